@@ -1,0 +1,39 @@
+# One static library per source folder. Every .cpp of the folder belongs to it (main.cpp
+# excepted), so adding a file needs no CMake edit.
+#   qvr_folder_library(<name> DEPS <libraries>...)
+function(qvr_folder_library name)
+    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS
+        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+    list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+    if(NOT sources MATCHES "\\.cpp")
+        # A folder whose subsystem has no code yet still takes part in the link graph.
+        add_library(${name} INTERFACE)
+        target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+        target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+        return()
+    endif()
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+    target_precompile_headers(${name} PRIVATE
+        <QtCore/QString> <QtCore/QByteArray> <QtCore/QVariant> <QtCore/QList>
+        <QtWidgets/QWidget> <vector> <string> <functional>)
+endfunction()
+
+# One GoogleTest executable per test folder, each test run as its own CTest case.
+#   qvr_test_folder(<name> DEPS <libraries>...)
+function(qvr_test_folder name)
+    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+    if(NOT sources)
+        return()
+    endif()
+    add_executable(${name} ${sources})
+    target_link_libraries(${name} PRIVATE testsupport ${ARG_DEPS})
+    target_precompile_headers(${name} PRIVATE
+        <gtest/gtest.h> <QtTest/QTest> <QtCore/QString> <QtWidgets/QWidget>)
+    gtest_discover_tests(${name}
+        DISCOVERY_MODE PRE_TEST
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=ja_JP.UTF-8" TIMEOUT 120)
+endfunction()

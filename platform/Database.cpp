@@ -1,0 +1,290 @@
+#include "platform/Database.h"
+
+#include <QFileInfo>
+#include <sqlite3.h>
+
+namespace {
+
+int mapSqliteError(int code)
+{
+    switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_CANTOPEN:
+        return DbErrorNo::FileInUse;
+    case SQLITE_NOTADB:
+        return DbErrorNo::NotADatabase;
+    case SQLITE_CORRUPT:
+        return DbErrorNo::Corrupted;
+    case SQLITE_CONSTRAINT:
+        return DbErrorNo::DuplicateKey;
+    default:
+        return DbErrorNo::Other;
+    }
+}
+
+// SQLite reports a missing table or column only in its message text.
+int refineByMessage(int number, const QString &message)
+{
+    if (message.startsWith(QLatin1String("no such table")))
+        return DbErrorNo::TableNotFound;
+    if (message.startsWith(QLatin1String("no such column")) ||
+        message.contains(QLatin1String("has no column named")))
+        return DbErrorNo::FieldNotFound;
+    return number;
+}
+
+void bindAll(sqlite3_stmt *stmt, const QVariantList &params)
+{
+    for (int i = 0; i < params.size(); ++i) {
+        const QVariant &v = params.at(i);
+        const int index = i + 1;
+        if (v.isNull() || !v.isValid()) {
+            sqlite3_bind_null(stmt, index);
+            continue;
+        }
+        switch (v.typeId()) {
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::UChar:
+        case QMetaType::Char:
+        case QMetaType::SChar:
+        case QMetaType::Long:
+        case QMetaType::ULong:
+            sqlite3_bind_int64(stmt, index, v.toLongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            sqlite3_bind_double(stmt, index, v.toDouble());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray bytes = v.toByteArray();
+            sqlite3_bind_blob(stmt, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            const QByteArray text = v.toString().toUtf8();
+            sqlite3_bind_text(stmt, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        }
+    }
+}
+
+} // namespace
+
+DbError::DbError(int number, const QString &description)
+    : std::runtime_error(description.toStdString()), m_number(number)
+{
+}
+
+Statement::Statement(Database &db, const QString &sql, const QVariantList &params) : m_db(db)
+{
+    if (!db.isOpen())
+        throw DbError(DbErrorNo::Other, QStringLiteral("database is not open"));
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(db.handle(), text.constData(), int(text.size()), &m_stmt, nullptr) != SQLITE_OK)
+        db.throwLastError(sql);
+    if (sqlite3_bind_parameter_count(m_stmt) != params.size()) {
+        sqlite3_finalize(m_stmt);
+        m_stmt = nullptr;
+        throw DbError(DbErrorNo::Other, QStringLiteral("wrong parameter count: %1").arg(sql));
+    }
+    bindAll(m_stmt, params);
+}
+
+Statement::~Statement() { sqlite3_finalize(m_stmt); }
+
+bool Statement::next()
+{
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    m_db.throwLastError(QString::fromUtf8(sqlite3_sql(m_stmt)));
+}
+
+QVariant Statement::value(int column) const
+{
+    switch (sqlite3_column_type(m_stmt, column)) {
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(m_stmt, column)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(m_stmt, column));
+    case SQLITE_TEXT:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column)),
+                                          sqlite3_column_bytes(m_stmt, column)));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(m_stmt, column)),
+                                   sqlite3_column_bytes(m_stmt, column)));
+    default:
+        return QVariant();
+    }
+}
+
+QVariant Statement::value(const QString &column) const
+{
+    for (int i = 0; i < columnCount(); ++i)
+        if (columnName(i).compare(column, Qt::CaseInsensitive) == 0)
+            return value(i);
+    throw DbError(DbErrorNo::FieldNotFound, QStringLiteral("no such column: %1").arg(column));
+}
+
+int Statement::columnCount() const { return sqlite3_column_count(m_stmt); }
+
+QString Statement::columnName(int column) const
+{
+    return QString::fromUtf8(sqlite3_column_name(m_stmt, column));
+}
+
+Database::Database(const QString &path, Mode mode) { open(path, mode); }
+
+Database::~Database() { close(); }
+
+Database::Database(Database &&other) noexcept : m_handle(other.m_handle), m_path(other.m_path)
+{
+    other.m_handle = nullptr;
+}
+
+Database &Database::operator=(Database &&other) noexcept
+{
+    if (this != &other) {
+        close();
+        m_handle = other.m_handle;
+        m_path = other.m_path;
+        other.m_handle = nullptr;
+    }
+    return *this;
+}
+
+void Database::open(const QString &path, Mode mode)
+{
+    close();
+    if (mode != Mode::Create && !QFileInfo::exists(path))
+        throw DbError(DbErrorNo::FileNotFound, QStringLiteral("file not found: %1").arg(path));
+    int flags = SQLITE_OPEN_FULLMUTEX;
+    flags |= mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    if (mode == Mode::Create)
+        flags |= SQLITE_OPEN_CREATE;
+    sqlite3 *handle = nullptr;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &handle, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString message = handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QString();
+        sqlite3_close(handle);
+        throw DbError(mapSqliteError(rc), QStringLiteral("%1: %2").arg(path, message));
+    }
+    m_handle = handle;
+    m_path = path;
+    // A file that is not a database only shows itself on the first read.
+    try {
+        scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+void Database::close()
+{
+    if (m_handle) {
+        sqlite3_close_v2(m_handle);
+        m_handle = nullptr;
+    }
+}
+
+void Database::throwLastError(const QString &context) const
+{
+    const int code = m_handle ? sqlite3_extended_errcode(m_handle) : SQLITE_MISUSE;
+    const QString message = m_handle ? QString::fromUtf8(sqlite3_errmsg(m_handle)) : QString();
+    throw DbError(refineByMessage(mapSqliteError(code), message),
+                  QStringLiteral("%1 (%2)").arg(message, context));
+}
+
+int Database::execute(const QString &sql, const QVariantList &params)
+{
+    Statement statement(*this, sql, params);
+    while (statement.next()) {
+    }
+    return sqlite3_changes(m_handle);
+}
+
+void Database::executeScript(const QString &sql)
+{
+    if (!m_handle)
+        throw DbError(DbErrorNo::Other, QStringLiteral("database is not open"));
+    char *error = nullptr;
+    if (sqlite3_exec(m_handle, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+        const QString message = QString::fromUtf8(error);
+        sqlite3_free(error);
+        throw DbError(refineByMessage(mapSqliteError(sqlite3_extended_errcode(m_handle)), message), message);
+    }
+}
+
+QVariant Database::scalar(const QString &sql, const QVariantList &params)
+{
+    Statement statement(*this, sql, params);
+    return statement.next() ? statement.value(0) : QVariant();
+}
+
+qint64 Database::lastInsertRowId() const { return sqlite3_last_insert_rowid(m_handle); }
+
+bool Database::tableExists(const QString &table, const QString &schema)
+{
+    return scalar(QStringLiteral("SELECT count(*) FROM \"%1\".sqlite_master WHERE type = 'table' AND name = ?")
+                      .arg(schema),
+                  {table})
+               .toInt() > 0;
+}
+
+QStringList Database::fieldNames(const QString &table)
+{
+    if (!tableExists(table))
+        throw DbError(DbErrorNo::TableNotFound, QStringLiteral("no such table: %1").arg(table));
+    QStringList names;
+    Statement statement(*this, QStringLiteral("SELECT name FROM pragma_table_info(?)"), {table});
+    while (statement.next())
+        names << statement.value(0).toString();
+    return names;
+}
+
+void Database::beginTransaction() { execute(QStringLiteral("BEGIN IMMEDIATE")); }
+void Database::commit() { execute(QStringLiteral("COMMIT")); }
+void Database::rollback() { execute(QStringLiteral("ROLLBACK")); }
+
+void Database::attach(const QString &path, const QString &alias)
+{
+    if (!QFileInfo::exists(path))
+        throw DbError(DbErrorNo::FileNotFound, QStringLiteral("file not found: %1").arg(path));
+    execute(QStringLiteral("ATTACH DATABASE ? AS \"%1\"").arg(alias), {path});
+}
+
+void Database::detach(const QString &alias) { execute(QStringLiteral("DETACH DATABASE \"%1\"").arg(alias)); }
+
+void Database::compactInto(const QString &target) { execute(QStringLiteral("VACUUM INTO ?"), {target}); }
+
+Transaction::Transaction(Database &db) : m_db(db) { m_db.beginTransaction(); }
+
+Transaction::~Transaction()
+{
+    if (!m_done) {
+        try {
+            m_db.rollback();
+        } catch (const DbError &) {
+            // The transaction may already have been rolled back by SQLite itself.
+        }
+    }
+}
+
+void Transaction::commit()
+{
+    m_db.commit();
+    m_done = true;
+}

@@ -1,0 +1,116 @@
+#pragma once
+// Thin layer over SQLite for the program's database files ("Master.dat", "QVR-PC.dat", ...).
+// Errors are thrown as DbError carrying the error number the rest of the program maps to its
+// messages (3024 missing file, 3051 file held or not writable, 3078 missing table, ...).
+
+#include <QString>
+#include <QVariant>
+#include <QStringList>
+#include <QVariantList>
+#include <stdexcept>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace DbErrorNo {
+constexpr int NoCurrentRecord = 3021;
+constexpr int DuplicateKey = 3022;
+constexpr int FileNotFound = 3024;
+constexpr int Corrupted = 3049;
+constexpr int FileInUse = 3051;   // held by another, or no permission to open or write
+constexpr int TableNotFound = 3078;
+constexpr int FieldNotFound = 3265;
+constexpr int NotADatabase = 3343;
+constexpr int Other = 3000;
+}
+
+class DbError : public std::runtime_error {
+public:
+    DbError(int number, const QString &description);
+    int number() const { return m_number; }
+    QString description() const { return QString::fromUtf8(what()); }
+
+private:
+    int m_number;
+};
+
+class Database;
+
+// A prepared statement with positional parameters bound from a list.
+class Statement {
+public:
+    Statement(Database &db, const QString &sql, const QVariantList &params = {});
+    ~Statement();
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+
+    bool next();                            // steps to the next row; false at the end
+    QVariant value(int column) const;
+    QVariant value(const QString &column) const;
+    int columnCount() const;
+    QString columnName(int column) const;
+
+private:
+    Database &m_db;
+    sqlite3_stmt *m_stmt = nullptr;
+};
+
+class Database {
+public:
+    enum class Mode { ReadWrite, ReadOnly, Create };
+
+    Database() = default;
+    explicit Database(const QString &path, Mode mode = Mode::ReadWrite);
+    ~Database();
+    Database(Database &&other) noexcept;
+    Database &operator=(Database &&other) noexcept;
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    void open(const QString &path, Mode mode = Mode::ReadWrite);
+    void close();
+    bool isOpen() const { return m_handle != nullptr; }
+    QString path() const { return m_path; }
+
+    // Runs one statement; returns the number of rows changed.
+    int execute(const QString &sql, const QVariantList &params = {});
+    // Runs several statements without parameters (schema scripts).
+    void executeScript(const QString &sql);
+    // First column of the first row, or an invalid QVariant when there is no row.
+    QVariant scalar(const QString &sql, const QVariantList &params = {});
+    qint64 lastInsertRowId() const;
+
+    bool tableExists(const QString &table, const QString &schema = QStringLiteral("main"));
+    QStringList fieldNames(const QString &table);
+
+    void beginTransaction();
+    void commit();
+    void rollback();
+
+    // Makes another database file reachable as <alias>.table (the SELECT ... INTO ... IN of
+    // the original engine becomes INSERT INTO ... SELECT across an attached file).
+    void attach(const QString &path, const QString &alias);
+    void detach(const QString &alias);
+
+    // Writes a compacted copy of this database to target (which must not exist).
+    void compactInto(const QString &target);
+
+    sqlite3 *handle() const { return m_handle; }
+    [[noreturn]] void throwLastError(const QString &context) const;
+
+private:
+    sqlite3 *m_handle = nullptr;
+    QString m_path;
+};
+
+// Rolls back unless committed: every multi-row write runs inside one of these.
+class Transaction {
+public:
+    explicit Transaction(Database &db);
+    ~Transaction();
+    void commit();
+
+private:
+    Database &m_db;
+    bool m_done = false;
+};

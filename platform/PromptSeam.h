@@ -1,0 +1,40 @@
+#pragma once
+// The one place where every prompt of the program (its own message box, the standard message
+// box, file and folder dialogs, the printer dialog) can be answered by a script instead of
+// the operator. Tests switch scripting on, queue the answers before the action, and read back
+// what was shown; a prompt that finds no queued answer reports itself through the handler the
+// test installed and returns the prompt's own fallback, so a test never waits on a dialog.
+
+#include <QString>
+#include <QVariant>
+#include <deque>
+#include <functional>
+#include <vector>
+
+namespace PromptSeam {
+
+struct Prompt {
+    QString kind;     // "msgbox", "stdmsgbox", "openfile", "savefile", "folder", "printer", ...
+    QString text;     // the text shown or the dialog's title
+    int number = 0;   // catalogue number of a message box, 0 otherwise
+    int icon = 0;
+    int buttons = 0;
+    int defaultButton = 0;
+};
+
+// Scripted mode: on in tests, off in the program.
+void setScripted(bool on, std::function<void(const QString &)> onUnexpected = {});
+bool isScripted();
+
+void queueAnswer(const QVariant &answer);
+int pendingAnswers();
+void clear();
+
+// Called by a prompt before it shows itself: in scripted mode it records the prompt and
+// returns the next queued answer (or, with none queued, reports and returns fallback).
+// Outside scripted mode it returns an invalid QVariant and the prompt shows itself.
+QVariant answer(const Prompt &prompt, const QVariant &fallback);
+
+const std::vector<Prompt> &shown();
+
+} // namespace PromptSeam

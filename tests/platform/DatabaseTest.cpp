@@ -1,0 +1,126 @@
+#include "platform/Database.h"
+#include "platform/Recordset.h"
+#include "tests/support/ProgramFolderTest.h"
+
+namespace {
+
+class DatabaseTest : public ProgramFolderTest {
+protected:
+    void SetUp() override
+    {
+        ProgramFolderTest::SetUp();
+        path = programFile(QStringLiteral("t.dat"));
+        db.open(path, Database::Mode::Create);
+        db.executeScript(QStringLiteral(
+            "CREATE TABLE tblStep (fldNo INTEGER PRIMARY KEY, fldName TEXT, fldPattern INTEGER DEFAULT 7);"
+            "INSERT INTO tblStep VALUES (1,'a',1),(2,'b',1),(3,'c',2);"));
+    }
+
+    int errorOf(const std::function<void()> &action)
+    {
+        try {
+            action();
+        } catch (const DbError &e) {
+            return e.number();
+        }
+        return 0;
+    }
+
+    QString path;
+    Database db;
+};
+
+TEST_F(DatabaseTest, ErrorsCarryTheNumbersTheProgramMaps)
+{
+    EXPECT_EQ(errorOf([&] { db.execute(QStringLiteral("SELECT * FROM tblMissing")); }), DbErrorNo::TableNotFound);
+    EXPECT_EQ(errorOf([&] { Recordset rs(db, QStringLiteral("tblMissing")); }), DbErrorNo::TableNotFound);
+    EXPECT_EQ(errorOf([&] { db.execute(QStringLiteral("SELECT fldNope FROM tblStep")); }), DbErrorNo::FieldNotFound);
+    EXPECT_EQ(errorOf([&] { Database(programFile(QStringLiteral("none.dat"))); }), DbErrorNo::FileNotFound);
+    EXPECT_EQ(errorOf([&] { db.execute(QStringLiteral("INSERT INTO tblStep (fldNo) VALUES (1)")); }),
+              DbErrorNo::DuplicateKey);
+
+    const QString junk = writeProgramFile(QStringLiteral("junk.dat"), QByteArray(4096, 'x'));
+    EXPECT_EQ(errorOf([&] { Database(junk, Database::Mode::ReadOnly); }), DbErrorNo::NotADatabase);
+}
+
+TEST_F(DatabaseTest, FileHeldByAnotherConnectionIsError3051)
+{
+    Database holder(path);
+    holder.execute(QStringLiteral("BEGIN EXCLUSIVE"));
+    EXPECT_EQ(errorOf([&] { Database other(path); }), DbErrorNo::FileInUse);
+    holder.rollback();
+    EXPECT_EQ(errorOf([&] { Database other(path); }), 0);
+}
+
+TEST_F(DatabaseTest, ParametersAreBoundNotSpliced)
+{
+    db.execute(QStringLiteral("INSERT INTO tblStep (fldNo, fldName) VALUES (?, ?)"), {9, QStringLiteral("it's")});
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT fldNo FROM tblStep WHERE fldName = ?"), {QStringLiteral("it's")}).toInt(), 9);
+    EXPECT_FALSE(db.scalar(QStringLiteral("SELECT fldNo FROM tblStep WHERE fldNo = 99")).isValid());
+}
+
+TEST_F(DatabaseTest, TransactionRollsBackUnlessCommitted)
+{
+    {
+        Transaction t(db);
+        db.execute(QStringLiteral("DELETE FROM tblStep"));
+    }
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM tblStep")).toInt(), 3);
+    {
+        Transaction t(db);
+        db.execute(QStringLiteral("DELETE FROM tblStep WHERE fldNo = 1"));
+        t.commit();
+    }
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM tblStep")).toInt(), 2);
+}
+
+TEST_F(DatabaseTest, RecordsetFindsEditsAddsAndDeletes)
+{
+    Recordset rs(db, QStringLiteral("tblStep"), QStringLiteral("WHERE fldPattern = ? ORDER BY fldNo"), {1});
+    ASSERT_EQ(rs.recordCount(), 2);
+    EXPECT_TRUE(rs.findFirst(QStringLiteral("fldName"), QStringLiteral("b")));
+    EXPECT_EQ(rs.value(QStringLiteral("fldNo")).toInt(), 2);
+    EXPECT_FALSE(rs.findNext([](const Recordset &r) { return r.value(QStringLiteral("fldNo")).toInt() < 2; }));
+    EXPECT_TRUE(rs.noMatch());
+    EXPECT_EQ(rs.value(QStringLiteral("fldNo")).toInt(), 2) << "a failed find keeps the position";
+
+    rs.edit();
+    rs.setValue(QStringLiteral("fldName"), QStringLiteral("B"));
+    rs.update();
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT fldName FROM tblStep WHERE fldNo = 2")).toString(), QStringLiteral("B"));
+
+    rs.addNew();
+    rs.setValue(QStringLiteral("fldNo"), 5);
+    rs.update();
+    EXPECT_EQ(rs.value(QStringLiteral("fldPattern")).toInt(), 7) << "unset fields take the table's default";
+    EXPECT_EQ(rs.recordCount(), 3);
+
+    rs.moveFirst();
+    rs.remove();
+    EXPECT_EQ(rs.value(QStringLiteral("fldNo")).toInt(), 2);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM tblStep")).toInt(), 3);
+    rs.moveLast();
+    rs.moveNext();
+    EXPECT_TRUE(rs.eof());
+    EXPECT_EQ(errorOf([&] { rs.value(QStringLiteral("fldNo")); }), DbErrorNo::NoCurrentRecord);
+}
+
+TEST_F(DatabaseTest, AttachAndCompact)
+{
+    const QString other = programFile(QStringLiteral("other.dat"));
+    {
+        Database o(other, Database::Mode::Create);
+        o.executeScript(QStringLiteral("CREATE TABLE tblX (a INTEGER); INSERT INTO tblX VALUES (42);"));
+    }
+    db.attach(other, QStringLiteral("src"));
+    db.execute(QStringLiteral("CREATE TABLE tblX AS SELECT * FROM src.tblX"));
+    db.detach(QStringLiteral("src"));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT a FROM tblX")).toInt(), 42);
+
+    const QString compacted = programFile(QStringLiteral("Temp.dat"));
+    db.compactInto(compacted);
+    Database c(compacted, Database::Mode::ReadOnly);
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT count(*) FROM tblStep")).toInt(), 3);
+}
+
+} // namespace

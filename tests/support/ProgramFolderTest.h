@@ -1,0 +1,23 @@
+#pragma once
+// Base fixture: every test gets a fresh temporary program folder (gsAppPath) holding copies of
+// the shipped databases, a reset program state, and the prompt seam in scripted mode, where a
+// prompt the test did not expect fails the test and every queued answer must be used.
+
+#include <QString>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+class ProgramFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Full path of a file in the program folder.
+    QString programFile(const QString &name) const;
+    // Writes bytes to a file in the program folder (creating folders) and returns its path.
+    QString writeProgramFile(const QString &name, const QByteArray &bytes) const;
+
+    QTemporaryDir programFolder;
+};
+
+QByteArray readWholeFile(const QString &path);
