@@ -21,11 +21,13 @@ function(qvr_folder_library name)
         <QtWidgets/QWidget> <vector> <string> <functional>)
 endfunction()
 
-# One GoogleTest executable per test folder, each test run as its own CTest case.
-#   qvr_test_folder(<name> DEPS <libraries>...)
-function(qvr_test_folder name)
+# One GoogleTest executable per test folder (tests/<folder>), each test its own CTest case.
+# A folder without tests yet builds nothing.
+#   qvr_test_folder(<name> <folder> DEPS <libraries>...)
+function(qvr_test_folder name folder)
     cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+    set(dir ${CMAKE_CURRENT_SOURCE_DIR}/${folder})
+    file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
     if(NOT sources)
         return()
     endif()
