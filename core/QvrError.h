@@ -1,0 +1,32 @@
+#pragma once
+// Error types of the program. A procedure that meets a failure it knows throws one of these
+// with the error number its caller maps to a catalogue message; command handlers catch them at
+// their boundary, so no exception ever crosses the event loop.
+
+#include <QString>
+#include <stdexcept>
+
+namespace ErrNo {
+constexpr int Overflow = 6;           // a value does not fit its encoding
+constexpr int SubscriptOutOfRange = 9;
+constexpr int TypeMismatch = 13;
+constexpr int InternalCancel = 32755; // unwinds silently to the command that started the work
+}
+
+class QvrError : public std::runtime_error {
+public:
+    QvrError(int number, const QString &description)
+        : std::runtime_error(description.toStdString()), m_number(number) {}
+    int number() const { return m_number; }
+    QString description() const { return QString::fromUtf8(what()); }
+
+private:
+    int m_number;
+};
+
+// The internal cancel: the command that started the work ends it without a message (the text,
+// if any, is shown only in debug mode by whoever catches it).
+class InternalCancel : public QvrError {
+public:
+    explicit InternalCancel(const QString &text = {}) : QvrError(ErrNo::InternalCancel, text) {}
+};
