@@ -1,6 +1,7 @@
 // The databases the build places beside the executables, as the fixture copies them into each
 // test's program folder.
 
+#include "core/CommentSchema.h"
 #include "core/ProjectSchema.h"
 #include "platform/Database.h"
 #include "platform/Recordset.h"
@@ -213,6 +214,91 @@ TEST_F(ShippedMasterTest, HolidayDefaultsGiveTheRealCalendar)
     expected.sort();
     EXPECT_EQ(resolved, expected);
     EXPECT_EQ(special, (QStringList{"3/35 春分の日", "9/35 秋分の日", "13/36 国民の休日"}));
+}
+
+} // namespace
+
+namespace {
+
+// Bytes in the unit's code page: ASCII and half-width katakana take one, the rest two.
+int ansiBytes(const QString &text)
+{
+    int bytes = 0;
+    for (QChar c : text)
+        bytes += (c.unicode() < 0x80 || (c.unicode() >= 0xFF61 && c.unicode() <= 0xFF9F)) ? 1 : 2;
+    return bytes;
+}
+
+bool unitDisplayable(const QString &label)
+{
+    for (QChar c : label)
+        if (!((c.unicode() >= 0x20 && c.unicode() <= 0x7D) || (c.unicode() >= 0xFF61 && c.unicode() <= 0xFF9F)))
+            return false;
+    return true;
+}
+
+// The text a name field receives when a sub-entry is picked under an entry.
+QString merged(const QString &entry, const QString &sub)
+{
+    const int star = entry.indexOf(QChar(0xFF0A));
+    if (star < 0)
+        return sub;
+    return (entry.left(star) + sub + entry.mid(star + 1)).chopped(1).trimmed();
+}
+
+class ShippedCommentTest : public ProgramFolderTest {};
+
+TEST_F(ShippedCommentTest, EveryPresetTableFollowsTheFieldRules)
+{
+    Database comments(programFile(QStringLiteral("Comment.dat")), Database::Mode::ReadOnly);
+    const QChar more(0xFF1E);  // "＞"
+    ASSERT_EQ(commentTableNames().size(), 16);
+    for (const QString &table : commentTableNames()) {
+        SCOPED_TRACE(table.toStdString());
+        Recordset rows(comments, table, QStringLiteral("ORDER BY fldNo"));
+        EXPECT_GT(rows.recordCount(), 3);
+        QStringList finished;  // entries whose rows have ended: none may come back
+        QString current;
+        for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
+            const QString entry = rows.value(QStringLiteral("fldComment1")).toString();
+            const QVariant sub = rows.value(QStringLiteral("fldComment2"));
+            const QString label = rows.value(QStringLiteral("fldCommentQVR")).toString();
+            SCOPED_TRACE(entry.toStdString());
+            ASSERT_FALSE(sub.isNull());
+            EXPECT_LE(ansiBytes(entry), 30);
+            EXPECT_TRUE(unitDisplayable(label) && !label.isEmpty() && label.size() <= 18) << label.toStdString();
+            if (entry.endsWith(more)) {
+                EXPECT_FALSE(sub.toString().isEmpty());
+                EXPECT_LE(entry.count(QChar(0xFF0A)), 1);
+                EXPECT_LE(ansiBytes(merged(entry, sub.toString())), 30);
+            } else {
+                EXPECT_TRUE(sub.toString().isEmpty());
+                EXPECT_FALSE(entry.contains(QChar(0xFF0A)));
+                EXPECT_NE(entry, current) << "an entry without sub-entries has one row";
+            }
+            if (entry != current) {
+                EXPECT_FALSE(finished.contains(entry)) << "an entry's rows must be consecutive";
+                finished << current;
+                current = entry;
+            }
+        }
+    }
+}
+
+TEST_F(ShippedCommentTest, SchoolStepPresetsOfferThePeriodsByNumber)
+{
+    Database comments(programFile(QStringLiteral("Comment.dat")), Database::Mode::ReadOnly);
+    Recordset periods(comments, QStringLiteral("tblSchoolBroadcast"), QStringLiteral("WHERE fldComment1 = ? ORDER BY fldNo"),
+                      {QStringLiteral("第＊時限＞")});
+    QStringList names;
+    for (periods.moveFirst(); !periods.eof(); periods.moveNext())
+        names << merged(periods.value(QStringLiteral("fldComment1")).toString(),
+                        periods.value(QStringLiteral("fldComment2")).toString());
+    EXPECT_EQ(names.first(), QStringLiteral("第１時限"));
+    EXPECT_GE(names.size(), 6);
+    for (const char *preset : {"始業", "朝の会", "昼休み", "終業"})
+        EXPECT_EQ(comments.scalar(QStringLiteral("SELECT count(*) FROM tblSchoolBroadcast WHERE fldComment1 = ?"),
+                                  {QString::fromUtf8(preset)}).toInt(), 1) << preset;
 }
 
 } // namespace
