@@ -1,5 +1,6 @@
 #include "core/clsIME.h"
 
+#include "platform/MsgBoxCodes.h"
 #include "platform/PromptSeam.h"
 
 #include <QGuiApplication>
@@ -35,8 +36,8 @@ void showInvalidHandle()
     PromptSeam::Prompt prompt;
     prompt.kind = QStringLiteral("stdmsgbox");
     prompt.text = text;
-    prompt.icon = 16;   // critical
-    if (PromptSeam::answer(prompt, QMessageBox::Ok).isValid())
+    prompt.icon = mbiCritical;
+    if (PromptSeam::answer(prompt, mbrOk).isValid())
         return;
     QMessageBox::critical(nullptr, title, text);
 }

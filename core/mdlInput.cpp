@@ -1,13 +1,18 @@
 #include "core/mdlInput.h"
 
+#include "core/Cp932.h"
 #include "core/ProgramState.h"
 #include "core/clsIME.h"
+#include "core/mdlInputText.h"
 #include "platform/Database.h"
 #include "platform/SpreadGrid.h"
 
 #include <QComboBox>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -33,7 +38,100 @@ private:
     QWidget *m_widget;
 };
 
+// Runs what the operator types into a box through its key filter, one character at a time,
+// as each would have arrived as a key press: typed keys and input-method commits alike.
+class KeyFilterBinding : public QObject {
+public:
+    KeyFilterBinding(QLineEdit *box, KeyFilterKind kind) : QObject(box), m_box(box), m_kind(kind) {}
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress)
+            return filterKey(static_cast<QKeyEvent *>(event));
+        if (event->type() == QEvent::InputMethod) {
+            auto *ime = static_cast<QInputMethodEvent *>(event);
+            const QString commit = ime->commitString();
+            const QString passed = filtered(commit);
+            if (passed != commit)
+                ime->setCommitString(passed, ime->replacementStart(), ime->replacementLength());
+        }
+        return false;
+    }
+
+private:
+    bool filterKey(QKeyEvent *key)
+    {
+        const QString typed = key->text();
+        if (typed.isEmpty() || m_box->isReadOnly() || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+            return false;   // editing keys and shortcuts are the box's own
+        for (QChar ch : typed)
+            if (ch.unicode() < 0x20 || ch.unicode() == 0x7F)
+                return false;   // Backspace, Enter, Tab, Escape
+        const QString passed = filtered(typed);
+        if (passed == typed)
+            return false;
+        if (!passed.isEmpty())
+            m_box->insert(passed);
+        return true;
+    }
+
+    QString filtered(const QString &text) const
+    {
+        QString passed;
+        for (qsizetype i = 0; i < text.size();) {
+            const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+            const int key = ansiKeyCode(QStringView(text).mid(i, length));
+            const int result = m_kind == KeyFilterKind::DigitOnly ? gfniKeyDigitOnly(key) : gfniKeyAnsiOnly(key);
+            if (result != 0)
+                passed += characterOfAnsiKeyCode(result);
+            i += length;
+        }
+        return passed;
+    }
+
+    QLineEdit *m_box;
+    KeyFilterKind m_kind;
+};
+
+QString hiraganaToKatakana(const QString &text)
+{
+    QString out = text;
+    for (QChar &ch : out)
+        if (ch.unicode() >= 0x3041 && ch.unicode() <= 0x309E)
+            ch = QChar(ch.unicode() + 0x60);
+    return out;
+}
+
 } // namespace
+
+void gsbBindKeyFilter(QLineEdit *box, KeyFilterKind kind)
+{
+    box->installEventFilter(new KeyFilterBinding(box, kind));
+}
+
+void gsbBindTextFilter(QLineEdit *box)
+{
+    QObject::connect(box, &QLineEdit::textChanged, box, [box](const QString &text) {
+        const QString cleaned = gfnvFilterAnsi(text);
+        if (cleaned == text)
+            return;
+        // Keep the caret where it was, less what was removed before it.
+        const int removed = static_cast<int>(text.size() - cleaned.size());
+        const int caret = std::clamp(box->cursorPosition() - removed, 0, static_cast<int>(cleaned.size()));
+        box->setText(cleaned);
+        box->setCursorPosition(caret);
+    });
+}
+
+void gsbTextClampNumber(QLineEdit *box, std::int32_t min, std::int32_t max)
+{
+    const QString clamped = gfnsClampNumText(box->text(), min, max, false);
+    if (clamped == box->text())
+        return;
+    box->setText(clamped);
+    gsbTextSelectAll(box);
+}
 
 void gsbTextSelectAll(QLineEdit *box) { box->setSelection(0, static_cast<int>(box->text().size())); }
 
@@ -44,6 +142,15 @@ clsIME &gclsIME()
 }
 
 void gsbImeSetTarget(QWidget *target) { gclsIME().setTarget(target); }
+
+QString gfnsImeReading()
+{
+    const QString reading = gclsIME().ResultRead();
+    if (reading == gState().gsImeReading)
+        return {};
+    gState().gsImeReading = reading;
+    return Cp932::toHalfWidth(hiraganaToKatakana(reading));
+}
 
 void gsbFillComment1Combo(Database &gdbComment, QComboBox *combo, const QString &table)
 {

@@ -1,9 +1,17 @@
+#include "core/CommentSchema.h"
+#include "core/ProgramState.h"
 #include "core/mdlInput.h"
 #include "platform/Database.h"
 #include "platform/SpreadGrid.h"
+#include "platform/SystemBeep.h"
 #include "tests/support/ProgramFolderTest.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QSignalSpy>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
@@ -28,15 +36,143 @@ QStringList itemsOf(const QListWidget &list)
     return items;
 }
 
-// A preset-comment database of our own with one table laid out as the shipped ones are.
+// Runs an action and says how many beeps it sounded.
+template <typename Action>
+int beepsOf(Action action)
+{
+    const int before = SystemBeep::count();
+    action();
+    return SystemBeep::count() - before;
+}
+
+void typeKey(QWidget *box, int key, const QString &text)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(box, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(box, &release);
+}
+
+// What the desktop input method sends when the operator commits a word.
+void commitWord(QWidget *box, const QString &word)
+{
+    QInputMethodEvent event;
+    event.setCommitString(word);
+    QApplication::sendEvent(box, &event);
+}
+
+TEST(KeyFilterBinding, TypedAndCommittedCharactersPassTheBoxFilter)
+{
+    enum Route { Key, Commit };
+    const struct {
+        KeyFilterKind kind;
+        Route route;
+        int key;
+        const char *typed;
+        const char *before;
+        const char *after;
+        int beeps;
+    } cases[] = {
+        {KeyFilterKind::DigitOnly, Commit, 0, "０", "", "0", 0},
+        {KeyFilterKind::DigitOnly, Key, Qt::Key_5, "5", "1", "15", 0},
+        {KeyFilterKind::DigitOnly, Key, Qt::Key_A, "a", "1", "1", 1},
+        {KeyFilterKind::DigitOnly, Key, Qt::Key_Backspace, "\b", "12", "1", 0},
+        {KeyFilterKind::DigitOnly, Commit, 0, "１２ab３", "", "123", 2},
+        {KeyFilterKind::AnsiOnly, Commit, 0, "Ａ", "", "A", 0},
+        {KeyFilterKind::AnsiOnly, Key, Qt::Key_A, "A", "", "A", 0},
+        {KeyFilterKind::AnsiOnly, Commit, 0, "ガ", "", "ｶ", 0},
+        {KeyFilterKind::AnsiOnly, Commit, 0, "が", "", "", 1},
+        {KeyFilterKind::AnsiOnly, Key, Qt::Key_AsciiTilde, "~", "x", "x", 1},
+        {KeyFilterKind::AnsiOnly, Key, Qt::Key_unknown, "ｱ", "", "ｱ", 0},
+    };
+    for (const auto &c : cases) {
+        const QString typed = QString::fromUtf8(c.typed);
+        SCOPED_TRACE(c.typed);
+        QLineEdit box(QString::fromUtf8(c.before));
+        gsbBindKeyFilter(&box, c.kind);
+        const int beeps = beepsOf([&] {
+            if (c.route == Key)
+                typeKey(&box, c.key, typed);
+            else
+                commitWord(&box, typed);
+        });
+        EXPECT_EQ(box.text(), QString::fromUtf8(c.after));
+        EXPECT_EQ(beeps, c.beeps);
+    }
+}
+
+TEST(KeyFilterBinding, EnterStaysTheScreensOwn)
+{
+    QLineEdit box(QStringLiteral("12"));
+    gsbBindKeyFilter(&box, KeyFilterKind::DigitOnly);
+    QSignalSpy entered(&box, &QLineEdit::returnPressed);
+    EXPECT_EQ(beepsOf([&] { typeKey(&box, Qt::Key_Return, QStringLiteral("\r")); }), 0);
+    EXPECT_EQ(entered.count(), 1);
+    EXPECT_EQ(box.text(), QStringLiteral("12"));
+}
+
+TEST(TextFilterBinding, PastedTextLosesRefusedCharactersWithOneBeepEach)
+{
+    QLineEdit box;
+    gsbBindTextFilter(&box);
+    QApplication::clipboard()->setText(QStringLiteral("aあb"));
+    EXPECT_EQ(beepsOf([&] { box.paste(); }), 1);
+    EXPECT_EQ(box.text(), QStringLiteral("ab"));
+    EXPECT_EQ(box.cursorPosition(), 2);
+}
+
+TEST(TextClampNumber, WritesBackOnlyACorrectedNumberSelected)
+{
+    const struct {
+        const char *text;
+        const char *after;
+        bool selected;
+        int beeps;
+    } cases[] = {{"5", "5", false, 0}, {"", "1", true, 1}, {"12", "9", true, 1}, {"05", "5", true, 0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        QLineEdit box(QString::fromUtf8(c.text));
+        box.setCursorPosition(0);
+        EXPECT_EQ(beepsOf([&] { gsbTextClampNumber(&box, 1, 9); }), c.beeps);
+        EXPECT_EQ(box.text(), QString::fromUtf8(c.after));
+        EXPECT_EQ(box.hasSelectedText(), c.selected);
+    }
+}
+
+class ImeReadingTest : public ProgramFolderTest {
+protected:
+    void typeAndConvert(const QString &kana, const QString &word)
+    {
+        QInputMethodEvent composing(kana, {});
+        QApplication::sendEvent(&name, &composing);
+        commitWord(&name, word);
+    }
+    QLineEdit name;
+};
+
+TEST_F(ImeReadingTest, ReadingIsHandedOutOnceAsHalfWidthKatakana)
+{
+    gsbImeSetTarget(&name);
+    EXPECT_EQ(gfnsImeReading(), QString());   // nothing committed yet
+    typeAndConvert(QStringLiteral("がっこう"), QStringLiteral("学校"));
+    EXPECT_EQ(gfnsImeReading(), QStringLiteral("ｶﾞｯｺｳ"));
+    EXPECT_EQ(gfnsImeReading(), QString());
+    gState().gsImeReading.clear();   // the name field was emptied
+    EXPECT_EQ(gfnsImeReading(), QStringLiteral("ｶﾞｯｺｳ"));
+
+    typeAndConvert(QStringLiteral("ホール"), QStringLiteral("ホール"));
+    EXPECT_EQ(gfnsImeReading(), QStringLiteral("ﾎｰﾙ"));
+}
+
+// A preset-comment database of our own, its tables as the shipped one has them.
 class CommentListTest : public ProgramFolderTest {
 protected:
     void SetUp() override
     {
         ProgramFolderTest::SetUp();
         comments.open(programFile(QStringLiteral("CommentFixture.dat")), Database::Mode::Create);
+        createCommentTables(comments);
         comments.executeScript(QStringLiteral(
-            "CREATE TABLE tblSchoolPattern (fldNo INTEGER, fldComment1 TEXT, fldComment2 TEXT, fldCommentQVR TEXT);"
             // rows out of fldNo order on purpose: the order comes from fldNo
             "INSERT INTO tblSchoolPattern VALUES"
             " (4, '行事＞', ' 運動会 ', 'ｳﾝﾄﾞｳｶｲ'),"
@@ -86,7 +222,7 @@ TEST_F(CommentListTest, SecondLevelListSkipsEmptyEntriesAndTakesTheFocus)
 TEST_F(CommentListTest, MissingTableReachesTheCaller)
 {
     try {
-        gsbFillComment1Combo(comments, &combo, QStringLiteral("tblGeneralPattern"));
+        gsbFillComment1Combo(comments, &combo, QStringLiteral("tblNoSuchComment"));
         FAIL() << "no error for a missing table";
     } catch (const DbError &e) {
         EXPECT_EQ(e.number(), DbErrorNo::TableNotFound);
