@@ -111,16 +111,17 @@ TEST_F(FileHelpersTest, CopyOverwritesMoveRefusesAnExistingTarget)
 TEST_F(FileHelpersTest, DeleteFileTakesOneNameOrAPattern)
 {
     for (const char *name : {"ONGEN001.DAT", "ongen002.dat", "ONGEN003.TXT", "SCHEDULE.DAT"})
-        writeProgramFile(QString::fromLatin1(name), "x");
-    QFile(programFile(QStringLiteral("ONGEN001.DAT"))).setPermissions(QFileDevice::ReadOwner);
+        writeProgramFile(QStringLiteral("media/") + QString::fromLatin1(name), "x");
+    const QString media = root() + QStringLiteral("/media");
+    QFile(media + QStringLiteral("/ONGEN001.DAT")).setPermissions(QFileDevice::ReadOwner);
 
-    gsbDeleteFile(root() + QStringLiteral("\\missing.dat"));
-    gsbDeleteFile(root() + QStringLiteral("/NOTHING*.DAT"));
-    gsbDeleteFile(root() + QStringLiteral("\\ONGEN*.DAT"));
-    EXPECT_EQ(QDir(root()).entryList(QDir::Files, QDir::Name),
+    gsbDeleteFile(media + QStringLiteral("\\missing.dat"));
+    gsbDeleteFile(media + QStringLiteral("/NOTHING*.DAT"));
+    gsbDeleteFile(media + QStringLiteral("\\ONGEN*.DAT"));
+    EXPECT_EQ(QDir(media).entryList(QDir::Files, QDir::Name),
               (QStringList{QStringLiteral("ONGEN003.TXT"), QStringLiteral("SCHEDULE.DAT")}));
-    gsbDeleteFile(programFile(QStringLiteral("SCHEDULE.DAT")));
-    EXPECT_FALSE(QFile::exists(programFile(QStringLiteral("SCHEDULE.DAT"))));
+    gsbDeleteFile(media + QStringLiteral("/SCHEDULE.DAT"));
+    EXPECT_FALSE(QFile::exists(media + QStringLiteral("/SCHEDULE.DAT")));
 }
 
 TEST_F(FileHelpersTest, FoldersAreCreatedOneLevelAndDeletedWhole)
