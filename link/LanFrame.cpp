@@ -41,6 +41,24 @@ std::optional<LanGroupRule> lanGroupOf(quint8 command, bool withAdapterCommands)
     }
 }
 
+QString lanErrorText(int number)
+{
+    switch (number) {
+    case LanErrorCode::leNoHost: return QStringLiteral("接続先が正しく設定されていません。");
+    case LanErrorCode::leNotConnected: return QStringLiteral("接続されていません。");
+    case LanErrorCode::leAlreadyConnected: return QStringLiteral("すでに接続されています。");
+    case LanErrorCode::leConnectTimeout: return QStringLiteral("接続タイムアウトしました。");
+    case LanErrorCode::leSendTimeout: return QStringLiteral("送信タイムアウトしました。");
+    case LanErrorCode::leReceiveTimeout: return QStringLiteral("受信タイムアウトしました。");
+    default: return {};
+    }
+}
+
+int lanErrorSCode(int number)
+{
+    return number == LanErrorCode::leSendTimeout || number == LanErrorCode::leReceiveTimeout ? 1 : 0;
+}
+
 bool lanBeginsFrame(const QByteArray &bytes)
 {
     return bytes.size() >= LanFrameLayout::MagicSize && lanIsMagicPrefix(bytes);

@@ -124,6 +124,11 @@ inline constexpr int leBadOrder = 14;
 inline constexpr int leResult = 15;
 }
 
+// The fixed text of the link control's own errors 1-6 (empty for any other number), and the
+// sCode it raises them with: 1 for the send and receive time-outs, 0 for the others.
+QString lanErrorText(int number);
+int lanErrorSCode(int number);
+
 // How the receiver reads a frame of one command from the unit: its required length, and where
 // its result, detail and sequence number come from.
 enum class LanFrameGroup {

@@ -92,3 +92,18 @@ TEST(LanFrame, GroupRuleBoundaries)
     EXPECT_FALSE(data.accepts(467));
     EXPECT_TRUE(lanGroupOf(0xFE, false)->accepts(21));
 }
+
+TEST(LanFrame, OwnErrorTextsAndCodes)
+{
+    struct Case { int number; const char *text; int sCode; };
+    const Case cases[] = {
+        {1, "接続先が正しく設定されていません。", 0}, {2, "接続されていません。", 0},
+        {3, "すでに接続されています。", 0},           {4, "接続タイムアウトしました。", 0},
+        {5, "送信タイムアウトしました。", 1},         {6, "受信タイムアウトしました。", 1},
+        {11, "", 0},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(lanErrorText(c.number), QString::fromUtf8(c.text)) << c.number;
+        EXPECT_EQ(lanErrorSCode(c.number), c.sCode) << c.number;
+    }
+}
