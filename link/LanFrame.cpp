@@ -85,11 +85,19 @@ quint16 lanSequenceOf(const QByteArray &frame)
     return qFromLittleEndian<quint16>(frame.constData() + LanFrameLayout::SequenceOffset);
 }
 
+VersionBytes lanVersionOf(const QByteArray &frame)
+{
+    VersionBytes version;
+    std::memcpy(version.data(), frame.constData() + LanFrameLayout::VersionOffset, version.size());
+    return version;
+}
+
 QByteArray lanBuildFrame(quint8 command, const QByteArray &body)
 {
     QByteArray frame(LanFrameLayout::HeaderSize, '\0');
     std::memcpy(frame.data(), LanFrameLayout::Magic, LanFrameLayout::MagicSize);
-    std::memcpy(frame.data() + LanFrameLayout::VersionOffset, LanLinkVersion, 4);
+    const VersionBytes version = gfnbVersionBytes(true);
+    std::memcpy(frame.data() + LanFrameLayout::VersionOffset, version.data(), version.size());
     qToLittleEndian<quint32>(quint32(LanFrameLayout::HeaderSize + body.size()),
                              frame.data() + LanFrameLayout::TotalLengthOffset);
     frame[LanFrameLayout::CommandOffset] = char(command);

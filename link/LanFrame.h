@@ -4,6 +4,8 @@
 // the byte layout, the command, result and chunk-flag codes, and the table of the length the
 // receiver requires of each command the unit may send.
 
+#include "core/mdlCodec.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
@@ -29,9 +31,6 @@ inline constexpr int AckDetailOffset = 24;
 // Date requests 0x41/0x43: BCD century, year, month, day.
 inline constexpr int RequestDayOffset = 24;
 }
-
-// The version the programs always put into their frames ("1.20").
-inline constexpr quint8 LanLinkVersion[4] = {1, 2, 0, 0};
 
 // Command bytes. The low nibble gives most codes their role: 1 request data, 2 data from the
 // unit, 3 request to send, 4 data to the unit, 5 delete.
@@ -162,7 +161,11 @@ quint32 lanTotalLength(const QByteArray &frame);         // needs 20 bytes
 quint8 lanCommandOf(const QByteArray &frame);            // needs 21 bytes
 quint16 lanSequenceOf(const QByteArray &frame);          // needs 23 bytes
 
-// Frame writers: the header (tag, link version, total length, command) and the body.
+// The unit's version, bytes 12-15 of its frame.
+VersionBytes lanVersionOf(const QByteArray &frame);      // needs 16 bytes
+
+// Frame writers: the header (tag, the fixed link version 1.20, total length, command) and the
+// body.
 QByteArray lanBuildFrame(quint8 command, const QByteArray &body = {});
 // The sequenced form: chunk header (sequence, flag) and payload.
 QByteArray lanBuildChunk(quint8 command, quint16 sequence, quint8 flag, const QByteArray &payload);

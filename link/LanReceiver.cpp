@@ -1,7 +1,6 @@
 #include "link/LanReceiver.h"
 
 #include "core/QvrError.h"
-#include "core/mdlCodec.h"
 #include "link/LanFrame.h"
 
 using namespace LanCommand;
@@ -178,9 +177,8 @@ LanReceiveEvent LanReceiver::check(QByteArray frame)
     ev.bytesTotal = announced;
 
     if (m_policy->checksUnitVersion() && c != cmdDisconnect) {
-        const quint8 major = quint8(frame.at(L::VersionOffset));
-        const quint8 minorTens = quint8(frame.at(L::VersionOffset + 1));
-        if (major > 1 || (major == 1 && minorTens >= 2)) {
+        const VersionBytes unit = lanVersionOf(frame);
+        if (unit[0] > 1 || (unit[0] == 1 && unit[1] >= 2)) {
             ev.unitVersion = LanReceiveEvent::UnitVersion::Supported;
         } else {
             ev.unitVersion = LanReceiveEvent::UnitVersion::TooOld;
@@ -189,7 +187,7 @@ LanReceiveEvent LanReceiver::check(QByteArray frame)
             ev.result = LanResult::resVersion;
             ev.description = QStringLiteral("本体バージョンを ") + gfnsVersionText(2, true)
                              + QStringLiteral(" 以降に更新してください。（")
-                             + gfnsVersionBytesToText(frame.mid(L::VersionOffset, 4), 2)
+                             + gfnsVersionBytesToText(unit, 2)
                              + QStringLiteral("）");
             ev.logLine = ev.description + LanResultPolicy::codeSuffix(c, LanResult::resVersion, detail);
             return ev;

@@ -1,6 +1,5 @@
 #include "link/LanResultPolicy.h"
 
-#include "core/mdlCodec.h"
 #include "link/LanFrame.h"
 
 #include <initializer_list>
@@ -116,7 +115,7 @@ LanVerdict LanResultPolicy::onAirRow(const LanResultQuery &q) const
 
 QString LanResultPolicy::versionMismatchText(const QByteArray &frame) const
 {
-    const QString unit = gfnsVersionBytesToText(frame.mid(LanFrameLayout::VersionOffset, 4), 2);
+    const QString unit = gfnsVersionBytesToText(lanVersionOf(frame), 2);
     const QString program = gfnsVersionText(2, false);
     const int order = QString::compare(unit, program, Qt::CaseInsensitive);
     const QString advice = order < 0   ? QStringLiteral("本体をバージョンアップしてください。")

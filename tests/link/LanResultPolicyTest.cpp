@@ -240,9 +240,8 @@ TEST(LanResultPolicy, VersionMismatchAdvisesWhichSideToUpdate)
 {
     // The unit's version sorts before or after the program's own, or equals it.
     const QString program = gfnsVersionText(2, false);
-    const std::array<quint8, 4> same = {quint8(program.section('.', 0, 0).toInt()),
-                                        quint8(program.at(program.indexOf('.') + 1).digitValue()),
-                                        quint8(program.at(program.indexOf('.') + 2).digitValue()), 0};
+    const VersionBytes own = gfnbVersionBytes(false);
+    const std::array<quint8, 4> same = {own[0], own[1], own[2], own[3]};
     struct Case { std::array<quint8, 4> unit; QString unitText; const char *pcAdvice; const char *qzAdvice; };
     const Case cases[] = {
         {{0, 0, 0, 0}, "0.00", "本体をバージョンアップしてください。", "本体をバージョンアップしてください。"},
