@@ -1,12 +1,11 @@
 #include "core/clsIME.h"
 
 #include "platform/MsgBoxCodes.h"
-#include "platform/PromptSeam.h"
+#include "platform/StdDialogs.h"
 
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QInputMethodEvent>
-#include <QMessageBox>
 
 namespace {
 // Each window keeps its own status, as each window has its own input context.
@@ -31,15 +30,8 @@ bool isKanaOnly(const QString &text)
 
 void showInvalidHandle()
 {
-    const QString text = QStringLiteral("指定されたﾊﾝﾄﾞﾙは無効です");
-    const QString title = QStringLiteral("IMEOperation Class");
-    PromptSeam::Prompt prompt;
-    prompt.kind = QStringLiteral("stdmsgbox");
-    prompt.text = text;
-    prompt.icon = mbiCritical;
-    if (PromptSeam::answer(prompt, mbrOk).isValid())
-        return;
-    QMessageBox::critical(nullptr, title, text);
+    StdDialogs::messageBox(QStringLiteral("指定されたﾊﾝﾄﾞﾙは無効です"), mbiCritical, mbbOk, mbdFirst,
+                           QStringLiteral("IMEOperation Class"));
 }
 }
 

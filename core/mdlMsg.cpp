@@ -1,5 +1,7 @@
 #include "core/mdlMsg.h"
 
+#include "core/Cp932.h"
+
 #include "core/ProgramState.h"
 
 #include <QCoreApplication>
@@ -176,32 +178,21 @@ const CatalogueEntry catalogue[] = {
     {165, mbiInformation, mbbOkCancel, mbdFirst, "装置用データ作成中は作成先ドライブを取り外さないでください。\r\n装置用データ作成には数分かかることがあります。"},
 };
 
-// Digits, colon and full stop in their full-width forms.
-QString fullWidth(const QString &text)
-{
-    QString wide;
-    for (QChar c : text) {
-        const char16_t u = c.unicode();
-        wide += (u >= u'0' && u <= u'9') || u == u':' || u == u'.' ? QChar(char16_t(u + 0xFEE0)) : c;
-    }
-    return wide;
-}
-
 QString edition(const char *school, const char *general)
 {
     return QString::fromUtf8(gState().gfSchoolMode ? school : general);
 }
 
-const QString kSpacing30 = QStringLiteral("定時放送の間隔は") + fullWidth(QStringLiteral("30"))
+const QString kSpacing30 = QStringLiteral("定時放送の間隔は") + Cp932::toFullWidth(QStringLiteral("30"))
                            + QStringLiteral("秒以上あけてください。");
 
 QString composedText(int number, const ErrorInfo &handling)
 {
     switch (number) {
     case 40:
-        return fullWidth(QStringLiteral("64")) + QStringLiteral("番目のステップが消去されます。\r\nよろしいですか？");
+        return Cp932::toFullWidth(QStringLiteral("64")) + QStringLiteral("番目のステップが消去されます。\r\nよろしいですか？");
     case 42:
-        return QStringLiteral("最大登録ステップ数（") + fullWidth(QStringLiteral("64")) + QStringLiteral("）より後には登録できません。");
+        return QStringLiteral("最大登録ステップ数（") + Cp932::toFullWidth(QStringLiteral("64")) + QStringLiteral("）より後には登録できません。");
     case 44:
         return edition("授業", "業務") + QStringLiteral("時間外の時刻が指定されています。\r\n登録しますか？");
     case 45:
@@ -217,15 +208,15 @@ QString composedText(int number, const ErrorInfo &handling)
     case 145: {
         // The minutes keep a fraction when the time is not a whole number of minutes.
         const double minutes = gState().glMaxRecordTime / 60000.0;
-        return QStringLiteral("作成音声の総録音時間が ") + fullWidth(QString::number(minutes, 'g', 15))
+        return QStringLiteral("作成音声の総録音時間が ") + Cp932::toFullWidth(QString::number(minutes, 'g', 15))
                + QStringLiteral(" 分を超えています。");
     }
     case 149: return kSpacing30;
     case 150:
-        return kSpacing30 + QStringLiteral("\r\n他のパターンに") + fullWidth(QTime(23, 59, 30).toString(QStringLiteral("HH:mm:ss")))
+        return kSpacing30 + QStringLiteral("\r\n他のパターンに") + Cp932::toFullWidth(QTime(23, 59, 30).toString(QStringLiteral("HH:mm:ss")))
                + QStringLiteral("より後の登録があります。");
     case 151:
-        return kSpacing30 + QStringLiteral("\r\n他のパターンに") + fullWidth(QTime(0, 0, 30).toString(QStringLiteral("HH:mm:ss")))
+        return kSpacing30 + QStringLiteral("\r\n他のパターンに") + Cp932::toFullWidth(QTime(0, 0, 30).toString(QStringLiteral("HH:mm:ss")))
                + QStringLiteral("より前の登録があります。");
     default: return {};
     }

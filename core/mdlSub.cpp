@@ -2,23 +2,19 @@
 
 #include "core/ProgramState.h"
 #include "core/QvrError.h"
+#include "core/mdlErrorReport.h"
 #include "platform/Database.h"
 
 #include <QDir>
 #include <QFile>
 #include <cstdio>
-#include <cstdlib>
 
 namespace {
 
 // Hands a failure to the program's error reporter. A fatal report ends the program.
 void report(const QString &text, int number, const QString &description, bool fatal)
 {
-    // The error reporter with its debug log and message boxes is not on this branch yet; until
-    // it is, the report goes to the standard error stream.
-    std::fprintf(stderr, "%s No.%d %s\n", qPrintable(text), number, qPrintable(description));
-    if (fatal)
-        std::exit(EXIT_FAILURE);
+    gsbErrorReport(text, fatal, ErrorInfo{number, description});
 }
 
 QString scratchPath() { return QDir(gState().gsAppPath).filePath(QStringLiteral("Temp.dat")); }

@@ -1,4 +1,6 @@
 #include "core/mdlSub.h"
+#include "platform/MsgBoxCodes.h"
+#include "platform/PromptSeam.h"
 #include "platform/Database.h"
 #include "tests/support/ProgramFolderTest.h"
 
@@ -81,7 +83,8 @@ TEST(DatabaseHelpers, ClosingNothingIsHarmlessAndOpeningAMissingFileIsFatal)
     EXPECT_FALSE(none.isOpen());
 
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(gsbOpenDatabase(none, QStringLiteral("/nonexistent/QVR-PC.dat")),
+    // The fatal report shows its box in the child before the program ends.
+    EXPECT_EXIT((PromptSeam::queueAnswer(mbrOk), gsbOpenDatabase(none, QStringLiteral("/nonexistent/QVR-PC.dat"))),
                 [](int status) { return status != 0; }, "");
 }
 

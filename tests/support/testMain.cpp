@@ -2,6 +2,8 @@
 // driven without a display, and the prompt seam in scripted mode for every test.
 #include "tests/support/ProgramFolderTest.h"
 
+#include "platform/PromptSeam.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -10,5 +12,7 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    // Also tests without the program-folder fixture never wait on a real dialog.
+    PromptSeam::setScripted(true, [](const QString &what) { ADD_FAILURE() << what.toStdString(); });
     return RUN_ALL_TESTS();
 }
