@@ -1,0 +1,24 @@
+#pragma once
+// Stand-in for the message catalogue and the standard message box until they are merged: the
+// prompts go through the seam only. Replaced by gfniShowMsg and the standard box wrapper.
+
+#include "platform/PromptSeam.h"
+
+constexpr int mbrYes = 6;
+
+inline int gfniShowMsg(int number)
+{
+    PromptSeam::Prompt prompt;
+    prompt.kind = QStringLiteral("msgbox");
+    prompt.number = number;
+    return PromptSeam::answer(prompt, 0).toInt();
+}
+
+inline void standInErrorBox(const QString &title, const QString &text)
+{
+    PromptSeam::Prompt prompt;
+    prompt.kind = QStringLiteral("stdmsgbox");
+    prompt.text = title.isEmpty() ? text : title + QLatin1Char('\n') + text;
+    prompt.icon = 16;
+    PromptSeam::answer(prompt, 1);
+}

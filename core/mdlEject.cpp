@@ -1,0 +1,117 @@
+#include "core/mdlEject.h"
+
+#include "core/ProgramState.h"
+#include "core/PromptStandIn.h"
+#include "platform/DriveTable.h"
+
+#include <QDir>
+#include <optional>
+
+namespace {
+
+// Another program may still be closing its files on the medium: about ten seconds in all.
+constexpr int UnmountAttempts = 20;
+constexpr int UnmountRetryPauseMs = 500;
+
+struct Removal {
+    bool ok = false;
+    QString message;     // for the operator
+    QString debugNote;   // for the developer, in debug mode
+};
+
+QString withError(const QString &text, const RemovalResult &result)
+{
+    return text + QLatin1Char('(') + QString::number(result.error) + QLatin1Char(')');
+}
+
+QString withDetail(const QString &note, const RemovalResult &result)
+{
+    return result.detail.isEmpty() ? note : note + QLatin1Char('\n') + result.detail;
+}
+
+Removal removeMedium(const DriveInfo &drive)
+{
+    RemovalResult result;
+    for (int attempt = 1;; ++attempt) {
+        result = DriveTable::unmount(drive);
+        if (result.outcome != RemovalResult::Busy || attempt == UnmountAttempts)
+            break;
+        DriveTable::waitForRelease(UnmountRetryPauseMs);
+    }
+    switch (result.outcome) {
+    case RemovalResult::NoDevice:
+        return {false, withError(QStringLiteral("ドライブ(") + drive.name + QStringLiteral(")にアクセスできません。"), result),
+                withDetail(withError(QStringLiteral("ドライブ(") + drive.name
+                                         + QStringLiteral(")のハンドルが取得できませんでした。"), result),
+                           result)};
+    case RemovalResult::Busy:
+        return {false,
+                withError(QStringLiteral("他のアプリケーションが使用中の為、現在取り出しできません。"), result)
+                    + QStringLiteral("\n使用中のアプリケーションを終了してから再度行ってください。"
+                                     "\n使用中のアプリケーションが不明な場合は、"),
+                withDetail(withError(QStringLiteral("ドライブをロックできませんでした。 udisksctl unmount"), result),
+                           result)};
+    case RemovalResult::Failed:
+        return {false, withError(QStringLiteral("メディアの取り出しに失敗しました。"), result),
+                withDetail(withError(QStringLiteral("ドライブをアンマウントできませんでした。 udisksctl unmount"),
+                                     result),
+                           result)};
+    case RemovalResult::Done:
+        break;
+    }
+    result = DriveTable::powerOff(drive);
+    if (result.outcome != RemovalResult::Done)
+        return {false, withError(QStringLiteral("メディアの取り出しに失敗しました。"), result),
+                withDetail(withError(QStringLiteral("メディアのイジェクトに失敗しました。 udisksctl power-off"), result),
+                           result)};
+    return {true, {}, {}};
+}
+
+// A relative text names no drive: it would otherwise be taken as a folder of the current one.
+std::optional<DriveInfo> namedDrive(const QString &drive)
+{
+    if (drive.isEmpty() || !QDir::isAbsolutePath(drive))
+        return std::nullopt;
+    return DriveTable::driveOf(drive);
+}
+
+} // namespace
+
+bool gfnfCanEjectDrive(const QString &drive, bool showMessage)
+{
+    const std::optional<DriveInfo> info = namedDrive(drive);
+    QString refusal;
+    if (!info)
+        refusal = QStringLiteral("不正なドライブ文字が指定されました。");
+    else if (info->kind != DriveKind::Removable && info->kind != DriveKind::CdRom)
+        refusal = QStringLiteral("ドライブ '") + info->name + QStringLiteral("' は取り出しできません。(")
+                  + QString::number(static_cast<int>(info->kind)) + QLatin1Char(')');
+    if (refusal.isEmpty())
+        return true;
+    if (showMessage)
+        standInErrorBox({}, refusal);
+    return false;
+}
+
+bool gfnfEjectMedia(const QString &drive, bool showMessages)
+{
+    if (!gfnfCanEjectDrive(drive, showMessages))
+        return false;
+    const DriveInfo info = *namedDrive(drive);
+    const Removal removal = removeMedium(info);
+    if (removal.ok)
+        return true;
+    if (showMessages)
+        standInErrorBox({}, removal.message
+                                + QStringLiteral("\nしばらくしてからもう一度行うか、ハードウェアの取り外しを行ってください。"));
+    if (gState().gfDebugMode && !removal.debugNote.isEmpty())
+        standInErrorBox(QStringLiteral("Debug"), QStringLiteral("EjectMedia Drive=") + info.name + QLatin1Char('\n')
+                                                     + removal.debugNote);
+    return false;
+}
+
+bool gfnfShowRemoveDevice(const QString &drive)
+{
+    const std::optional<DriveInfo> info = namedDrive(drive);
+    return info && info->kind == DriveKind::Removable && removeMedium(*info).ok;
+}
