@@ -53,11 +53,15 @@ struct RemovalResult {
 
 // A test drive: a folder standing in for a mounted medium.
 struct FakeDrive {
+    FakeDrive(const QString &folder, DriveKind kind, const QString &label = {}, std::uint32_t serial = 0,
+              int busyUnmounts = 0)
+        : folder(folder), kind(kind), label(label), serial(serial), busyUnmounts(busyUnmounts) {}
+
     QString folder;
-    DriveKind kind = DriveKind::Fixed;
+    DriveKind kind;
     QString label;
-    std::uint32_t serial = 0;
-    int busyUnmounts = 0;   // unmount attempts that report the medium in use before one succeeds
+    std::uint32_t serial;
+    int busyUnmounts;   // unmount attempts that report the medium in use before one succeeds
 };
 
 namespace DriveTable {
