@@ -1,12 +1,12 @@
 #pragma once
 // Stand-in for the message catalogue and the standard message box until they are merged: the
-// prompts go through the seam only. Replaced by gfniShowMsg and the standard box wrapper.
+// prompts go through the seam only. Replaced by the catalogue and the standard box wrapper once merged.
 
 #include "platform/PromptSeam.h"
 
-constexpr int mbrYes = 6;
+constexpr int standInMsgYes = 6;
 
-inline int gfniShowMsg(int number)
+inline int standInShowMsg(int number)
 {
     PromptSeam::Prompt prompt;
     prompt.kind = QStringLiteral("msgbox");

@@ -61,7 +61,7 @@ bool gfnfMediaReady(const QString &drive, QWidget *owner, bool offerFormat)
     info.setDrive(drive);
     if (info.MediaCondition())
         return true;
-    if (!offerFormat || gfniShowMsg(MsgMediaNotReady) != mbrYes)
+    if (!offerFormat || standInShowMsg(MsgMediaNotReady) != standInMsgYes)
         return false;
     int formatOption = 1;
     info.fnlShowFormat(owner, drive, formatOption);
@@ -98,7 +98,7 @@ bool gfnfFolderWriteTest(const QString &folder)
         ok = probe.remove();
     }
     if (!ok)
-        gfniShowMsg(MsgFolderUnusable);
+        standInShowMsg(MsgFolderUnusable);
     return ok;
 }
 
