@@ -24,9 +24,12 @@ QString withError(const QString &text, const RemovalResult &result)
     return text + QLatin1Char('(') + QString::number(result.error) + QLatin1Char(')');
 }
 
-QString withDetail(const QString &note, const RemovalResult &result)
+// Both texts carry the system's number; the developer also gets the tool's own words.
+Removal failure(const QString &message, const QString &note, const RemovalResult &result)
 {
-    return result.detail.isEmpty() ? note : note + QLatin1Char('\n') + result.detail;
+    const QString debugNote = withError(note, result);
+    return {false, withError(message, result),
+            result.detail.isEmpty() ? debugNote : debugNote + QLatin1Char('\n') + result.detail};
 }
 
 Removal removeMedium(const DriveInfo &drive)
@@ -40,30 +43,26 @@ Removal removeMedium(const DriveInfo &drive)
     }
     switch (result.outcome) {
     case RemovalResult::NoDevice:
-        return {false, withError(QStringLiteral("ドライブ(") + drive.name + QStringLiteral(")にアクセスできません。"), result),
-                withDetail(withError(QStringLiteral("ドライブ(") + drive.name
-                                         + QStringLiteral(")のハンドルが取得できませんでした。"), result),
-                           result)};
-    case RemovalResult::Busy:
-        return {false,
-                withError(QStringLiteral("他のアプリケーションが使用中の為、現在取り出しできません。"), result)
-                    + QStringLiteral("\n使用中のアプリケーションを終了してから再度行ってください。"
-                                     "\n使用中のアプリケーションが不明な場合は、"),
-                withDetail(withError(QStringLiteral("ドライブをロックできませんでした。 udisksctl unmount"), result),
-                           result)};
+        return failure(QStringLiteral("ドライブ(") + drive.name + QStringLiteral(")にアクセスできません。"),
+                       QStringLiteral("ドライブ(") + drive.name + QStringLiteral(")のハンドルが取得できませんでした。"),
+                       result);
+    case RemovalResult::Busy: {
+        Removal busy = failure(QStringLiteral("他のアプリケーションが使用中の為、現在取り出しできません。"),
+                               QStringLiteral("ドライブをロックできませんでした。 udisksctl unmount"), result);
+        busy.message += QStringLiteral("\n使用中のアプリケーションを終了してから再度行ってください。"
+                                       "\n使用中のアプリケーションが不明な場合は、");
+        return busy;
+    }
     case RemovalResult::Failed:
-        return {false, withError(QStringLiteral("メディアの取り出しに失敗しました。"), result),
-                withDetail(withError(QStringLiteral("ドライブをアンマウントできませんでした。 udisksctl unmount"),
-                                     result),
-                           result)};
+        return failure(QStringLiteral("メディアの取り出しに失敗しました。"),
+                       QStringLiteral("ドライブをアンマウントできませんでした。 udisksctl unmount"), result);
     case RemovalResult::Done:
         break;
     }
     result = DriveTable::powerOff(drive);
     if (result.outcome != RemovalResult::Done)
-        return {false, withError(QStringLiteral("メディアの取り出しに失敗しました。"), result),
-                withDetail(withError(QStringLiteral("メディアのイジェクトに失敗しました。 udisksctl power-off"), result),
-                           result)};
+        return failure(QStringLiteral("メディアの取り出しに失敗しました。"),
+                       QStringLiteral("メディアのイジェクトに失敗しました。 udisksctl power-off"), result);
     return {true, {}, {}};
 }
 
