@@ -3,7 +3,7 @@
 #include "core/ProgramState.h"
 #include "core/QvrError.h"
 #include "core/clsDrive.h"
-#include "core/PromptStandIn.h"
+#include "core/mdlMsg.h"
 #include "platform/DriveTable.h"
 
 #include <QComboBox>
@@ -61,7 +61,7 @@ bool gfnfMediaReady(const QString &drive, QWidget *owner, bool offerFormat)
     info.setDrive(drive);
     if (info.MediaCondition())
         return true;
-    if (!offerFormat || standInShowMsg(MsgMediaNotReady) != standInMsgYes)
+    if (!offerFormat || gfniShowMsg(MsgMediaNotReady) != mbrYes)
         return false;
     int formatOption = 1;
     info.fnlShowFormat(owner, drive, formatOption);
@@ -98,7 +98,7 @@ bool gfnfFolderWriteTest(const QString &folder)
         ok = probe.remove();
     }
     if (!ok)
-        standInShowMsg(MsgFolderUnusable);
+        gfniShowMsg(MsgFolderUnusable);
     return ok;
 }
 
