@@ -1,5 +1,7 @@
 #include "core/clsDrive.h"
 
+#include "core/mdlFile.h"
+
 #include <QFile>
 #include <algorithm>
 #include <dirent.h>
@@ -33,8 +35,9 @@ void clsDrive::setDrive(const QString &path)
         m_root.clear();
         return;
     }
-    const std::optional<DriveInfo> drive = DriveTable::driveOf(path);
-    m_root = drive ? drive->root : path;
+    const QString normal = gfnsNormalPath(path);
+    const std::optional<DriveInfo> drive = DriveTable::driveOf(normal);
+    m_root = drive ? drive->root : normal;
 }
 
 std::optional<DriveInfo> clsDrive::selected() const

@@ -3,6 +3,7 @@
 #include "core/ProgramState.h"
 #include "core/QvrError.h"
 #include "core/clsDrive.h"
+#include "core/mdlFile.h"
 #include "core/mdlMsg.h"
 #include "platform/DriveTable.h"
 
@@ -36,10 +37,11 @@ std::optional<int> comboKind(DriveKind kind)
 // only when that drive is removable (the medium is in, the folder was deleted).
 QString driveOfDefault(const QString &defaultPath)
 {
-    if (defaultPath.isEmpty())
+    const QString path = gfnsNormalPath(defaultPath);
+    if (path.isEmpty())
         return {};
-    const std::optional<DriveInfo> drive = DriveTable::driveOf(defaultPath);
-    if (!drive || (!QFileInfo::exists(defaultPath) && drive->kind != DriveKind::Removable))
+    const std::optional<DriveInfo> drive = DriveTable::driveOf(path);
+    if (!drive || (!QFileInfo::exists(path) && drive->kind != DriveKind::Removable))
         return {};
     return drive->root;
 }
@@ -48,7 +50,7 @@ QString driveOfDefault(const QString &defaultPath)
 
 double gfndblDriveFreeSpace(const QString &path)
 {
-    const std::optional<DriveInfo> drive = DriveTable::driveOf(path);
+    const std::optional<DriveInfo> drive = DriveTable::driveOf(gfnsNormalPath(path));
     const std::optional<DriveSpace> space = drive ? DriveTable::space(*drive) : std::nullopt;
     if (!space)
         throw QvrError(ErrNo::DeviceUnavailable, QStringLiteral("デバイスが使用できません。"));
@@ -91,7 +93,7 @@ std::int32_t gfnlClusterSize(const QString &drive)
 
 bool gfnfFolderWriteTest(const QString &folder)
 {
-    QFile probe(QDir(folder).filePath(QStringLiteral("open.tmp")));
+    QFile probe(gfnsAddBackslash(folder) + QStringLiteral("open.tmp"));
     bool ok = false;
     if (!folder.isEmpty() && probe.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         probe.close();

@@ -1,8 +1,9 @@
 #include "core/mdlEject.h"
 
 #include "core/ProgramState.h"
-#include "core/PromptStandIn.h"
+#include "core/mdlFile.h"
 #include "platform/DriveTable.h"
+#include "platform/StdDialogs.h"
 
 #include <QDir>
 #include <optional>
@@ -69,9 +70,10 @@ Removal removeMedium(const DriveInfo &drive)
 // A relative text names no drive: it would otherwise be taken as a folder of the current one.
 std::optional<DriveInfo> namedDrive(const QString &drive)
 {
-    if (drive.isEmpty() || !QDir::isAbsolutePath(drive))
+    const QString path = gfnsNormalPath(drive);
+    if (path.isEmpty() || !QDir::isAbsolutePath(path))
         return std::nullopt;
-    return DriveTable::driveOf(drive);
+    return DriveTable::driveOf(path);
 }
 
 } // namespace
@@ -88,7 +90,7 @@ bool gfnfCanEjectDrive(const QString &drive, bool showMessage)
     if (refusal.isEmpty())
         return true;
     if (showMessage)
-        standInErrorBox({}, refusal);
+        StdDialogs::messageBox(refusal, mbiCritical, mbbOk);
     return false;
 }
 
@@ -101,11 +103,12 @@ bool gfnfEjectMedia(const QString &drive, bool showMessages)
     if (removal.ok)
         return true;
     if (showMessages)
-        standInErrorBox({}, removal.message
-                                + QStringLiteral("\nしばらくしてからもう一度行うか、ハードウェアの取り外しを行ってください。"));
+        StdDialogs::messageBox(removal.message
+                                   + QStringLiteral("\nしばらくしてからもう一度行うか、ハードウェアの取り外しを行ってください。"),
+                               mbiCritical, mbbOk);
     if (gState().gfDebugMode && !removal.debugNote.isEmpty())
-        standInErrorBox(QStringLiteral("Debug"), QStringLiteral("EjectMedia Drive=") + info.name + QLatin1Char('\n')
-                                                     + removal.debugNote);
+        StdDialogs::messageBox(QStringLiteral("EjectMedia Drive=") + info.name + QLatin1Char('\n') + removal.debugNote,
+                               mbiCritical, mbbOk, mbdFirst, QStringLiteral("Debug"));
     return false;
 }
 

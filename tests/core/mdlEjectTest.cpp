@@ -39,6 +39,7 @@ TEST_F(EjectTest, OnlyRemovableDrivesCanBeEjected)
     PromptSeam::clear();
     EXPECT_FALSE(gfnfCanEjectDrive("/", false));   // quiet when asked to be
     EXPECT_TRUE(gfnfCanEjectDrive(stick + "/QVR-X740", false));
+    EXPECT_TRUE(gfnfCanEjectDrive(QString(stick + "/QVR-X740").replace('/', '\\'), false));   // a stored Windows-form path
     EXPECT_TRUE(PromptSeam::shown().empty());
 }
 
@@ -64,7 +65,7 @@ TEST_F(EjectTest, AStickStillInUseIsReportedAndInDebugModeTheStepToo)
                         "使用中のアプリケーションを終了してから再度行ってください。\n"
                         "使用中のアプリケーションが不明な場合は、\n"
                         "しばらくしてからもう一度行うか、ハードウェアの取り外しを行ってください。");
-    EXPECT_TRUE(texts[1].startsWith("Debug\nEjectMedia Drive=E\nドライブをロックできませんでした。 udisksctl unmount(16)"))
+    EXPECT_TRUE(texts[1].startsWith("EjectMedia Drive=E\nドライブをロックできませんでした。 udisksctl unmount(16)"))
         << texts[1].toStdString();
 }
 
