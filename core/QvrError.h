@@ -10,6 +10,7 @@ namespace ErrNo {
 constexpr int Overflow = 6;           // a value does not fit its encoding
 constexpr int SubscriptOutOfRange = 9;
 constexpr int TypeMismatch = 13;
+constexpr int DeviceUnavailable = 68;  // the path lies on no drive, or the drive cannot be asked
 constexpr int InternalCancel = 32755; // unwinds silently to the command that started the work
 }
 

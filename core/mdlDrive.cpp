@@ -1,0 +1,160 @@
+#include "core/mdlDrive.h"
+
+#include "core/ProgramState.h"
+#include "core/QvrError.h"
+#include "core/clsDrive.h"
+#include "core/mdlFile.h"
+#include "core/mdlMsg.h"
+#include "platform/DriveTable.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <optional>
+
+namespace {
+
+constexpr int MsgMediaNotReady = 64;
+constexpr int MsgFolderUnusable = 92;
+
+std::optional<int> comboKind(DriveKind kind)
+{
+    switch (kind) {
+    case DriveKind::Removable:
+        return DriveComboKind::Removable;
+    case DriveKind::Fixed:
+        return DriveComboKind::Fixed;
+    case DriveKind::RamDisk:
+        return DriveComboKind::RamDisk;
+    default:
+        return std::nullopt;
+    }
+}
+
+// The drive a remembered folder names. A folder that is gone may have been on a medium since
+// removed, whose mount folder now lies on the drive beneath it; such a folder names a drive
+// only when that drive is removable (the medium is in, the folder was deleted).
+QString driveOfDefault(const QString &defaultPath)
+{
+    const QString path = gfnsNormalPath(defaultPath);
+    if (path.isEmpty())
+        return {};
+    const std::optional<DriveInfo> drive = DriveTable::driveOf(path);
+    if (!drive || (!QFileInfo::exists(path) && drive->kind != DriveKind::Removable))
+        return {};
+    return drive->root;
+}
+
+} // namespace
+
+double gfndblDriveFreeSpace(const QString &path)
+{
+    const std::optional<DriveInfo> drive = DriveTable::driveOf(gfnsNormalPath(path));
+    const std::optional<DriveSpace> space = drive ? DriveTable::space(*drive) : std::nullopt;
+    if (!space)
+        throw QvrError(ErrNo::DeviceUnavailable, QStringLiteral("デバイスが使用できません。"));
+    return static_cast<double>(space->availableBytes);
+}
+
+bool gfnfMediaReady(const QString &drive, QWidget *owner, bool offerFormat)
+{
+    clsDrive info;
+    info.setDrive(drive);
+    if (info.MediaCondition())
+        return true;
+    if (!offerFormat || gfniShowMsg(MsgMediaNotReady) != mbrYes)
+        return false;
+    int formatOption = 1;
+    info.fnlShowFormat(owner, drive, formatOption);
+    // No format dialog opened; the operator may have put a medium in while the question was up.
+    return info.MediaCondition();
+}
+
+std::int32_t gfnlRoundUpUnit(std::int32_t size, std::int32_t unit)
+{
+    if (size <= 0)
+        return 0;
+    if (unit == 0)
+        return size;
+    const std::int64_t rounded = std::int64_t(size) + unit - size % unit;
+    if (rounded > INT32_MAX || rounded < INT32_MIN)
+        throw QvrError(ErrNo::Overflow, QStringLiteral("オーバーフローしました。"));
+    return static_cast<std::int32_t>(rounded);
+}
+
+std::int32_t gfnlClusterSize(const QString &drive)
+{
+    clsDrive info;
+    info.setDrive(drive);
+    const std::uint64_t bytes = std::uint64_t(info.ClusterSector()) * info.SectorByte();
+    return bytes > INT32_MAX ? 0 : static_cast<std::int32_t>(bytes);
+}
+
+bool gfnfFolderWriteTest(const QString &folder)
+{
+    QFile probe(gfnsAddBackslash(folder) + QStringLiteral("open.tmp"));
+    bool ok = false;
+    if (!folder.isEmpty() && probe.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        probe.close();
+        ok = probe.remove();
+    }
+    if (!ok)
+        gfniShowMsg(MsgFolderUnusable);
+    return ok;
+}
+
+void gsbFillDriveCombo(QComboBox &cboDrive, const QString &defaultPath)
+{
+    QStringList previousRoots;
+    for (int i = 0; i < cboDrive.count(); ++i)
+        previousRoots << cboDrive.itemData(i, DriveRootRole).toString();
+    QString previousRemovable;
+    if (cboDrive.currentIndex() >= 0 && cboDrive.currentData().toInt() == DriveComboKind::Removable)
+        previousRemovable = cboDrive.currentData(DriveRootRole).toString();
+    const bool firstChoice = previousRoots.isEmpty() || previousRemovable.isEmpty();
+    const QString defaultRoot = previousRemovable.isEmpty() ? driveOfDefault(defaultPath) : QString();
+
+    cboDrive.clear();
+    int choice = -1, newRemovable = -1, knownRemovable = -1, fallback = -1;
+    for (const DriveInfo &drive : DriveTable::drives()) {
+        const std::optional<int> kind = comboKind(drive.kind);
+        if (!kind)
+            continue;
+        const int index = cboDrive.count();
+        cboDrive.addItem(drive.name, *kind);
+        cboDrive.setItemData(index, drive.root, DriveRootRole);
+        if (drive.root == QLatin1String("/"))
+            fallback = index;
+        if (!defaultRoot.isEmpty() && drive.root == defaultRoot)
+            choice = index;
+        if (*kind != DriveComboKind::Removable)
+            continue;
+        if (firstChoice)
+            newRemovable = index;
+        else if (drive.root == previousRemovable)
+            choice = index;
+        else if (previousRoots.contains(drive.root))
+            knownRemovable = index;
+        else
+            newRemovable = index;
+    }
+    if (fallback < 0 && cboDrive.count() > 0)
+        fallback = 0;
+    for (int pick : {choice, newRemovable, knownRemovable, fallback}) {
+        if (pick >= 0) {
+            cboDrive.setCurrentIndex(pick);
+            return;
+        }
+    }
+}
+
+QString gfnsDriveComboRoot(const QComboBox &cboDrive)
+{
+    return cboDrive.currentData(DriveRootRole).toString();
+}
+
+void gsbReleaseFileSystem()
+{
+    QDir::setCurrent(gState().gsAppPath);
+}
