@@ -8,7 +8,6 @@
 #include "platform/Database.h"
 #include "tests/support/ProgramFolderTest.h"
 
-#include <QDate>
 #include <map>
 
 namespace {
