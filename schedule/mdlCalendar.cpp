@@ -1,17 +1,12 @@
 #include "schedule/mdlCalendar.h"
 
+#include "core/mdlErrorReport.h"
 #include "platform/Recordset.h"
 
 #include <QDate>
 #include <cmath>
 
-#if __has_include("core/mdlErrorReport.h")
-#include "core/mdlErrorReport.h"
 void gsbReportCalendarError(const QString &text) { gsbErrorReport(text, false); }
-#else
-#include <QDebug>
-void gsbReportCalendarError(const QString &text) { qWarning().noquote() << text; }
-#endif
 
 namespace CalendarRules {
 

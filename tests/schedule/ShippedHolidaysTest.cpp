@@ -6,6 +6,8 @@
 #include "core/ProgramState.h"
 #include "core/ProjectSchema.h"
 #include "platform/Database.h"
+#include "platform/MsgBoxCodes.h"
+#include "platform/PromptSeam.h"
 #include "tests/support/ProgramFolderTest.h"
 
 #include <map>
@@ -140,6 +142,18 @@ TEST_F(ShippedHolidaysTest, EverySourceIsReadFromItsTable)
         EXPECT_EQ(may.colour[day], colour) << day;
         EXPECT_EQ(may.name[day], name) << day;
     }
+}
+
+TEST_F(ShippedHolidaysTest, BadRowsOfTheProjectGoToTheErrorReporter)
+{
+    project.execute(QStringLiteral("INSERT INTO tblSyukujitu VALUES (4, 31, '無い日', 255, 255, 255)"));
+    gState().gfDebugMode = true; // so the non-fatal report shows itself
+    PromptSeam::queueAnswer(mbrOk);
+    MonthCalendar april;
+    gsbMakeMonthCalendar(2026, 4, april, project);
+    ASSERT_EQ(PromptSeam::shown().size(), 1u);
+    EXPECT_EQ(PromptSeam::shown()[0].text, QStringLiteral("エラー！\r\r祝日の日登録エラー"));
+    EXPECT_EQ(april.name[29], QStringLiteral("昭和の日")) << "the other rows still apply";
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 #include "schedule/mdlCalendar.h"
 
+#include "core/ProgramState.h"
 #include "platform/Database.h"
+#include "platform/MsgBoxCodes.h"
+#include "platform/PromptSeam.h"
 #include "tests/support/ProgramFolderTest.h"
 
 #include <QDate>
@@ -71,8 +74,20 @@ TEST(CalendarRules, EquinoxDays)
         EXPECT_GE(gfniAutumnalEquinoxDay(year), 22);
         EXPECT_LE(gfniAutumnalEquinoxDay(year), 24);
     }
+}
+
+class EquinoxReportTest : public ProgramFolderTest {};
+
+TEST_F(EquinoxReportTest, YearOutsideTheRangeIsReportedAndGivesNoDay)
+{
+    gState().gfDebugMode = true; // so the non-fatal report shows itself
+    PromptSeam::queueAnswer(mbrOk);
+    PromptSeam::queueAnswer(mbrOk);
     EXPECT_EQ(gfniVernalEquinoxDay(1899), 0);
     EXPECT_EQ(gfniAutumnalEquinoxDay(2100), 0);
+    ASSERT_EQ(PromptSeam::shown().size(), 2u);
+    EXPECT_EQ(PromptSeam::shown()[0].text, QStringLiteral("エラー！\r\r春分の日エラー"));
+    EXPECT_EQ(PromptSeam::shown()[1].text, QStringLiteral("エラー！\r\r秋分の日エラー"));
 }
 
 TEST(CalendarRules, WeekRowPutsEveryDayInItsCalendarWeek)
