@@ -2,10 +2,20 @@
 
 namespace PromptSeam {
 namespace {
+struct Queued {
+    QVariant value;
+    Interaction interaction;
+};
+
 bool scripted = false;
 std::function<void(const QString &)> unexpectedHandler;
-std::deque<QVariant> answers;
+std::deque<Queued> answers;
 std::vector<Prompt> shownPrompts;
+
+QString describe(const Prompt &prompt)
+{
+    return QStringLiteral("%1 prompt (no. %2): %3").arg(prompt.kind).arg(prompt.number).arg(prompt.text);
+}
 }
 
 void setScripted(bool on, std::function<void(const QString &)> onUnexpected)
@@ -16,7 +26,9 @@ void setScripted(bool on, std::function<void(const QString &)> onUnexpected)
 
 bool isScripted() { return scripted; }
 
-void queueAnswer(const QVariant &answer) { answers.push_back(answer); }
+void queueAnswer(const QVariant &answer) { answers.push_back({answer, {}}); }
+
+void queueInteraction(Interaction drive) { answers.push_back({{}, std::move(drive)}); }
 
 int pendingAnswers() { return static_cast<int>(answers.size()); }
 
@@ -26,20 +38,35 @@ void clear()
     shownPrompts.clear();
 }
 
-QVariant answer(const Prompt &prompt, const QVariant &fallback)
+void reportUnexpected(const QString &what)
+{
+    if (unexpectedHandler)
+        unexpectedHandler(what);
+}
+
+Reply reply(const Prompt &prompt, const QVariant &fallback)
 {
     if (!scripted)
         return {};
     shownPrompts.push_back(prompt);
     if (answers.empty()) {
-        if (unexpectedHandler)
-            unexpectedHandler(QStringLiteral("unexpected %1 prompt (no. %2): %3")
-                                  .arg(prompt.kind).arg(prompt.number).arg(prompt.text));
+        reportUnexpected(QStringLiteral("unexpected ") + describe(prompt));
+        return {true, fallback, {}};
+    }
+    Queued next = std::move(answers.front());
+    answers.pop_front();
+    return {true, next.value, std::move(next.interaction)};
+}
+
+QVariant answer(const Prompt &prompt, const QVariant &fallback)
+{
+    Reply r = reply(prompt, fallback);
+    if (r.interaction) {
+        reportUnexpected(QStringLiteral("an interaction was queued for a ") + describe(prompt)
+                         + QStringLiteral(", which cannot show itself in a test"));
         return fallback;
     }
-    QVariant next = answers.front();
-    answers.pop_front();
-    return next;
+    return r.value;
 }
 
 const std::vector<Prompt> &shown() { return shownPrompts; }

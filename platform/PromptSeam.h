@@ -11,6 +11,8 @@
 #include <functional>
 #include <vector>
 
+class QWidget;
+
 namespace PromptSeam {
 
 struct Prompt {
@@ -27,6 +29,11 @@ void setScripted(bool on, std::function<void(const QString &)> onUnexpected = {}
 bool isScripted();
 
 void queueAnswer(const QVariant &answer);
+// Drives a prompt that can show itself for real (the program's message box): the prompt
+// shows its window, calls the function with it, and when the function returns with the
+// window still open, closes it unanswered, so a test never waits on it.
+using Interaction = std::function<void(QWidget *window)>;
+void queueInteraction(Interaction drive);
 int pendingAnswers();
 void clear();
 
@@ -34,6 +41,17 @@ void clear();
 // returns the next queued answer (or, with none queued, reports and returns fallback).
 // Outside scripted mode it returns an invalid QVariant and the prompt shows itself.
 QVariant answer(const Prompt &prompt, const QVariant &fallback);
+
+// For prompts that can be driven: what answer() gives, or the interaction queued for it.
+struct Reply {
+    bool scripted = false; // false outside scripted mode: the prompt shows itself
+    QVariant value;        // the answer (or the fallback) when no interaction is queued
+    Interaction interaction;
+};
+Reply reply(const Prompt &prompt, const QVariant &fallback);
+
+// Reports a scripting mistake (an answer the prompt cannot give) through the test's handler.
+void reportUnexpected(const QString &what);
 
 const std::vector<Prompt> &shown();
 

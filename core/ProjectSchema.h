@@ -1,0 +1,19 @@
+#pragma once
+// The tables of a schedule project database ("QVR-PC.dat", the session copies) and of the
+// template copies in "Master.dat": one place that knows their fields, types and keys.
+// Widths are declared as SMALLINT (16-bit), TINYINT (byte), BOOLEAN (flag stored 0/1) and
+// TEXT; SQLite does not enforce widths, the code that reads a field converts it.
+
+#include <QStringList>
+
+class Database;
+
+// "Master.dat" keeps the explanation of each unit setting beside its template row; a project's
+// tblSetting has every field but that one, so the project columns are a prefix of the template's.
+enum class SettingHints { Without, With };
+
+// The project tables in the order the start-up checks open the templates of "Master.dat".
+const QStringList &projectTableNames();
+
+// Creates every project table, empty, in db (which must hold none of them yet).
+void createProjectTables(Database &db, SettingHints hints = SettingHints::Without);

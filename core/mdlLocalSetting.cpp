@@ -1,0 +1,294 @@
+#include "core/mdlLocalSetting.h"
+
+#include "core/ProgramState.h"
+#include "core/QvrError.h"
+#include "core/mdlSub.h"
+#include "platform/Database.h"
+#include "platform/Recordset.h"
+
+#include <QDir>
+#include <initializer_list>
+#include <limits>
+
+namespace {
+
+constexpr int InvalidUseOfNull = 94;
+
+// The texts a missing row is reported with.
+const QString passwordMissing = QStringLiteral("パスワード用の項目が無い");
+const QString nightMissing = QStringLiteral("夜間チェック用の項目が無い");
+const QString holidayMissing = QStringLiteral("休日チェック用の項目が無い");
+const QString networkMissing = QStringLiteral("ネットワーク用の項目が無い");
+const QString portMissing = QStringLiteral("通信ポートの項目が無い");
+const QString manualPatternMissing = QStringLiteral("手動放送パターン用の項目が無い");
+QString optionMissing(const QString &item) { return item + QStringLiteral("の項目が無い"); }
+
+const char *const valueFields[] = {"fldValue1", "fldValue2", "fldValue3", "fldValue4"};
+
+// A stored value that does not fit the width the program reads it in is a fatal error, never a
+// silently truncated setting.
+qint64 checkedInteger(const QVariant &value, qint64 min, qint64 max)
+{
+    if (value.isNull())
+        throw QvrError(InvalidUseOfNull, QStringLiteral("Null の使い方が不正です。"));
+    bool ok = false;
+    const qint64 number = value.toLongLong(&ok);
+    if (!ok)
+        throw QvrError(ErrNo::TypeMismatch, QStringLiteral("型が一致しません。"));
+    if (number < min || number > max)
+        throw QvrError(ErrNo::Overflow, QStringLiteral("オーバーフローしました。"));
+    return number;
+}
+
+std::int16_t toInt16(const QVariant &value)
+{
+    return std::int16_t(checkedInteger(value, std::numeric_limits<std::int16_t>::min(),
+                                       std::numeric_limits<std::int16_t>::max()));
+}
+
+std::int32_t toInt32(const QVariant &value)
+{
+    return std::int32_t(checkedInteger(value, std::numeric_limits<std::int32_t>::min(),
+                                       std::numeric_limits<std::int32_t>::max()));
+}
+
+std::uint8_t toByte(const QVariant &value) { return std::uint8_t(checkedInteger(value, 0, 255)); }
+
+QString toText(const QVariant &value)
+{
+    if (value.isNull())
+        throw QvrError(InvalidUseOfNull, QStringLiteral("Null の使い方が不正です。"));
+    return value.toString();
+}
+
+// Runs one settings operation on "Master.dat". Any failure is reported through
+// gsbSettingDbError (a missing row with its text) and gives false; the database is closed on
+// every path.
+template <typename Work>
+bool withMaster(Work work)
+{
+    try {
+        Database db(QDir(gState().gsAppPath).filePath(QStringLiteral("Master.dat")));
+        work(db);
+        return true;
+    } catch (const InternalCancel &e) {
+        gsbSettingDbError(e.description(), e.number(), e.description());
+    } catch (const QvrError &e) {
+        gsbSettingDbError(QString(), e.number(), e.description());
+    } catch (const DbError &e) {
+        gsbSettingDbError(QString(), e.number(), e.description());
+    }
+    return false;
+}
+
+// The row of table whose key field holds key, positioned as the current row; the internal
+// cancel with missingText when there is none.
+Recordset findRow(Database &db, const char *table, const char *keyField, const QVariant &key,
+                  const QString &missingText)
+{
+    Recordset rows(db, QLatin1String(table), QStringLiteral("WHERE %1 = ?").arg(QLatin1String(keyField)), {key});
+    if (rows.recordCount() == 0)
+        throw InternalCancel(missingText);
+    rows.moveFirst();
+    return rows;
+}
+
+Recordset findLocalRow(Database &db, int settingNo, const QString &missingText)
+{
+    return findRow(db, "tblLocalSetting", "fldSettingNo", settingNo, missingText);
+}
+
+void writeFields(Recordset &row, std::initializer_list<std::pair<const char *, QVariant>> fields)
+{
+    row.edit();
+    for (const auto &[field, value] : fields)
+        row.setValue(QLatin1String(field), value);
+    row.update();
+}
+
+} // namespace
+
+bool gfnfGetOption(const QString &item, QString &value)
+{
+    return withMaster([&](Database &db) {
+        const Recordset row = findRow(db, "tblOption", "fldOptionItem", item, optionMissing(item));
+        value = toText(row.value(QStringLiteral("fldOptionValue")));
+    });
+}
+
+bool gfnfSetOption(const QString &item, const QString &value)
+{
+    return withMaster([&](Database &db) {
+        Recordset row = findRow(db, "tblOption", "fldOptionItem", item, optionMissing(item));
+        writeFields(row, {{"fldOptionValue", value}});
+    });
+}
+
+bool gfnfGetPasswordSetting(PasswordSetting &setting)
+{
+    return withMaster([&](Database &db) {
+        const Recordset row = findLocalRow(db, lsPassword, passwordMissing);
+        setting = {toInt16(row.value(QStringLiteral("fldEnable"))), toInt16(row.value(QStringLiteral("fldValue1"))),
+                   toInt16(row.value(QStringLiteral("fldValue2")))};
+    });
+}
+
+bool gfnfSetPasswordSetting(const PasswordSetting &setting)
+{
+    return withMaster([&](Database &db) {
+        Recordset row = findLocalRow(db, lsPassword, passwordMissing);
+        writeFields(row, {{"fldEnable", setting.use}, {"fldValue1", setting.user1}, {"fldValue2", setting.user2}});
+    });
+}
+
+bool gfnfGetUserSetting(int userId, UserRights &user)
+{
+    return withMaster([&](Database &db) {
+        const Recordset row = findRow(db, "tblUserSetting", "fldID", userId, passwordMissing);
+        UserRights read;
+        read.password = toText(row.value(QStringLiteral("fldText")));
+        for (int n = 1; n <= 8; ++n)
+            read.right(n) = toByte(row.value(QStringLiteral("fldValue%1").arg(n)));
+        user = read;
+    });
+}
+
+bool gfnfSetUserSetting(int userId, const UserRights &user)
+{
+    return withMaster([&](Database &db) {
+        Recordset row = findRow(db, "tblUserSetting", "fldID", userId, passwordMissing);
+        row.edit();
+        for (int n = 1; n <= 8; ++n)
+            row.setValue(QStringLiteral("fldValue%1").arg(n), int(user.right(n)));
+        row.setValue(QStringLiteral("fldText"), user.password);
+        row.update();
+    });
+}
+
+namespace {
+
+// Rows 2 and 3 are the flag and four values, read and written whole.
+using FiveValues = std::array<std::int16_t, 5>;
+const char *const fiveFields[] = {"fldEnable", "fldValue1", "fldValue2", "fldValue3", "fldValue4"};
+
+bool readFive(int settingNo, const QString &missingText, FiveValues &values)
+{
+    return withMaster([&](Database &db) {
+        const Recordset row = findLocalRow(db, settingNo, missingText);
+        FiveValues read;
+        for (int i = 0; i < 5; ++i)
+            read[i] = toInt16(row.value(QLatin1String(fiveFields[i])));
+        values = read;
+    });
+}
+
+bool writeFive(int settingNo, const QString &missingText, const FiveValues &values)
+{
+    return withMaster([&](Database &db) {
+        Recordset row = findLocalRow(db, settingNo, missingText);
+        row.edit();
+        for (int i = 0; i < 5; ++i)
+            row.setValue(QLatin1String(fiveFields[i]), int(values[i]));
+        row.update();
+    });
+}
+
+} // namespace
+
+bool gfnfGetNightCheck(NightCheck &check)
+{
+    FiveValues v;
+    if (!readFive(lsTimeWarning, nightMissing, v))
+        return false;
+    check = {v[0], v[1], v[2], v[3], v[4]};
+    return true;
+}
+
+bool gfnfSetNightCheck(const NightCheck &check)
+{
+    return writeFive(lsTimeWarning, nightMissing,
+                     {check.on, check.startHour, check.startMinute, check.endHour, check.endMinute});
+}
+
+bool gfnfGetHolidayCheck(HolidayCheck &check)
+{
+    FiveValues v;
+    if (!readFive(lsDayWarning, holidayMissing, v))
+        return false;
+    check = {v[0], v[1], v[2], v[3], v[4]};
+    return true;
+}
+
+bool gfnfSetHolidayCheck(const HolidayCheck &check)
+{
+    return writeFive(lsDayWarning, holidayMissing,
+                     {check.on, check.base, check.nationalHoliday, check.yearlyHoliday, check.specialDay});
+}
+
+bool gfnfGetNetworkSetting()
+{
+    return withMaster([&](Database &db) {
+        ProgramState &state = gState();
+        const Recordset address = findLocalRow(db, lsNetwork, networkMissing);
+        std::array<std::uint8_t, 4> ip;
+        for (int i = 0; i < 4; ++i)
+            ip[i] = toByte(address.value(QLatin1String(valueFields[i])));
+        // Only exactly 1 means in use; any other stored flag reads as off.
+        state.gfNetworkUse = toInt16(address.value(QStringLiteral("fldEnable"))) == 1;
+        state.gbUnitIp = ip;
+
+        const Recordset port = findLocalRow(db, lsPort, portMissing);
+        std::int32_t number = 0;
+        for (const char *digit : valueFields)
+            number = number * 16 + toInt32(port.value(QLatin1String(digit)));
+        state.glUnitPort = number;
+    });
+}
+
+bool gfnfSetNetworkSetting(std::int16_t lanFlag)
+{
+    return withMaster([&](Database &db) {
+        const ProgramState &state = gState();
+        // Address and port belong together: a failure on either leaves both rows as they were.
+        Transaction transaction(db);
+        Recordset address = findLocalRow(db, lsNetwork, networkMissing);
+        writeFields(address, {{"fldEnable", lanFlag},
+                                   {"fldValue1", state.gbUnitIp[0]},
+                                   {"fldValue2", state.gbUnitIp[1]},
+                                   {"fldValue3", state.gbUnitIp[2]},
+                                   {"fldValue4", state.gbUnitIp[3]}});
+        const std::int32_t port = state.glUnitPort;
+        Recordset digits = findLocalRow(db, lsPort, portMissing);
+        writeFields(digits, {{"fldValue1", port / 4096},
+                                  {"fldValue2", port % 4096 / 256},
+                                  {"fldValue3", port % 256 / 16},
+                                  {"fldValue4", port % 16}});
+        transaction.commit();
+    });
+}
+
+QString gfnsUnitIpAddress()
+{
+    const auto &ip = gState().gbUnitIp;
+    return QStringLiteral("%1.%2.%3.%4").arg(ip[0]).arg(ip[1]).arg(ip[2]).arg(ip[3]);
+}
+
+bool gfnfGetManualPattern(int n, ManualPattern &pattern)
+{
+    return withMaster([&](Database &db) {
+        const Recordset row = findLocalRow(db, lsManualPattern + n, manualPatternMissing);
+        pattern = {toInt16(row.value(QStringLiteral("fldValue1"))), toInt16(row.value(QStringLiteral("fldValue2"))),
+                   toInt16(row.value(QStringLiteral("fldValue3"))), toInt16(row.value(QStringLiteral("fldValue4")))};
+    });
+}
+
+bool gfnfSetManualPattern(int n, const ManualPattern &pattern)
+{
+    return withMaster([&](Database &db) {
+        Recordset row = findLocalRow(db, lsManualPattern + n, manualPatternMissing);
+        writeFields(row, {{"fldValue1", pattern.startChime},
+                               {"fldValue2", pattern.message},
+                               {"fldValue3", pattern.repeat},
+                               {"fldValue4", pattern.endChime}});
+    });
+}

@@ -1,0 +1,36 @@
+#pragma once
+// Database helpers every screen uses on the program's database files ("QVR-PC.dat",
+// "Master.dat", "Comment.dat", the session copies), and the common failure report of the
+// settings store.
+
+#include <QString>
+#include <functional>
+
+class Database;
+
+// Opens the file shared and writable into db. Any failure (missing, locked or damaged file) is
+// a fatal error, which ends the program.
+void gsbOpenDatabase(Database &db, const QString &path);
+
+// Closes what db holds; never reports, so a db without an open database is harmless.
+void gsbCloseDatabase(Database &db) noexcept;
+
+// Moves a finished scratch file over its target; false when it could not.
+using FileReplacer = std::function<bool(const QString &from, const QString &to)>;
+
+// Compacts the closed database file at path through "Temp.dat" in the program folder. The
+// compacted copy replaces the file in one rename, so every failure (a file that will not open
+// or is held by another, a copy that cannot be placed) leaves the file exactly as it was and is
+// not reported. Returns whether the file was compacted. The last step is one atomic rename
+// unless replace is given (tests hand in one that fails).
+bool gsbCompactDatabase(const QString &path, const FileReplacer &replace = {});
+
+// How a settings-store failure is reported, by its error number: the engine's "cannot open",
+// "no such table" and "not a database" quietly (shown only in debug mode), a missing row not at
+// all beyond its text, anything else as a fatal error.
+enum class SettingErrorReport { None, NonFatal, Fatal };
+SettingErrorReport settingDbErrorReport(int errorNumber);
+
+// The common failure report of the settings store: itemText (a missing row's text, or empty)
+// is reported in debug mode, then the error by settingDbErrorReport.
+void gsbSettingDbError(const QString &itemText, int errorNumber, const QString &description);

@@ -1,0 +1,94 @@
+#include "core/ProjectSchema.h"
+#include "platform/Database.h"
+#include "tests/support/ProgramFolderTest.h"
+
+namespace {
+
+class ProjectSchemaTest : public ProgramFolderTest {
+protected:
+    void SetUp() override
+    {
+        ProgramFolderTest::SetUp();
+        db.open(programFile(QStringLiteral("QVR-PC.dat")), Database::Mode::Create);
+    }
+
+    int errorOf(const QString &sql)
+    {
+        try {
+            db.execute(sql);
+        } catch (const DbError &e) {
+            return e.number();
+        }
+        return 0;
+    }
+
+    Database db;
+};
+
+// The field names are what every module of the program finds its data by.
+TEST_F(ProjectSchemaTest, EveryTableCarriesItsFieldsInOrder)
+{
+    createProjectTables(db);
+    const std::pair<const char *, const char *> expected[] = {
+        {"tblChime", "fldCh fldRepeat fldComment fldCommentQVR"},
+        {"tblMessage", "fldCh fldComment fldCommentQVR"},
+        {"tblDayPattern", "fldPatternNo fldPatternName fldPatternNameQVR fldProgramStep fldTotalTime"},
+        {"tblBroadcast", "fldPatternNo fldHour fldMinute fldSecond fldJoinSeq fldJoinFlg fldComment fldChime "
+                         "fldMessage fldMesRepeat fldTimeStamp"},
+        {"tblBgm", "fldPatternNo fldStartHour fldStartMinute fldStartSecond fldEndHour fldEndMinute "
+                   "fldEndSecond fldComment fldMessage"},
+        {"tblInterval", "fldPatternNo fldStartHour fldStartMinute fldStartSecond fldEndHour fldEndMinute "
+                        "fldEndSecond fldInterval fldBroadcast1 fldBroadcast2 fldBroadcast3 fldBroadcast4 "
+                        "fldBroadcast5 fldBroadcast6"},
+        {"tblYear", "fldYear fldMonth fldDay fldComment fldPattern"},
+        {"tblBase", "fldMonth fldWeekNo fldWeek fldPattern fldComment"},
+        {"tblSyukujitu", "fldMonth fldDay fldName fldSyukujitu fldMonday fldSunday"},
+        {"tblHoliday", "fldMonth fldDay fldPattern fldComment"},
+        {"tblSetting", "fldItem fldSettingNo fldValue1 fldValue2 fldValue3 fldValue4 fldMode"},
+        {"tblUsePattern", "fldPattern fldUse"},
+        {"tblUseChime", "fldCh fldUse"},
+        {"tblUseMessage", "fldCh fldUse"},
+    };
+    QStringList names;
+    for (const auto &[table, fields] : expected) {
+        names << QLatin1String(table);
+        EXPECT_EQ(db.fieldNames(QLatin1String(table)).join(' '), QLatin1String(fields)) << table;
+    }
+    EXPECT_EQ(projectTableNames(), names);
+}
+
+TEST_F(ProjectSchemaTest, TemplateSettingTableAddsTheHintLast)
+{
+    createProjectTables(db, SettingHints::With);
+    EXPECT_EQ(db.fieldNames(QStringLiteral("tblSetting")).join(' '),
+              QStringLiteral("fldItem fldSettingNo fldValue1 fldValue2 fldValue3 fldValue4 fldMode fldHint"));
+}
+
+TEST_F(ProjectSchemaTest, KeysRefuseASecondRowForOneKey)
+{
+    createProjectTables(db);
+    const char *const twice[] = {
+        "INSERT INTO tblChime (fldCh) VALUES (5), (5)",
+        "INSERT INTO tblSyukujitu (fldMonth, fldDay, fldName) VALUES (3, 35, 'a'), (3, 35, 'b')",
+        "INSERT INTO tblYear (fldYear, fldMonth, fldDay) VALUES (2030, 1, 2), (2030, 1, 2)",
+        "INSERT INTO tblBase (fldMonth, fldWeekNo, fldWeek) VALUES (0, 1, 1), (0, 1, 1)",
+        "INSERT INTO tblSetting (fldItem, fldSettingNo) VALUES ('x', 1), ('x', 2)",
+    };
+    for (const char *sql : twice)
+        EXPECT_EQ(errorOf(QLatin1String(sql)), DbErrorNo::DuplicateKey) << sql;
+    // A joined chain is several rows at one time of one pattern.
+    EXPECT_EQ(errorOf(QStringLiteral("INSERT INTO tblBroadcast (fldPatternNo, fldHour, fldJoinSeq) "
+                                     "VALUES (1, 8, 0), (1, 8, 0)")),
+              0);
+}
+
+TEST_F(ProjectSchemaTest, CommentsThatReadersTakeAsTextDefaultToEmpty)
+{
+    createProjectTables(db);
+    db.execute(QStringLiteral("INSERT INTO tblHoliday (fldMonth, fldDay) VALUES (8, 13)"));
+    db.execute(QStringLiteral("INSERT INTO tblBase (fldMonth, fldWeekNo, fldWeek) VALUES (0, 1, 1)"));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT fldComment FROM tblHoliday")), QVariant(QString()));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT fldComment FROM tblBase")), QVariant(QString()));
+}
+
+} // namespace
