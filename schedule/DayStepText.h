@@ -1,5 +1,6 @@
 #pragma once
-// The small text conversions the day-pattern engine writes into its lists.
+// The text conversions of the day-pattern engine's lists that the application core does not
+// offer: the time and channel texts the lists show, and the value of a box's text.
 
 #include <QString>
 
@@ -9,13 +10,7 @@ namespace DayStepText {
 QString timeText(int hour, int minute, int second, bool withSeconds);
 // "外部" for 31 when external is allowed, empty for 0, else the number padded on the left.
 QString channelPad(int value, int width, bool externalAllowed);
-// 31 for "外部", else the leading number of the text.
-int channelFromText(const QString &text);
 // The leading integer of a text (blanks skipped), 0 when there is none.
 int numericValue(const QString &text);
-// Digits, blanks and colons turned into their full-width forms.
-QString toFullWidth(const QString &text);
-// The first n bytes of the text in the Japanese ANSI code page, a split character dropped.
-QString leftBytes(const QString &text, int n);
 
 } // namespace DayStepText

@@ -1,9 +1,11 @@
 #include "schedule/mdlBgmInterval.h"
 
+#include "core/Cp932.h"
+#include "core/mdlCodec.h"
+#include "core/mdlInputText.h"
+#include "core/mdlMsg.h"
 #include "platform/Database.h"
 #include "schedule/DayStepHost.h"
-#include "schedule/DayStepPrompt.h"
-#include "schedule/DayStepText.h"
 #include "schedule/DayStepWrite.h"
 #include "schedule/mdlDayStep.h"
 #include "schedule/mdlTimeChart.h"
@@ -21,7 +23,7 @@ qint64 bgmRowId(Database &db, int patternNo, const QString &startKey, const QStr
 {
     return db.scalar(QStringLiteral("SELECT rowid FROM tblBgm WHERE fldPatternNo = ? AND ") + startSec +
                          QStringLiteral(" = ? AND ") + endSec + QStringLiteral(" = ? ORDER BY rowid LIMIT 1"),
-                     {patternNo, gfnlTimeKeyToSec(startKey), gfnlTimeKeyToSec(endKey)})
+                     {patternNo, gfnlTimeTextToSec(startKey), gfnlTimeTextToSec(endKey)})
         .toLongLong();
 }
 
@@ -39,7 +41,7 @@ bool confirmSave(bool overwrite, bool outside)
     if (!overwrite && !outside)
         return true;
     const int message = overwrite ? (outside ? 45 : 5) : 44;
-    return DayStepPrompt::showMsg(message) == DayStepPrompt::Yes;
+    return gfniShowMsg(message) == mbrYes;
 }
 
 QString twoWide(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char(' ')); }
@@ -54,8 +56,8 @@ QVariantList periodValues(const BgmIntervalStep &s)
 bool gfnfCheckBgmOverlap(Database &db, const BgmIntervalStep &step)
 {
     const bool replacing = !step.sOldStartKey.isEmpty() || !step.sOldEndKey.isEmpty();
-    const int oldStart = replacing ? gfnlTimeKeyToSec(step.sOldStartKey) : -1;
-    const int oldEnd = replacing ? gfnlTimeKeyToSec(step.sOldEndKey) : -1;
+    const int oldStart = replacing ? gfnlTimeTextToSec(step.sOldStartKey) : -1;
+    const int oldEnd = replacing ? gfnlTimeTextToSec(step.sOldEndKey) : -1;
     const int s = startOf(step);
     const int e = endOf(step);
     Statement rows(db, QStringLiteral("SELECT ") + startSec + QStringLiteral(", ") + endSec +
@@ -70,7 +72,7 @@ bool gfnfCheckBgmOverlap(Database &db, const BgmIntervalStep &step)
         const bool endsInside = S < e && e <= E;
         const bool encloses = s <= S && E <= e;
         if (startsInside || endsInside || encloses) {
-            DayStepPrompt::showMsg(10);
+            gfniShowMsg(10);
             return false;
         }
     }
@@ -85,7 +87,7 @@ bool gfnfSaveBgm(Database &db, DayStepHost &host, const BgmIntervalStep &step, b
         rowId = bgmRowId(db, step.iPatternNo, step.sOldStartKey, step.sOldEndKey);
         if (rowId == 0) {
             // The list shows a period the table no longer holds: show the table as it is.
-            DayStepPrompt::reportError(QStringLiteral("更新なのに登録がない"));
+            DayStepWrite::reportError(QStringLiteral("更新なのに登録がない"));
             host.reloadBgmIntervalList();
             return false;
         }
@@ -123,7 +125,7 @@ bool gfnfDeleteBgm(Database &db, DayStepHost &host, int patternNo, const QString
         host.beep();
         return false;
     }
-    if (DayStepPrompt::showMsg(1) != DayStepPrompt::Yes)
+    if (gfniShowMsg(1) != mbrYes)
         return false;
     const bool written = DayStepWrite::run(db, [&] { host.reloadBgmIntervalList(); }, [&] {
         db.execute(QStringLiteral("DELETE FROM tblBgm WHERE rowid = ?"), {rowId});
@@ -175,7 +177,7 @@ bool gfnfDeleteInterval(Database &db, DayStepHost &host, int patternNo)
         host.beep();
         return false;
     }
-    if (DayStepPrompt::showMsg(1) != DayStepPrompt::Yes)
+    if (gfniShowMsg(1) != mbrYes)
         return false;
     const bool written = DayStepWrite::run(db, [&] { host.reloadBgmIntervalList(); }, [&] {
         db.execute(QStringLiteral("DELETE FROM tblInterval WHERE rowid = ?"), {rowId});
@@ -189,13 +191,13 @@ bool gfnfDeleteInterval(Database &db, DayStepHost &host, int patternNo)
 
 QString gfnvBgmListText(const QString &comment, int message)
 {
-    return DayStepText::leftBytes(comment + QString(30, QLatin1Char(' ')), 30) + QString(22, QLatin1Char(' ')) +
+    return gfnsLeftB(comment + QString(30, QLatin1Char(' ')), 30) + QString(22, QLatin1Char(' ')) +
            (message != 0 ? twoWide(message) + QStringLiteral("ch") : QStringLiteral("外部"));
 }
 
 QString gfnvIntervalListText(int interval, const std::array<int, 6> &messages)
 {
-    QString text = DayStepText::toFullWidth(twoWide(interval)) + QStringLiteral("分間隔 放送 ") + twoWide(messages[0]);
+    QString text = Cp932::toFullWidth(twoWide(interval)) + QStringLiteral("分間隔 放送 ") + twoWide(messages[0]);
     for (std::size_t i = 1; i < messages.size() && messages[i] != 0; ++i)
         text += QStringLiteral("ch → ") + twoWide(messages[i]);
     return text + QStringLiteral("ch");

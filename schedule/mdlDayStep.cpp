@@ -1,8 +1,10 @@
 #include "schedule/mdlDayStep.h"
 
 #include "core/ProgramState.h"
+#include "core/mdlCodec.h"
+#include "core/mdlLocalSetting.h"
+#include "core/mdlMsg.h"
 #include "platform/Database.h"
-#include "schedule/DayStepPrompt.h"
 #include "schedule/DayStepText.h"
 #include "schedule/DayStepWrite.h"
 #include "schedule/mdlTimeChart.h"
@@ -27,7 +29,7 @@ struct KeyTime {
 
 KeyTime keyTime(const QString &key)
 {
-    const int sec = gfnlTimeKeyToSec(key);
+    const int sec = gfnlTimeTextToSec(key);
     return {sec / 3600, sec / 60 % 60, sec % 60};
 }
 
@@ -144,14 +146,6 @@ QString gfnsTimeKey(int hour, int minute, int second)
     return DayStepText::timeText(hour, minute, second, true);
 }
 
-std::int32_t gfnlTimeKeyToSec(const QString &key)
-{
-    if (key.size() < 5)
-        return 0;
-    return DayStepText::numericValue(key.left(2)) * 3600 + DayStepText::numericValue(key.mid(3, 2)) * 60 +
-           DayStepText::numericValue(key.right(2));
-}
-
 // ---- rules ----------------------------------------------------------------------------------
 
 bool gfnfCheckBroadcastStep(Database &db, int mode, DayStepHost &host, int &row, BroadcastStep &step,
@@ -181,7 +175,7 @@ bool gfnfCheckBroadcastStep(Database &db, int mode, DayStepHost &host, int &row,
         break;
     }
     step.sComment = host.text(C::cboComment1_1);
-    step.iChime = DayStepText::channelFromText(host.text(C::txtChime));
+    step.iChime = gfnbChannelFromText(host.text(C::txtChime));
     step.iMessage = DayStepText::numericValue(host.text(C::txtMessage_0));
     if (step.iMessage != 0) {
         step.iMesRepeat = DayStepText::numericValue(host.text(C::txtMsgRepeat));
@@ -193,7 +187,7 @@ bool gfnfCheckBroadcastStep(Database &db, int mode, DayStepHost &host, int &row,
     outside = false;
 
     auto refuse = [](int message) {
-        DayStepPrompt::showMsg(message);
+        gfniShowMsg(message);
         return false;
     };
     if (step.iChime == 0 && step.iMessage == 0 && step.iTimeStamp == 0)
@@ -257,7 +251,7 @@ int stepSpacingConflict(Database &db, int patternNo, int hour, int minute, int s
     enum class Zone { Start, Middle, End };
     const Zone zone = t < MinSpacing ? Zone::Start : t > DaySeconds - MinSpacing ? Zone::End : Zone::Middle;
     const bool hasPrevious = !previousKey.isEmpty();
-    const int previous = hasPrevious ? gfnlTimeKeyToSec(previousKey) : -1;
+    const int previous = hasPrevious ? gfnlTimeTextToSec(previousKey) : -1;
     const QString secExpr = QStringLiteral("(fldHour * 3600 + fldMinute * 60 + fldSecond)");
 
     // Same pattern, same day: nothing closer than 30 seconds, the step's own old time aside.
@@ -300,7 +294,7 @@ bool gfnfCheckStepSpacing(Database &db, int patternNo, int hour, int minute, int
     const int message = stepSpacingConflict(db, patternNo, hour, minute, second, previousKey);
     if (message == 0)
         return true;
-    DayStepPrompt::showMsg(message);
+    gfniShowMsg(message);
     return false;
 }
 
@@ -332,7 +326,7 @@ int gfniFindStepRow(DayStepHost &host, int hour, int minute, int second, int joi
     bool selectedMatches = false;
     for (int r = 1; r <= grid.maxRows(); ++r) {
         const QString key = grid.text(r, colKey);
-        if (key.isEmpty() || gfnlTimeKeyToSec(key) != wanted || cellValue(grid, r, colJoinSeq) != joinSeq)
+        if (key.isEmpty() || gfnlTimeTextToSec(key) != wanted || cellValue(grid, r, colJoinSeq) != joinSeq)
             continue;
         if (r != selected)
             return r;
@@ -357,13 +351,17 @@ bool gfnfPeriodInTimeWindow(std::int32_t startSec, std::int32_t endSec)
     return inside(startSec) && inside(endSec);
 }
 
-void gsbSetTimeWindow(int enable, int startHour, int startMinute, int endHour, int endMinute)
+bool gfnfLoadTimeWindow()
 {
-    state.gfTimeWindowUse = static_cast<std::int16_t>(enable);
-    if (enable > 0) {
-        state.glTimeWindowStart = startHour * 3600 + startMinute * 60;
-        state.glTimeWindowEnd = endHour * 3600 + endMinute * 60;
+    NightCheck check;
+    if (!gfnfGetNightCheck(check))
+        return false;
+    state.gfTimeWindowUse = check.on;
+    if (check.on > 0) {
+        state.glTimeWindowStart = check.startHour * 3600 + check.startMinute * 60;
+        state.glTimeWindowEnd = check.endHour * 3600 + check.endMinute * 60;
     }
+    return true;
 }
 
 // ---- storage and chains -------------------------------------------------------------------
@@ -401,12 +399,12 @@ bool gfnfUpdateBroadcastStep(Database &db, DayStepHost &host, const BroadcastSte
     const qint64 oldRow = stepRowId(db, step.iPatternNo, old.hour, old.minute, old.second, step.iRowJoinSeq);
     const qint64 clash = stepRowId(db, step.iPatternNo, step.iHour, step.iMinute, step.iSecond, step.iJoinSeq);
     if (clash != 0 && clash != oldRow) {
-        DayStepPrompt::showMsg(20);
+        gfniShowMsg(20);
         return false;
     }
     if (oldRow == 0) {
         // The list shows a step the table no longer holds: show the table as it is.
-        DayStepPrompt::reportError(QStringLiteral("更新なのに登録がない"));
+        DayStepWrite::reportError(QStringLiteral("更新なのに登録がない"));
         host.reloadStepList();
         return false;
     }
@@ -437,7 +435,7 @@ bool gfnfDeleteStepRow(Database &db, DayStepHost &host, int patternNo, const QSt
             host.beep();
         return false;
     }
-    if (ask && DayStepPrompt::showMsg(1) != DayStepPrompt::Yes)
+    if (ask && gfniShowMsg(1) != mbrYes)
         return false;
     const bool written = writeSteps(db, host, [&] {
         db.execute(QStringLiteral("DELETE FROM tblBroadcast WHERE rowid = ?"), {rowId});
@@ -470,7 +468,7 @@ bool gfnfDeleteStepWithChain(Database &db, DayStepHost &host, int patternNo, int
             host.beep();
         return false;
     }
-    if (ask && DayStepPrompt::showMsg(1) != DayStepPrompt::Yes)
+    if (ask && gfniShowMsg(1) != mbrYes)
         return false;
     const bool written = writeSteps(db, host, [&] {
         db.execute(QStringLiteral("DELETE FROM tblBroadcast WHERE rowid = ?"), {rowId});

@@ -57,8 +57,6 @@ void resetDayStepState();
 
 // The time key: hour right-aligned in two characters, ":mm:ss". Sorts correctly as text.
 QString gfnsTimeKey(int hour, int minute, int second);
-// Seconds after midnight of a time key (" 8:05:00" gives 29100).
-std::int32_t gfnlTimeKeyToSec(const QString &key);
 
 // ---- rules ----------------------------------------------------------------------------------
 bool gfnfCheckBroadcastStep(Database &db, int mode, DayStepHost &host, int &row, BroadcastStep &step,
@@ -74,8 +72,9 @@ bool gfnfGetStepAtTime(Database &db, int patternNo, int hour, int minute, int se
 int gfniFindStepRow(DayStepHost &host, int hour, int minute, int second, int joinSeq);
 bool gfnfInTimeWindow(int hour, int minute, int second, int joinSeq);
 bool gfnfPeriodInTimeWindow(std::int32_t startSec, std::int32_t endSec);
-// Sets the window from local setting row 2's values (enable, start and end hour and minute).
-void gsbSetTimeWindow(int enable, int startHour, int startMinute, int endHour, int endMinute);
+// Loads the window from the out-of-hours warning of the local settings; false, with the window
+// as it was, when the settings cannot be read (the failure has been reported by the store).
+bool gfnfLoadTimeWindow();
 
 // ---- storage and chains -------------------------------------------------------------------
 // Each of these writes runs with its chain repairs in one transaction: a database error

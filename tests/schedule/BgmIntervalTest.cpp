@@ -1,7 +1,7 @@
 #include "tests/schedule/DayStepTestHost.h"
 
 #include "platform/PromptSeam.h"
-#include "schedule/DayStepPrompt.h"
+#include "platform/MsgBoxCodes.h"
 #include "schedule/mdlBgmInterval.h"
 #include "schedule/mdlTimeChart.h"
 
@@ -64,7 +64,7 @@ TEST_F(BgmIntervalTest, SavingAsksTheRightQuestionAndWritesThePeriod)
     EXPECT_EQ(host.chart.pixelAtTwips(TimeChart::x(23, 0), TimeChart::BgmTop + 120), TimeChart::BgmColour);
 
     // New outside the window asks 44; No stores nothing.
-    PromptSeam::queueAnswer(DayStepPrompt::No);
+    PromptSeam::queueAnswer(mbrNo);
     EXPECT_FALSE(gfnfSaveBgm(db, host, period(6, 0, 0, 7, 0, 0), true));
     EXPECT_EQ(bgmCount(), 1);
 
@@ -73,11 +73,11 @@ TEST_F(BgmIntervalTest, SavingAsksTheRightQuestionAndWritesThePeriod)
     edit.sOldStartKey = gfnsTimeKey(22, 0, 0);
     edit.sOldEndKey = gfnsTimeKey(24, 0, 0);
     edit.iMessage = 0;
-    PromptSeam::queueAnswer(DayStepPrompt::Yes);
+    PromptSeam::queueAnswer(mbrYes);
     ASSERT_TRUE(gfnfSaveBgm(db, host, edit, false));
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT fldStartHour FROM tblBgm")).toInt(), 21);
     edit.sOldStartKey = gfnsTimeKey(21, 0, 0);
-    PromptSeam::queueAnswer(DayStepPrompt::No);
+    PromptSeam::queueAnswer(mbrNo);
     EXPECT_FALSE(gfnfSaveBgm(db, host, edit, true));
     EXPECT_EQ(shownMessages(), (std::vector<int>{44, 5, 45}));
     EXPECT_EQ(bgmCount(), 1);
@@ -102,9 +102,9 @@ TEST_F(BgmIntervalTest, DeletingAPeriodAndTheIntervalAsksAndBeepsWhenAbsent)
     EXPECT_FALSE(gfnfDeleteInterval(db, host, Pattern));
     EXPECT_EQ(host.beeps, 2);
 
-    PromptSeam::queueAnswer(DayStepPrompt::No);
+    PromptSeam::queueAnswer(mbrNo);
     EXPECT_FALSE(gfnfDeleteBgm(db, host, Pattern, gfnsTimeKey(9, 0, 0), gfnsTimeKey(10, 0, 0)));
-    PromptSeam::queueAnswer(DayStepPrompt::Yes);
+    PromptSeam::queueAnswer(mbrYes);
     EXPECT_TRUE(gfnfDeleteBgm(db, host, Pattern, gfnsTimeKey(9, 0, 0), gfnsTimeKey(10, 0, 0)));
     EXPECT_EQ(bgmCount(), 0);
     EXPECT_EQ(shownMessages(), (std::vector<int>{1, 1}));
@@ -117,7 +117,7 @@ TEST_F(BgmIntervalTest, TheIntervalBroadcastIsOneRowPerPattern)
     interval.iBroadcast = {4, 8, 0, 0, 0, 0};
     ASSERT_TRUE(gfnfSaveInterval(db, host, interval, false));
     interval.iInterval = 10;
-    PromptSeam::queueAnswer(DayStepPrompt::Yes);
+    PromptSeam::queueAnswer(mbrYes);
     ASSERT_TRUE(gfnfSaveInterval(db, host, interval, false));
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM tblInterval")).toInt(), 1);
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT fldInterval * 10000 + fldBroadcast1 * 100 + fldBroadcast2 + "
@@ -125,7 +125,7 @@ TEST_F(BgmIntervalTest, TheIntervalBroadcastIsOneRowPerPattern)
     EXPECT_TRUE(gDayStepState().gfIntervalEdited);
     EXPECT_EQ(host.chart.pixelAtTwips(TimeChart::x(10, 0), TimeChart::IntervalTop + 120), TimeChart::IntervalColour);
 
-    PromptSeam::queueAnswer(DayStepPrompt::Yes);
+    PromptSeam::queueAnswer(mbrYes);
     EXPECT_TRUE(gfnfDeleteInterval(db, host, Pattern));
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM tblInterval")).toInt(), 0);
     EXPECT_EQ(shownMessages(), (std::vector<int>{5, 1}));

@@ -1,7 +1,7 @@
 #include "tests/schedule/DayStepTestHost.h"
 
 #include "platform/PromptSeam.h"
-#include "schedule/DayStepPrompt.h"
+#include "platform/MsgBoxCodes.h"
 
 #include <random>
 
@@ -84,7 +84,7 @@ TEST_F(DayStepChainTest, DeletingRenumbersTheChainAndClearsALoneFlag)
     host.reloadStepList();
 
     selectStep(8, 0, 0, 0);
-    PromptSeam::queueAnswer(DayStepPrompt::Yes);
+    PromptSeam::queueAnswer(mbrYes);
     ASSERT_TRUE(deleteSelectedStep());
     EXPECT_EQ(tableRows(), (std::vector<Row>{{8, 0, 0, 0, 1}, {8, 0, 0, 1, 1}, {9, 0, 0, 0, 1}, {9, 0, 0, 1, 1}}));
     expectListIsTable();
@@ -92,7 +92,7 @@ TEST_F(DayStepChainTest, DeletingRenumbersTheChainAndClearsALoneFlag)
     EXPECT_EQ(cell(1, colChime), QStringLiteral("2"));
 
     selectStep(9, 0, 0, 1);
-    PromptSeam::queueAnswer(DayStepPrompt::Yes);
+    PromptSeam::queueAnswer(mbrYes);
     ASSERT_TRUE(deleteSelectedStep());
     EXPECT_EQ(tableRows().back(), (Row{9, 0, 0, 0, 0}));
     expectListIsTable();
@@ -105,7 +105,7 @@ TEST_F(DayStepChainTest, DeletingAsksFirstAndBeepsForAStepNoLongerThere)
     putStep(Pattern, 8, 0, 0);
     host.reloadStepList();
     host.select(1);
-    PromptSeam::queueAnswer(DayStepPrompt::No);
+    PromptSeam::queueAnswer(mbrNo);
     EXPECT_FALSE(deleteSelectedStep());
     EXPECT_EQ(tableRows().size(), 1u);
     EXPECT_FALSE(gfnfIsStepEdited());
@@ -123,7 +123,7 @@ TEST_F(DayStepChainTest, MovingAHeadTakesItsFollowersAlong)
     host.reloadStepList();
     selectStep(8, 0, 0, 0);
     host.type(8, 10, 0, 1);
-    PromptSeam::queueAnswer(DayStepPrompt::Yes);
+    PromptSeam::queueAnswer(mbrYes);
     ASSERT_TRUE(updateStep());
 
     EXPECT_EQ(tableRows(), (std::vector<Row>{{8, 10, 0, 0, 1}, {8, 10, 0, 1, 1}, {8, 10, 0, 2, 1}, {12, 0, 0, 0, 0}}));
@@ -135,7 +135,7 @@ TEST_F(DayStepChainTest, MovingAHeadTakesItsFollowersAlong)
     // A change of the step in the last list row selects row 1.
     selectStep(12, 0, 0, 0);
     host.type(12, 0, 0, 5);
-    PromptSeam::queueAnswer(DayStepPrompt::Yes);
+    PromptSeam::queueAnswer(mbrYes);
     ASSERT_TRUE(updateStep());
     EXPECT_EQ(host.steps.activeRow(), 5);
     for (int i = 0; i < 60; ++i)
@@ -143,7 +143,7 @@ TEST_F(DayStepChainTest, MovingAHeadTakesItsFollowersAlong)
     host.reloadStepList();
     host.select(64);
     host.type(host.steps.text(64, colKey).left(2).toInt(), host.steps.text(64, colKey).mid(3, 2).toInt(), 0, 4);
-    PromptSeam::queueAnswer(DayStepPrompt::Yes);
+    PromptSeam::queueAnswer(mbrYes);
     ASSERT_TRUE(updateStep());
     EXPECT_EQ(host.steps.activeRow(), 1);
 }
@@ -159,12 +159,12 @@ TEST_F(DayStepChainTest, AFullListDropsTheLastStepAndRepairsItsChain)
     host.select(1);
 
     host.type(7, 0, 0, 3);
-    PromptSeam::queueAnswer(DayStepPrompt::No);
+    PromptSeam::queueAnswer(mbrNo);
     EXPECT_FALSE(insertStep(dsNew));
     EXPECT_EQ(tableRows().size(), 64u);
     EXPECT_EQ(host.steps.activeRow(), 1);
 
-    PromptSeam::queueAnswer(DayStepPrompt::Yes);
+    PromptSeam::queueAnswer(mbrYes);
     ASSERT_TRUE(insertStep(dsNew));
     const std::vector<Row> rows = tableRows();
     ASSERT_EQ(rows.size(), 64u);
@@ -203,7 +203,7 @@ TEST_F(DayStepChainTest, AListRowMissingFromTheTableIsReportedAndTheListReloaded
     db.execute(QStringLiteral("DELETE FROM tblBroadcast WHERE fldHour = 9"));
     host.select(2);
     host.type(9, 0, 0, 4);
-    PromptSeam::queueAnswer(DayStepPrompt::Yes);   // question 5
+    PromptSeam::queueAnswer(mbrYes);   // question 5
     PromptSeam::queueAnswer(0);                    // the error report
     EXPECT_FALSE(updateStep());
     EXPECT_EQ(PromptSeam::shown().back().text, QStringLiteral("更新なのに登録がない"));
@@ -231,7 +231,7 @@ TEST_F(DayStepChainTest, RandomEditsKeepEveryInvariant)
         const int signal = pick(8) == 0 ? 1 : 0;
         if (follower) {
             // The editor locks a follower's time and time-signal box.
-            const int sec = gfnlTimeKeyToSec(host.steps.text(row, colKey));
+            const int sec = gfnlTimeTextToSec(host.steps.text(row, colKey));
             host.type(sec / 3600, sec / 60 % 60, sec % 60, 1 + pick(30), pick(3), 1 + pick(9));
         } else if (signal) {
             host.type(t[0], t[1], 0, 0, 0, 1, {}, 1);
@@ -239,7 +239,7 @@ TEST_F(DayStepChainTest, RandomEditsKeepEveryInvariant)
             host.type(t[0], t[1], t[2], pick(3), pick(3), 1 + pick(9), pick(4) ? QString() : QStringLiteral("開始"));
         }
         for (int i = 0; i < 2; ++i)
-            PromptSeam::queueAnswer(DayStepPrompt::Yes);
+            PromptSeam::queueAnswer(mbrYes);
         switch (pick(5)) {
         case 0: insertStep(dsNew); break;
         case 1: case 2: insertStep(dsJoin); break;

@@ -1,7 +1,7 @@
 #include "tests/schedule/DayStepTestHost.h"
 
+#include "core/mdlLocalSetting.h"
 #include "platform/PromptSeam.h"
-#include "schedule/DayStepPrompt.h"
 
 using namespace DayStep;
 using C = DayStepControl;
@@ -165,7 +165,9 @@ TEST_F(DayStepRulesTest, GatheringNormalisesTheRepeatAndReadsTheExternalChime)
 
 TEST_F(DayStepRulesTest, TimeWindowBoundsAreInsideAndFollowersAreNeverOutside)
 {
-    gsbSetTimeWindow(1, 8, 0, 17, 0);
+    // The class or business hours come from the out-of-hours warning of the settings store.
+    ASSERT_TRUE(gfnfSetNightCheck(NightCheck{1, 8, 0, 17, 0}));
+    ASSERT_TRUE(gfnfLoadTimeWindow());
     EXPECT_TRUE(gfnfInTimeWindow(17, 0, 0, 0));
     EXPECT_FALSE(gfnfInTimeWindow(17, 0, 1, 0));
     EXPECT_TRUE(gfnfInTimeWindow(8, 0, 0, 0));
@@ -188,9 +190,22 @@ TEST_F(DayStepRulesTest, TimeWindowBoundsAreInsideAndFollowersAreNeverOutside)
     ASSERT_TRUE(check(dsJoin, row, step, outside));
     EXPECT_FALSE(outside);
 
-    gsbSetTimeWindow(0, 0, 0, 0, 0);
+    ASSERT_TRUE(gfnfSetNightCheck(NightCheck{0, 8, 0, 17, 0}));
+    ASSERT_TRUE(gfnfLoadTimeWindow());
     EXPECT_TRUE(gfnfInTimeWindow(23, 0, 0, 0));
     EXPECT_TRUE(gfnfPeriodInTimeWindow(0, 86400));
+}
+
+TEST_F(DayStepRulesTest, AnUnreadableTimeWindowLeavesTheWindowAsItWas)
+{
+    ASSERT_TRUE(gfnfSetNightCheck(NightCheck{1, 8, 0, 17, 0}));
+    ASSERT_TRUE(gfnfLoadTimeWindow());
+    {
+        Database master(programFile(QStringLiteral("Master.dat")));
+        master.execute(QStringLiteral("DELETE FROM tblLocalSetting WHERE fldSettingNo = 2"));
+    }
+    EXPECT_FALSE(gfnfLoadTimeWindow());
+    EXPECT_FALSE(gfnfInTimeWindow(18, 0, 0, 0));
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 #include "tests/schedule/DayStepTestHost.h"
 
+#include "core/ProjectSchema.h"
+#include "core/mdlMsg.h"
 #include "platform/PromptSeam.h"
-#include "schedule/DayStepPrompt.h"
+#include "platform/MsgBoxCodes.h"
 
 using namespace DayStep;
 using C = DayStepControl;
@@ -76,17 +78,7 @@ void DayStepTest::SetUp()
     ProgramFolderTest::SetUp();
     resetDayStepState();
     db.open(QStringLiteral(":memory:"), Database::Mode::Create);
-    db.executeScript(QStringLiteral(
-        "CREATE TABLE tblBroadcast (fldPatternNo INTEGER, fldHour INTEGER, fldMinute INTEGER, fldSecond INTEGER,"
-        " fldJoinSeq INTEGER, fldJoinFlg INTEGER, fldComment TEXT, fldChime INTEGER, fldMessage INTEGER,"
-        " fldMesRepeat INTEGER, fldTimeStamp INTEGER);"
-        "CREATE TABLE tblBgm (fldPatternNo INTEGER, fldStartHour INTEGER, fldStartMinute INTEGER,"
-        " fldStartSecond INTEGER, fldEndHour INTEGER, fldEndMinute INTEGER, fldEndSecond INTEGER,"
-        " fldComment TEXT, fldMessage INTEGER);"
-        "CREATE TABLE tblInterval (fldPatternNo INTEGER, fldStartHour INTEGER, fldStartMinute INTEGER,"
-        " fldStartSecond INTEGER, fldEndHour INTEGER, fldEndMinute INTEGER, fldEndSecond INTEGER,"
-        " fldInterval INTEGER, fldBroadcast1 INTEGER, fldBroadcast2 INTEGER, fldBroadcast3 INTEGER,"
-        " fldBroadcast4 INTEGER, fldBroadcast5 INTEGER, fldBroadcast6 INTEGER);"));
+    createProjectTables(db);
 }
 
 void DayStepTest::TearDown()
@@ -99,7 +91,8 @@ void DayStepTest::TearDown()
 void DayStepTest::putStep(int patternNo, int hour, int minute, int second, int joinSeq, int joinFlg, int chime,
                           const QString &comment)
 {
-    db.execute(QStringLiteral("INSERT INTO tblBroadcast VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, 1, 0)"),
+    db.execute(QStringLiteral("INSERT INTO tblBroadcast (fldPatternNo, fldHour, fldMinute, fldSecond, fldJoinSeq, "
+                              "fldJoinFlg, fldComment, fldChime) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
                {patternNo, hour, minute, second, joinSeq, joinFlg, comment, chime});
 }
 
@@ -113,10 +106,10 @@ bool DayStepTest::insertStep(int mode)
     bool outside = false;
     if (!gfnfCheckBroadcastStep(db, mode, host, row, step, outside))
         return false;
-    if (outside && DayStepPrompt::showMsg(44) != DayStepPrompt::Yes)
+    if (outside && gfniShowMsg(44) != mbrYes)
         return false;
     if (!host.steps.text(MaxSteps, colKey).isEmpty()) {
-        if (DayStepPrompt::showMsg(40) != DayStepPrompt::Yes) {
+        if (gfniShowMsg(40) != mbrYes) {
             host.select(selected);
             return false;
         }
@@ -142,7 +135,7 @@ bool DayStepTest::updateStep()
     bool outside = false;
     if (!gfnfCheckBroadcastStep(db, dsUpdate, host, row, step, outside))
         return false;
-    if (DayStepPrompt::showMsg(outside ? 45 : 5) != DayStepPrompt::Yes)
+    if (gfniShowMsg(outside ? 45 : 5) != mbrYes)
         return false;
     if (!gfnfUpdateBroadcastStep(db, host, step))
         return false;
@@ -188,7 +181,7 @@ std::vector<DayStepTest::Row> DayStepTest::listRows()
         const QString key = host.steps.text(r, colKey);
         if (key.isEmpty())
             break;
-        const int sec = gfnlTimeKeyToSec(key);
+        const int sec = gfnlTimeTextToSec(key);
         rows.push_back({sec / 3600, sec / 60 % 60, sec % 60, host.steps.text(r, colJoinSeq).toInt(),
                         host.steps.text(r, colJoinFlg).toInt()});
     }

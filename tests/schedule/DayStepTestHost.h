@@ -3,6 +3,7 @@
 // fixture over a fresh project database. The driver functions press the step editor's buttons
 // the way its commands call the engine, so chains and the list can be checked end to end.
 
+#include "core/mdlCodec.h"
 #include "platform/Database.h"
 #include "schedule/DayStepHost.h"
 #include "schedule/TimeChartPicture.h"
