@@ -21,6 +21,8 @@ enum class DayStepControl {
     txtHour_1, txtMinute_1, txtSecond_1, txtHour_2, txtMinute_2, txtSecond_2, cboComment1_2,
     txtMessage_1, txtMessage_2, txtMessage_3, txtMessage_4, txtMessage_5, txtMessage_6,
     txtMessage_7, txtInterval, lblStepNo,
+    // the pattern's header
+    lblPatternNo, cboComment1_0, txtCommentQvr,
 };
 
 // The objectName of a control ("txtHour_0").
@@ -45,6 +47,8 @@ public:
     virtual void setTopRow(int row) = 0;
     virtual int visibleRows() const = 0;
     virtual void setRedraw(bool on) = 0;
+    // Empties every cell and greys the list, before it is filled from the tables.
+    virtual void clearAll() = 0;
 };
 
 class DayStepHost {
@@ -65,6 +69,8 @@ public:
     // lblBroadcastNo has been written: show that row in the inputs and re-derive which inputs
     // and buttons are enabled.
     virtual void showSelectedStep() = 0;
+    // lblStepNo has been written: show that BGM or interval row in the inputs.
+    virtual void showBgmIntervalStep() = 0;
     // The lists no longer match the tables: load them again from the database.
     virtual void reloadStepList() = 0;
     virtual void reloadBgmIntervalList() = 0;

@@ -567,8 +567,9 @@ void gsbSortStepList(DayStepHost &host, int row, int hour, int minute, int secon
 
     int target = row;
     if (row < 0) {
-        target = gfniFindStepRow(host, hour, minute, second, joinSeq) + 1;
-        if (target > grid.maxRows())
+        // The changed step, at its new place in time order.
+        target = gfniFindStepRow(host, hour, minute, second, joinSeq);
+        if (target == 0)
             target = 1;
     }
     target = std::clamp(target, 1, grid.maxRows());

@@ -93,6 +93,8 @@ void gsbResetLoneJoinFlag(Database &db, DayStepHost &host, const BroadcastStep &
 
 // ---- the step list ------------------------------------------------------------------------
 void gsbSetStepRow(DayStepHost &host, int row, const BroadcastStep &step);
+// Sorts the list by time key and sequence, selects row (a negative row: the row of the step at
+// that time and sequence, row 1 when there is none), shows it and focuses the first input.
 void gsbSortStepList(DayStepHost &host, int row, int hour, int minute, int second, int joinSeq);
 bool gfnfIsStepRowSelected(DayStepHost &host);
 // Empties every cell of a list row.

@@ -1,5 +1,6 @@
 #include "tests/schedule/DayStepTestHost.h"
 
+#include "core/ProgramState.h"
 #include "platform/PromptSeam.h"
 #include "platform/MsgBoxCodes.h"
 
@@ -130,14 +131,14 @@ TEST_F(DayStepChainTest, MovingAHeadTakesItsFollowersAlong)
     expectListIsTable();
     EXPECT_EQ(cell(1, colTime), QStringLiteral(" 8:10"));
     EXPECT_EQ(cell(2, colKey), QStringLiteral(" 8:10:00"));
-    EXPECT_EQ(host.steps.activeRow(), 2);   // the row after the changed step
+    EXPECT_EQ(host.steps.activeRow(), 1);   // the changed step, at its new place
 
-    // A change of the step in the last list row selects row 1.
     selectStep(12, 0, 0, 0);
-    host.type(12, 0, 0, 5);
+    host.type(7, 0, 0, 5);
     PromptSeam::queueAnswer(mbrYes);
     ASSERT_TRUE(updateStep());
-    EXPECT_EQ(host.steps.activeRow(), 5);
+    EXPECT_EQ(host.steps.activeRow(), 1);
+    EXPECT_EQ(cell(1, colKey), QStringLiteral(" 7:00:00"));
     for (int i = 0; i < 60; ++i)
         putStep(Pattern, 13, i, 0);
     host.reloadStepList();
@@ -145,7 +146,7 @@ TEST_F(DayStepChainTest, MovingAHeadTakesItsFollowersAlong)
     host.type(host.steps.text(64, colKey).left(2).toInt(), host.steps.text(64, colKey).mid(3, 2).toInt(), 0, 4);
     PromptSeam::queueAnswer(mbrYes);
     ASSERT_TRUE(updateStep());
-    EXPECT_EQ(host.steps.activeRow(), 1);
+    EXPECT_EQ(host.steps.activeRow(), 64);   // the last row stays selected
 }
 
 TEST_F(DayStepChainTest, AFullListDropsTheLastStepAndRepairsItsChain)
@@ -216,6 +217,9 @@ TEST_F(DayStepChainTest, AListRowMissingFromTheTableIsReportedAndTheListReloaded
 TEST_F(DayStepChainTest, RandomEditsKeepEveryInvariant)
 {
     PromptSeam::setScripted(true, {});   // refusals are part of the game; questions answer Yes below
+    // A reloaded list shows seconds and time signals only where they are in use.
+    gState().gfUseSecond = true;
+    gState().gfUseTimeSignal = true;
     putStep(7, 23, 59, 50);
     putStep(7, 0, 0, 5);
     std::mt19937 random(20240611);

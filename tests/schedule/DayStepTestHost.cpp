@@ -1,8 +1,9 @@
 #include "tests/schedule/DayStepTestHost.h"
 
 #include "core/ProjectSchema.h"
-#include "core/mdlMsg.h"
 #include "platform/PromptSeam.h"
+#include "schedule/mdlDayStepCommand.h"
+#include "schedule/mdlDayStepLoad.h"
 #include "platform/MsgBoxCodes.h"
 
 using namespace DayStep;
@@ -33,26 +34,10 @@ void TestHost::showSelectedStep()
 void TestHost::reloadStepList()
 {
     ++stepReloads;
-    steps.clear();
-    Statement rows(m_db, QStringLiteral("SELECT fldHour, fldMinute, fldSecond, fldJoinSeq, fldJoinFlg, fldComment, "
-                                        "fldChime, fldMessage, fldMesRepeat, fldTimeStamp FROM tblBroadcast "
-                                        "WHERE fldPatternNo = ? ORDER BY fldHour, fldMinute, fldSecond, fldJoinSeq"),
-                   {m_patternNo});
-    for (int row = 1; rows.next() && row <= steps.maxRows(); ++row) {
-        BroadcastStep step;
-        step.iHour = rows.value(0).toInt();
-        step.iMinute = rows.value(1).toInt();
-        step.iSecond = rows.value(2).toInt();
-        step.iJoinSeq = rows.value(3).toInt();
-        step.iJoinFlg = rows.value(4).toInt();
-        step.sComment = rows.value(5).toString();
-        step.iChime = rows.value(6).toInt();
-        step.iMessage = rows.value(7).toInt();
-        step.iMesRepeat = rows.value(8).toInt();
-        step.iTimeStamp = rows.value(9).toInt();
-        gsbSetStepRow(*this, row, step);
-    }
+    gsbLoadBroadcastGrid(*this, m_db, m_patternNo);
 }
+
+void TestHost::showBgmIntervalStep() { bgmRows.selectRow(text(C::lblStepNo).toInt()); }
 
 void TestHost::select(int row)
 {
@@ -96,61 +81,34 @@ void DayStepTest::putStep(int patternNo, int hour, int minute, int second, int j
                {patternNo, hour, minute, second, joinSeq, joinFlg, comment, chime});
 }
 
+QString DayStepTest::tableContent()
+{
+    return db.scalar(QStringLiteral("SELECT group_concat(row, '|') FROM (SELECT fldPatternNo || ',' || fldHour || ',' || "
+                                    "fldMinute || ',' || fldSecond || ',' || fldJoinSeq || ',' || fldJoinFlg || ',' || "
+                                    "fldComment || ',' || fldChime || ',' || fldMessage || ',' || fldMesRepeat || ',' "
+                                    "|| fldTimeStamp AS row FROM tblBroadcast ORDER BY rowid)"))
+        .toString();
+}
+
 bool DayStepTest::insertStep(int mode)
 {
-    BroadcastStep step;
-    step.iPatternNo = Pattern;
-    const int selected = host.steps.activeRow();
-    const bool selectedEmpty = host.steps.text(selected, colKey).isEmpty();
-    int row = 0;
-    bool outside = false;
-    if (!gfnfCheckBroadcastStep(db, mode, host, row, step, outside))
-        return false;
-    if (outside && gfniShowMsg(44) != mbrYes)
-        return false;
-    if (!host.steps.text(MaxSteps, colKey).isEmpty()) {
-        if (gfniShowMsg(40) != mbrYes) {
-            host.select(selected);
-            return false;
-        }
-        gfnfDeleteStepWithChain(db, host, Pattern, MaxSteps, false);
-    }
-    if (!gfnfAddBroadcastStep(db, step, host))
-        return false;
-    int at = selected;
-    if (!selectedEmpty) {
-        at = mode == dsNew ? row : row + 1;
-        host.steps.insertRow(at);
-    }
-    gsbSetStepRow(host, at, step);
-    gsbSortStepList(host, row + 1, 0, 0, 0, 0);
-    return true;
+    const QString before = tableContent();
+    gsbInsertBroadcastStep(host, db, Pattern, mode);
+    return tableContent() != before;
 }
 
 bool DayStepTest::updateStep()
 {
-    BroadcastStep step;
-    step.iPatternNo = Pattern;
-    int row = 0;
-    bool outside = false;
-    if (!gfnfCheckBroadcastStep(db, dsUpdate, host, row, step, outside))
-        return false;
-    if (gfniShowMsg(outside ? 45 : 5) != mbrYes)
-        return false;
-    if (!gfnfUpdateBroadcastStep(db, host, step))
-        return false;
-    gsbSetStepRow(host, row, step);
-    gsbSortStepList(host, -1, step.iHour, step.iMinute, step.iSecond, step.iJoinSeq);
-    return true;
+    const QString before = tableContent();
+    gsbUpdateBroadcastStep(host, db, Pattern);
+    return tableContent() != before;
 }
 
 bool DayStepTest::deleteSelectedStep()
 {
-    const int row = host.steps.activeRow();
-    if (!gfnfDeleteStepWithChain(db, host, Pattern, row, true))
-        return false;
-    gsbSortStepList(host, row, 0, 0, 0, 0);
-    return true;
+    const QString before = tableContent();
+    gsbDeleteBroadcastStep(host, db, Pattern);
+    return tableContent() != before;
 }
 
 std::vector<int> DayStepTest::shownMessages()

@@ -32,7 +32,7 @@ public:
     void setTopRow(int row) override { topRow = row; }
     int visibleRows() const override { return 16; }
     void setRedraw(bool) override {}
-    void clear() { std::fill(m_cells.begin(), m_cells.end(), QString()); }
+    void clearAll() override { std::fill(m_cells.begin(), m_cells.end(), QString()); }
 
     int topRow = 1;
 
@@ -59,6 +59,7 @@ public:
     void showSelectedStep() override;
     void reloadStepList() override;
     void reloadBgmIntervalList() override { ++bgmReloads; }
+    void showBgmIntervalStep() override;
     void beep() override { ++beeps; }
 
     // Selects a list row and shows it.
@@ -92,11 +93,12 @@ protected:
     // A row written straight into tblBroadcast.
     void putStep(int patternNo, int hour, int minute, int second, int joinSeq = 0, int joinFlg = 0,
                  int chime = 1, const QString &comment = {});
-    // The step buttons, as the step editor's commands call the engine. Questions other than
-    // the rules' own refusals are answered Yes.
+    // The step buttons of the editor; each answers whether the step table changed.
     bool insertStep(int mode);
     bool updateStep();
     bool deleteSelectedStep();
+    // Every field of every step row, in storage order.
+    QString tableContent();
 
     // Catalogue numbers shown since the test began.
     std::vector<int> shownMessages();
