@@ -1,5 +1,6 @@
 #include "core/frmMsgBox.h"
 
+#include "core/MainWindowRef.h"
 #include "platform/PromptSeam.h"
 
 #include <QApplication>
@@ -28,7 +29,6 @@ constexpr int kLabelDrop = 8;   // a text without CR LF sits this much below the
 
 // The boxes now showing, innermost last.
 std::vector<frmMsgBox *> openBoxes;
-QPointer<QWidget> ownerWindow;
 std::function<void(bool)> showingHook;
 
 const char *const buttonCaptions[8] = {
@@ -196,7 +196,7 @@ void frmMsgBox::msbLayoutMsgBox()
     }
     }
 
-    if (const QScreen *screen = ownerWindow ? ownerWindow->screen() : QGuiApplication::primaryScreen()) {
+    if (const QScreen *screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen()) {
         const QRect area = screen->geometry();
         move(area.left() + (area.width() - width) / 2, area.top() + (area.height() - height) / 2);
     }
@@ -332,7 +332,7 @@ int frmMsgBox::showRequest(const MsgBoxRequest &request, int catalogueNumber)
         return answer;
     }
 
-    auto *box = new frmMsgBox(ownerWindow);
+    auto *box = new frmMsgBox(mainWindow());
     QPointer<frmMsgBox> guard(box);
     box->setRequest(request);
     const int result = box->run(reply.interaction);
@@ -348,7 +348,5 @@ void frmMsgBox::unload()
     for (frmMsgBox *box : boxes)
         box->closeUnanswered();
 }
-
-void frmMsgBox::setOwnerWindow(QWidget *mainWindow) { ownerWindow = mainWindow; }
 
 void frmMsgBox::setShowingHook(std::function<void(bool)> hook) { showingHook = std::move(hook); }

@@ -1,7 +1,12 @@
 #pragma once
 // The program's own message box. Every showing builds a fresh box, shows it modally over the
 // main window through a local event loop (timers, sockets and other windows keep running) and
-// returns the pressed button's MsgResult. Tests answer it through PromptSeam.
+// returns the pressed button's MsgResult. A minimised main window (MainWindowRef.h) is restored
+// before a box shows.
+//
+// Tests answer it through PromptSeam: a queued MsgResult is returned without a window (an
+// answer that is no button of the set is reported), a queued interaction drives the real box.
+// A box nobody queued an answer for is reported at once and answers with its focused button.
 
 #include "platform/MsgBoxCodes.h"
 
@@ -34,8 +39,6 @@ public:
     // Closes every open box unanswered; each showing returns 0.
     static void unload();
 
-    // The window the boxes are modal over; a minimised one is restored before a box shows.
-    static void setOwnerWindow(QWidget *mainWindow);
     // Called with true before a box shows and with false after it closed, so a window that
     // keeps itself on top (the pattern palette) can step down meanwhile.
     static void setShowingHook(std::function<void(bool showing)> hook);

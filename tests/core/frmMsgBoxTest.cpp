@@ -1,4 +1,5 @@
 #include "core/frmMsgBox.h"
+#include "core/MainWindowRef.h"
 #include "core/mdlMsg.h"
 
 #include "platform/PromptSeam.h"
@@ -17,7 +18,7 @@ class MsgBoxTest : public ProgramFolderTest {
 protected:
     void TearDown() override
     {
-        frmMsgBox::setOwnerWindow(nullptr);
+        setMainWindow(nullptr);
         frmMsgBox::setShowingHook({});
         ProgramFolderTest::TearDown();
     }
@@ -216,7 +217,7 @@ TEST_F(MsgBoxTest, OwnerIsRestoredAndTheTopmostWindowStepsDownWhileShowing)
     QMainWindow main;
     main.showMinimized();
     main.setCursor(Qt::WaitCursor);
-    frmMsgBox::setOwnerWindow(&main);
+    setMainWindow(&main);
     std::vector<bool> hookCalls;
     frmMsgBox::setShowingHook([&hookCalls](bool showing) { hookCalls.push_back(showing); });
     drive([&](QWidget *box) {

@@ -1,0 +1,34 @@
+#pragma once
+// The progress dialog of long operations. The caller loads it, sets the caption and the bar's
+// maximum, shows it, calls mfnfWorking before or after each unit of work and stops when it
+// returns true (the operator pressed 中止), then unloads it.
+
+#include "core/SingleInstance.h"
+
+#include <QDialog>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+class frmDlgProgress : public QDialog, public SingleInstance<frmDlgProgress> {
+    Q_OBJECT
+public:
+    frmDlgProgress();
+
+    // Lets pending events run (the 中止 click among them), shows the step's text unless it is
+    // empty and the position; returns mfCancel, or false when the dialog is not loaded.
+    static bool mfnfWorking(int iWorkingRate, const QString &sWorkingMsg);
+
+    bool mfCancel = false;
+
+    QLabel *lblWorking;
+    QProgressBar *pgbWorking;
+    QPushButton *cmdCancel;
+    QLabel *lblSeq;
+    QLabel *lblValue;
+    QLabel *lblMax;
+
+private slots:
+    void cmdCancel_Click();
+};

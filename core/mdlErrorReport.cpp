@@ -1,0 +1,106 @@
+#include "core/mdlErrorReport.h"
+
+#include "core/ProgramState.h"
+#include "core/frmMsgBox.h"
+#include "core/mdlFile.h"
+#include "platform/StdDialogs.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+constexpr int kGenerations = 10;
+// The database engine's "cannot open the file": its description says all there is to say.
+constexpr int kDbCannotOpen = 3051;
+
+// Generation n of a log: the name, "_", two digits, then the extension in lower case.
+QString generationPath(const QString &path, int n)
+{
+    const QString ext = gfnsFileExt(path);
+    const QString stem = ext.isEmpty() ? path : path.left(path.size() - ext.size() - 1);
+    const QString number = QStringLiteral("_%1").arg(n, 2, 10, QLatin1Char('0'));
+    return ext.isEmpty() ? stem + number : stem + number + QLatin1Char('.') + ext;
+}
+
+// Moves every generation one up and the log to generation 01. The oldest, and any written
+// before the end of the day three days ago, are deleted instead.
+void rotate(const QString &path)
+{
+    const QString limit = QDate::currentDate().addDays(-3).toString(QStringLiteral("yyyy/MM/dd")) + QStringLiteral(" 23:59:59");
+    for (int n = kGenerations; n >= 1; --n) {
+        const QString generation = generationPath(path, n);
+        if (!QFile::exists(generation))
+            continue;
+        if (n == kGenerations || gfnsFileDateText(generation) < limit) {
+            QFile::remove(generation);
+        } else {
+            QFile::remove(generationPath(path, n + 1));
+            QFile::rename(generation, generationPath(path, n + 1));
+        }
+    }
+    QFile::remove(generationPath(path, 1));
+    QFile::rename(path, generationPath(path, 1));
+}
+
+void showStandard(const QString &text) { StdDialogs::messageBox(text, mbiExclamation, mbbOk); }
+} // namespace
+
+bool gsbOpenLogFile(QFile &file, const QString &folder, const QString &name)
+{
+    const QString path = gfnsNormalPath(folder + name);
+    const QString parent = QFileInfo(path).absolutePath();
+    if (!QFileInfo(parent).isDir())
+        QDir().mkpath(parent);
+    if (QFileInfo(path).size() > kLogRotateBytes)
+        rotate(path);
+    file.setFileName(path);
+    errno = 0;
+    if (file.open(QIODevice::WriteOnly | QIODevice::Append))
+        return true;
+    const ErrorInfo error = gfnFileSystemError(errno ? errno : EIO);
+    frmMsgBox::ShowModeless(QStringLiteral("ログファイル(") + name + QStringLiteral(")作成時にエラーが発生しました。\r\n")
+                                + file.errorString() + QStringLiteral("(%1)").arg(error.number),
+                            mbiCritical, mbbOk, mbdFirst);
+    return false;
+}
+
+void gsbWriteDebugLog(const QString &text)
+{
+    if (!gState().gfDebugMode)
+        return;
+    QFile log;
+    if (!gsbOpenLogFile(log, gState().gsAppPath, QStringLiteral("\\QVR-PC.log")))
+        return;
+    const QString line = QDateTime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss ")) + text
+                         + QStringLiteral("\r\n");
+    log.write(line.toUtf8());
+}
+
+void gsbErrorReport(const QString &text, bool fatal, const ErrorInfo &handling)
+{
+    const QString error = QStringLiteral("エラー！");
+    if (!text.isEmpty()) {
+        gsbWriteDebugLog(error + QLatin1Char('\t') + text);
+        if (fatal)
+            showStandard(QStringLiteral("内部エラーが発生しました。"));
+        if (gState().gfDebugMode)
+            showStandard(error + QStringLiteral("\r\r") + text);
+    } else {
+        gsbWriteDebugLog(error + QStringLiteral("\tNo.%1\t").arg(handling.number) + handling.description);
+        if (fatal || gState().gfDebugMode)
+            showStandard(handling.number == kDbCannotOpen
+                             ? handling.description
+                             : QStringLiteral("重大なエラー\rNo.%1\r").arg(handling.number) + handling.description);
+    }
+    if (fatal) {
+        // Each log line is closed as it is written, so nothing is lost by skipping every
+        // closing step of the program.
+        std::fflush(nullptr);
+        std::_Exit(EXIT_FAILURE);
+    }
+}

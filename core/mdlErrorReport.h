@@ -1,0 +1,26 @@
+#pragma once
+// The error reporter and the debug log. Unexpected errors are logged, shown when fatal or in
+// debug mode, and a fatal one ends the program at once. Writing a log never throws to its
+// caller: a log that cannot be opened is told once in a message box and the line is dropped.
+
+#include "core/HandledError.h"
+
+#include <QString>
+
+class QFile;
+
+// Log files are kept below this size by moving older contents into generations _01 to _10.
+constexpr qint64 kLogRotateBytes = 1048576;
+
+// Reports an unexpected error. With a text, the text is reported; without one, `handling`
+// (by default the exception being caught). Returns only when not fatal: a fatal report ends
+// the process with a failure status, without any closing step of the program.
+void gsbErrorReport(const QString &text, bool fatal, const ErrorInfo &handling = handledError());
+
+// Appends "yyyy/MM/dd hh:mm:ss text" to "QVR-PC.log" in the program folder, in debug mode only.
+void gsbWriteDebugLog(const QString &text);
+
+// Opens folder + name for appending ("\TcpLog.log" style names are accepted, see mdlFile.h),
+// creating a missing folder and rotating the log first when it has grown past the limit.
+// False when the log stays closed (the failure has been shown).
+bool gsbOpenLogFile(QFile &file, const QString &folder, const QString &name);

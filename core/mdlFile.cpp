@@ -1,0 +1,199 @@
+#include "core/mdlFile.h"
+
+#include "core/ProgramState.h"
+#include "core/QvrError.h"
+#include "core/mdlErrorReport.h"
+#include "core/mdlMsg.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <cerrno>
+#include <cstring>
+#include <cstdlib>
+#include <limits>
+#include <sys/stat.h>
+
+namespace {
+QString withoutTrailingSeparator(QString path)
+{
+    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    return path;
+}
+
+QString lastComponent(const QString &path) { return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1); }
+
+QString folderPart(const QString &path) { return path.left(path.lastIndexOf(QLatin1Char('/')) + 1); }
+
+[[noreturn]] void fatalFileError(const QString &what, const QString &path)
+{
+    const ErrorInfo error{FileErr::PathFileAccess, what + QStringLiteral(": ") + path};
+    gsbErrorReport(QString(), true, error);
+    std::abort(); // not reached: a fatal report ends the program
+}
+} // namespace
+
+ErrorInfo gfnFileSystemError(int error)
+{
+    int number = FileErr::PathFileAccess;
+    switch (error) {
+    case EACCES:
+    case EPERM:
+    case EROFS: number = FileErr::PermissionDenied; break;
+    case ENOENT:
+    case ENOTDIR: number = FileErr::PathNotFound; break;
+    case EEXIST: number = FileErr::FileAlreadyExists; break;
+    default: break;
+    }
+    return {number, QString::fromLocal8Bit(std::strerror(error))};
+}
+
+QString gfnsNormalPath(const QString &path)
+{
+    QString normal = path;
+    normal.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return normal;
+}
+
+QString gfnsFileName(const QString &path, bool withExtension, bool evenWhenMissing)
+{
+    const QString normal = gfnsNormalPath(path);
+    if (!evenWhenMissing && !gfnfFileExists(normal))
+        return {};
+    QString name = lastComponent(normal);
+    if (!withExtension) {
+        const int dot = name.lastIndexOf(QLatin1Char('.'));
+        if (dot >= 0)
+            name.truncate(dot);
+    }
+    return name;
+}
+
+QString gfnsFileExt(const QString &path)
+{
+    const QString name = lastComponent(gfnsNormalPath(path));
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : name.mid(dot + 1).toLower();
+}
+
+QString gfnsFileDateText(const QString &path)
+{
+    const QFileInfo info(gfnsNormalPath(path));
+    if (!info.isFile())
+        return {};
+    return info.lastModified().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+}
+
+QString gfnsParentFolder(const QString &path, bool appFolderWhenMissing)
+{
+    const QString normal = gfnsNormalPath(path);
+    if (gfnfFileExists(normal))
+        return gfnsAddBackslash(QFileInfo(normal).absolutePath());
+    if (appFolderWhenMissing)
+        return gfnsAddBackslash(gfnsNormalPath(gState().gsAppPath));
+    return gfnsAddBackslash(folderPart(normal));
+}
+
+QString gfnsAddBackslash(const QString &path)
+{
+    const QString normal = gfnsNormalPath(path);
+    return normal.endsWith(QLatin1Char('/')) ? normal : normal + QLatin1Char('/');
+}
+
+bool gfnfFileExists(const QString &path) { return QFileInfo(gfnsNormalPath(path)).isFile(); }
+
+bool gfnfFolderExists(const QString &path) { return QFileInfo(gfnsNormalPath(path)).isDir(); }
+
+bool gfnfFileWritable(const QString &path)
+{
+    const QFileInfo info(gfnsNormalPath(path));
+    return info.isFile() && !info.isSymLink() && (info.permissions() & QFileDevice::WriteOwner);
+}
+
+std::int32_t gfnlFileSize(const QString &path)
+{
+    const QFileInfo info(gfnsNormalPath(path));
+    if (!info.isFile())
+        return -1;
+    if (info.size() > std::numeric_limits<std::int32_t>::max())
+        throw QvrError(ErrNo::Overflow, QStringLiteral("file too large: %1").arg(info.filePath()));
+    return static_cast<std::int32_t>(info.size());
+}
+
+void gsbCopyOrMoveFile(const QString &source, const QString &target, bool copy)
+{
+    const QString from = gfnsNormalPath(source);
+    const QString to = gfnsNormalPath(target);
+    if (!QFileInfo(from).isFile())
+        throw QvrError(FileErr::FileNotFound, QStringLiteral("file not found: %1").arg(from));
+    if (!copy) {
+        if (QFileInfo::exists(to))
+            throw QvrError(FileErr::FileAlreadyExists, QStringLiteral("file already exists: %1").arg(to));
+        QFile file(from);
+        if (!file.rename(to))
+            throw QvrError(FileErr::PathFileAccess, file.errorString());
+        return;
+    }
+    if (QFileInfo::exists(to)) {
+        QFile existing(to);
+        existing.setPermissions(existing.permissions() | QFileDevice::WriteOwner);
+        if (!existing.remove())
+            throw QvrError(FileErr::PermissionDenied, existing.errorString());
+    }
+    QFile file(from);
+    if (!file.copy(to))
+        throw QvrError(FileErr::PathFileAccess, file.errorString());
+}
+
+void gsbDeleteFile(const QString &pathOrPattern)
+{
+    const QString normal = gfnsNormalPath(pathOrPattern);
+    const QString name = lastComponent(normal);
+    QStringList victims;
+    if (name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'))) {
+        const QRegularExpression match(QRegularExpression::wildcardToRegularExpression(name),
+                                       QRegularExpression::CaseInsensitiveOption);
+        const QDir folder(folderPart(normal).isEmpty() ? QStringLiteral(".") : folderPart(normal));
+        for (const QString &entry : folder.entryList(QDir::Files | QDir::Hidden | QDir::System))
+            if (match.match(entry).hasMatch())
+                victims << folder.filePath(entry);
+    } else if (gfnfFileExists(normal)) {
+        victims << normal;
+    }
+    for (const QString &victim : victims) {
+        QFile file(victim);
+        if (!file.remove())
+            fatalFileError(file.errorString(), victim);
+    }
+}
+
+void gsbDeleteFolder(const QString &path)
+{
+    const QString folder = withoutTrailingSeparator(gfnsNormalPath(path));
+    if (!gfnfFolderExists(folder))
+        return;
+    if (!QDir(folder).removeRecursively())
+        fatalFileError(QStringLiteral("cannot delete the folder"), folder);
+}
+
+bool gfnfCreateFolder(const QString &path)
+{
+    const QString folder = withoutTrailingSeparator(gfnsNormalPath(path));
+    if (gfnfFolderExists(folder))
+        return true;
+    const int failure = ::mkdir(QFile::encodeName(folder).constData(), 0777) == 0 ? 0 : errno;
+    if (failure && !gfnfFolderExists(folder)) {
+        const ErrorInfo error = gfnFileSystemError(failure);
+        if (error.number == FileErr::PermissionDenied) {
+            gfniShowMsg(92);
+            return false;
+        }
+        gsbErrorReport(QString(), true, error);
+    }
+    return gfnfFolderExists(folder);
+}
+
+QString gfnsTempFolder() { return withoutTrailingSeparator(QDir::tempPath()); }

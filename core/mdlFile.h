@@ -1,0 +1,64 @@
+#pragma once
+// File and folder helpers.
+//
+// Path convention: the program composes paths with "/" (gsAppPath + "/QVR-PC.dat"), but a path
+// that arrives in the Windows form, with "\" separators (stored settings, callers written as
+// gsAppPath + "\QVR-PC.log"), is accepted by every helper here: each passes its path through
+// gfnsNormalPath once, which turns every "\" into "/". Results use "/".
+//
+// Failures that a helper does not handle itself throw QvrError with the file error number
+// (53 file not found, 58 file already exists, 70 permission denied, 75 path/file access
+// error, 76 path not found) for the caller's own handling.
+
+#include <QString>
+#include <cstdint>
+
+namespace FileErr {
+constexpr int FileNotFound = 53;
+constexpr int FileAlreadyExists = 58;
+constexpr int PermissionDenied = 70;
+constexpr int PathFileAccess = 75;
+constexpr int PathNotFound = 76;
+}
+
+#include "core/HandledError.h"
+
+// The error number and text of a failed system call's errno.
+ErrorInfo gfnFileSystemError(int error);
+
+// "\" separators become "/".
+QString gfnsNormalPath(const QString &path);
+
+// The last component, with or without its extension; empty when the file is missing, unless
+// evenWhenMissing.
+QString gfnsFileName(const QString &path, bool withExtension, bool evenWhenMissing);
+// The text after the last point of the last component, in lower case; empty without one.
+QString gfnsFileExt(const QString &path);
+// Last-modified local time "yyyy/MM/dd hh:mm:ss" of an existing file; empty otherwise.
+QString gfnsFileDateText(const QString &path);
+// The folder of the path ending in "/": the folder of an existing file; for a missing one the
+// program folder when appFolderWhenMissing, else the folder part of the text.
+QString gfnsParentFolder(const QString &path, bool appFolderWhenMissing);
+// The path ending in the separator; an empty text gives "/".
+QString gfnsAddBackslash(const QString &path);
+
+bool gfnfFileExists(const QString &path);
+bool gfnfFolderExists(const QString &path);
+// True for an existing regular file that is neither read-only nor a link.
+bool gfnfFileWritable(const QString &path);
+// Size in bytes, -1 when missing; a size beyond 32 bits throws the overflow error.
+std::int32_t gfnlFileSize(const QString &path);
+
+// Copy overwrites an existing target; move refuses one (error 58).
+void gsbCopyOrMoveFile(const QString &source, const QString &target, bool copy);
+// Deletes one file, or every file matching a pattern with "*" or "?" in its last component
+// (matched without regard to case, as the removable media's file system does); read-only files
+// too. A missing file or a pattern without matches is no failure. A failure is fatal.
+void gsbDeleteFile(const QString &pathOrPattern);
+// Deletes a folder with everything in it; a missing one is left alone. A failure is fatal.
+void gsbDeleteFolder(const QString &path);
+// Creates one missing folder level; true when the folder exists afterwards. A refused access
+// shows message 92 and gives false; any other failure is fatal.
+bool gfnfCreateFolder(const QString &path);
+// The system's temporary folder, without a trailing separator.
+QString gfnsTempFolder();

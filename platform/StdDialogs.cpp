@@ -1,0 +1,107 @@
+#include "platform/StdDialogs.h"
+
+#include "platform/PromptSeam.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <algorithm>
+#include <optional>
+
+namespace StdDialogs {
+namespace {
+QMessageBox::Icon boxIcon(int iMsgIcon)
+{
+    switch (iMsgIcon) {
+    case mbiCritical: return QMessageBox::Critical;
+    case mbiQuestion: return QMessageBox::Question;
+    case mbiExclamation: return QMessageBox::Warning;
+    case mbiInformation: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
+    }
+}
+
+QMessageBox::StandardButton standardButton(int result)
+{
+    switch (result) {
+    case mbrOk: return QMessageBox::Ok;
+    case mbrCancel: return QMessageBox::Cancel;
+    case mbrAbort: return QMessageBox::Abort;
+    case mbrRetry: return QMessageBox::Retry;
+    case mbrIgnore: return QMessageBox::Ignore;
+    case mbrYes: return QMessageBox::Yes;
+    default: return QMessageBox::No;
+    }
+}
+
+// Asks the seam; a scripted answer comes back as the text, outside scripted mode nothing.
+std::optional<QString> scriptedPath(const QString &kind, const QString &title)
+{
+    const QVariant answer = PromptSeam::answer({kind, title}, QString());
+    if (!PromptSeam::isScripted())
+        return std::nullopt;
+    return answer.toString();
+}
+} // namespace
+
+int messageBox(const QString &text, int iMsgIcon, int iButtons, int iDefButton, const QString &title)
+{
+    const std::vector<int> set = msgButtonSet(iButtons);
+    const int focus = msgFocusButton(iButtons, iDefButton);
+    const PromptSeam::Prompt prompt{QStringLiteral("stdmsgbox"), text, 0, iMsgIcon, iButtons, iDefButton};
+    const QVariant scripted = PromptSeam::answer(prompt, focus);
+    if (PromptSeam::isScripted()) {
+        const int answer = scripted.toInt();
+        if (std::find(set.begin(), set.end(), answer) == set.end())
+            PromptSeam::reportUnexpected(QStringLiteral("answer %1 is no button of standard box: %2").arg(answer).arg(text));
+        return answer;
+    }
+
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QMessageBox box(boxIcon(iMsgIcon), title.isEmpty() ? QGuiApplication::applicationDisplayName() : title, shown,
+                    QMessageBox::NoButton, QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
+    for (int result : set)
+        box.addButton(standardButton(result));
+    box.setDefaultButton(standardButton(focus));
+    if (const int cancel = msgCancelButton(iButtons))
+        box.setEscapeButton(standardButton(cancel));
+    box.exec();
+    const QAbstractButton *pressed = box.clickedButton();
+    for (int result : set)
+        if (pressed && pressed == box.button(standardButton(result)))
+            return result;
+    return mbrNone;
+}
+
+QString openFile(QWidget *parent, const QString &title, const QString &folder, const QString &filter)
+{
+    if (const auto scripted = scriptedPath(QStringLiteral("openfile"), title))
+        return *scripted;
+    return QFileDialog::getOpenFileName(parent, title, folder, filter);
+}
+
+QString saveFile(QWidget *parent, const QString &title, const QString &fileName, const QString &filter)
+{
+    if (const auto scripted = scriptedPath(QStringLiteral("savefile"), title))
+        return *scripted;
+    return QFileDialog::getSaveFileName(parent, title, fileName, filter);
+}
+
+QString pickFolder(QWidget *parent, const QString &title, const QString &initial, bool allowNewFolder)
+{
+    if (const auto scripted = scriptedPath(QStringLiteral("folder"), title))
+        return *scripted;
+    QFileDialog dialog(parent, title, initial);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    // Without the new-folder button the picker only chooses among folders that exist.
+    dialog.setOption(QFileDialog::ReadOnly, !allowNewFolder);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+} // namespace StdDialogs

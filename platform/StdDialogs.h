@@ -1,0 +1,25 @@
+#pragma once
+// The desktop's standard dialogs: message box, file open, file save and folder picker. Each
+// goes through PromptSeam, so a test queues the answer before the action: a MsgResult for the
+// message box, the chosen path for the others (an empty path means the operator cancelled).
+
+#include "platform/MsgBoxCodes.h"
+
+#include <QString>
+
+class QWidget;
+
+namespace StdDialogs {
+
+// The standard message box with the program's title as caption unless `title` is given;
+// returns the pressed button (MsgResult).
+int messageBox(const QString &text, int iMsgIcon, int iButtons, int iDefButton = mbdFirst,
+               const QString &title = {});
+
+// `filter` as Qt's file dialogs take it ("WAV (*.wav)"). Empty when cancelled.
+QString openFile(QWidget *parent, const QString &title, const QString &folder, const QString &filter);
+QString saveFile(QWidget *parent, const QString &title, const QString &fileName, const QString &filter);
+// The chosen folder, starting at `initial`; empty when cancelled.
+QString pickFolder(QWidget *parent, const QString &title, const QString &initial, bool allowNewFolder);
+
+} // namespace StdDialogs

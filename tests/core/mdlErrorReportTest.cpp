@@ -1,0 +1,183 @@
+#include "core/mdlErrorReport.h"
+
+#include "core/ProgramState.h"
+#include "core/QvrError.h"
+#include "platform/MsgBoxCodes.h"
+#include "platform/PromptSeam.h"
+#include "tests/support/ProgramFolderTest.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <cstdio>
+
+namespace {
+
+class ErrorReportTest : public ProgramFolderTest {
+protected:
+    QString logPath() const { return programFile(QStringLiteral("QVR-PC.log")); }
+    QString generation(int n) const { return programFile(QStringLiteral("QVR-PC_%1.log").arg(n, 2, 10, QLatin1Char('0'))); }
+
+    // A file of the given content whose last write lies `daysAgo` days back at noon.
+    void writeAged(const QString &path, const QByteArray &content, int daysAgo) const
+    {
+        writeProgramFile(QFileInfo(path).fileName(), content);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime(QDate::currentDate().addDays(-daysAgo), QTime(12, 0)),
+                                     QFileDevice::FileModificationTime));
+    }
+};
+
+// Logs one line in debug mode and returns the whole log.
+QByteArray logLine(const QString &path, const QString &text)
+{
+    gsbWriteDebugLog(text);
+    return readWholeFile(path);
+}
+
+TEST_F(ErrorReportTest, OutsideDebugModeNothingIsLoggedOrShown)
+{
+    gsbWriteDebugLog(QStringLiteral("x"));
+    gsbErrorReport(QStringLiteral("ignored"), false);
+    gsbErrorReport(QString(), false, {75, QStringLiteral("d")});
+    EXPECT_FALSE(QFile::exists(logPath()));
+    EXPECT_TRUE(PromptSeam::shown().empty());
+}
+
+TEST_F(ErrorReportTest, DebugLogLinesAreTimeStampedAndAppended)
+{
+    gState().gfDebugMode = true;
+    logLine(logPath(), QStringLiteral("起動"));
+    const QString log = QString::fromUtf8(logLine(logPath(), QStringLiteral("終了")));
+    static const QRegularExpression pattern(QStringLiteral(
+        "^\\d{4}/\\d\\d/\\d\\d \\d\\d:\\d\\d:\\d\\d 起動\r\n\\d{4}/\\d\\d/\\d\\d \\d\\d:\\d\\d:\\d\\d 終了\r\n$"));
+    EXPECT_TRUE(pattern.match(log).hasMatch()) << log.toStdString();
+}
+
+TEST_F(ErrorReportTest, NonFatalReportsInDebugModeAreLoggedAndShown)
+{
+    gState().gfDebugMode = true;
+    const struct {
+        const char *text;
+        ErrorInfo error;
+        const char *logged;
+        const char *shown;
+    } cases[] = {
+        {"missing row", {}, "エラー！\tmissing row", "エラー！\r\rmissing row"},
+        {"", {75, QStringLiteral("パス名が無効です。")}, "エラー！\tNo.75\tパス名が無効です。",
+         "重大なエラー\rNo.75\rパス名が無効です。"},
+        {"", {3051, QStringLiteral("ファイルを開けません。")}, "エラー！\tNo.3051\tファイルを開けません。",
+         "ファイルを開けません。"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.logged);
+        QFile::remove(logPath());
+        PromptSeam::clear();
+        PromptSeam::queueAnswer(mbrOk);
+        gsbErrorReport(QString::fromUtf8(c.text), false, c.error);
+        EXPECT_TRUE(readWholeFile(logPath()).endsWith(QByteArray(c.logged) + "\r\n"));
+        ASSERT_EQ(PromptSeam::shown().size(), 1u);
+        EXPECT_EQ(PromptSeam::shown()[0].kind, QStringLiteral("stdmsgbox"));
+        EXPECT_EQ(PromptSeam::shown()[0].text, QString::fromUtf8(c.shown));
+        EXPECT_EQ(PromptSeam::shown()[0].icon, mbiExclamation);
+    }
+}
+
+TEST_F(ErrorReportTest, ReportWithoutTextTakesTheExceptionBeingCaught)
+{
+    gState().gfDebugMode = true;
+    PromptSeam::queueAnswer(mbrOk);
+    try {
+        throw QvrError(13, QStringLiteral("型が一致しません。"));
+    } catch (const QvrError &) {
+        gsbErrorReport(QString(), false);
+    }
+    EXPECT_EQ(PromptSeam::shown().back().text, QStringLiteral("重大なエラー\rNo.13\r型が一致しません。"));
+}
+
+// The reporter ends the process, so it runs in a child; the child prints every box it would
+// have shown, and the parent reads them from its output and the log from the program folder.
+void reportFatally(const QString &text, const ErrorInfo &error)
+{
+    PromptSeam::setScripted(true, [](const QString &what) { std::fprintf(stderr, "[%s]\n", what.toUtf8().constData()); });
+    gsbErrorReport(text, true, error);
+    std::fprintf(stderr, "still running\n");
+}
+
+TEST_F(ErrorReportTest, FatalReportShowsTheInternalErrorAndEndsTheProcess)
+{
+    EXPECT_EXIT(reportFatally(QStringLiteral("壊れた設定"), {}), testing::ExitedWithCode(EXIT_FAILURE),
+                "^\\[[^]]*: 内部エラーが発生しました。\\]\n$");
+    EXPECT_FALSE(QFile::exists(logPath()));
+
+    gState().gfDebugMode = true;
+    EXPECT_EXIT(reportFatally(QStringLiteral("壊れた設定"), {}), testing::ExitedWithCode(EXIT_FAILURE),
+                "^\\[[^]]*: 内部エラーが発生しました。\\]\n\\[[^]]*: エラー！\r\r壊れた設定\\]\n$");
+    EXPECT_TRUE(readWholeFile(logPath()).endsWith("エラー！\t壊れた設定\r\n"));
+
+    gState().gfDebugMode = false;
+    EXPECT_EXIT(reportFatally(QString(), {3051, QStringLiteral("ファイルを開けません。")}),
+                testing::ExitedWithCode(EXIT_FAILURE), "^\\[[^]]*: ファイルを開けません。\\]\n$");
+}
+
+TEST_F(ErrorReportTest, LogOfExactlyTheLimitIsAppendedToOneByteMoreRotates)
+{
+    gState().gfDebugMode = true;
+    const QByteArray full(kLogRotateBytes, 'a');
+    writeProgramFile(QStringLiteral("QVR-PC.log"), full);
+    EXPECT_EQ(logLine(logPath(), QStringLiteral("x")).size(), kLogRotateBytes + 23);
+    EXPECT_FALSE(QFile::exists(generation(1)));
+
+    writeProgramFile(QStringLiteral("QVR-PC.log"), full + 'b');
+    EXPECT_EQ(logLine(logPath(), QStringLiteral("x")).size(), 23);
+    EXPECT_EQ(readWholeFile(generation(1)), full + 'b');
+}
+
+TEST_F(ErrorReportTest, RotationMovesFreshGenerationsUpAndDropsTheTenth)
+{
+    gState().gfDebugMode = true;
+    for (int n = 1; n <= 10; ++n)
+        writeProgramFile(QFileInfo(generation(n)).fileName(), QByteArray::number(n));
+    writeProgramFile(QStringLiteral("QVR-PC.log"), QByteArray(kLogRotateBytes + 1, 'L'));
+    logLine(logPath(), QStringLiteral("x"));
+    EXPECT_EQ(readWholeFile(generation(1)).size(), kLogRotateBytes + 1);
+    for (int n = 2; n <= 10; ++n)
+        EXPECT_EQ(readWholeFile(generation(n)), QByteArray::number(n - 1)) << n;
+    EXPECT_FALSE(QFile::exists(generation(11)));
+}
+
+TEST_F(ErrorReportTest, RotationDeletesGenerationsWrittenBeforeTheEndOfThreeDaysAgo)
+{
+    gState().gfDebugMode = true;
+    writeAged(generation(1), "two days", 2);
+    writeAged(generation(2), "three days", 3);
+    writeAged(generation(3), "four days", 4);
+    writeProgramFile(QStringLiteral("QVR-PC.log"), QByteArray(kLogRotateBytes + 1, 'L'));
+    logLine(logPath(), QStringLiteral("x"));
+    EXPECT_EQ(readWholeFile(generation(2)), "two days");
+    EXPECT_FALSE(QFile::exists(generation(3)));
+    EXPECT_FALSE(QFile::exists(generation(4)));
+}
+
+TEST_F(ErrorReportTest, MissingLogFolderIsCreatedAndAnUnopenableLogIsToldOnce)
+{
+    QFile log;
+    ASSERT_TRUE(gsbOpenLogFile(log, programFolder.path() + QStringLiteral("\\SocketLog"), QStringLiteral("\\TcpLog.log")));
+    log.close();
+    EXPECT_TRUE(QFile::exists(programFile(QStringLiteral("SocketLog/TcpLog.log"))));
+
+    // A folder where the log should be: the line is dropped after one message, nothing thrown.
+    gState().gfDebugMode = true;
+    ASSERT_TRUE(QDir(programFolder.path()).mkdir(QStringLiteral("QVR-PC.log")));
+    PromptSeam::queueAnswer(mbrOk);
+    EXPECT_NO_THROW(gsbWriteDebugLog(QStringLiteral("lost")));
+    ASSERT_EQ(PromptSeam::shown().size(), 1u);
+    EXPECT_EQ(PromptSeam::shown()[0].kind, QStringLiteral("msgbox"));
+    EXPECT_EQ(PromptSeam::shown()[0].icon, mbiCritical);
+    EXPECT_TRUE(PromptSeam::shown()[0].text.startsWith(
+        QStringLiteral("ログファイル(\\QVR-PC.log)作成時にエラーが発生しました。\r\n")));
+}
+
+} // namespace
