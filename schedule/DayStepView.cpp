@@ -3,9 +3,10 @@
 #include "core/ProgramState.h"
 #include "core/QvrError.h"
 #include "core/mdlCodec.h"
+#include "core/mdlErrorReport.h"
+#include "core/mdlInput.h"
 #include "platform/SpreadGrid.h"
 #include "platform/SystemBeep.h"
-#include "schedule/DayStepWrite.h"
 #include "schedule/TimeChartView.h"
 #include "schedule/mdlDayStep.h"
 #include "schedule/mdlDayStepCommand.h"
@@ -69,12 +70,7 @@ public:
     void setRedraw(bool on) override { m_grid->setReDraw(on); }
     void clearAll() override
     {
-        m_grid->setRow(-1);
-        m_grid->setCol(-1);
-        m_grid->setBackColor(0xE2E2E2);
-        m_grid->setAction(SpreadGrid::ActionClearText);
-        m_grid->setRow(1);
-        m_grid->setCol(1);
+        gsbSpreadSelectBlock(m_grid, 1, false, true);
     }
 
 private:
@@ -88,8 +84,8 @@ void guarded(const std::function<void()> &handler)
     try {
         handler();
     } catch (const InternalCancel &) {
-    } catch (const std::exception &error) {
-        DayStepWrite::reportError(QString::fromUtf8(error.what()));
+    } catch (const std::exception &) {
+        gsbErrorReport(QString(), false);
     }
 }
 
@@ -269,7 +265,7 @@ bool DayStepView::isEnabled(DayStepControl control) const
     return widget && widget->isEnabled();
 }
 
-void DayStepView::setFocusSafe(DayStepControl control) { setFocusIfUsable(widgetOf(control)); }
+void DayStepView::setFocusSafe(DayStepControl control) { gsbSetFocusSafe(widgetOf(control)); }
 
 void DayStepView::showSelectedStep()
 {
@@ -333,7 +329,7 @@ void DayStepView::connectEvents(std::function<int()> patternNo)
     auto pickPeriod = [this](bool focusStart) {
         setText(DayStepControl::lblStepNo, QString::number(sstStep().activeRow()));
         if (focusStart)
-            setFocusIfUsable(controls.txtHour[1]);
+            gsbSetFocusSafe(controls.txtHour[1]);
     };
     on(c.sstStep, &SpreadGrid::KeyUp, [pickPeriod] { pickPeriod(false); });
     on(c.sstStep, &SpreadGrid::MouseUp, [pickPeriod] { pickPeriod(true); });

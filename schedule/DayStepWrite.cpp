@@ -1,7 +1,7 @@
 #include "schedule/DayStepWrite.h"
 
 #include "platform/Database.h"
-#include "platform/PromptSeam.h"
+#include "core/mdlErrorReport.h"
 #include "schedule/mdlDayStep.h"
 
 namespace DayStepWrite {
@@ -28,19 +28,11 @@ bool run(Database &db, const std::function<void()> &onFailure, const std::functi
             }
         }
         gDayStepState() = flagsBefore;
-        reportError(error.description());
+        gsbErrorReport(QString(), false);
         if (onFailure)
             onFailure();
         return false;
     }
-}
-
-void reportError(const QString &text)
-{
-    PromptSeam::Prompt prompt;
-    prompt.kind = QStringLiteral("errorreport");
-    prompt.text = text;
-    PromptSeam::answer(prompt, 0);
 }
 
 } // namespace DayStepWrite

@@ -3,7 +3,6 @@
 // database error part-way through a chain repair leaves the pattern and the edit flags as they
 // were; the error is reported and the caller's list is reloaded.
 
-#include <QString>
 #include <functional>
 
 class Database;
@@ -13,9 +12,5 @@ namespace DayStepWrite {
 // write answers whether it wrote; false also undoes anything it did. onFailure runs after a
 // database error (typically reloading the host's list, which the write may have touched).
 bool run(Database &db, const std::function<void()> &onFailure, const std::function<bool()> &write);
-
-// Reports an error the engine recovers from (logged; shown in debug mode). The one path by
-// which the engine reports, until the program-wide error reporter is in place.
-void reportError(const QString &text);
 
 } // namespace DayStepWrite

@@ -3,6 +3,7 @@
 #include "core/Cp932.h"
 #include "core/mdlCodec.h"
 #include "core/mdlInputText.h"
+#include "core/mdlErrorReport.h"
 #include "core/mdlMsg.h"
 #include "platform/Database.h"
 #include "schedule/DayStepHost.h"
@@ -87,7 +88,7 @@ bool gfnfSaveBgm(Database &db, DayStepHost &host, const BgmIntervalStep &step, b
         rowId = bgmRowId(db, step.iPatternNo, step.sOldStartKey, step.sOldEndKey);
         if (rowId == 0) {
             // The list shows a period the table no longer holds: show the table as it is.
-            DayStepWrite::reportError(QStringLiteral("更新なのに登録がない"));
+            gsbErrorReport(QStringLiteral("更新なのに登録がない"), false);
             host.reloadBgmIntervalList();
             return false;
         }

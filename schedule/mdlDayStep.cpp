@@ -3,6 +3,7 @@
 #include "core/ProgramState.h"
 #include "core/mdlCodec.h"
 #include "core/mdlLocalSetting.h"
+#include "core/mdlErrorReport.h"
 #include "core/mdlMsg.h"
 #include "platform/Database.h"
 #include "schedule/DayStepText.h"
@@ -403,8 +404,9 @@ bool gfnfUpdateBroadcastStep(Database &db, DayStepHost &host, const BroadcastSte
         return false;
     }
     if (oldRow == 0) {
-        // The list shows a step the table no longer holds: show the table as it is.
-        DayStepWrite::reportError(QStringLiteral("更新なのに登録がない"));
+        // The list shows a step the table no longer holds: reported, not fatal, and the list
+        // shown again as the table holds it.
+        gsbErrorReport(QStringLiteral("更新なのに登録がない"), false);
         host.reloadStepList();
         return false;
     }

@@ -1,11 +1,11 @@
 #include "schedule/mdlDayStepCommand.h"
 
 #include "core/mdlCodec.h"
+#include "core/mdlErrorReport.h"
 #include "core/mdlMsg.h"
 #include "platform/Database.h"
 #include "schedule/DayStepHost.h"
 #include "schedule/DayStepText.h"
-#include "schedule/DayStepWrite.h"
 #include "schedule/mdlBgmInterval.h"
 #include "schedule/mdlDayStep.h"
 #include "schedule/mdlDayStepLoad.h"
@@ -130,8 +130,8 @@ void gsbDeleteAllBroadcastSteps(DayStepHost &host, Database &db, int patternNo, 
     try {
         if (db.execute(QStringLiteral("DELETE FROM tblBroadcast WHERE fldPatternNo = ?"), {patternNo}) > 0)
             gDayStepState().gfBroadcastEdited = true;
-    } catch (const DbError &error) {
-        DayStepWrite::reportError(error.description());
+    } catch (const DbError &) {
+        gsbErrorReport(QString(), false);
     }
     gsbLoadBroadcastGrid(host, db, patternNo);
     const std::pair<C, const char *> inputs[] = {

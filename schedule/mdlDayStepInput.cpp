@@ -2,6 +2,7 @@
 
 #include "core/ProgramState.h"
 #include "core/mdlCodec.h"
+#include "core/mdlInput.h"
 #include "core/mdlInputText.h"
 #include "core/mdlMsg.h"
 #include "platform/SpreadGrid.h"
@@ -48,15 +49,6 @@ void putText(QLineEdit *box, const QString &text)
         box->setText(text);
 }
 
-// The corrected text replaces the typed one, selected whole for retyping.
-void correct(QLineEdit *box, const QString &corrected)
-{
-    if (corrected == box->text())
-        return;
-    box->setText(corrected);
-    box->selectAll();
-}
-
 // A picker opens just below its "▼" button, over the inputs.
 void placeBelow(QWidget *picker, QWidget *button)
 {
@@ -85,12 +77,6 @@ void setComboText(QComboBox *combo, const QString &text)
 }
 
 } // namespace
-
-void setFocusIfUsable(QWidget *widget)
-{
-    if (widget && widget->isEnabled() && widget->isVisible())
-        widget->setFocus();
-}
 
 void gsbShowBroadcastStep(DayStepView &view)
 {
@@ -290,7 +276,7 @@ void gsbShowChimeList(QLineEdit *chimeBox, QFrame *picker, SpreadGrid *grid, std
     grid->setAction(SpreadGrid::ActionActiveCell);
     picker->raise();
     picker->show();
-    setFocusIfUsable(grid);
+    gsbSetFocusSafe(grid);
     // The clock device rules out the external chime: a refused pick falls back to none.
     if (previousChime == 31 && gState().gfUseClockDevice)
         previousChime = 0;
@@ -313,7 +299,7 @@ void gsbShowMessageList(DayStepView &view, int index)
     c.fraInputMessage->move(c.fraInputMessage->x(), top);
     c.fraInputMessage->raise();
     c.fraInputMessage->show();
-    setFocusIfUsable(grid);
+    gsbSetFocusSafe(grid);
 }
 
 void gsbPickSoundListRow(SpreadGrid *grid, QFrame *picker, QLineEdit *box, int button)
@@ -327,7 +313,7 @@ void gsbPickSoundListRow(SpreadGrid *grid, QFrame *picker, QLineEdit *box, int b
 void gsbHideSoundList(QFrame *picker, QLineEdit *box)
 {
     picker->hide();
-    setFocusIfUsable(box);
+    gsbSetFocusSafe(box);
 }
 
 void gsbCloseInputPopups(DayStepView &view)
@@ -335,7 +321,7 @@ void gsbCloseInputPopups(DayStepView &view)
     const DayStepControls &c = view.controls;
     if (c.lstComment2 && c.lstComment2->isVisible()) {
         c.lstComment2->hide();
-        setFocusIfUsable(c.cboComment1.at(c.lstComment2->property("Tag").toInt()));
+        gsbSetFocusSafe(c.cboComment1.at(c.lstComment2->property("Tag").toInt()));
     }
     if (c.fraInputChime->isVisible())
         gsbHideSoundList(c.fraInputChime, c.txtChime);
@@ -348,7 +334,7 @@ void gsbCheckHourText(DayStepView &view, int index)
     const DayStepControls &c = view.controls;
     QLineEdit *box = c.txtHour.at(index);
     const bool endTime = index == 2;
-    correct(box, gfnsClampNumText(box->text(), 0, endTime ? 24 : 23, false));
+    gsbTextClampNumber(box, 0, endTime ? 24 : 23);
     if (!endTime)
         return;
     // An end at 24 o'clock is the end of the day: minute and second are 0.
@@ -368,7 +354,10 @@ void gsbCheckChimeText(QLineEdit *chimeBox, int previousChime, bool showMessage)
     const QString clamped =
         text == QStringLiteral("時報") ? QStringLiteral("0") : gfnsClampNumText(text, 0, 31, false);
     if (clamped != QStringLiteral("31")) {
-        correct(chimeBox, clamped);
+        if (clamped != text) {
+            chimeBox->setText(clamped);
+            gsbTextSelectAll(chimeBox);
+        }
     } else if (!gState().gfUseClockDevice) {
         chimeBox->setText(QStringLiteral("外部"));
     } else {
@@ -377,8 +366,8 @@ void gsbCheckChimeText(QLineEdit *chimeBox, int previousChime, bool showMessage)
         chimeBox->setText(QString::number(previousChime == 31 ? 0 : previousChime));
         if (showMessage)
             gfniShowMsg(148);
-        setFocusIfUsable(chimeBox);
-        chimeBox->selectAll();
+        gsbSetFocusSafe(chimeBox);
+        gsbTextSelectAll(chimeBox);
     }
 }
 
@@ -386,7 +375,7 @@ void gsbCheckMessageText(DayStepView &view, int index)
 {
     const DayStepControls &c = view.controls;
     QLineEdit *box = c.txtMessage.at(index);
-    correct(box, gfnsClampNumText(box->text(), 0, 99, false));
+    gsbTextClampNumber(box, 0, 99);
     if (index != 0)
         return;
     const bool message = valueOf(box) != 0;
@@ -482,7 +471,7 @@ void gsbStepEnterKey(DayStepView &view, QWidget *active, int &key)
     } else if (active && active == c.txtMoveMin) {
         next = c.cmdShowSchedule;
     }
-    setFocusIfUsable(next);
+    gsbSetFocusSafe(next);
 }
 
 void gsbInitDayStep(DayStepView &view, std::int32_t &savedTopRow, int patternNo, int headerPatternNo)

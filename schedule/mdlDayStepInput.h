@@ -12,9 +12,6 @@ class QLineEdit;
 class QWidget;
 class SpreadGrid;
 
-// Focuses the widget only when it is shown and enabled, so a skipped input is passed silently.
-void setFocusIfUsable(QWidget *widget);
-
 void gsbShowBroadcastStep(DayStepView &view);
 void gsbShowSelectedBroadcast(DayStepView &view);
 void gsbSetTimeSignal(DayStepView &view);

@@ -1,5 +1,6 @@
 #include "tests/schedule/DayStepTestHost.h"
 
+#include "core/ProgramState.h"
 #include "platform/PromptSeam.h"
 #include "platform/MsgBoxCodes.h"
 #include "schedule/mdlBgmInterval.h"
@@ -88,9 +89,10 @@ TEST_F(BgmIntervalTest, APeriodMissingFromTheTableIsReportedNotOverwritten)
     BgmIntervalStep edit = period(9, 0, 0, 10, 0, 0);
     edit.sOldStartKey = gfnsTimeKey(8, 0, 0);
     edit.sOldEndKey = gfnsTimeKey(9, 0, 0);
-    PromptSeam::queueAnswer(0);
+    gState().gfDebugMode = true;   // where the report shows itself
+    PromptSeam::queueAnswer(mbrOk);
     EXPECT_FALSE(gfnfSaveBgm(db, host, edit, false));
-    EXPECT_EQ(PromptSeam::shown().back().text, QStringLiteral("更新なのに登録がない"));
+    EXPECT_TRUE(PromptSeam::shown().back().text.endsWith(QStringLiteral("更新なのに登録がない")));
     EXPECT_EQ(host.bgmReloads, 1);
     EXPECT_EQ(bgmCount(), 0);
 }

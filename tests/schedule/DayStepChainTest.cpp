@@ -184,7 +184,8 @@ TEST_F(DayStepChainTest, ADatabaseErrorLeavesThePatternAsItWas)
                               "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
     host.select(1);
     host.type(8, 0, 0, 2);
-    PromptSeam::queueAnswer(0);   // the error report
+    gState().gfDebugMode = true;   // where the report shows itself
+    PromptSeam::queueAnswer(mbrOk);
     EXPECT_FALSE(insertStep(dsJoin));
 
     // The head's flag, set before the insert failed, is back to 0 in table and list.
@@ -193,7 +194,8 @@ TEST_F(DayStepChainTest, ADatabaseErrorLeavesThePatternAsItWas)
     EXPECT_EQ(host.stepReloads, 2);
     EXPECT_FALSE(gfnfIsStepEdited());
     ASSERT_FALSE(PromptSeam::shown().empty());
-    EXPECT_EQ(PromptSeam::shown().back().kind, QStringLiteral("errorreport"));
+    EXPECT_EQ(PromptSeam::shown().back().kind, QStringLiteral("stdmsgbox"));
+    EXPECT_TRUE(PromptSeam::shown().back().text.contains(QStringLiteral("disk full")));
 }
 
 TEST_F(DayStepChainTest, AListRowMissingFromTheTableIsReportedAndTheListReloaded)
@@ -205,9 +207,10 @@ TEST_F(DayStepChainTest, AListRowMissingFromTheTableIsReportedAndTheListReloaded
     host.select(2);
     host.type(9, 0, 0, 4);
     PromptSeam::queueAnswer(mbrYes);   // question 5
-    PromptSeam::queueAnswer(0);                    // the error report
+    gState().gfDebugMode = true;   // where the report shows itself
+    PromptSeam::queueAnswer(mbrOk);
     EXPECT_FALSE(updateStep());
-    EXPECT_EQ(PromptSeam::shown().back().text, QStringLiteral("更新なのに登録がない"));
+    EXPECT_TRUE(PromptSeam::shown().back().text.endsWith(QStringLiteral("更新なのに登録がない")));
     expectListIsTable();
     EXPECT_EQ(tableRows().size(), 1u);
 }
