@@ -193,13 +193,40 @@ TEST_F(DayStepEditorTest, LoadingFillsHeaderListsAndChartSelectsRowOneAndClearsT
     EXPECT_FALSE(gfnfIsStepEdited());
 }
 
+TEST_F(DayStepEditorTest, LoadingFollowsTheEditionAndTheSettingsInUse)
+{
+    db.execute(QStringLiteral("INSERT INTO tblBroadcast (fldPatternNo, fldHour, fldMinute, fldSecond, fldChime, "
+                              "fldMessage, fldTimeStamp) VALUES (3, 9, 0, 0, 0, 0, 1), (3, 10, 0, 20, 2, 0, 0)"));
+    db.execute(QStringLiteral("INSERT INTO tblBgm VALUES (3, 9, 0, 0, 10, 0, 0, '', 12)"));
+    struct Case {
+        bool school, timeSignal, seconds;
+        const char *signalChime, *secondKey;
+        bool bgmListed;
+    };
+    const Case cases[] = {
+        {false, true, true, "時報", "10:00:20", true},
+        {true, false, false, "外部", "10:00:00", false},   // without time signals: the external chime
+    };
+    for (const Case &c : cases) {
+        gState().gfSchoolMode = c.school;
+        gState().gfUseTimeSignal = c.timeSignal;
+        gState().gfUseSecond = c.seconds;
+        open(Pattern);
+        EXPECT_EQ(steps()->GetText(colChime, 1), QString::fromUtf8(c.signalChime));
+        EXPECT_EQ(steps()->GetText(colKey, 2), QString::fromUtf8(c.secondKey));
+        EXPECT_EQ(!periods()->GetText(5, 1).isEmpty(), c.bgmListed);
+    }
+}
+
 TEST_F(DayStepEditorTest, ANewStepOnAFullListAsksAndDropsTheLastStepRepairingItsChain)
 {
     // 62 single steps, then a chain of two in positions 63 and 64.
+    Transaction fill(db);
     for (int i = 0; i < 62; ++i)
         putStep(Pattern, 8 + i / 60, i % 60);
     putStep(Pattern, 20, 0, 0, 0, 1);
     putStep(Pattern, 20, 0, 0, 1, 1, 2);
+    fill.commit();
     open(Pattern);
     clickRow(steps(), 5);
     const QStringList before = table();
@@ -244,6 +271,16 @@ TEST_F(DayStepEditorTest, AfterANewStepOrAJoinTheNewStepIsSelectedAndShown)
     EXPECT_FALSE(box("txtHour_0")->isEnabled());
     EXPECT_FALSE(find<QPushButton>("cmdBroadcastInsert")->isEnabled());
     EXPECT_TRUE(shown().empty());
+
+    // An empty row clears the comment and the chain labels, and keeps what was typed.
+    find<QComboBox>("cboComment1_1")->setEditText(QStringLiteral("朝礼"));
+    clickRow(steps(), 6);
+    EXPECT_EQ(find<QComboBox>("cboComment1_1")->currentText(), QString());
+    EXPECT_EQ(find<QLabel>("lblJoinSeq")->text(), QStringLiteral("0"));
+    EXPECT_EQ(box("txtHour_0")->text(), QStringLiteral("8"));
+    EXPECT_EQ(box("txtChime")->text(), QStringLiteral("5"));
+    EXPECT_TRUE(box("txtHour_0")->isEnabled());
+    EXPECT_FALSE(find<QPushButton>("cmdBroadcastDelete")->isEnabled());
 }
 
 TEST_F(DayStepEditorTest, AChangedStepIsSelectedAtItsNewPlace)
@@ -354,6 +391,9 @@ TEST_F(DayStepEditorTest, BgmPeriodsAndTheIntervalBroadcast)
               QStringLiteral("22:24:0:0:12"));
     EXPECT_EQ(periods()->GetText(6, 1), QStringLiteral("24:00:00"));
     EXPECT_EQ(find<QLabel>("lblStepNo")->text(), QStringLiteral("2"));   // the next row is offered
+    clickRow(periods(), 1);
+    EXPECT_EQ(box("txtHour_2")->text(), QStringLiteral("24"));
+    EXPECT_EQ(box("txtMinute_2")->text(), QStringLiteral("0"));
 
     // Start = end.
     type("txtHour_1", QStringLiteral("10"));
