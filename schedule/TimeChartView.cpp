@@ -1,0 +1,16 @@
+#include "schedule/TimeChartView.h"
+
+#include <QPainter>
+
+TimeChartView::TimeChartView(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("picTimeChart"));
+    setFixedSize(m_picture.image().size());
+    m_picture.onChanged = [this] { update(); };
+}
+
+void TimeChartView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.drawImage(0, 0, m_picture.image());
+}
