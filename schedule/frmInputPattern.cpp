@@ -248,6 +248,9 @@ void frmInputPattern::Form_Load(Database &gdbSchedule, const PaletteHost &calend
         label->setCursor(pointerImage(kZoomPointer));
 
     gsbFillPatternGrid(gdbSchedule, sstDayPattern, true, miScheduleMode == schNetSpecialDay);
+    sstDayPattern->setRow(1);
+    sstDayPattern->setCol(1);
+    sstDayPattern->setAction(SpreadGrid::ActionActiveCell);
 
     gState().giPaletteMode = palRegister;
     move(mRemembered);

@@ -123,6 +123,7 @@ TEST(PalettePointer, ImageOfEveryModeAndScreen)
 
 TEST_F(PaletteTest, LoadsInRegisterModeWithPatternZeroBesideTheCalendar)
 {
+    gState().giPalettePattern = 42;
     frmInputPattern &palette = load(schSpecialDay);
     EXPECT_TRUE(palette.isVisible());
     EXPECT_TRUE(palette.isEnabled());
