@@ -123,7 +123,8 @@ TEST_F(UsageTest, FullPatternGridColoursUseAndContent)
     addPattern(3, QStringLiteral("未作成"), false);        // calendar only: red
     addPattern(4, QStringLiteral("予備"), false);          // neither: grey
     addPattern(150, QStringLiteral("作業用"), true);       // a live editor's scratch copy
-    project.execute(QStringLiteral("INSERT INTO tblHoliday (fldMonth, fldDay, fldPattern) VALUES (1, 1, 2), (1, 2, 3)"));
+    project.execute(QStringLiteral("INSERT INTO tblHoliday (fldMonth, fldDay, fldPattern) VALUES (1, 1, 2)"));
+    project.execute(QStringLiteral("INSERT INTO tblYear (fldYear, fldMonth, fldDay, fldPattern) VALUES (2030, 5, 1, 3)"));
 
     SpreadGrid grid;
     grid.setMaxRows(100);
@@ -221,11 +222,11 @@ TEST_F(UsageTest, ChimeGridShowsUsageTextsAndRepairsMissingComments)
     EXPECT_EQ(cellColour(picker, 4, 1), UseColour::Grey);
 }
 
-TEST_F(UsageTest, MessageGridLeavesTheNumberColumnToTheScreen)
+TEST_F(UsageTest, MessageGridColoursAnIntervalMessageAndLeavesTheNumberColumnToTheScreen)
 {
     project.execute(QStringLiteral("INSERT INTO tblMessage (fldCh, fldComment, fldCommentQVR) VALUES "
                                    "(0, 'なし', ''), (1, '朝の会', 'ｱｻ'), (40, '下校', 'ｹﾞｺｳ')"));
-    addStep(1, 0, 40);
+    project.execute(QStringLiteral("INSERT INTO tblInterval (fldPatternNo, fldBroadcast3) VALUES (1, 40)"));
 
     SpreadGrid grid;
     grid.setMaxRows(99);
