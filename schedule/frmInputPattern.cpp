@@ -1,0 +1,487 @@
+#include "schedule/frmInputPattern.h"
+
+#include "core/FormLoaded.h"
+#include "core/MainWindowRef.h"
+#include "core/ProgramState.h"
+#include "core/frmMsgBox.h"
+#include "core/mdlDisplayText.h"
+#include "core/mdlInput.h"
+#include "core/mdlInputText.h"
+#include "platform/Database.h"
+#include "platform/SpreadGrid.h"
+#include "platform/SystemBeep.h"
+#include "schedule/mdlUsage.h"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFile>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+
+namespace {
+
+frmInputPattern *theInstance = nullptr;
+
+constexpr int kWidth = 228;
+constexpr int kHeight = 8430 / 15;
+constexpr int kCommentLimit = 30;   // bytes of a stored comment
+constexpr int kPatternRows = 100;
+constexpr int kNoPattern = 255;
+constexpr int kTwipsPerPixel = 15;
+
+QRect twips(int left, int top, int width, int height)
+{
+    return {left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel, height / kTwipsPerPixel};
+}
+
+// The pointers: an arrow with a badge that tells the mode at a glance.
+QCursor drawPointer(const QString &badge, const QColor &colour)
+{
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPolygon arrow({{0, 0}, {0, 16}, {4, 12}, {7, 18}, {9, 17}, {6, 11}, {11, 11}});
+    painter.setPen(Qt::black);
+    painter.setBrush(Qt::white);
+    painter.drawPolygon(arrow);
+    painter.setBrush(colour);
+    painter.drawRect(13, 13, 18, 18);
+    QFont font = painter.font();
+    font.setPixelSize(14);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(QRect(13, 13, 18, 18), Qt::AlignCenter, badge);
+    painter.end();
+    return QCursor(pixmap, 0, 0);
+}
+
+std::array<QCursor, kPointerImageCount> pointerImages()
+{
+    return {drawPointer(QStringLiteral("×"), Qt::red),
+            drawPointer(QStringLiteral("基"), QColor(0, 0, 160)),
+            drawPointer(QStringLiteral("祝"), QColor(0, 128, 0)),
+            drawPointer(QStringLiteral("休"), QColor(160, 80, 0)),
+            drawPointer(QStringLiteral("特"), QColor(0, 96, 160)),
+            drawPointer(QStringLiteral("＋"), Qt::darkGray),
+            drawPointer(QStringLiteral("－"), Qt::darkGray)};
+}
+
+// The screen rectangle of a served screen's window frame; a screen inside the main window's
+// child-window area is measured by its sub-window frame.
+QRect screenFrame(QWidget *form)
+{
+    QWidget *frame = form;
+    if (QWidget *parent = form->parentWidget(); parent && parent->inherits("QMdiSubWindow"))
+        frame = parent;
+    if (frame->isWindow())
+        return frame->frameGeometry();
+    return {frame->parentWidget()->mapToGlobal(frame->pos()), frame->size()};
+}
+
+bool designMarkerPresent()
+{
+    return QFile::exists(gState().gsAppPath + QStringLiteral("/frmMain.frm"));
+}
+
+} // namespace
+
+frmInputPattern &frmInputPattern::Get()
+{
+    if (!theInstance)
+        theInstance = new frmInputPattern;
+    return *theInstance;
+}
+
+bool frmInputPattern::isLoaded() { return theInstance != nullptr; }
+
+void frmInputPattern::Unload()
+{
+    if (!theInstance)
+        return;
+    theInstance->mfUnloading = true;
+    theInstance->close();
+    delete theInstance;
+}
+
+frmInputPattern::frmInputPattern()
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),
+      lblMode(new QLabel(QStringLiteral("モード"), this)),
+      optMode_0(new QPushButton(QStringLiteral("削除"), this)),
+      optMode_1(new QPushButton(QStringLiteral("登録"), this)),
+      chkComment(new QCheckBox(QStringLiteral("コメントを記入する"), this)),
+      lblPatternNo(new QLabel(this)),
+      cboComment1(new QComboBox(this)),
+      lstComment2(new QListWidget(this)),
+      sstDayPattern(new SpreadGrid(this)),
+      ilsMouseIcon(pointerImages())
+{
+    setObjectName(QStringLiteral("frmInputPattern"));
+    setWindowTitle(QStringLiteral("日課パターン一覧表"));
+    // The window has no close button: the calendar it serves closes it with itself.
+    setFixedSize(kWidth, kHeight);
+
+    lblMode->setObjectName(QStringLiteral("lblMode"));
+    lblMode->move(240 / kTwipsPerPixel, 120 / kTwipsPerPixel);
+    QFont bold = lblMode->font();
+    bold.setPointSizeF(9.75);
+    bold.setBold(true);
+    lblMode->setFont(bold);
+    lblMode->adjustSize();
+
+    const auto setUpModeButton = [](QPushButton *button, const char *name, QRect place, const char *tip) {
+        button->setObjectName(QLatin1String(name));
+        button->setGeometry(place);
+        button->setCheckable(true);
+        button->setAutoExclusive(true);
+        button->setToolTip(QString::fromUtf8(tip));
+    };
+    setUpModeButton(optMode_1, "optMode_1", twips(1080, 0, 855, 375),
+                    "スケジュール（日課パターン）を登録するモードにします。");
+    setUpModeButton(optMode_0, "optMode_0", twips(2280, 0, 855, 375),
+                    "登録されたスケジュール（日課パターン）を削除するモードにします。");
+    optMode_1->setChecked(true);
+
+    chkComment->setObjectName(QStringLiteral("chkComment"));
+    chkComment->setGeometry(twips(120, 480, 1815, 240));
+    chkComment->setChecked(true);
+
+    lblPatternNo->setObjectName(QStringLiteral("lblPatternNo"));
+    lblPatternNo->setGeometry(twips(2640, 480, 555, 240));
+    lblPatternNo->setFrameShape(QFrame::Box);
+    lblPatternNo->setAlignment(Qt::AlignCenter);
+    lblPatternNo->setVisible(false);
+
+    cboComment1->setObjectName(QStringLiteral("cboComment1"));
+    cboComment1->setGeometry(twips(120, 720, 3135, 300));
+    cboComment1->setEditable(true);
+    cboComment1->setInsertPolicy(QComboBox::NoInsert);
+    cboComment1->setToolTip(QStringLiteral("スケジュールのコメントを入力してください。"));
+
+    lstComment2->setObjectName(QStringLiteral("lstComment2"));
+    lstComment2->resize(2295 / kTwipsPerPixel, 1680 / kTwipsPerPixel);
+    lstComment2->setVisible(false);
+
+    sstDayPattern->setObjectName(QStringLiteral("sstDayPattern"));
+    sstDayPattern->setGeometry(twips(120, 1080, 3090, 7260));
+    sstDayPattern->setToolTip(QStringLiteral("登録する日課パターン番号を選択してください。"));
+    sstDayPattern->setMaxCols(2);
+    sstDayPattern->setMaxRows(kPatternRows);
+    sstDayPattern->setOperationMode(SpreadGrid::OpSingleSelect);
+    sstDayPattern->SetText(1, 0, QStringLiteral("No."));
+    sstDayPattern->SetText(2, 0, QStringLiteral("日課パターン名"));
+    sstDayPattern->verticalHeader()->setVisible(false);
+    sstDayPattern->setColWidth(1, 36);
+    sstDayPattern->setColWidth(2, 150);
+    // The full list numbers its rows itself; the content list writes its own numbers over these.
+    sstDayPattern->SetText(1, 1, QStringLiteral("OFF"));
+    for (int pattern = 1; pattern < kPatternRows; ++pattern)
+        sstDayPattern->SetText(1, pattern + 1, QString::number(pattern));
+
+    connect(optMode_1, &QPushButton::clicked, this, [this] { optMode_Click(palRegister); });
+    connect(optMode_0, &QPushButton::clicked, this, [this] { optMode_Click(palDelete); });
+    connect(chkComment, &QCheckBox::toggled, this, [this] { refreshComment(); });
+    connect(cboComment1, &QComboBox::editTextChanged, this, [this] { cboComment1_Change(); });
+    connect(cboComment1, &QComboBox::activated, this, &frmInputPattern::cboComment1_Activated);
+    connect(lstComment2, &QListWidget::itemClicked, this, [this] { closeCommentList(); });
+    connect(sstDayPattern, &SpreadGrid::MouseUp, this, [this] { sstDayPattern_Release(); });
+    connect(sstDayPattern, &SpreadGrid::KeyUp, this, [this] { sstDayPattern_Release(); });
+    cboComment1->installEventFilter(this);
+    cboComment1->lineEdit()->installEventFilter(this);
+    lstComment2->installEventFilter(this);
+}
+
+frmInputPattern::~frmInputPattern()
+{
+    frmMsgBox::setShowingHook({});
+    // The served screens keep no pointer of the palette's once it is gone.
+    for (const PaletteHost *host : {&mCalendar, &mEditor})
+        for (QWidget *area : host->paintAreas)
+            if (gfnfIsFormLoaded(area))
+                area->unsetCursor();
+    theInstance = nullptr;
+}
+
+void frmInputPattern::setFormTop(int twips)
+{
+    mRemembered.setY(clientToScreen({0, twips}).y());
+}
+
+void frmInputPattern::setFormLeft(int twips)
+{
+    mRemembered.setX(clientToScreen({twips, 0}).x());
+}
+
+QPoint frmInputPattern::clientToScreen(QPoint twips) const
+{
+    const QPoint pixels(twips.x() / kTwipsPerPixel, twips.y() / kTwipsPerPixel);
+    QWidget *client = mainWindow();
+    if (auto *main = qobject_cast<QMainWindow *>(client); main && main->centralWidget())
+        client = main->centralWidget();
+    if (auto *area = qobject_cast<QAbstractScrollArea *>(client))
+        client = area->viewport();
+    return client ? client->mapToGlobal(pixels) : pixels;
+}
+
+void frmInputPattern::Form_Load(Database &gdbSchedule, const PaletteHost &calendar)
+{
+    setEnabled(false);
+    hide();
+    if (!designMarkerPresent())
+        WheelLineFilter::attach(sstDayPattern);
+
+    if (miScheduleMode != schNetSpecialDay)
+        miScheduleMode = schSpecialDay;
+    mCalendar = calendar;
+    for (QWidget *label : mCalendar.zoomLabels)
+        label->setCursor(pointerImage(kZoomPointer));
+
+    gsbFillPatternGrid(gdbSchedule, sstDayPattern, true, miScheduleMode == schNetSpecialDay);
+    sstDayPattern->setRow(1);
+    sstDayPattern->setCol(1);
+    sstDayPattern->setAction(SpreadGrid::ActionActiveCell);
+
+    gState().giPaletteMode = palRegister;
+    move(mRemembered);
+    msbFormIni(miScheduleMode);
+
+    const QRect combo = cboComment1->geometry();
+    lstComment2->move(combo.left() + 40, combo.bottom() + 1 + 2);
+
+    sstDayPattern_Release();
+
+    lblPatternNo->setVisible(gState().gfDebugMode);
+    // A message box steps the palette down while it shows, so the palette never covers it.
+    frmMsgBox::setShowingHook([](bool showing) {
+        if (theInstance && theInstance->isVisible())
+            theInstance->setTopMost(!showing);
+    });
+    show();
+    setEnabled(true);
+    setTopMost(true);
+}
+
+const PaletteHost &frmInputPattern::servedHost() const
+{
+    return miScheduleMode >= schSpecialDay ? mCalendar : mEditor;
+}
+
+void frmInputPattern::msbFormIni(int iScheduleMode, const PaletteHost &editor)
+{
+    if (isMinimized())
+        showNormal();
+    hide();
+    setEnabled(false);
+    QCoreApplication::processEvents();
+
+    miScheduleMode = iScheduleMode;
+    if (iScheduleMode < schSpecialDay)
+        mEditor = editor;
+    if (const QString table = gfnsPalettePresetTable(iScheduleMode, gState().gfSchoolMode); !table.isEmpty())
+        msPresetTable = table;
+    {
+        Database comments(gState().gsAppPath + QStringLiteral("/Comment.dat"), Database::Mode::ReadOnly);
+        gsbFillComment1Combo(comments, cboComment1, msPresetTable);
+    }
+    cboComment1->setCurrentIndex(-1);
+    cboComment1->setEditText(QString());
+
+    if (gState().giPaletteMode == palRegister && chkComment->isChecked())
+        cboComment1->setEnabled(true);
+    optMode_Click(gState().giPaletteMode);
+    msbFormMove();
+}
+
+void frmInputPattern::msbFormMove()
+{
+    QPoint target = mRemembered;
+    if (miScheduleMode < schSpecialDay && mEditor.form) {
+        const QRect editor = screenFrame(mEditor.form);
+        target = QPoint(editor.left() + editor.width(), editor.top());
+    }
+    mRemembered = pos();
+
+    const QScreen *screen = QGuiApplication::screenAt(target);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (screen)
+        target = gfnPaletteClampToScreen(target, frameGeometry().size(), screen->geometry());
+    move(target);
+    setEnabled(true);
+    show();
+}
+
+void frmInputPattern::optMode_Click(int index)
+{
+    gState().giPaletteMode = index;
+    (index == palRegister ? optMode_1 : optMode_0)->setChecked(true);
+    const QCursor &pointer = pointerImage(gfniPalettePointerImage(index, miScheduleMode));
+    for (QWidget *area : servedHost().paintAreas)
+        area->setCursor(pointer);
+
+    if (index == palRegister) {
+        if (miScheduleMode != schNationalHoliday)
+            chkComment->setEnabled(true);
+        takeSelectedPattern();
+    } else {
+        chkComment->setEnabled(false);
+        cboComment1->setEnabled(false);
+        gState().giPalettePattern = kNoPattern;
+        lblPatternNo->setText(QString::number(kNoPattern));
+        gState().gsPaletteComment.clear();
+    }
+}
+
+void frmInputPattern::takeSelectedPattern()
+{
+    const int row = sstDayPattern->ActiveRow();
+    const QString number = row > 0 ? sstDayPattern->GetText(1, row) : QString();
+    if (number.isEmpty()) {
+        // An empty row below the content list: the previous choice stays.
+        sstDayPattern->setRow(miLastPatternRow);
+        sstDayPattern->setCol(1);
+        sstDayPattern->setAction(SpreadGrid::ActionActiveCell);
+        return;
+    }
+    miLastPatternRow = row;
+    gState().giPalettePattern = number.toInt();   // "OFF" reads as 0
+    lblPatternNo->setText(QString::number(gState().giPalettePattern));
+    refreshComment();
+}
+
+void frmInputPattern::sstDayPattern_Release()
+{
+    takeSelectedPattern();
+    optMode_Click(palRegister);
+}
+
+void frmInputPattern::refreshComment()
+{
+    // Delete mode and the national-holiday editor store no comment.
+    const bool takesComment = miScheduleMode != schNationalHoliday && chkComment->isChecked() &&
+                              gState().giPaletteMode == palRegister;
+    cboComment1->setEnabled(takesComment);
+    gState().gsPaletteComment = takesComment ? cboComment1->currentText() : QString();
+}
+
+void frmInputPattern::cboComment1_Change()
+{
+    const QString text = cboComment1->currentText();
+    if (gfniLenB(text) > kCommentLimit) {
+        SystemBeep::beep();
+        QLineEdit *edit = cboComment1->lineEdit();
+        const int caret = edit->cursorPosition();
+        const QString cut = gfnsLeftB(text, kCommentLimit);
+        const QSignalBlocker quiet(cboComment1);
+        edit->setText(cut);
+        edit->setCursorPosition(std::min(caret, static_cast<int>(cut.size())));
+    }
+    refreshComment();
+}
+
+void frmInputPattern::cboComment1_Activated(int index)
+{
+    const QString preset = cboComment1->itemText(index);
+    if (gfnfCommentHasMark(preset)) {
+        Database comments(gState().gsAppPath + QStringLiteral("/Comment.dat"), Database::Mode::ReadOnly);
+        mfListKeyDown = false;
+        gsbFillComment2List(comments, lstComment2, msPresetTable, preset);
+    } else {
+        lstComment2->hide();
+        cboComment1_Change();
+    }
+}
+
+void frmInputPattern::cboComment1_LostFocus()
+{
+    if (lstComment2->isVisible())
+        return;
+    const QString stripped = gfnsCommentStrip(cboComment1->currentText());
+    if (stripped != cboComment1->currentText())
+        cboComment1->setEditText(stripped);
+}
+
+void frmInputPattern::closeCommentList()
+{
+    if (mfClosingList || !lstComment2->isVisible())
+        return;
+    mfClosingList = true;
+    const QListWidgetItem *chosen = lstComment2->currentItem();
+    lstComment2->hide();
+    if (chosen)
+        cboComment1->setEditText(gfnsCommentMerge(cboComment1->currentText(), chosen->text()));
+    gsbSetFocusSafe(cboComment1);
+    mfClosingList = false;
+}
+
+void frmInputPattern::setTopMost(bool on)
+{
+    const bool visible = isVisible();
+    if (static_cast<bool>(windowFlags() & Qt::WindowStaysOnTopHint) != on) {
+        setWindowFlag(Qt::WindowStaysOnTopHint, on);
+        if (visible)
+            show();   // changing the flags of a shown window hides it
+    }
+    if (!on && isMinimized())
+        showNormal();
+}
+
+bool frmInputPattern::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == lstComment2) {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if ((key == Qt::Key_Return || key == Qt::Key_Enter) && mfListKeyDown) {
+                closeCommentList();
+                return true;
+            }
+            mfListKeyDown = true;
+        } else if (event->type() == QEvent::FocusOut) {
+            closeCommentList();
+        }
+    } else if (event->type() == QEvent::FocusOut && !mfClosingList) {
+        cboComment1_LostFocus();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmInputPattern::closeEvent(QCloseEvent *event)
+{
+    const bool liveCalendarGone = miScheduleMode == schNetSpecialDay && !gfnfIsFormLoaded(mCalendar.form);
+    if (mfUnloading) {
+        event->accept();
+        return;
+    }
+    if (liveCalendarGone) {
+        event->accept();
+        deleteLater();
+        return;
+    }
+    event->ignore();
+    frmMsgBox::ShowModeless(QStringLiteral("このウィンドウは閉じることができません。"), mbiExclamation, mbbOk,
+                            mbdFirst);
+}
+
+void frmInputPattern::mousePressEvent(QMouseEvent *event)
+{
+    lstComment2->hide();
+    QWidget::mousePressEvent(event);
+}
+
+void frmInputPattern::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (isVisible() && !isMinimized())
+        setTopMost(true);
+}
