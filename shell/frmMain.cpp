@@ -243,7 +243,7 @@ void frmMain::setNetSessionLink(NetSessionLink *session) { m_session = session; 
 void frmMain::closeEvent(QCloseEvent *event)
 {
     try {
-        if (!closeRequestAccepted(*event)) {
+        if (!Form_QueryUnload(event->spontaneous() && !qApp->isSavingSession())) {
             event->ignore();
             return;
         }
@@ -254,10 +254,9 @@ void frmMain::closeEvent(QCloseEvent *event)
     }
 }
 
-bool frmMain::closeRequestAccepted(const QCloseEvent &event)
+bool frmMain::Form_QueryUnload(bool fromOperator)
 {
-    // The program's own close() and the desktop session ending always close the window.
-    if (!event.spontaneous() || qApp->isSavingSession() || !m_mainMenu)
+    if (!fromOperator || !m_mainMenu)
         return true;
     if (m_mainMenu->isVisible())
         return m_mainMenu->close();

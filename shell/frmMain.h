@@ -40,6 +40,10 @@ public:
     // The running link session whose owner the strip's buttons forward to; null when none.
     void setNetSessionLink(NetSessionLink *session);
 
+    // Whether a close request may go on. The operator's requests (title bar, keyboard, task
+    // bar) are refused while a screen is open; the program's own and the desktop's are not.
+    bool Form_QueryUnload(bool fromOperator);
+
     // The last window state other than minimised.
     Qt::WindowStates miWindowState = Qt::WindowNoState;
 
@@ -78,7 +82,6 @@ private:
     void removeCloseItem();
     void leaveDebugModeWhenAsked();
     bool sbSelectEdition();
-    bool closeRequestAccepted(const QCloseEvent &event);
     void rememberWindowState();
     NetSessionLink *sessionOwner() const;
 
