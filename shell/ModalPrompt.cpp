@@ -1,0 +1,26 @@
+#include "shell/ModalPrompt.h"
+
+#include "platform/PromptSeam.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <QTimer>
+
+void gsbRunModalPrompt(QDialog &dialog, const QString &kind)
+{
+    const PromptSeam::Reply reply = PromptSeam::reply({kind, dialog.windowTitle()}, {});
+    if (reply.scripted && !reply.interaction) {
+        if (reply.value.isValid())
+            PromptSeam::reportUnexpected(QStringLiteral("the %1 prompt is answered by an interaction, not a value").arg(kind));
+        return;
+    }
+    if (reply.interaction) {
+        QPointer<QDialog> self(&dialog);
+        QTimer::singleShot(0, &dialog, [self, drive = reply.interaction] {
+            drive(self);
+            if (self && self->isVisible())
+                self->done(QDialog::Rejected);
+        });
+    }
+    dialog.exec();
+}

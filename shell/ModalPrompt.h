@@ -1,0 +1,13 @@
+#pragma once
+// Shows one of the program's own modal dialogs through the prompt seam, so a test drives the
+// real dialog: it queues an interaction that clicks and types in it, and a dialog the
+// interaction leaves open is closed unanswered (as if cancelled). Outside tests the dialog
+// simply runs modally.
+
+#include <QString>
+
+class QDialog;
+
+// Runs the dialog modally, announced to the seam as a prompt of `kind` with the dialog's title.
+// With scripting on and no interaction queued the dialog is not shown at all.
+void gsbRunModalPrompt(QDialog &dialog, const QString &kind);

@@ -1,0 +1,12 @@
+#pragma once
+// The start of QVR-PC: the main window with its checks and choices, then the password prompt
+// when passwords are in use.
+
+struct StartEnvironment;
+
+// True when the program is up and its event loop should run; false when the start-up ended
+// the program (the operator has been told why, or cancelled the password prompt).
+bool gfnfStartProgram(const StartEnvironment &environment);
+
+// The desktop's font names the screens ask for, served by the Japanese fonts of this system.
+void gsbSubstituteWindowsFonts();

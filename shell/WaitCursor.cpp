@@ -1,0 +1,15 @@
+#include "shell/WaitCursor.h"
+
+#include <QGuiApplication>
+
+void showHourglass()
+{
+    if (!QGuiApplication::overrideCursor())
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void restoreNormalCursor()
+{
+    while (QGuiApplication::overrideCursor())
+        QGuiApplication::restoreOverrideCursor();
+}

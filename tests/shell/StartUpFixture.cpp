@@ -1,0 +1,41 @@
+#include "tests/shell/StartUpFixture.h"
+
+#include "core/frmMsgBox.h"
+#include "shell/frmMain.h"
+
+void StartUpFixture::TearDown()
+{
+    frmMain::unload();
+    ProgramFolderTest::TearDown();
+}
+
+StartEnvironment StartUpFixture::environment(const QString &commandLine) const
+{
+    StartEnvironment environment;
+    environment.programFolder = programFolder.path();
+    environment.commandLine = commandLine;
+    environment.freeSpace = [](const QString &) { return 1e9; };
+    environment.driveName = [](const QString &) { return QStringLiteral("/srv"); };
+    return environment;
+}
+
+void StartUpFixture::alter(const QString &file, const QString &sql, const QVariantList &params) const
+{
+    Database db(programFile(file));
+    db.execute(sql, params);
+}
+
+QString StartUpFixture::option(const QString &item) const
+{
+    Database db(programFile(QStringLiteral("Master.dat")), Database::Mode::ReadOnly);
+    const QVariant value = db.scalar(QStringLiteral("SELECT fldOptionValue FROM tblOption WHERE fldOptionItem = ?"), {item});
+    return value.isValid() ? value.toString() : QStringLiteral("<missing>");
+}
+
+QStringList StartUpFixture::shownTexts()
+{
+    QStringList texts;
+    for (const PromptSeam::Prompt &prompt : PromptSeam::shown())
+        texts << prompt.text;
+    return texts;
+}

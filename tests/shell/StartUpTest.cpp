@@ -1,0 +1,220 @@
+// The start routine run as the program runs it, in a prepared program folder.
+#include "core/MainWindowRef.h"
+#include "core/ProgramState.h"
+#include "shell/EnvironmentCheck.h"
+#include "shell/StartRoutine.h"
+#include "shell/frmMain.h"
+#include "tests/shell/StartUpFixture.h"
+
+#include <QFile>
+#include <QLockFile>
+#include <QMdiArea>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolBar>
+#include <functional>
+
+namespace {
+
+const QString reinstall = QStringLiteral("\r再インストールしてください。");
+QString fileText(const QString &file, const QString &what)
+{
+    return QStringLiteral("このアプリケーションで使用しているファイル(") + file + QStringLiteral(")") + what + reinstall;
+}
+
+using StartUpTest = StartUpFixture;
+
+TEST_F(StartUpTest, ShippedDatabasesPassEveryCheckAndShowTheMainWindow)
+{
+    writeProgramFile(QStringLiteral("QVR-NET.dat"), "left by an earlier session");
+    ASSERT_TRUE(gfnfStartProgram(environment()));
+
+    frmMain *main = frmMain::loaded();
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_TRUE(main->isMaximized());
+    EXPECT_EQ(mainWindow(), main);
+    EXPECT_EQ(main->centralWidget(), main->findChild<QMdiArea *>(QStringLiteral("mdiArea")));
+    EXPECT_EQ(main->miWindowState, Qt::WindowMaximized);
+    EXPECT_FALSE(main->windowFlags() & Qt::WindowCloseButtonHint);
+    for (const char *menu : {"mnuFile", "mnSetting", "mnuHelp"})
+        EXPECT_FALSE(main->findChild<QMenu *>(QLatin1String(menu))->menuAction()->isEnabled()) << menu;
+    EXPECT_FALSE(main->findChild<QToolBar *>(QStringLiteral("picToolbar"))->isVisible());
+    for (const char *button : {"cmdActMode", "cmdCancel", "cmdStart", "cmdTimeAdjust"})
+        EXPECT_NE(main->findChild<QPushButton *>(QLatin1String(button)), nullptr) << button;
+
+    EXPECT_TRUE(PromptSeam::shown().empty());
+    EXPECT_EQ(gState().gsAppPath, programFolder.path());
+    EXPECT_TRUE(gState().gfSchoolMode);
+    EXPECT_EQ(gState().giUserId, 0);
+    EXPECT_FALSE(QFile::exists(programFile(QStringLiteral("QVR-NET.dat"))));
+}
+
+TEST_F(StartUpTest, ASecondInstanceIsRefusedBeforeAnyCheck)
+{
+    QLockFile running(programFile(QStringLiteral("QVR-PC.lock")));
+    ASSERT_TRUE(running.tryLock(0));
+    QFile::remove(programFile(QStringLiteral("Master.dat"))); // would fail a check, were one made
+    writeProgramFile(QStringLiteral("QVR-NET.dat"), "the running instance's");
+    PromptSeam::queueAnswer(mbrOk);
+
+    EXPECT_FALSE(gfnfStartProgram(environment()));
+    ASSERT_EQ(PromptSeam::shown().size(), 1u);
+    EXPECT_EQ(PromptSeam::shown()[0].number, 101);
+    EXPECT_TRUE(QFile::exists(programFile(QStringLiteral("QVR-NET.dat"))));
+}
+
+struct FailedCheck {
+    const char *name;
+    std::function<void(StartUpFixture &, StartEnvironment &)> prepare;
+    QString text;
+    int number = 0;
+};
+
+class FailedCheckTest : public StartUpFixture, public ::testing::WithParamInterface<FailedCheck> {};
+
+TEST_P(FailedCheckTest, StopsTheStartWithItsText)
+{
+    StartEnvironment env = environment();
+    GetParam().prepare(*this, env);
+    writeProgramFile(QStringLiteral("QVR-NET.dat"), "kept: the start stops before");
+    PromptSeam::queueAnswer(mbrOk);
+
+    EXPECT_FALSE(gfnfStartProgram(env));
+    ASSERT_EQ(PromptSeam::shown().size(), 1u) << shownTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(PromptSeam::shown()[0].text, GetParam().text);
+    EXPECT_EQ(PromptSeam::shown()[0].number, GetParam().number);
+    EXPECT_TRUE(QFile::exists(programFile(QStringLiteral("QVR-NET.dat"))));
+}
+
+const QString master = QStringLiteral("Master.dat");
+const QString comment = QStringLiteral("Comment.dat");
+const QString damagedComment = fileText(comment, QStringLiteral("が壊れている可能性があります。"));
+const QString damagedMaster = fileText(master, QStringLiteral("が壊れている可能性があります。"));
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryCheck, FailedCheckTest,
+    ::testing::Values(
+        FailedCheck{"MasterMissing",
+                    [](StartUpFixture &t, StartEnvironment &) {
+                        QFile::remove(t.programFile(master));
+                    },
+                    fileText(master, QStringLiteral("が見つかりません。"))},
+        FailedCheck{"CommentMissing",
+                    [](StartUpFixture &t, StartEnvironment &) {
+                        QFile::remove(t.programFile(comment));
+                    },
+                    fileText(comment, QStringLiteral("が見つかりません。"))},
+        FailedCheck{"ExactlyFiveMegabytesFree",
+                    [](StartUpFixture &, StartEnvironment &env) {
+                        env.freeSpace = [](const QString &) { return 5.0 * 1048576; };
+                    },
+                    QStringLiteral("このアプリケーションがあるドライブ(/srv)の空容量が少ない為、"
+                                   "このアプリケーションで使用する容量が確保できません。\rドライブの空容量を増やしてください。")},
+        FailedCheck{"MasterIsNoDatabase",
+                    [](StartUpFixture &t, StartEnvironment &) {
+                        t.writeProgramFile(master, QByteArray(4096, 'x'));
+                    },
+                    damagedMaster},
+        FailedCheck{"SoftNameInFullWidth",
+                    [](StartUpFixture &t, StartEnvironment &) {
+                        t.alter(
+                            master, QStringLiteral("UPDATE tblOption SET fldOptionValue = ? WHERE fldOptionItem = 'ソフト名'"),
+                            {QStringLiteral("QVR-X740データ入力ソフト")});
+                    },
+                    fileText(master, QStringLiteral("の内容が違います。"))},
+        FailedCheck{"SoftNameMissing",
+                    [](StartUpFixture &t, StartEnvironment &) {
+                        t.alter(
+                            master, QStringLiteral("DELETE FROM tblOption WHERE fldOptionItem = 'ソフト名'"));
+                    },
+                    fileText(master, QStringLiteral("の内容が違います。"))},
+        FailedCheck{"OtherVersion",
+                    [](StartUpFixture &t, StartEnvironment &) {
+                        t.alter(
+                            master, QStringLiteral("UPDATE tblOption SET fldOptionValue = '104' WHERE fldOptionItem = 'バージョン'"));
+                    },
+                    fileText(master, QStringLiteral("のバージョンが違います。"))},
+        FailedCheck{"TemplateTableMissing",
+                    [](StartUpFixture &t, StartEnvironment &) {
+                        t.alter(master, QStringLiteral("DROP TABLE tblUseMessage"));
+                    },
+                    damagedMaster},
+        FailedCheck{"CommentTableMissing",
+                    [](StartUpFixture &t, StartEnvironment &) {
+                        t.alter(comment, QStringLiteral("DROP TABLE tblGeneralYear"));
+                    },
+                    damagedComment},
+        FailedCheck{"NotJapanese",
+                    [](StartUpFixture &, StartEnvironment &env) { env.japaneseLocale = false; },
+                    QStringLiteral("地域設定が日本語以外に設定されています。\rこの設定では、アプリケーションが正しく動作しません。\r"
+                                   "［コントロールパネル］－［地域と言語のオプション］で地域設定を確認してください。"),
+                    161}),
+    [](const ::testing::TestParamInfo<FailedCheck> &info) { return std::string(info.param.name); });
+
+TEST_F(StartUpTest, AMasterHeldByAnotherProgramIsToldLikeAnyFailedCheck)
+{
+    Database holder(programFile(master));
+    holder.execute(QStringLiteral("BEGIN EXCLUSIVE"));
+    PromptSeam::queueAnswer(mbrOk);
+
+    EXPECT_FALSE(gfnfStartProgram(environment()));
+    EXPECT_EQ(shownTexts(), QStringList{damagedMaster});
+    holder.rollback();
+}
+
+TEST_F(StartUpTest, InDebugModeAFailedCheckAlsoReportsItsDetail)
+{
+    writeProgramFile(QStringLiteral("QVR-PC.log"), "");
+    alter(master, QStringLiteral("UPDATE tblOption SET fldOptionValue = 'QVR' WHERE fldOptionItem = 'ソフト名'"));
+    PromptSeam::queueAnswer(mbrOk);
+    PromptSeam::queueAnswer(mbrOk);
+
+    EXPECT_FALSE(gfnfStartProgram(environment()));
+    EXPECT_EQ(shownTexts(), (QStringList{QStringLiteral("エラー！\r\rMaster.datのソフト名エラー QVR"),
+                                         fileText(master, QStringLiteral("の内容が違います。"))}));
+    EXPECT_TRUE(readWholeFile(programFile(QStringLiteral("QVR-PC.log"))).contains("Master.datのソフト名エラー QVR"));
+}
+
+TEST_F(StartUpTest, AProgramFolderAtTheRootFailsEvenWithEveryFilePresent)
+{
+    gState().gsAppPath = QStringLiteral("/");
+    PromptSeam::queueAnswer(mbrOk);
+    EXPECT_FALSE(sbCheckEnvironment(environment()));
+    EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("このアプリケーションは、ドライブのルートディレクトリでは使用できません。") + reinstall});
+}
+
+TEST_F(StartUpTest, UnusualSeparatorsWarnAndTheStartGoesOn)
+{
+    const struct {
+        char date, time;
+        std::vector<int> messages;
+    } cases[] = {{'-', '_', {}}, {'_', '-', {}}, {'.', ':', {103}}, {'/', '.', {104}}, {'.', '.', {103, 104}}};
+    for (const auto &c : cases) {
+        PromptSeam::clear();
+        StartEnvironment env = environment();
+        env.dateSeparator = QLatin1Char(c.date);
+        env.timeSeparator = QLatin1Char(c.time);
+        for (size_t i = 0; i < c.messages.size(); ++i)
+            PromptSeam::queueAnswer(mbrOk);
+        EXPECT_TRUE(gfnfStartProgram(env)) << c.date << c.time;
+        std::vector<int> shown;
+        for (const PromptSeam::Prompt &prompt : PromptSeam::shown())
+            shown.push_back(prompt.number);
+        EXPECT_EQ(shown, c.messages) << c.date << c.time;
+        frmMain::unload();
+    }
+}
+
+TEST(StartEnvironmentTest, SeparatorsAndLanguageComeFromTheLocale)
+{
+    EXPECT_EQ(formatSeparator(QStringLiteral("yyyy/MM/dd")), QLatin1Char('/'));
+    EXPECT_EQ(formatSeparator(QStringLiteral("dd.MM.yy")), QLatin1Char('.'));
+    EXPECT_EQ(formatSeparator(QStringLiteral("d 'de' MMMM, yyyy")), QLatin1Char(','));
+    EXPECT_EQ(formatSeparator(QStringLiteral("H:mm")), QLatin1Char(':'));
+    EXPECT_TRUE(isJapaneseLocale(QLocale(QStringLiteral("ja_JP"))));
+    EXPECT_FALSE(isJapaneseLocale(QLocale(QStringLiteral("en_US"))));
+    EXPECT_FALSE(isJapaneseLocale(QLocale::c()));
+}
+
+} // namespace
