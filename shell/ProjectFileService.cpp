@@ -26,9 +26,6 @@
 #include <cstdio>
 #include <optional>
 
-const QString ProjectFileService::kNew = QStringLiteral("新規");
-const QString ProjectFileService::kRestored = QStringLiteral("復元されたファイル");
-
 namespace {
 const QString kLastFileItem = QStringLiteral("最後に開いたファイル");
 const QString kLastFolderItem = QStringLiteral("最後に開いたフォルダ");

@@ -31,8 +31,9 @@ struct ProjectDisplay {
 
 class ProjectFileService {
 public:
-    static const QString kNew;      // "新規": a new project never saved
-    static const QString kRestored; // "復元されたファイル": restored after an interrupted run
+    static inline const QString kNew = QStringLiteral("新規"); // a new project never saved
+    // A project restored after an interrupted run.
+    static inline const QString kRestored = QStringLiteral("復元されたファイル");
 
     explicit ProjectFileService(ProjectFileHost host = {});
 
