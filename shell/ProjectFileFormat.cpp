@@ -2,6 +2,7 @@
 
 #include "core/Cp932.h"
 #include "core/FileHeader.h"
+#include "core/QvrError.h"
 #include "core/mdlCodec.h"
 #include "core/mdlInputText.h"
 
@@ -106,8 +107,12 @@ QString headerScheduleName(QByteArrayView head)
 QString headerTimeText(QByteArrayView head)
 {
     const QByteArray bytes = headOf(head);
-    const QDateTime written = gfndBytesToDate(bytes.sliced(FileHeaderOffset::Written, 7), true);
-    return written.isValid() ? written.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")) : QString();
+    try {
+        const QDateTime written = gfndBytesToDate(bytes.sliced(FileHeaderOffset::Written, 7), true);
+        return written.isValid() ? written.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")) : QString();
+    } catch (const QvrError &) {
+        return {}; // bytes that are no calendar time
+    }
 }
 
 } // namespace ProjectFileFormat

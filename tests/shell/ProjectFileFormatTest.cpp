@@ -103,4 +103,7 @@ TEST(ProjectFileFormat, HeaderTexts)
     EXPECT_EQ(headerTimeText(head), QStringLiteral("2024/03/09 07:05:30"));
     EXPECT_EQ(headerScheduleName(handHeader("QVR-X740", "DATA", "backup.qvp          ")), QString());
     EXPECT_EQ(headerScheduleName(handHeader("QVR-X740", "DATA", QByteArray(20, ' '))), QString());
+    QByteArray noTime = head;
+    noTime.replace(24, 7, QByteArray(7, '\xFF'));
+    EXPECT_EQ(headerTimeText(noTime), QString());
 }
