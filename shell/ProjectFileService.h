@@ -72,6 +72,8 @@ public:
     // Asks to save an edited or restored project; false means the operator cancelled.
     bool fnfConfirmSave();
 
+    // The last file and folder live in "Master.dat"; a database failure there throws DbError
+    // to the caller (one that cannot be opened at all is fatal).
     // Start-up: the stored last file (stored as kNew for the time of the run) and msLastFolder.
     QString fnsGetLastFile();
     // Exit: stores the open project as the last file, and its folder.
