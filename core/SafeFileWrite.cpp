@@ -1,0 +1,109 @@
+#include "core/SafeFileWrite.h"
+
+#include "core/QvrError.h"
+#include "core/mdlFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+constexpr int kDiskFull = 61;
+
+[[noreturn]] void throwErrno(int error, const QString &path)
+{
+    ErrorInfo info = gfnFileSystemError(error);
+    if (error == ENOSPC || error == EDQUOT)
+        info.number = kDiskFull;
+    throw QvrError(info.number, info.description + QStringLiteral(": ") + path);
+}
+
+// The permissions the new file gets: the old file's, else what a plain create would give.
+mode_t newFileMode(const QByteArray &target)
+{
+    struct stat old {};
+    if (::stat(target.constData(), &old) == 0)
+        return old.st_mode & 07777;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+// Removes the scratch file unless it has been renamed into place.
+class ScratchFile {
+public:
+    explicit ScratchFile(QByteArray path) : m_path(std::move(path)) {}
+    ~ScratchFile()
+    {
+        if (!m_placed)
+            ::unlink(m_path.constData());
+    }
+    void placed() { m_placed = true; }
+
+private:
+    QByteArray m_path;
+    bool m_placed = false;
+};
+
+void writeAll(int fd, const QByteArray &bytes, const QString &path)
+{
+    const char *data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, size_t(left));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            throwErrno(errno, path);
+        }
+        data += written;
+        left -= written;
+    }
+}
+} // namespace
+
+void gsbWriteFileReplacing(const QString &target, const QByteArray &bytes,
+                           const std::function<void(const QString &scratchPath)> &finish)
+{
+    const QString normal = gfnsNormalPath(target);
+    const QFileInfo info(normal);
+    const QByteArray targetName = QFile::encodeName(info.absoluteFilePath());
+    const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+    // The scratch name keeps the extension, so whatever finishes the file treats it as the target.
+    QByteArray pattern = QFile::encodeName(info.absolutePath() + QStringLiteral("/.~") + info.completeBaseName() +
+                                           QStringLiteral("-XXXXXX") + suffix);
+    const int fd = ::mkstemps(pattern.data(), int(QFile::encodeName(suffix).size()));
+    if (fd < 0)
+        throwErrno(errno, normal);
+    ScratchFile scratch(pattern);
+    const QString scratchPath = QFile::decodeName(pattern);
+    try {
+        ::fchmod(fd, newFileMode(targetName));
+        writeAll(fd, bytes, scratchPath);
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+    if (::close(fd) != 0)
+        throwErrno(errno, scratchPath);
+    if (finish)
+        finish(scratchPath);
+    // The contents must be on the disk before the name points at them, or a power cut could
+    // leave an empty file where the old one was.
+    const int sync = ::open(pattern.constData(), O_RDONLY);
+    if (sync < 0)
+        throwErrno(errno, scratchPath);
+    const bool synced = ::fsync(sync) == 0;
+    const int syncError = errno;
+    ::close(sync);
+    if (!synced)
+        throwErrno(syncError, scratchPath);
+    if (std::rename(pattern.constData(), targetName.constData()) != 0)
+        throwErrno(errno, normal);
+    scratch.placed();
+}

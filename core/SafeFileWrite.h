@@ -1,0 +1,15 @@
+#pragma once
+// Writing a file the operator cannot afford to lose: the new contents go to a scratch file
+// beside the target (same folder, same extension), are finished there, and replace the target
+// in one rename. Any failure removes the scratch file and leaves the target exactly as it was.
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+
+// Writes `bytes` to a scratch file in the target's folder, runs `finish` on the scratch file's
+// path (to stamp a header, say), flushes it to the disk and renames it over `target`.
+// Failures throw QvrError with the file error number: 61 disk full, 70 permission denied,
+// 76 path not found, 75 any other; a QvrError thrown by `finish` passes through unchanged.
+void gsbWriteFileReplacing(const QString &target, const QByteArray &bytes,
+                           const std::function<void(const QString &scratchPath)> &finish = {});

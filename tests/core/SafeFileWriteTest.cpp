@@ -1,0 +1,58 @@
+#include "core/SafeFileWrite.h"
+
+#include "core/QvrError.h"
+#include "tests/support/ProgramFolderTest.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <sys/stat.h>
+
+class SafeFileWriteTest : public ProgramFolderTest {
+protected:
+    QStringList filesIn(const QString &folder) const
+    {
+        return QDir(programFile(folder)).entryList(QDir::Files | QDir::Hidden);
+    }
+};
+
+TEST_F(SafeFileWriteTest, ReplacesTheFileKeepingItsPermissionsAndFinishesTheScratchCopyFirst)
+{
+    const QString target = writeProgramFile(QStringLiteral("out/a.qvp"), QByteArray("old contents, longer than new"));
+    ASSERT_TRUE(QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup));
+    QString finishedPath;
+    gsbWriteFileReplacing(target, QByteArray("new"), [&](const QString &scratch) {
+        finishedPath = scratch;
+        EXPECT_EQ(readWholeFile(target), QByteArray("old contents, longer than new"));
+        QFile file(scratch);
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        file.write("!");
+    });
+    EXPECT_EQ(readWholeFile(target), QByteArray("new!"));
+    EXPECT_TRUE(finishedPath.endsWith(QStringLiteral(".qvp")));
+    EXPECT_EQ(QFileInfo(finishedPath).absolutePath(), programFile(QStringLiteral("out")));
+    struct stat placed {};
+    ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &placed), 0);
+    EXPECT_EQ(placed.st_mode & 0777, 0640u);
+    EXPECT_EQ(filesIn(QStringLiteral("out")), QStringList{QStringLiteral("a.qvp")});
+}
+
+TEST_F(SafeFileWriteTest, FailuresLeaveTheOldFileAndNoScratch)
+{
+    const QString target = writeProgramFile(QStringLiteral("out/a.qvp"), QByteArray("old"));
+    try {
+        gsbWriteFileReplacing(target, QByteArray("new"), [](const QString &) { throw QvrError(6, QStringLiteral("stamp")); });
+        ADD_FAILURE() << "no error";
+    } catch (const QvrError &e) {
+        EXPECT_EQ(e.number(), 6);
+    }
+    EXPECT_EQ(readWholeFile(target), QByteArray("old"));
+    EXPECT_EQ(filesIn(QStringLiteral("out")), QStringList{QStringLiteral("a.qvp")});
+
+    try {
+        gsbWriteFileReplacing(programFile(QStringLiteral("missing/b.qvp")), QByteArray("new"));
+        ADD_FAILURE() << "no error";
+    } catch (const QvrError &e) {
+        EXPECT_EQ(e.number(), 76);
+    }
+}

@@ -1,0 +1,571 @@
+#include "shell/ProjectFileService.h"
+
+#include "core/ProgramState.h"
+#include "platform/Database.h"
+#include "platform/MsgBoxCodes.h"
+#include "platform/PromptSeam.h"
+#include "tests/support/Bytes.h"
+#include "tests/support/ProgramFolderTest.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+
+namespace {
+const QString kNew = ProjectFileService::kNew;
+const QString kRestored = ProjectFileService::kRestored;
+
+int fromBcd(char byte) { return (static_cast<unsigned char>(byte) >> 4) * 10 + (byte & 0x0F); }
+} // namespace
+
+class ProjectFileServiceTest : public ProgramFolderTest {
+protected:
+    void SetUp() override
+    {
+        ProgramFolderTest::SetUp();
+        savedFolder = QDir::currentPath();
+    }
+    void TearDown() override
+    {
+        QDir::setCurrent(savedFolder);
+        ProgramFolderTest::TearDown();
+    }
+
+    QString work() const { return programFile(QStringLiteral("QVR-PC.dat")); }
+
+    QVariant projectValue(const QString &sql, const QVariantList &params = {}) const
+    {
+        Database db(work(), Database::Mode::ReadOnly);
+        return db.scalar(sql, params);
+    }
+    void projectExecute(const QString &sql, const QVariantList &params = {}) const
+    {
+        Database db(work());
+        db.execute(sql, params);
+    }
+    QString chimeComment() const
+    {
+        return projectValue(QStringLiteral("SELECT fldComment FROM tblChime WHERE fldCh = 1")).toString();
+    }
+    void editChimeComment(const QString &comment)
+    {
+        projectExecute(QStringLiteral("UPDATE tblChime SET fldComment = ? WHERE fldCh = 1"), {comment});
+        gState().gfEdited = true;
+    }
+
+    // A saved project holding the given chime comment.
+    QString savedProject(const QString &name, const QString &comment = QStringLiteral("始業"))
+    {
+        service.fnfNewFile();
+        editChimeComment(comment);
+        const QString path = programFile(name);
+        service.sbWriteProjectFile(path);
+        return path;
+    }
+
+    // The prompts shown since `from`: "kind number" for catalogue messages, else "kind:text".
+    std::vector<QString> promptsSince(size_t from) const
+    {
+        std::vector<QString> seen;
+        const auto &shown = PromptSeam::shown();
+        for (size_t i = from; i < shown.size(); ++i)
+            seen.push_back(shown[i].number ? shown[i].kind + QStringLiteral(" %1").arg(shown[i].number)
+                                           : shown[i].kind + QLatin1Char(':') + shown[i].text);
+        return seen;
+    }
+
+    void answer(int result, int times = 1)
+    {
+        for (int i = 0; i < times; ++i)
+            PromptSeam::queueAnswer(result);
+    }
+
+    QString savedFolder;
+    std::vector<bool> menuStates;
+    int settingReads = 0;
+    ProjectFileService service{{[this](bool on) { menuStates.push_back(on); }, [this](bool) { ++settingReads; }, {}}};
+};
+
+TEST_F(ProjectFileServiceTest, SaveAsThenNewThenOpenGivesTheSavedProjectBack)
+{
+    ASSERT_TRUE(service.fnfNewFile());
+    EXPECT_EQ(service.display().lblLoadFileName, kNew);
+    EXPECT_EQ(service.display().lblLoadFileDate, QStringLiteral("--/--/-- --:--:--"));
+    editChimeComment(QStringLiteral("朝の会"));
+    service.setScheduleName(QStringLiteral("ABCDEFGHIJKLMNOPQRSあ"));
+
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    PromptSeam::queueAnswer(programFile(QStringLiteral("x")));
+    ASSERT_TRUE(service.fnfSaveFile(kNew));
+    const QDateTime after = QDateTime::currentDateTime().addSecs(1);
+
+    const QString path = programFile(QStringLiteral("x.qvp"));
+    EXPECT_EQ(service.msFullFileName, path);
+    EXPECT_EQ(service.display().lblLoadFileName, QStringLiteral("x.qvp"));
+    EXPECT_FALSE(gState().gfEdited);
+    EXPECT_EQ(service.display().lblFileChange, QStringLiteral("False"));
+    EXPECT_EQ(menuStates.back(), true);
+
+    const QByteArray file = readWholeFile(path);
+    const QByteArray database = readWholeFile(work());
+    ASSERT_GT(database.size(), 0);
+    EXPECT_EQ(file.left(16), QByteArray("QVR-X740DATA") + bytes({0x01, 0x01, 0x04, 0x00}));
+    const qint64 payload = database.size();
+    EXPECT_EQ(file.mid(16, 4), bytes({quint8(payload), quint8(payload >> 8), quint8(payload >> 16), quint8(payload >> 24)}));
+    EXPECT_EQ(file.mid(20, 4), QByteArray(4, '\0'));
+    const QDateTime written(QDate(fromBcd(file[24]) * 100 + fromBcd(file[25]), fromBcd(file[26]), fromBcd(file[27])),
+                            QTime(fromBcd(file[28]), fromBcd(file[29]), fromBcd(file[30])));
+    EXPECT_TRUE(written >= before && written <= after) << written.toString().toStdString();
+    EXPECT_EQ(file.at(31), '\0');
+    EXPECT_EQ(file.mid(32, 20), QByteArray("ABCDEFGHIJKLMNOPQRS "));
+    EXPECT_EQ(file.mid(52, 12), QByteArray(12, '\0'));
+    EXPECT_EQ(file.mid(64), database);
+
+    ASSERT_TRUE(service.fnfNewFile());
+    EXPECT_EQ(chimeComment(), QString());
+    EXPECT_TRUE(service.display().lblScheduleName.isEmpty());
+
+    ASSERT_TRUE(service.fnfOpenFile(path));
+    EXPECT_EQ(chimeComment(), QStringLiteral("朝の会"));
+    EXPECT_EQ(service.msFullFileName, path);
+    EXPECT_EQ(service.display().lblLoadFileNameToolTip, path);
+    EXPECT_EQ(service.display().lblScheduleName, QStringLiteral("ABCDEFGHIJKLMNOPQRS"));
+    EXPECT_EQ(service.display().captionName, QStringLiteral("x.qvp"));
+    EXPECT_FALSE(gState().gfEdited);
+    EXPECT_FALSE(QFile::exists(programFile(QStringLiteral("Temp.dat"))));
+    EXPECT_GE(settingReads, 3);
+}
+
+TEST_F(ProjectFileServiceTest, SaveOverABiggerFileLeavesExactlyHeaderAndDatabase)
+{
+    // The operator types the name without extension; the file that name becomes already exists.
+    const QString path = writeProgramFile(QStringLiteral("big.qvp"), QByteArray(300000, 'Z'));
+    service.fnfNewFile();
+    const size_t from = PromptSeam::shown().size();
+    PromptSeam::queueAnswer(programFile(QStringLiteral("big")));
+    answer(mbrYes);
+    ASSERT_TRUE(service.fnfSaveFile(kNew));
+    EXPECT_EQ(promptsSince(from).size(), 2u);
+    const QByteArray file = readWholeFile(path);
+    const qint64 database = readWholeFile(work()).size();
+    EXPECT_EQ(file.size(), 64 + database);
+    EXPECT_EQ(file.mid(16, 4), bytes({quint8(database), quint8(database >> 8), quint8(database >> 16), 0}));
+
+    // Answering No to that question writes nothing.
+    PromptSeam::queueAnswer(programFile(QStringLiteral("big")));
+    answer(mbrNo);
+    const QByteArray before = readWholeFile(path);
+    EXPECT_FALSE(service.fnfSaveFile(kNew));
+    EXPECT_EQ(readWholeFile(path), before);
+}
+
+TEST_F(ProjectFileServiceTest, SaveWritesOverTheOpenProjectFileAndAsksForOthers)
+{
+    const QString path = savedProject(QStringLiteral("p.qvp"));
+    const size_t from = PromptSeam::shown().size();
+    editChimeComment(QStringLiteral("変更"));
+    ASSERT_TRUE(service.fnfSaveFile(service.msFullFileName));
+    EXPECT_TRUE(promptsSince(from).empty());
+    service.fnfNewFile();
+    ASSERT_TRUE(service.fnfOpenFile(path));
+    EXPECT_EQ(chimeComment(), QStringLiteral("変更"));
+
+    // A name of 256 bytes or more is refused with the file-name error.
+    PromptSeam::queueAnswer(programFile(QString(250, QLatin1Char('n'))));
+    answer(mbrOk);
+    EXPECT_FALSE(service.fnfSaveFile(kNew));
+    EXPECT_EQ(promptsSince(from).back(), QStringLiteral("stdmsgbox:ファイル名または番号が不正です。"));
+
+    // Cancelling the dialog ends the save without a message.
+    const size_t beforeCancel = PromptSeam::shown().size();
+    PromptSeam::queueAnswer(QString());
+    EXPECT_FALSE(service.fnfSaveFile(kNew));
+    EXPECT_EQ(promptsSince(beforeCancel), std::vector<QString>{QStringLiteral("savefile:名前を付けて保存")});
+    EXPECT_EQ(menuStates.back(), true);
+}
+
+TEST_F(ProjectFileServiceTest, RefusedFilesLeaveTheWorkingProjectAsItWas)
+{
+    const QByteArray valid = readWholeFile(savedProject(QStringLiteral("valid.qvp")));
+    ASSERT_TRUE(service.fnfOpenFile(programFile(QStringLiteral("valid.qvp"))));
+    editChimeComment(QStringLiteral("作業中"));
+    gState().gfDebugMode = true;
+
+    QByteArray general = valid;
+    QByteArray firmware = valid;
+    firmware.replace(8, 4, "FIRM");
+    QByteArray sound = valid;
+    sound.replace(8, 4, "ONGN");
+    QByteArray interrupted = valid;
+    interrupted.replace(0, 8, "ERROR!  ");
+    const QByteArray truncated = valid.left(64 + (valid.size() - 64) / 2);
+    QByteArray damaged = valid;
+    damaged.replace(64 + 2 * 4096, 4096, QByteArray(4096, '\x5A'));
+    QByteArray foreign = valid.left(64);
+    {
+        // A sound SQLite database, but no project in it.
+        const QString other = programFile(QStringLiteral("other.db"));
+        Database db(other, Database::Mode::Create);
+        db.execute(QStringLiteral("CREATE TABLE t (a)"));
+        db.close();
+        foreign += readWholeFile(other);
+    }
+
+    const QString notRecognised = QStringLiteral("はファイル形式を認識できませんでした。");
+    struct Case {
+        const char *name;
+        QByteArray content;
+        bool school;
+        QString editionBox; // the box about the file's kind, or empty
+        QString detail;     // the debug detail, or its start
+    } cases[] = {
+        {"small.qvp", valid.left(65), false, {}, "ファイルサイズ（41）が小さい。"},
+        {"tiny.qvp", valid.left(66), false, {}, "データベースエラー："},
+        {"general.qvp", general, true, "は一般用です。", "ファイルの種類（DATA）が一致しない。"},
+        {"firm.qvp", firmware, false, "は本体用のプログラムデータファイルです。", "ファイルの種類（FIRM）が一致しない。"},
+        {"sound.qvp", sound, false, {}, "ファイルの種類（ONGN）が一致しない。"},
+        {"interrupted.qvp", interrupted, false, {}, "ファイルコード（ERROR!  ）が一致しない。"},
+        {"truncated.qvp", truncated, false, {}, "データベースエラー："},
+        {"damaged.qvp", damaged, false, {}, "データベースエラー："},
+        {"foreign.qvp", foreign, false, {}, "データベースエラー："},
+        {"project.txt", valid, false, {}, "拡張子（txt）が一致しない。"},
+    };
+    const QByteArray workBefore = readWholeFile(work());
+    const ProjectDisplay displayBefore = service.display();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        gState().gfSchoolMode = c.school;
+        const QString path = writeProgramFile(QStringLiteral("in/") + QLatin1String(c.name), c.content);
+        const size_t from = PromptSeam::shown().size();
+        answer(mbrOk, 2);
+        EXPECT_FALSE(service.fnfOpenFile(path));
+        const std::vector<QString> seen = promptsSince(from);
+        ASSERT_EQ(seen.size(), 2u);
+        const QString quoted = QLatin1Char('\'') + path + QStringLiteral("'\r");
+        if (!c.editionBox.isEmpty()) {
+            EXPECT_EQ(seen[0], QStringLiteral("msgbox:") + quoted + c.editionBox);
+            EXPECT_TRUE(seen[1].startsWith(QStringLiteral("stdmsgbox:ファイルオープンエラー！\r") + c.detail));
+        } else {
+            EXPECT_TRUE(seen[0].startsWith(QStringLiteral("stdmsgbox:ファイルオープンエラー！\r") + c.detail))
+                << seen[0].toStdString();
+            EXPECT_EQ(seen[1], QStringLiteral("msgbox:") + quoted + notRecognised);
+        }
+        EXPECT_EQ(readWholeFile(work()), workBefore);
+        EXPECT_EQ(service.msFullFileName, programFile(QStringLiteral("valid.qvp")));
+        EXPECT_EQ(service.display().lblLoadFileName, displayBefore.lblLoadFileName);
+        EXPECT_FALSE(QFile::exists(programFile(QStringLiteral("Temp.dat"))));
+    }
+    EXPECT_EQ(chimeComment(), QStringLiteral("作業中"));
+    EXPECT_TRUE(gState().gfEdited);
+}
+
+TEST_F(ProjectFileServiceTest, ReadOnlyOrMissingFilesAreRefusedOutsideDebugModeWithOneBox)
+{
+    const QString path = savedProject(QStringLiteral("locked.qvp"));
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    for (const QString &refused : {path, programFile(QStringLiteral("gone.qvp"))}) {
+        const size_t from = PromptSeam::shown().size();
+        answer(mbrOk);
+        EXPECT_FALSE(service.fnfOpenFile(refused));
+        EXPECT_EQ(promptsSince(from),
+                  std::vector<QString>{QStringLiteral("msgbox:'") + refused + QStringLiteral("'\rはファイル形式を認識できませんでした。")});
+    }
+}
+
+TEST_F(ProjectFileServiceTest, OpeningAnOlderProjectUpgradesItsSettings)
+{
+    service.fnfNewFile();
+    // An older project: an item missing, one with another kind (values of its own), one under
+    // its former name, and one the template no longer knows.
+    projectExecute(QStringLiteral("DELETE FROM tblSetting WHERE fldItem = 'アンプの起動時間'"));
+    projectExecute(QStringLiteral("UPDATE tblSetting SET fldMode = 99, fldValue1 = 7 WHERE fldItem = '修正する時刻'"));
+    projectExecute(QStringLiteral("UPDATE tblSetting SET fldItem = 'タイムスタンプの使用' WHERE fldItem = '時報の使用'"));
+    projectExecute(QStringLiteral("INSERT INTO tblSetting (fldItem, fldSettingNo, fldMode) VALUES ('旧項目', 99, 1)"));
+    const QString older = programFile(QStringLiteral("older.qvp"));
+    service.sbWriteProjectFile(older);
+
+    const size_t from = PromptSeam::shown().size();
+    answer(mbrOk);
+    ASSERT_TRUE(service.fnfOpenFile(older));
+    EXPECT_EQ(promptsSince(from), std::vector<QString>{QStringLiteral("msgbox 140")});
+    EXPECT_TRUE(gState().gfEdited);
+    EXPECT_EQ(service.display().lblFileChange, QStringLiteral("True"));
+    const auto row = [this](const char *item) {
+        Database db(work(), Database::Mode::ReadOnly);
+        Statement s(db, QStringLiteral("SELECT fldSettingNo, fldValue1, fldValue2, fldValue3, fldValue4, fldMode "
+                                       "FROM tblSetting WHERE fldItem = ?"),
+                    {QString::fromUtf8(item)});
+        QStringList values;
+        if (s.next())
+            for (int i = 0; i < 6; ++i)
+                values << s.value(i).toString();
+        return values.join(QLatin1Char(' '));
+    };
+    EXPECT_EQ(row("アンプの起動時間"), QStringLiteral("1 3 255 255 255 1"));
+    EXPECT_EQ(row("修正する時刻"), QStringLiteral("8 7 50 1 10 16"));
+    EXPECT_EQ(row("時報の使用"), QStringLiteral("10 0 255 255 255 15"));
+    EXPECT_EQ(row("タイムスタンプの使用"), QString());
+    EXPECT_EQ(row("旧項目"), QStringLiteral("99 255 255 255 255 1"));
+
+    // A current project opens unchanged and unedited.
+    const QString current = programFile(QStringLiteral("current.qvp"));
+    service.sbWriteProjectFile(current);
+    gState().gfEdited = true;
+    const size_t again = PromptSeam::shown().size();
+    ASSERT_TRUE(service.fnfOpenFile(current));
+    EXPECT_TRUE(promptsSince(again).empty());
+    EXPECT_FALSE(gState().gfEdited);
+}
+
+TEST_F(ProjectFileServiceTest, ScheduleFileOpensAsTheProjectAndIsSavedUnderANewName)
+{
+    const QByteArray project = readWholeFile(savedProject(QStringLiteral("src.qvp"), QStringLiteral("装置から")));
+    const auto scheduleFile = [&](const QByteArray &name20) {
+        QByteArray image = QByteArray("QVR-X740DATA") + QByteArray(12, '\0');
+        image += bytes({0x20, 0x25, 0x04, 0x01, 0x08, 0x30, 0x00, 0x00}) + name20;
+        image.append(65536 - image.size(), '\0');
+        return writeProgramFile(QStringLiteral("usb/SCHEDULE.DAT"), image + project.mid(64));
+    };
+    service.fnfNewFile();
+
+    const QString named = scheduleFile(QByteArray("Spring term         "));
+    ASSERT_TRUE(service.fnfOpenFile(named));
+    EXPECT_EQ(chimeComment(), QStringLiteral("装置から"));
+    EXPECT_EQ(service.display().lblLoadFileName, QStringLiteral("Spring term"));
+    EXPECT_EQ(service.display().lblLoadFileDate, QStringLiteral("2025/04/01 08:30:00"));
+    EXPECT_EQ(service.display().captionName, QStringLiteral("SCHEDULE.DAT"));
+
+    // Without a name it shows its file name, and an edit is offered for saving.
+    const QString blank = scheduleFile(QByteArray(20, ' '));
+    ASSERT_TRUE(service.fnfOpenFile(blank));
+    EXPECT_EQ(service.display().lblLoadFileName, QStringLiteral("SCHEDULE.DAT"));
+    gState().gfEdited = true;
+    const size_t from = PromptSeam::shown().size();
+    answer(mbrYes);
+    PromptSeam::queueAnswer(programFile(QStringLiteral("from-unit")));
+    ASSERT_TRUE(service.fnfConfirmSave());
+    EXPECT_EQ(promptsSince(from), (std::vector<QString>{
+                                      QStringLiteral("msgbox:'SCHEDULE.DAT'\rは変更されています。\r保存しますか？"),
+                                      QStringLiteral("savefile:名前を付けて保存")}));
+    EXPECT_EQ(service.msFullFileName, programFile(QStringLiteral("from-unit.qvp")));
+    EXPECT_EQ(readWholeFile(blank).size(), 65536 + project.size() - 64);
+}
+
+TEST_F(ProjectFileServiceTest, SaveThatCannotBeWrittenLeavesTheOldFileByteForByte)
+{
+    QTemporaryDir mountPoint;
+    const QByteArray where = QFile::encodeName(mountPoint.path());
+    if (::mount("tmpfs", where.constData(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "a tmpfs cannot be mounted here (needs root and mount rights)";
+    struct Unmount {
+        QByteArray path;
+        ~Unmount() { ::umount2(path.constData(), MNT_DETACH); }
+    } unmount{where};
+
+    service.fnfNewFile();
+    editChimeComment(QStringLiteral("未保存"));
+    const QString target = mountPoint.filePath(QStringLiteral("term.qvp"));
+    QByteArray old("QVR-X740DATA");
+    old += QByteArray(4000, 'o');
+    {
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(old);
+    }
+    service.msFullFileName = target;
+    struct Case {
+        const char *what;
+        bool readOnly;
+    } cases[] = {{"full", false}, {"read-only", true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.readOnly) {
+            ASSERT_EQ(::mount(nullptr, where.constData(), nullptr, MS_REMOUNT | MS_RDONLY, "size=64k"), 0);
+        }
+        const size_t from = PromptSeam::shown().size();
+        answer(mbrOk);
+        EXPECT_FALSE(service.fnfSaveFile(target));
+        ASSERT_EQ(PromptSeam::shown().size(), from + 1);
+        EXPECT_EQ(PromptSeam::shown().back().kind, QStringLiteral("stdmsgbox"));
+        EXPECT_EQ(PromptSeam::shown().back().icon, mbiExclamation);
+        EXPECT_EQ(readWholeFile(target), old);
+        EXPECT_EQ(QDir(mountPoint.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("term.qvp")});
+        EXPECT_TRUE(gState().gfEdited);
+        EXPECT_EQ(chimeComment(), QStringLiteral("未保存"));
+        EXPECT_EQ(menuStates.back(), true);
+    }
+}
+
+TEST_F(ProjectFileServiceTest, SavePromptAnswers)
+{
+    const QString path = savedProject(QStringLiteral("p.qvp"));
+    const QString question = QStringLiteral("msgbox:'p.qvp'\rは変更されています。\r保存しますか？");
+
+    gState().gfEdited = false;
+    size_t from = PromptSeam::shown().size();
+    EXPECT_TRUE(service.fnfConfirmSave());
+    EXPECT_TRUE(promptsSince(from).empty());
+
+    editChimeComment(QStringLiteral("二回目"));
+    const QByteArray saved = readWholeFile(path);
+    answer(mbrCancel);
+    EXPECT_FALSE(service.fnfConfirmSave());
+    EXPECT_TRUE(gState().gfEdited);
+
+    answer(mbrNo);
+    EXPECT_TRUE(service.fnfConfirmSave());
+    EXPECT_FALSE(gState().gfEdited);
+    EXPECT_EQ(readWholeFile(path), saved);
+
+    gState().gfEdited = true;
+    from = PromptSeam::shown().size();
+    answer(mbrYes);
+    EXPECT_TRUE(service.fnfConfirmSave());
+    EXPECT_EQ(promptsSince(from), std::vector<QString>{question});
+    EXPECT_NE(readWholeFile(path), saved);
+    EXPECT_FALSE(gState().gfEdited);
+}
+
+TEST_F(ProjectFileServiceTest, InterruptedRunIsOfferedForRestoration)
+{
+    service.fnfNewFile();
+    editChimeComment(QStringLiteral("落ちる前"));
+    // The next start: a fresh menu finds the leftover project.
+    ProjectFileService next;
+    gState().gfEdited = false;
+    answer(mbrYes);
+    next.sbRestoreOrNew();
+    EXPECT_EQ(next.msFullFileName, kRestored);
+    EXPECT_EQ(next.display().lblLoadFileName, kRestored);
+    EXPECT_FALSE(next.display().lblLoadFileDate.startsWith(QLatin1Char('-')));
+    EXPECT_TRUE(gState().gfEdited);
+    EXPECT_EQ(chimeComment(), QStringLiteral("落ちる前"));
+
+    // Not saving it discards the restoration: the project counts as new from then on.
+    const size_t from = PromptSeam::shown().size();
+    answer(mbrNo);
+    EXPECT_TRUE(next.fnfConfirmSave());
+    EXPECT_EQ(promptsSince(from), std::vector<QString>{QStringLiteral("msgbox 113")});
+    EXPECT_EQ(next.msFullFileName, kNew);
+    EXPECT_FALSE(gState().gfEdited);
+}
+
+TEST_F(ProjectFileServiceTest, BrokenOrDeclinedRestorationStartsANewProject)
+{
+    struct Case {
+        const char *what;
+        QByteArray leftover;
+        int answer;
+        std::vector<QString> prompts;
+    } cases[] = {
+        {"broken", QByteArray(5000, '\x01'), mbrYes, {QStringLiteral("msgbox 111"), QStringLiteral("msgbox 112")}},
+        {"declined", {}, mbrNo, {QStringLiteral("msgbox 111")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        service.fnfNewFile();
+        editChimeComment(QStringLiteral("残り"));
+        if (!c.leftover.isEmpty())
+            writeProgramFile(QStringLiteral("QVR-PC.dat"), c.leftover);
+        ProjectFileService next;
+        const size_t from = PromptSeam::shown().size();
+        answer(c.answer);
+        if (c.answer == mbrYes)
+            answer(mbrOk);
+        next.sbRestoreOrNew();
+        EXPECT_EQ(promptsSince(from), c.prompts);
+        EXPECT_EQ(next.msFullFileName, kNew);
+        EXPECT_EQ(chimeComment(), QString());
+        EXPECT_FALSE(gState().gfEdited);
+    }
+}
+
+TEST_F(ProjectFileServiceTest, LastFileAndFolderAcrossARun)
+{
+    const auto option = [this](const char *item) {
+        Database db(programFile(QStringLiteral("Master.dat")), Database::Mode::ReadOnly);
+        return db.scalar(QStringLiteral("SELECT fldOptionValue FROM tblOption WHERE fldOptionItem = ?"),
+                         {QString::fromUtf8(item)});
+    };
+    const QString appFolder = programFolder.path() + QLatin1Char('/');
+
+    // A first start: nothing stored yet.
+    EXPECT_EQ(service.fnsGetLastFile(), kNew);
+    EXPECT_EQ(service.msLastFolder, appFolder);
+    EXPECT_EQ(option("最後に開いたフォルダ").toString(), appFolder);
+
+    // An orderly exit with a project file open stores it and its folder.
+    QDir().mkpath(programFile(QStringLiteral("sub")));
+    const QString path = savedProject(QStringLiteral("sub/p.qvp"));
+    service.sbSaveLastFile();
+    EXPECT_EQ(option("最後に開いたファイル").toString(), path);
+    EXPECT_EQ(option("最後に開いたフォルダ").toString(), programFile(QStringLiteral("sub/")));
+
+    // The next start gets them back and marks the run as under way.
+    ProjectFileService next;
+    EXPECT_EQ(next.fnsGetLastFile(), path);
+    EXPECT_EQ(option("最後に開いたファイル").toString(), kNew);
+    EXPECT_EQ(next.msLastFolder, programFile(QStringLiteral("sub/")));
+
+    // A stored folder that is gone proposes the program folder and stays stored; missing rows
+    // are added.
+    QDir(programFile(QStringLiteral("sub"))).removeRecursively();
+    {
+        Database db(programFile(QStringLiteral("Master.dat")));
+        db.execute(QStringLiteral("DELETE FROM tblOption WHERE fldOptionItem = '最後に開いたファイル'"));
+    }
+    ProjectFileService third;
+    EXPECT_EQ(third.fnsGetLastFile(), kNew);
+    EXPECT_EQ(third.msLastFolder, appFolder);
+    EXPECT_EQ(option("最後に開いたフォルダ").toString(), programFile(QStringLiteral("sub/")));
+    EXPECT_EQ(option("最後に開いたファイル").toString(), kNew);
+
+    // A restored project that was never saved leaves "新規" as the last file.
+    third.msFullFileName = kRestored;
+    third.sbShowFileName(kRestored);
+    third.sbSaveLastFile();
+    EXPECT_EQ(option("最後に開いたファイル").toString(), kNew);
+}
+
+TEST_F(ProjectFileServiceTest, NewProjectCopiesTheTemplates)
+{
+    gState().gfSchoolMode = true;
+    ASSERT_TRUE(service.fnfNewFile());
+    Database db(work(), Database::Mode::ReadOnly);
+    db.attach(programFile(QStringLiteral("Master.dat")), QStringLiteral("m"));
+    for (const char *table : {"tblChime", "tblBase", "tblSyukujitu", "tblSetting", "tblUsePattern"}) {
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM main.%1").arg(QLatin1String(table))),
+                  db.scalar(QStringLiteral("SELECT count(*) FROM m.%1").arg(QLatin1String(table))))
+            << table;
+    }
+    EXPECT_FALSE(db.fieldNames(QStringLiteral("tblSetting")).contains(QStringLiteral("fldHint")));
+    // School: no broadcast on fixed and equinox holidays; weekday-counted ones keep Monday/Sunday.
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM tblSyukujitu WHERE fldSyukujitu <> 0")).toInt(), 0);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM tblSyukujitu WHERE (fldDay <= 31 OR fldDay = 35) "
+                                       "AND (fldMonday <> 0 OR fldSunday <> 0)"))
+                  .toInt(),
+              0);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT fldMonday FROM tblSyukujitu WHERE fldMonth = 1 AND fldDay = 52")).toInt(),
+              db.scalar(QStringLiteral("SELECT fldMonday FROM m.tblSyukujitu WHERE fldMonth = 1 AND fldDay = 52")).toInt());
+}
+
+TEST_F(ProjectFileServiceTest, ReceivedScheduleFileBecomesTheProject)
+{
+    const QByteArray project = readWholeFile(savedProject(QStringLiteral("src.qvp"), QStringLiteral("本体")));
+    service.fnfNewFile();
+    QByteArray image = QByteArray("QVR-X740SCHL") + QByteArray(20, '\0') + QByteArray("Unit                ");
+    image.append(65536 - image.size(), '\0');
+    const QString received = writeProgramFile(QStringLiteral("recv/SCHEDULE.DAT"), image + project.mid(64));
+    ASSERT_TRUE(service.msbLoadFile(received));
+    EXPECT_EQ(chimeComment(), QStringLiteral("本体"));
+    EXPECT_EQ(service.display().lblScheduleName, QStringLiteral("Unit"));
+    EXPECT_FALSE(gState().gfEdited);
+
+    // A file without a database behind its schedule image is refused and changes nothing.
+    const QString empty = writeProgramFile(QStringLiteral("recv2/SCHEDULE.DAT"), image);
+    EXPECT_THROW(service.msbLoadFile(empty), DbError);
+    EXPECT_EQ(chimeComment(), QStringLiteral("本体"));
+    EXPECT_EQ(service.msFullFileName, received);
+}
