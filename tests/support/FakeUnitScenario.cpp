@@ -30,7 +30,7 @@ FakeUnitRule &FakeUnitRule::delay(int ms)
 
 FakeUnitRule &FakeUnitRule::splitInto(const QList<int> &sizes, int gap)
 {
-    pieces = sizes;
+    slices = sizes;
     gapMs = gap;
     return *this;
 }
@@ -106,7 +106,7 @@ std::optional<FakeUnitRule> FakeUnitScenario::take(const QByteArray &frame)
     return std::nullopt;
 }
 
-std::function<bool(const QByteArray &)> chunk(quint16 sequence)
+std::function<bool(const QByteArray &)> isChunk(quint16 sequence)
 {
     return [sequence](const QByteArray &frame) {
         return frame.size() >= LanFrameLayout::ChunkHeaderSize && lanSequenceOf(frame) == sequence;

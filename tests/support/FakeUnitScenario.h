@@ -5,7 +5,7 @@
 //   unit.scenario().on(0x13).reply(LanResult::resAutoOnAir);        // refuse the next 0x13
 //   unit.scenario().on(0xA1).splitInto({10, 30});                  // answer in small writes
 //   unit.scenario().on(0xFB).after(2).silent();                    // ignore the third 0xFB
-//   unit.scenario().on(0x14).when(chunk(2)).reply(0xF9);           // refuse chunk 2
+//   unit.scenario().on(0x14).when(isChunk(2)).reply(0xF9);         // refuse chunk 2
 //   unit.scenario().dropAfterFrames(3);                            // hang up after 3 frames
 //
 // A rule catches one frame unless times() says otherwise; the first rule that catches a frame
@@ -28,8 +28,8 @@ struct FakeUnitRule {
     FakeUnitRule &drop();            // close the connection instead of answering
     // How to write the answer.
     FakeUnitRule &delay(int ms);     // hold the whole answer this long
-    // Write the answer's bytes (every frame it holds, back to back) in pieces of these sizes,
-    // the rest in one last piece, gapMs apart, so the client reads them apart.
+    // Write the answer's bytes (every frame it holds, back to back) in slices of these sizes,
+    // the rest in one last slice, gapMs apart, so the client reads them apart.
     FakeUnitRule &splitInto(const QList<int> &sizes, int gapMs = 10);
     FakeUnitRule &joined();          // every frame of the answer in one write
     // Spoil the first frame of the answer.
@@ -51,7 +51,7 @@ struct FakeUnitRule {
     std::optional<quint8> result;
     std::optional<quint8> detail;
     int delayMs = 0;
-    QList<int> pieces;
+    QList<int> slices;
     int gapMs = 0;
     bool joinFrames = false;
     bool badTag = false;
@@ -79,4 +79,4 @@ private:
 };
 
 // A test for when(): a chunk or chunk acknowledgement of this sequence number.
-std::function<bool(const QByteArray &)> chunk(quint16 sequence);
+std::function<bool(const QByteArray &)> isChunk(quint16 sequence);

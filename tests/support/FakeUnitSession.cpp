@@ -12,8 +12,8 @@ namespace L = LanFrameLayout;
 // An answer on its way out: its frames as they will be written, cut into the writes.
 struct FakeUnitSession::Write {
     QList<QByteArray> frames;
-    QList<QByteArray> pieces;
-    int next = 0;            // the piece written next
+    QList<QByteArray> slices;
+    int next = 0;            // the slice written next
     qint64 written = 0;      // bytes written so far
     int recorded = 0;        // frames recorded so far
     int gapMs = 0;
@@ -41,17 +41,17 @@ void spoil(QByteArray &frame, const FakeUnitRule &rule)
 
 QList<QByteArray> cut(const QByteArray &bytes, const QList<int> &sizes)
 {
-    QList<QByteArray> pieces;
+    QList<QByteArray> slices;
     qsizetype at = 0;
     for (int size : sizes) {
         if (at >= bytes.size())
             break;
-        pieces << bytes.mid(at, size);
+        slices << bytes.mid(at, size);
         at += size;
     }
     if (at < bytes.size())
-        pieces << bytes.mid(at);
-    return pieces;
+        slices << bytes.mid(at);
+    return slices;
 }
 
 } // namespace
@@ -60,7 +60,7 @@ FakeUnitSession::FakeUnitSession(FakeUnit &unit, QTcpSocket *socket, int connect
     : m_unit(unit), m_socket(socket), m_connection(connection)
 {
     socket->setParent(this);
-    // Pieces of a cut answer must leave one by one, not gathered by the stack.
+    // Slices of a cut answer must leave one by one, not gathered by the stack.
     socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     connect(socket, &QTcpSocket::readyRead, this, &FakeUnitSession::readIncoming);
     connect(socket, &QTcpSocket::disconnected, this, [this] { emit closed(m_connection); });
@@ -168,13 +168,13 @@ void FakeUnitSession::queue(QList<QByteArray> frames, const std::optional<FakeUn
     if (rule && !frames.isEmpty())
         spoil(frames.first(), *rule);
     write->frames = frames;
-    if (rule && !rule->pieces.isEmpty()) {
-        write->pieces = cut(frames.join(), rule->pieces);
+    if (rule && !rule->slices.isEmpty()) {
+        write->slices = cut(frames.join(), rule->slices);
         write->gapMs = rule->gapMs;
     } else if (rule && rule->joinFrames) {
-        write->pieces = {frames.join()};
+        write->slices = {frames.join()};
     } else {
-        write->pieces = frames;
+        write->slices = frames;
     }
     write->closeAfter = closeAfter;
     if (closeAfter)
@@ -196,12 +196,12 @@ void FakeUnitSession::step(const std::shared_ptr<Write> &write)
 {
     if (!m_socket || m_socket->state() != QAbstractSocket::ConnectedState)
         return;
-    if (write->next < write->pieces.size()) {
-        const QByteArray &piece = write->pieces.at(write->next++);
-        m_socket->write(piece);
+    if (write->next < write->slices.size()) {
+        const QByteArray &slice = write->slices.at(write->next++);
+        m_socket->write(slice);
         m_socket->flush();
-        m_unit.recorder().recordWrite(piece.size());
-        write->written += piece.size();
+        m_unit.recorder().recordWrite(slice.size());
+        write->written += slice.size();
         // A frame counts as sent when its last byte is.
         qint64 end = 0;
         for (int i = 0; i < write->frames.size(); ++i) {
@@ -212,7 +212,7 @@ void FakeUnitSession::step(const std::shared_ptr<Write> &write)
             }
         }
     }
-    if (write->next < write->pieces.size())
+    if (write->next < write->slices.size())
         later(write, write->gapMs);
     else if (write->closeAfter)
         m_socket->disconnectFromHost();

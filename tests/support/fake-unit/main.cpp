@@ -15,7 +15,7 @@ int main(int argc, char **argv)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("A scripted main unit on 127.0.0.1."));
     parser.addHelpOption();
-    const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("TCP port (56000)."),
+    const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("TCP port (56000; 0 takes any free port)."),
                                   QStringLiteral("port"), QStringLiteral("56000"));
     const QCommandLineOption state(QStringLiteral("state"),
                                    QStringLiteral("Folder of the unit's files (created if missing)."),
@@ -30,7 +30,7 @@ int main(int argc, char **argv)
     }
     bool portOk = false;
     const uint portNumber = parser.value(port).toUInt(&portOk);
-    if (!portOk || portNumber == 0 || portNumber > 65535) {
+    if (!portOk || portNumber > 65535) {
         err << "fake-unit: bad port " << parser.value(port) << "\n";
         return 2;
     }
