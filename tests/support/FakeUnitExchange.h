@@ -13,14 +13,14 @@
 //           ex.sendData(0x52, shiftTable);  // 180 bytes of body
 //   });
 
+#include "tests/support/FakeUnitScenario.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <functional>
 #include <optional>
 #include <utility>
-
-#include "tests/support/FakeUnitScenario.h"
 
 class FakeUnitSession;
 class FakeUnitState;

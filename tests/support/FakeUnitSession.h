@@ -52,7 +52,6 @@ private:
 
     void readIncoming();
     void handle(const QByteArray &frame);
-    void answer(const QByteArray &frame, const std::optional<FakeUnitRule> &rule);
     void dispatch(FakeUnitExchange &ex);
     bool takeAwaitedAck(const QByteArray &frame);
     void queue(QList<QByteArray> frames, const std::optional<FakeUnitRule> &rule, bool closeAfter);
