@@ -1,0 +1,204 @@
+// The unit's answers to the session commands (connection, file information, schedule download,
+// keep-alive, mode change, broadcast stop, clock, disconnect) and to the transfers of schedule,
+// sounds and remote-broadcast history.
+
+#include "core/mdlCodec.h"
+#include "link/LanFrame.h"
+#include "tests/support/FakeUnit.h"
+
+using namespace LanCommand;
+using namespace LanResult;
+
+namespace {
+
+constexpr int Body = LanFrameLayout::HeaderSize;
+
+void takeStreamAck(FakeUnitExchange &ex)
+{
+    ex.continueStream();
+}
+
+void takeUploadChunk(FakeUnitExchange &ex)
+{
+    ex.takeUploadChunk();
+}
+
+// A request for data: the answer, then the data as a chunk stream when the unit has some.
+void answerWithStream(FakeUnitExchange &ex, quint8 streamCommand, const QByteArray &data)
+{
+    const quint8 r = ex.result(data.isEmpty() ? resNoSchedule : resOK);
+    ex.reply(r, ex.detail());
+    if (r == resOK && !data.isEmpty())
+        ex.startStream(streamCommand, data);
+}
+
+// The sound id of a sound request; 0 for one the file information cannot hold.
+int soundId(const FakeUnitExchange &ex)
+{
+    const int id = ex.byteAt(Body);
+    return id >= 1 && id <= FakeUnitState::MaxSoundId ? id : 0;
+}
+
+void connectAuth(FakeUnitExchange &ex)
+{
+    ex.setConnectMode(ex.byteAt(Body));
+    ex.replyMode(ex.result(resOK), ex.detail());
+}
+
+void keepAlive(FakeUnitExchange &ex)
+{
+    ex.replyMode(ex.result(resOK), ex.detail());
+}
+
+void disconnect(FakeUnitExchange &ex)
+{
+    ex.send(lanBuildFrame(cmdDisconnect));
+}
+
+// The unit sends its file information after the answer whether or not it holds a schedule;
+// without one, the schedule header in it is blank.
+void fileInfo(FakeUnitExchange &ex)
+{
+    const quint8 r = ex.result(ex.state().hasSchedule() ? resOK : resNoSchedule);
+    ex.reply(r, ex.detail());
+    if (r == resOK || r == resNoSchedule)
+        ex.sendData(cmdFileInfo, ex.state().fileInfoBody());
+}
+
+void scheduleDownload(FakeUnitExchange &ex)
+{
+    answerWithStream(ex, cmdScheduleRecv, ex.state().schedule());
+}
+
+// Automatic broadcast (1) or standby (0); automatic broadcast needs a schedule.
+void modeChange(FakeUnitExchange &ex)
+{
+    const quint8 wanted = ex.byteAt(Body);
+    if (wanted > 1) {
+        ex.protocolError(QStringLiteral("mode change to %1").arg(wanted));
+        ex.reply(ex.result(resDataError), ex.detail());
+        return;
+    }
+    const bool refused = wanted == 1 && !ex.state().hasSchedule();
+    const quint8 r = ex.result(refused ? resNoSchedule : resOK);
+    ex.reply(r, ex.detail());
+    if (r == resOK)
+        ex.state().setMode(quint8((ex.state().mode() & 0xF0) | wanted));
+}
+
+// Only the stop (all four bytes 0) is known here: it ends a manual, remote or LAN manual
+// broadcast and leaves automatic broadcast as it was.
+void manualBroadcast(FakeUnitExchange &ex)
+{
+    if (ex.frame().mid(Body) != QByteArray(4, '\0')) {
+        ex.protocolError(QStringLiteral("manual broadcast start is not handled"));
+        ex.reply(ex.result(resDataError), ex.detail());
+        return;
+    }
+    const quint8 r = ex.result(resOK);
+    ex.reply(r, ex.detail());
+    const quint8 mode = ex.state().mode();
+    const int onAir = mode >> 4;
+    if (r == resOK && onAir >= 2 && onAir <= 4)
+        ex.state().setMode(mode & 0x0F);
+}
+
+void timeAdjust(FakeUnitExchange &ex)
+{
+    const QDateTime clock = gfndBytesToDate(QByteArrayView(ex.frame()).sliced(Body, 7), true);
+    const quint8 r = ex.result(clock.isValid() ? resOK : resDataError);
+    ex.reply(r, ex.detail());
+    if (r == resOK)
+        ex.state().setClock(clock);
+}
+
+void scheduleUpload(FakeUnitExchange &ex)
+{
+    const quint8 r = ex.result(resOK);
+    ex.reply(r, ex.detail());
+    if (r != resOK)
+        return;
+    FakeUnitState *state = &ex.state();
+    ex.expectUpload(cmdScheduleSend, -1, [state](const QByteArray &file) {
+        state->setSchedule(file);
+        return resOK;
+    });
+}
+
+void soundDownload(FakeUnitExchange &ex)
+{
+    const int id = soundId(ex);
+    answerWithStream(ex, cmdSoundRecv, id ? ex.state().sound(id) : QByteArray());
+}
+
+// The new sound replaces the old one of the channel, so the old one's memory is free for it.
+void soundUpload(FakeUnitExchange &ex)
+{
+    const int id = soundId(ex);
+    const quint8 r = ex.result(id ? resOK : resDataError);
+    ex.reply(r, ex.detail());
+    if (r != resOK)
+        return;
+    FakeUnitState *state = &ex.state();
+    const qint64 limit = state->freeSoundMemory() + FakeUnitState::soundDataSize(state->sound(id))
+                         + FakeUnitState::SoundHeaderSize;
+    ex.expectUpload(cmdSoundSend, limit, [state, id](const QByteArray &file) {
+        if (!FakeUnitState::isSoundFile(file))
+            return resDataError;
+        state->setSound(id, file);
+        return resOK;
+    });
+}
+
+void soundDelete(FakeUnitExchange &ex)
+{
+    const int id = soundId(ex);
+    const quint8 r = ex.result(id ? resOK : resDataError);
+    ex.reply(r, ex.detail());
+    if (r == resOK)
+        ex.state().removeSound(id);
+}
+
+void historyDownload(FakeUnitExchange &ex)
+{
+    answerWithStream(ex, cmdRemoteLogRecv, ex.state().history());
+}
+
+void historyDelete(FakeUnitExchange &ex)
+{
+    const quint8 r = ex.result(resOK);
+    ex.reply(r, ex.detail());
+    if (r == resOK)
+        ex.state().setHistory({});
+}
+
+} // namespace
+
+void addSessionCommands(FakeUnit &unit)
+{
+    unit.setCommand(cmdConnectAuth, 22, false, connectAuth);
+    unit.setCommand(cmdConnKeep, 21, false, keepAlive);
+    unit.setCommand(cmdDisconnect, 21, false, disconnect);
+    unit.setCommand(cmdFileInfoRq, 21, false, fileInfo);
+    unit.setCommand(cmdScheduleRecvRq, 21, false, scheduleDownload);
+    unit.setCommand(cmdScheduleRecv, 25, false, takeStreamAck);
+    unit.setCommand(cmdActModeChange, 22, false, modeChange);
+    unit.setCommand(cmdManualBroadcast, 25, false, manualBroadcast);
+    unit.setCommand(cmdTimeAdjust, 29, false, timeAdjust);
+}
+
+void addTransferCommands(FakeUnit &unit)
+{
+    // An abort frame is a chunk header with no payload: 24 bytes.
+    constexpr quint32 chunkHeader = LanFrameLayout::ChunkHeaderSize;
+    unit.setCommand(cmdScheduleSendRq, 21, false, scheduleUpload);
+    unit.setCommand(cmdScheduleSend, chunkHeader, true, takeUploadChunk);
+    unit.setCommand(cmdSoundRecvRq, 22, false, soundDownload);
+    unit.setCommand(cmdSoundRecv, 25, false, takeStreamAck);
+    unit.setCommand(cmdSoundSendRq, 22, false, soundUpload);
+    unit.setCommand(cmdSoundSend, chunkHeader, true, takeUploadChunk);
+    unit.setCommand(cmdSoundDelete, 22, false, soundDelete);
+    unit.setCommand(cmdRemoteLogRecvRq, 21, false, historyDownload);
+    unit.setCommand(cmdRemoteLogRecv, 25, false, takeStreamAck);
+    unit.setCommand(cmdRemoteLogDelete, 21, false, historyDelete);
+}

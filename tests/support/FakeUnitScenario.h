@@ -1,0 +1,82 @@
+#pragma once
+// Faults the fake unit plays on request. A test names the command a rule catches and what the
+// unit does instead of its normal answer:
+//
+//   unit.scenario().on(0x13).reply(LanResult::resAutoOnAir);        // refuse the next 0x13
+//   unit.scenario().on(0xA1).splitInto({10, 30});                  // answer in small writes
+//   unit.scenario().on(0xFB).after(2).silent();                    // ignore the third 0xFB
+//   unit.scenario().on(0x14).when(isChunk(2)).reply(0xF9);         // refuse chunk 2
+//   unit.scenario().dropAfterFrames(3);                            // hang up after 3 frames
+//
+// A rule catches one frame unless times() says otherwise; the first rule that catches a frame
+// is the only one applied to it. A forced result goes through the command's normal handling,
+// so the unit changes its state only when the result lets it (a refused upload stores nothing)
+// and sends the data of a request only after an answer that announces it.
+
+#include "core/mdlCodec.h"
+
+#include <QByteArray>
+#include <QList>
+#include <functional>
+#include <list>
+#include <optional>
+
+struct FakeUnitRule {
+    // What to do with the frame.
+    FakeUnitRule &reply(quint8 result, quint8 detail = 0);
+    FakeUnitRule &silent();          // record the frame and answer nothing
+    FakeUnitRule &drop();            // close the connection instead of answering
+    // How to write the answer.
+    FakeUnitRule &delay(int ms);     // hold the whole answer this long
+    // Write the answer's bytes (every frame it holds, back to back) in slices of these sizes,
+    // the rest in one last slice, gapMs apart, so the client reads them apart.
+    FakeUnitRule &splitInto(const QList<int> &sizes, int gapMs = 10);
+    FakeUnitRule &joined();          // every frame of the answer in one write
+    // Spoil the first frame of the answer.
+    FakeUnitRule &wrongTag();                       // first byte of the tag changed
+    FakeUnitRule &version(const VersionBytes &v);   // bytes 12-15
+    FakeUnitRule &announceLength(quint32 length);   // bytes 16-19, the bytes left as they are
+    // Which frames it catches.
+    FakeUnitRule &when(std::function<bool(const QByteArray &frame)> test);
+    FakeUnitRule &after(int frames);  // let this many matching frames pass first
+    FakeUnitRule &times(int frames);  // catch this many (0: every one from then on)
+
+    enum class Action { Answer, Silent, Drop };
+
+    quint8 command = 0;
+    std::function<bool(const QByteArray &)> test;
+    int skip = 0;
+    int count = 1;
+    Action action = Action::Answer;
+    std::optional<quint8> result;
+    std::optional<quint8> detail;
+    int delayMs = 0;
+    QList<int> slices;
+    int gapMs = 0;
+    bool joinFrames = false;
+    bool badTag = false;
+    std::optional<VersionBytes> versionBytes;
+    std::optional<quint32> length;
+
+    int seen = 0;     // matching frames so far
+    int applied = 0;  // frames caught so far
+};
+
+class FakeUnitScenario {
+public:
+    FakeUnitRule &on(quint8 command);
+    // Close every connection once it has answered this many frames.
+    void dropAfterFrames(int frames) { m_dropAfter = frames; }
+    int dropAfter() const { return m_dropAfter; }
+    void clear();
+
+    // The rule that catches this frame, counted as used.
+    std::optional<FakeUnitRule> take(const QByteArray &frame);
+
+private:
+    std::list<FakeUnitRule> m_rules; // a list, so the references on() gives stay valid
+    int m_dropAfter = 0;
+};
+
+// A test for when(): a chunk or chunk acknowledgement of this sequence number.
+std::function<bool(const QByteArray &)> isChunk(quint16 sequence);

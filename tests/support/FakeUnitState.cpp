@@ -1,0 +1,183 @@
+#include "tests/support/FakeUnitState.h"
+
+#include "core/Cp932.h"
+#include "core/FileHeader.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QSettings>
+#include <QtEndian>
+
+namespace {
+
+// Layout of the 0xA2 body, counted from frame byte 21.
+constexpr int BodyOffset = 21;
+constexpr int HeaderAt = 21 - BodyOffset;
+constexpr int NamesAt = 85 - BodyOffset;
+constexpr int NameEntrySize = 24;
+constexpr int NameSize = 18;
+constexpr int FreeMemoryAt = 6125 - BodyOffset;
+constexpr int SlotsAt = 6181 - BodyOffset;
+constexpr int SlotSize = 16;
+
+const QString ScheduleFile = QStringLiteral("SCHEDULE.DAT");
+const QString HistoryFile = QStringLiteral("REMOTE.csv");
+const QString SettingsFile = QStringLiteral("unit.ini");
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+quint32 le32(const QByteArray &bytes, int offset)
+{
+    return qFromLittleEndian<quint32>(bytes.constData() + offset);
+}
+
+void putLe32(QByteArray &bytes, int offset, quint32 value)
+{
+    qToLittleEndian<quint32>(value, bytes.data() + offset);
+}
+
+} // namespace
+
+bool FakeUnitState::attachFolder(const QString &folder)
+{
+    if (!QDir().mkpath(folder))
+        return false;
+    m_folder.clear(); // nothing is written back while the folder is read
+    const QDir dir(folder);
+    m_schedule = readFile(dir.filePath(ScheduleFile));
+    m_history = readFile(dir.filePath(HistoryFile));
+    m_sounds.clear();
+    static const QRegularExpression soundName(QStringLiteral("^ONGEN(\\d{3})\\.DAT$"));
+    for (const QString &name : dir.entryList(QDir::Files)) {
+        const auto match = soundName.match(name);
+        const int id = match.hasMatch() ? match.captured(1).toInt() : 0;
+        const QByteArray file = readFile(dir.filePath(name));
+        if (id >= 1 && id <= MaxSoundId && isSoundFile(file))
+            m_sounds.insert(id, file);
+    }
+    const QSettings settings(dir.filePath(SettingsFile), QSettings::IniFormat);
+    m_mode = quint8(settings.value(QStringLiteral("mode"), m_mode).toUInt());
+    m_soundCapacity = settings.value(QStringLiteral("soundCapacity"), m_soundCapacity).toLongLong();
+    m_folder = folder;
+    saveSettings();
+    return true;
+}
+
+void FakeUnitState::setSchedule(const QByteArray &file)
+{
+    m_schedule = file;
+    if (file.isEmpty())
+        remove(ScheduleFile);
+    else
+        save(ScheduleFile, file);
+}
+
+void FakeUnitState::setSound(int id, const QByteArray &file)
+{
+    m_sounds.insert(id, file);
+    save(soundFileName(id), file);
+}
+
+void FakeUnitState::removeSound(int id)
+{
+    m_sounds.remove(id);
+    remove(soundFileName(id));
+}
+
+bool FakeUnitState::isSoundFile(const QByteArray &file)
+{
+    return file.size() >= SoundHeaderSize && le32(file, FileHeaderOffset::SumOrDuration) > 0;
+}
+
+quint32 FakeUnitState::soundDataSize(const QByteArray &file)
+{
+    return isSoundFile(file) ? le32(file, FileHeaderOffset::PayloadLength) : 0;
+}
+
+void FakeUnitState::setHistory(const QByteArray &history)
+{
+    m_history = history;
+    if (history.isEmpty())
+        remove(HistoryFile);
+    else
+        save(HistoryFile, history);
+}
+
+void FakeUnitState::setMode(quint8 mode)
+{
+    m_mode = mode;
+    saveSettings();
+}
+
+void FakeUnitState::setSoundCapacity(qint64 bytes)
+{
+    m_soundCapacity = bytes;
+    saveSettings();
+}
+
+qint64 FakeUnitState::freeSoundMemory() const
+{
+    qint64 used = 0;
+    for (const QByteArray &file : m_sounds)
+        used += soundDataSize(file);
+    return std::max<qint64>(0, m_soundCapacity - used);
+}
+
+QByteArray FakeUnitState::fileInfoBody() const
+{
+    QByteArray body(FileInfoSize - BodyOffset, '\0');
+    body.replace(HeaderAt, FileHeaderOffset::Size,
+                 m_schedule.left(FileHeaderOffset::Size)
+                     .leftJustified(FileHeaderOffset::Size, '\0', true));
+    for (int id = 1; id <= MaxSoundId; ++id) {
+        const QByteArray name = Cp932::encode(m_soundNames.value(id)).leftJustified(NameSize, ' ', true);
+        body.replace(NamesAt + NameEntrySize * (id - 1), NameSize + 2, '[' + name + ']');
+    }
+    putLe32(body, FreeMemoryAt, quint32(std::min<qint64>(freeSoundMemory(), 0xFFFFFFFF)));
+    for (auto it = m_sounds.cbegin(); it != m_sounds.cend(); ++it) {
+        if (it.key() < 1 || it.key() > MaxSoundId || !isSoundFile(it.value()))
+            continue; // nothing the unit could play
+        const int slot = SlotsAt + SlotSize * (it.key() - 1);
+        body[slot] = it.value().at(FileHeaderOffset::Specific);
+        putLe32(body, slot + 8, soundDataSize(it.value()));
+        putLe32(body, slot + 12, le32(it.value(), FileHeaderOffset::SumOrDuration));
+    }
+    return body;
+}
+
+void FakeUnitState::save(const QString &name, const QByteArray &bytes) const
+{
+    if (m_folder.isEmpty())
+        return;
+    QSaveFile file(QDir(m_folder).filePath(name));
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(bytes);
+        file.commit();
+    }
+}
+
+void FakeUnitState::remove(const QString &name) const
+{
+    if (!m_folder.isEmpty())
+        QFile::remove(QDir(m_folder).filePath(name));
+}
+
+void FakeUnitState::saveSettings() const
+{
+    if (m_folder.isEmpty())
+        return;
+    QSettings settings(QDir(m_folder).filePath(SettingsFile), QSettings::IniFormat);
+    settings.setValue(QStringLiteral("mode"), m_mode);
+    settings.setValue(QStringLiteral("soundCapacity"), m_soundCapacity);
+}
+
+QString FakeUnitState::soundFileName(int id)
+{
+    return QStringLiteral("ONGEN%1.DAT").arg(id, 3, 10, QLatin1Char('0'));
+}

@@ -1,0 +1,78 @@
+#pragma once
+// What the fake main unit holds: its schedule file, its recorded sounds, the remote-broadcast
+// history, the operation mode, the clock the PC last set and the size of its sound memory.
+// Tests set it up directly; the standalone fake unit keeps it in a folder so that a person can
+// look at what QVR-PC sent and prepare what it reads.
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QMap>
+#include <QString>
+
+class FakeUnitState {
+public:
+    // Sound ids the file information can describe: chimes 1-30, message n as 100 + n, up to 250.
+    static constexpr int MaxSoundId = 250;
+    static constexpr int FileInfoSize = 10181;   // the whole 0xA2 frame
+    static constexpr int SoundHeaderSize = 64;
+
+    // A fresh unit: no schedule, no sounds, no history, automatic broadcast on.
+    FakeUnitState() = default;
+
+    // Keep the state in a folder: "SCHEDULE.DAT", "ONGENnnn.DAT", "REMOTE.csv" and "unit.ini"
+    // (mode and sound memory). Whatever the folder holds is read now; every later change is
+    // written back, each file replaced whole. Returns false when the folder cannot be made.
+    bool attachFolder(const QString &folder);
+
+    const QByteArray &schedule() const { return m_schedule; }
+    bool hasSchedule() const { return !m_schedule.isEmpty(); }
+    void setSchedule(const QByteArray &file);
+
+    // A sound file as the PC writes it: the 64-byte header (sample count at 16, duration in ms
+    // at 20, format code at 32) and the samples.
+    bool hasSound(int id) const { return m_sounds.contains(id); }
+    QByteArray sound(int id) const { return m_sounds.value(id); }
+    void setSound(int id, const QByteArray &file);
+    void removeSound(int id);
+    // The name the unit shows for a sound, at most 18 bytes of CP932 in the file information.
+    void setSoundName(int id, const QString &name) { m_soundNames[id] = name; }
+
+    // Whether a file can be taken as a sound: a whole header and a playing time.
+    static bool isSoundFile(const QByteArray &file);
+    static quint32 soundDataSize(const QByteArray &file);
+
+    const QByteArray &history() const { return m_history; }
+    void setHistory(const QByteArray &history);
+
+    // The unit's operation mode as its mode answers carry it; the low four bits are 1 while
+    // automatic broadcast is on.
+    quint8 mode() const { return m_mode; }
+    void setMode(quint8 mode);
+
+    const QDateTime &clock() const { return m_clock; }
+    void setClock(const QDateTime &clock) { m_clock = clock; }
+
+    qint64 soundCapacity() const { return m_soundCapacity; }
+    void setSoundCapacity(qint64 bytes);
+    // Capacity less the sample data of every sound held, never below 0.
+    qint64 freeSoundMemory() const;
+
+    // The body of the 0xA2 frame (bytes 21 to the end): the schedule's 64-byte header, the
+    // sound names, the free sound memory and the 250 sound slots.
+    QByteArray fileInfoBody() const;
+
+private:
+    void save(const QString &name, const QByteArray &bytes) const;
+    void remove(const QString &name) const;
+    void saveSettings() const;
+    static QString soundFileName(int id);
+
+    QByteArray m_schedule;
+    QMap<int, QByteArray> m_sounds;
+    QMap<int, QString> m_soundNames;
+    QByteArray m_history;
+    quint8 m_mode = 1;
+    QDateTime m_clock;
+    qint64 m_soundCapacity = 16 * 1024 * 1024;
+    QString m_folder;
+};
