@@ -118,7 +118,7 @@ private:
     }
 
     // The image has room for 64 steps, 6 BGM periods and one interval a pattern; more would
-    // run into the next pattern's records.
+    // run into the next pattern's records. The school edition writes no BGM or interval.
     void checkLimits() const
     {
         for (int p = 1; p <= kLastPattern; ++p) {
@@ -130,8 +130,10 @@ private:
                                .arg(p).arg(QString::fromUtf16(what)).arg(count).arg(limit));
             };
             over(content.steps.size(), kMaxStepsPerPattern, u"放送");
-            over(content.bgm.size(), kMaxBgmPerPattern, u"ＢＧＭ");
-            over(content.intervals.size(), 1, u"インターバル放送");
+            if (!m_school) {
+                over(content.bgm.size(), kMaxBgmPerPattern, u"ＢＧＭ");
+                over(content.intervals.size(), 1, u"インターバル放送");
+            }
         }
     }
 

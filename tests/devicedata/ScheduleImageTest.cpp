@@ -71,8 +71,9 @@ TEST_F(ScheduleImageTest, SchoolEditionWritesNoIntervalOrBgm)
     gState().gfSchoolMode = true;
     ScheduleSource source;
     source.content[3].steps.push_back({{8, 45, 0}, 0, 2, 0, 1, false});
-    source.content[3].bgm.push_back({{12, 0, 0}, {13, 0, 0}, 0});
-    source.content[3].intervals.push_back({{9, 0, 0}, {10, 0, 0}, 15, {1, 0, 0, 0, 0, 0}});
+    // More than the general edition could hold: nothing of it is written, so nothing overruns.
+    source.content[3].bgm.assign(7, {{12, 0, 0}, {13, 0, 0}, 0});
+    source.content[3].intervals.assign(2, {{9, 0, 0}, {10, 0, 0}, 15, {1, 0, 0, 0, 0, 0}});
 
     HandImage expected("SCHL", madeBcd, "ABCDEFGHIJKLMNO", 2025, 3652);
     expected.put(9102 + 384 * 2, bytes({0x08, 0x45, 0x00, 0x02, 0x00, 0x01}));
