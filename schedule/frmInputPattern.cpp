@@ -7,6 +7,7 @@
 #include "core/mdlDisplayText.h"
 #include "core/mdlInput.h"
 #include "core/mdlInputText.h"
+#include "core/mdlWindow.h"
 #include "platform/Database.h"
 #include "platform/SpreadGrid.h"
 #include "platform/SystemBeep.h"
@@ -116,7 +117,7 @@ void frmInputPattern::Unload()
 }
 
 frmInputPattern::frmInputPattern()
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       lblMode(new QLabel(QStringLiteral("モード"), this)),
       optMode_0(new QPushButton(QStringLiteral("削除"), this)),
       optMode_1(new QPushButton(QStringLiteral("登録"), this)),
@@ -129,7 +130,10 @@ frmInputPattern::frmInputPattern()
 {
     setObjectName(QStringLiteral("frmInputPattern"));
     setWindowTitle(QStringLiteral("日課パターン一覧表"));
-    // The window has no close button: the calendar it serves closes it with itself.
+    // No close button: the calendar it serves closes it with itself. The frame is set here and
+    // not with gfnlSystemMenuItem, which would swallow the window system's close requests
+    // (keyboard, task bar) before closeEvent: the operator must be told why the palette stays,
+    // and a live palette whose calendar is gone must still let itself be closed.
     setFixedSize(kWidth, kHeight);
 
     lblMode->setObjectName(QStringLiteral("lblMode"));
@@ -427,14 +431,11 @@ void frmInputPattern::closeCommentList()
 
 void frmInputPattern::setTopMost(bool on)
 {
-    const bool visible = isVisible();
-    if (static_cast<bool>(windowFlags() & Qt::WindowStaysOnTopHint) != on) {
-        setWindowFlag(Qt::WindowStaysOnTopHint, on);
-        if (visible)
-            show();   // changing the flags of a shown window hides it
-    }
+    // Stepping down for a message box also brings a minimised palette back, so the operator
+    // finds it again once the box is answered.
     if (!on && isMinimized())
         showNormal();
+    gfnlSetTopMost(this, on ? 1 : 0);
 }
 
 bool frmInputPattern::eventFilter(QObject *watched, QEvent *event)
