@@ -73,6 +73,9 @@ struct FailedCheck {
     int number = 0;
 };
 
+// Test listings and failure messages name a case instead of dumping its bytes.
+void PrintTo(const FailedCheck &check, std::ostream *out) { *out << check.name; }
+
 class FailedCheckTest : public StartUpFixture, public ::testing::WithParamInterface<FailedCheck> {};
 
 TEST_P(FailedCheckTest, StopsTheStartWithItsText)
