@@ -83,6 +83,9 @@ struct DebugCase {
     bool logKept;
 };
 
+// Test listings and failure messages name a case instead of dumping its bytes.
+void PrintTo(const DebugCase &c, std::ostream *out) { *out << c.name; }
+
 class DebugModeTest : public StartUpFixture, public ::testing::WithParamInterface<DebugCase> {};
 
 TEST_P(DebugModeTest, TheLogSwitchesItOnAndTheOperatorMayLeaveIt)

@@ -1,6 +1,7 @@
 // The start routine run as the program runs it, in a prepared program folder.
 #include "core/MainWindowRef.h"
 #include "core/ProgramState.h"
+#include "platform/DriveTable.h"
 #include "shell/EnvironmentCheck.h"
 #include "shell/StartRoutine.h"
 #include "shell/frmMain.h"
@@ -10,6 +11,7 @@
 #include <QLockFile>
 #include <QMdiArea>
 #include <QMenu>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <QToolBar>
 #include <functional>
@@ -70,6 +72,9 @@ struct FailedCheck {
     QString text;
     int number = 0;
 };
+
+// Test listings and failure messages name a case instead of dumping its bytes.
+void PrintTo(const FailedCheck &check, std::ostream *out) { *out << check.name; }
 
 class FailedCheckTest : public StartUpFixture, public ::testing::WithParamInterface<FailedCheck> {};
 
@@ -204,6 +209,28 @@ TEST_F(StartUpTest, UnusualSeparatorsWarnAndTheStartGoesOn)
         EXPECT_EQ(shown, c.messages) << c.date << c.time;
         frmMain::unload();
     }
+}
+
+TEST_F(StartUpTest, TheProgramDriveIsTheDriveTableDriveHoldingTheFolder)
+{
+    struct SystemDrivesAfter {
+        ~SystemDrivesAfter() { DriveTable::useSystemDrives(); }
+    } restore;
+    const QString folder = programFolder.path();
+    DriveTable::useFakeDrives({FakeDrive(folder, DriveKind::Fixed)});
+    const StartEnvironment system = systemStartEnvironment({QStringLiteral("QVR-PC")}, folder);
+    EXPECT_EQ(system.driveName(folder + QStringLiteral("/Master.dat")), folder);
+    EXPECT_GT(system.freeSpace(folder), 0);
+
+    // A folder on no drive the table knows cannot show its space: the check fails with its text.
+    QTemporaryDir elsewhere;
+    DriveTable::useFakeDrives({FakeDrive(elsewhere.path(), DriveKind::Fixed)});
+    StartEnvironment env = environment();
+    env.freeSpace = system.freeSpace;
+    PromptSeam::queueAnswer(mbrOk);
+    EXPECT_FALSE(gfnfStartProgram(env));
+    EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("このアプリケーションがあるドライブ(/srv)の空容量が少ない為、"
+                                                       "このアプリケーションで使用する容量が確保できません。\rドライブの空容量を増やしてください。")});
 }
 
 TEST(StartEnvironmentTest, SeparatorsAndLanguageComeFromTheLocale)
