@@ -206,6 +206,7 @@ TEST_F(QVRTcpipSocketTest, RefusedConnectionIsTheSocketsErrorAndEndsTheConnectWa
         ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
         closedPort = server.serverPort();
     }
+    gState().gfDebugMode = true;
     sock.setRemotePort(closedPort);
     sock.setConnectInterval(100);
     QSignalSpy errors(&sock, &QVRTcpipSocket::Error);
@@ -219,6 +220,7 @@ TEST_F(QVRTcpipSocketTest, RefusedConnectionIsTheSocketsErrorAndEndsTheConnectWa
     EXPECT_FALSE(errors.wait(300)); // no connect time-out after the failure
     ASSERT_FALSE(states.isEmpty());
     EXPECT_EQ(states.last().at(0), QVariant(qint16(SocketState::Error)));
+    EXPECT_EQ(debugLogLines().filter(QStringLiteral("ソケットエラー：10061\t")).size(), 1);
 }
 
 TEST_F(QVRTcpipSocketTest, ConnectWaitExpiresAndALateConnectionRaisesNoConnected)
@@ -335,6 +337,50 @@ TEST_F(QVRTcpipSocketTest, ReceiveWaitRaisesErrorSix)
     ASSERT_TRUE(errors.wait(5000));
     EXPECT_EQ(errors[0], (QList<QVariant>{qint16(6), QStringLiteral("受信タイムアウトしました。"), qint32(1)}));
     EXPECT_EQ(sock.State(), SocketState::Connected); // what follows is the owner's decision
+}
+
+TEST_F(QVRTcpipSocketTest, RefusalsReachTheirOwnEvents)
+{
+    connectUp();
+    QSignalSpy connectNG(&sock, &QVRTcpipSocket::ReceiveConnectNG);
+    QSignalSpy nowOnAir(&sock, &QVRTcpipSocket::ReceiveNowOnAir);
+    QSignalSpy modeChange(&sock, &QVRTcpipSocket::ReceiveModeChange);
+    QSignalSpy complete(&sock, &QVRTcpipSocket::ReceiveComplete);
+    unit.scenario().on(cmdConnectAuth).reply(resSessionOver, 3);
+    unit.scenario().on(cmdScheduleSendRq).reply(resAutoOnAir);
+    unit.scenario().on(cmdActModeChange).reply(resManualOnAir);
+
+    sock.SendBytes(lanBuildFrame(cmdConnectAuth, bytes({17})));
+    ASSERT_TRUE(connectNG.wait(5000));
+    sock.SendBytes(lanBuildFrame(cmdScheduleSendRq));
+    ASSERT_TRUE(nowOnAir.wait(5000));
+    sock.SendBytes(lanBuildFrame(cmdActModeChange, bytes({1})));
+    ASSERT_TRUE(modeChange.wait(5000));
+
+    const QByteArray refused = unitFrame(cmdConnectAuth, bytes({resSessionOver, 3, unit.state().mode()}));
+    EXPECT_EQ(connectNG[0], (QList<QVariant>{quint8(cmdConnectAuth), refused, quint8(3)}));
+    EXPECT_EQ(nowOnAir[0], (QList<QVariant>{quint8(resAutoOnAir), answer(cmdScheduleSendRq, resAutoOnAir)}));
+    EXPECT_EQ(modeChange[0], (QList<QVariant>{quint8(cmdActModeChange), quint8(resManualOnAir),
+                                              answer(cmdActModeChange, resManualOnAir)}));
+    EXPECT_TRUE(complete.isEmpty());
+}
+
+TEST_F(QVRTcpipSocketTest, DataErrorCarriesTheBytesAndEndsTheReceiveWait)
+{
+    gState().gfDebugMode = true;
+    sock.setReceiveInterval(100);
+    connectUp();
+    QSignalSpy dataErrors(&sock, &QVRTcpipSocket::ReceiveDataError);
+    QSignalSpy errors(&sock, &QVRTcpipSocket::Error);
+    unit.scenario().on(cmdConnKeep).wrongTag();
+    sock.SendBytes(lanBuildFrame(cmdConnKeep));
+
+    ASSERT_TRUE(dataErrors.wait(5000));
+    QByteArray spoiled = unitFrame(cmdConnKeep, bytes({resOK, 0, unit.state().mode()}));
+    spoiled[0] = 'q';
+    EXPECT_EQ(dataErrors[0], (QList<QVariant>{qint16(11), QStringLiteral("受信ヘッダが不正です。"), spoiled}));
+    EXPECT_FALSE(errors.wait(300)); // no receive time-out after the failed check
+    EXPECT_EQ(debugLogLines().filter(QStringLiteral("受信ヘッダが不正です。")).size(), 1);
 }
 
 TEST_F(QVRTcpipSocketTest, SendWaitRaisesErrorFiveWhenThePeerTakesNothing)
