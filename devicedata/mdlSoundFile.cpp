@@ -1,7 +1,6 @@
 #include "devicedata/mdlSoundFile.h"
 
 #include "core/FileHeader.h"
-#include "core/ProgramState.h"
 #include "core/QvrError.h"
 #include "core/SafeFileWrite.h"
 #include "core/frmDlgProgress.h"
