@@ -8,6 +8,7 @@
 #include "core/mdlErrorReport.h"
 #include "core/mdlFile.h"
 #include "core/mdlMsg.h"
+#include "devicedata/SoundOptions.h"
 #include "shell/CircleShape.h"
 #include "shell/EnvironmentCheck.h"
 #include "shell/StartEnvironment.h"
@@ -176,6 +177,7 @@ bool frmMain::Form_Load(const StartEnvironment &environment)
             gState().gfSchoolMode = *school;
         else if (!sbSelectEdition())
             return false;
+        gsbLoadSoundOptions();
         // The unit's session copy from an earlier run is stale by now.
         gsbDeleteFile(folder.filePath(QStringLiteral("QVR-NET.dat")));
         rememberWindowState();

@@ -50,6 +50,9 @@ TEST_F(StartUpTest, ShippedDatabasesPassEveryCheckAndShowTheMainWindow)
     EXPECT_TRUE(gState().gfSchoolMode);
     EXPECT_EQ(gState().giUserId, 0);
     EXPECT_FALSE(QFile::exists(programFile(QStringLiteral("QVR-NET.dat"))));
+    // The sound options were read on the way: the shipped 60 minutes and no folder of its own.
+    EXPECT_EQ(gState().glMaxRecordTime, 3600000);
+    EXPECT_EQ(gState().gsSoundFolder, programFolder.path());
 }
 
 TEST_F(StartUpTest, ASecondInstanceIsRefusedBeforeAnyCheck)
