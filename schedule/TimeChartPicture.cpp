@@ -4,8 +4,8 @@
 #include <QPainter>
 #include <algorithm>
 
-TimeChartPicture::TimeChartPicture()
-    : m_image(toPixels(WidthTwips), toPixels(HeightTwips), QImage::Format_RGB32)
+TimeChartPicture::TimeChartPicture(int widthTwips, int heightTwips)
+    : m_image(toPixels(widthTwips), toPixels(heightTwips), QImage::Format_RGB32)
 {
     clear();
 }

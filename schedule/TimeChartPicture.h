@@ -14,7 +14,8 @@ public:
     static constexpr int HeightTwips = 1455;
     static constexpr int TwipsPerPixel = 15;
 
-    TimeChartPicture();
+    // A picture of the given size in twips; by default the size of the step editors' chart.
+    explicit TimeChartPicture(int widthTwips = WidthTwips, int heightTwips = HeightTwips);
 
     static int toPixels(int twips) { return twips / TwipsPerPixel; }
 
