@@ -4,8 +4,8 @@
 #include <QPainter>
 #include <algorithm>
 
-TimeChartPicture::TimeChartPicture()
-    : m_image(Twips::toPixels(WidthTwips), Twips::toPixels(HeightTwips), QImage::Format_RGB32)
+TimeChartPicture::TimeChartPicture(int widthTwips, int heightTwips)
+    : m_image(Twips::toPixels(widthTwips), Twips::toPixels(heightTwips), QImage::Format_RGB32)
 {
     clear();
 }

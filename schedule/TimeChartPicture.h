@@ -15,7 +15,8 @@ public:
     static constexpr int WidthTwips = 10275;
     static constexpr int HeightTwips = 1455;
 
-    TimeChartPicture();
+    // A picture of the given size in twips; by default the size of the step editors' chart.
+    explicit TimeChartPicture(int widthTwips = WidthTwips, int heightTwips = HeightTwips);
 
     void setBackground(const QColor &colour) { m_background = colour; }
     QColor background() const { return m_background; }

@@ -58,7 +58,7 @@ TEST_F(EditionTest, SwitchThenStoredChoiceThenTheQuestion)
         EXPECT_EQ(gState().gfSchoolMode, c.school);
         EXPECT_EQ(PromptSeam::shown().size(), c.click >= 0 ? 1u : 0u);
         EXPECT_EQ(option(item), c.storedAfter);
-        frmMain::unload();
+        endRun();
     }
 }
 

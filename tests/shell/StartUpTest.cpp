@@ -39,8 +39,11 @@ TEST_F(StartUpTest, ShippedDatabasesPassEveryCheckAndShowTheMainWindow)
     EXPECT_EQ(main->centralWidget(), main->findChild<QMdiArea *>(QStringLiteral("mdiArea")));
     EXPECT_EQ(main->miWindowState, Qt::WindowMaximized);
     EXPECT_FALSE(main->windowFlags() & Qt::WindowCloseButtonHint);
-    for (const char *menu : {"mnuFile", "mnSetting", "mnuHelp"})
-        EXPECT_FALSE(main->findChild<QMenu *>(QLatin1String(menu))->menuAction()->isEnabled()) << menu;
+    // The start-up placeholders: disabled, and hidden once the main menu brings its own.
+    for (QMenu *menu : {main->mnuFile, main->mnSetting, main->mnuHelp}) {
+        EXPECT_FALSE(menu->menuAction()->isEnabled());
+        EXPECT_FALSE(menu->menuAction()->isVisible());
+    }
     EXPECT_FALSE(main->findChild<QToolBar *>(QStringLiteral("picToolbar"))->isVisible());
     for (const char *button : {"cmdActMode", "cmdCancel", "cmdStart", "cmdTimeAdjust"})
         EXPECT_NE(main->findChild<QPushButton *>(QLatin1String(button)), nullptr) << button;
@@ -210,7 +213,7 @@ TEST_F(StartUpTest, UnusualSeparatorsWarnAndTheStartGoesOn)
         for (const PromptSeam::Prompt &prompt : PromptSeam::shown())
             shown.push_back(prompt.number);
         EXPECT_EQ(shown, c.messages) << c.date << c.time;
-        frmMain::unload();
+        endRun();
     }
 }
 
