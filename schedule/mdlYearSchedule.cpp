@@ -145,6 +145,8 @@ void gsbSetUpMonthGrid(SpreadGrid &grid)
     for (int col = 1; col <= 7; ++col)
         grid.SetText(col, 0, QString::fromUtf8(weekdays[col - 1]));
     grid.setColWidth(0, 0);
+    grid.verticalHeader()->setMinimumSectionSize(1);   // rows as low as the design wants
+    grid.horizontalHeader()->setMinimumSectionSize(1);
     grid.setRowHeight(0, kHeaderHeight);
     grid.setRowHeight(-1, kRowHeight);
     grid.setColWidth(-1, kDayWidth);
