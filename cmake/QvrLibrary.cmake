@@ -35,7 +35,10 @@ function(qvr_test_folder name folder)
     target_link_libraries(${name} PRIVATE testsupport ${ARG_DEPS})
     target_precompile_headers(${name} PRIVATE
         <gtest/gtest.h> <QtTest/QTest> <QtCore/QString> <QtWidgets/QWidget>)
+    # Test names as GoogleTest gives them: a parameterised case is named by its name generator,
+    # not followed by a dump of its parameter.
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
+        NO_PRETTY_VALUES
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=ja_JP.UTF-8" TIMEOUT 120)
 endfunction()

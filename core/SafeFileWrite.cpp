@@ -50,9 +50,9 @@ private:
     bool m_placed = false;
 };
 
-void writeAll(int fd, const QByteArray &bytes, const QString &path)
+void writeAll(int fd, QByteArrayView bytes, const QString &path)
 {
-    const char *data = bytes.constData();
+    const char *data = bytes.data();
     qsizetype left = bytes.size();
     while (left > 0) {
         const ssize_t written = ::write(fd, data, size_t(left));
@@ -70,6 +70,12 @@ void writeAll(int fd, const QByteArray &bytes, const QString &path)
 void gsbWriteFileReplacing(const QString &target, const QByteArray &bytes,
                            const std::function<void(const QString &scratchPath)> &finish)
 {
+    gsbWriteFileReplacingStreamed(target, [&](const ScratchSink &sink) { sink(bytes); }, finish);
+}
+
+void gsbWriteFileReplacingStreamed(const QString &target, const std::function<void(const ScratchSink &)> &produce,
+                                   const std::function<void(const QString &scratchPath)> &finish)
+{
     const QString normal = gfnsNormalPath(target);
     const QFileInfo info(normal);
     const QByteArray targetName = QFile::encodeName(info.absoluteFilePath());
@@ -84,7 +90,7 @@ void gsbWriteFileReplacing(const QString &target, const QByteArray &bytes,
     const QString scratchPath = QFile::decodeName(pattern);
     try {
         ::fchmod(fd, newFileMode(targetName));
-        writeAll(fd, bytes, scratchPath);
+        produce([&](QByteArrayView block) { writeAll(fd, block, scratchPath); });
     } catch (...) {
         ::close(fd);
         throw;

@@ -4,6 +4,7 @@
 // in one rename. Any failure removes the scratch file and leaves the target exactly as it was.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <functional>
 
@@ -13,3 +14,12 @@
 // 76 path not found, 75 any other; a QvrError thrown by `finish` passes through unchanged.
 void gsbWriteFileReplacing(const QString &target, const QByteArray &bytes,
                            const std::function<void(const QString &scratchPath)> &finish = {});
+
+// Hands one block of the new contents to the scratch file.
+using ScratchSink = std::function<void(QByteArrayView block)>;
+
+// As gsbWriteFileReplacing, for contents too large to hold in memory: `produce` writes them
+// block by block through the sink it is given. Anything `produce` throws (a cancel, a read
+// error of its source) removes the scratch file and passes through unchanged.
+void gsbWriteFileReplacingStreamed(const QString &target, const std::function<void(const ScratchSink &)> &produce,
+                                   const std::function<void(const QString &scratchPath)> &finish = {});

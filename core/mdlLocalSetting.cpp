@@ -133,12 +133,29 @@ bool gfnfGetPasswordSetting(PasswordSetting &setting)
     });
 }
 
+namespace {
+
+void writePasswordRow(Database &db, const PasswordSetting &setting)
+{
+    Recordset row = findLocalRow(db, lsPassword, passwordMissing);
+    writeFields(row, {{"fldEnable", setting.use}, {"fldValue1", setting.user1}, {"fldValue2", setting.user2}});
+}
+
+void writeUserRow(Database &db, int userId, const UserRights &user)
+{
+    Recordset row = findRow(db, "tblUserSetting", "fldID", userId, passwordMissing);
+    row.edit();
+    for (int n = 1; n <= 8; ++n)
+        row.setValue(QStringLiteral("fldValue%1").arg(n), int(user.right(n)));
+    row.setValue(QStringLiteral("fldText"), user.password);
+    row.update();
+}
+
+} // namespace
+
 bool gfnfSetPasswordSetting(const PasswordSetting &setting)
 {
-    return withMaster([&](Database &db) {
-        Recordset row = findLocalRow(db, lsPassword, passwordMissing);
-        writeFields(row, {{"fldEnable", setting.use}, {"fldValue1", setting.user1}, {"fldValue2", setting.user2}});
-    });
+    return withMaster([&](Database &db) { writePasswordRow(db, setting); });
 }
 
 bool gfnfGetUserSetting(int userId, UserRights &user)
@@ -155,13 +172,17 @@ bool gfnfGetUserSetting(int userId, UserRights &user)
 
 bool gfnfSetUserSetting(int userId, const UserRights &user)
 {
+    return withMaster([&](Database &db) { writeUserRow(db, userId, user); });
+}
+
+bool gfnfSetPasswordAndUsers(const PasswordSetting &setting, const std::array<UserRights, 3> &users)
+{
     return withMaster([&](Database &db) {
-        Recordset row = findRow(db, "tblUserSetting", "fldID", userId, passwordMissing);
-        row.edit();
-        for (int n = 1; n <= 8; ++n)
-            row.setValue(QStringLiteral("fldValue%1").arg(n), int(user.right(n)));
-        row.setValue(QStringLiteral("fldText"), user.password);
-        row.update();
+        Transaction transaction(db);
+        writePasswordRow(db, setting);
+        for (int id = 0; id < 3; ++id)
+            writeUserRow(db, id, users[id]);
+        transaction.commit();
     });
 }
 

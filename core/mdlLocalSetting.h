@@ -71,6 +71,9 @@ bool gfnfSetPasswordSetting(const PasswordSetting &setting);
 
 bool gfnfGetUserSetting(int userId, UserRights &user);
 bool gfnfSetUserSetting(int userId, const UserRights &user);
+// Row 1 and the three users (master, user 1, user 2) in one transaction: all are written, or
+// on any failure none is, so a half-saved set can never lock the operator out.
+bool gfnfSetPasswordAndUsers(const PasswordSetting &setting, const std::array<UserRights, 3> &users);
 
 bool gfnfGetNightCheck(NightCheck &check);
 bool gfnfSetNightCheck(const NightCheck &check);

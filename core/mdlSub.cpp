@@ -59,32 +59,30 @@ bool gsbCompactDatabase(const QString &path, const FileReplacer &replace)
     return true;
 }
 
-SettingErrorReport settingDbErrorReport(int errorNumber)
+DbFailureReport dbFailureReport(int errorNumber)
 {
     switch (errorNumber) {
     case DbErrorNo::FileInUse:
     case DbErrorNo::TableNotFound:
     case DbErrorNo::NotADatabase:
-        return SettingErrorReport::NonFatal;
+        return DbFailureReport::NonFatal;
     case ErrNo::InternalCancel:
-        return SettingErrorReport::None;
+        return DbFailureReport::None;
     default:
-        return SettingErrorReport::Fatal;
+        return DbFailureReport::Fatal;
     }
+}
+
+void reportDbFailure(const ErrorInfo &error)
+{
+    const DbFailureReport kind = dbFailureReport(error.number);
+    if (kind != DbFailureReport::None)
+        gsbErrorReport(QString(), kind == DbFailureReport::Fatal, error);
 }
 
 void gsbSettingDbError(const QString &itemText, int errorNumber, const QString &description)
 {
     if (!itemText.isEmpty() && gState().gfDebugMode)
         report(itemText, errorNumber, description, false);
-    switch (settingDbErrorReport(errorNumber)) {
-    case SettingErrorReport::None:
-        break;
-    case SettingErrorReport::NonFatal:
-        report(QString(), errorNumber, description, false);
-        break;
-    case SettingErrorReport::Fatal:
-        report(QString(), errorNumber, description, true);
-        break;
-    }
+    reportDbFailure(ErrorInfo{errorNumber, description});
 }

@@ -7,6 +7,7 @@
 #include <functional>
 
 class Database;
+struct ErrorInfo;
 
 // Opens the file shared and writable into db. Any failure (missing, locked or damaged file) is
 // a fatal error, which ends the program.
@@ -25,12 +26,15 @@ using FileReplacer = std::function<bool(const QString &from, const QString &to)>
 // unless replace is given (tests hand in one that fails).
 bool gsbCompactDatabase(const QString &path, const FileReplacer &replace = {});
 
-// How a settings-store failure is reported, by its error number: the engine's "cannot open",
-// "no such table" and "not a database" quietly (shown only in debug mode), a missing row not at
-// all beyond its text, anything else as a fatal error.
-enum class SettingErrorReport { None, NonFatal, Fatal };
-SettingErrorReport settingDbErrorReport(int errorNumber);
+// How a failure around the program's database files is reported, by its error number: the
+// engine's "cannot open", "no such table" and "not a database" quietly (shown only in debug
+// mode), the internal cancel (a failed check, a missing row) not at all beyond its own text,
+// anything else as a fatal error. The settings store and the start-up checks report alike.
+enum class DbFailureReport { None, NonFatal, Fatal };
+DbFailureReport dbFailureReport(int errorNumber);
+// Hands the error to the error reporter as dbFailureReport classes it.
+void reportDbFailure(const ErrorInfo &error);
 
 // The common failure report of the settings store: itemText (a missing row's text, or empty)
-// is reported in debug mode, then the error by settingDbErrorReport.
+// is reported in debug mode, then the error by reportDbFailure.
 void gsbSettingDbError(const QString &itemText, int errorNumber, const QString &description);

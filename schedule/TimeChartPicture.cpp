@@ -4,8 +4,8 @@
 #include <QPainter>
 #include <algorithm>
 
-TimeChartPicture::TimeChartPicture()
-    : m_image(toPixels(WidthTwips), toPixels(HeightTwips), QImage::Format_RGB32)
+TimeChartPicture::TimeChartPicture(int widthTwips, int heightTwips)
+    : m_image(Twips::toPixels(widthTwips), Twips::toPixels(heightTwips), QImage::Format_RGB32)
 {
     clear();
 }
@@ -14,10 +14,10 @@ void TimeChartPicture::clear() { m_image.fill(m_background); }
 
 QRect TimeChartPicture::pixelBox(int x1, int y1, int x2, int y2) const
 {
-    const int left = toPixels(std::min(x1, x2));
-    const int top = toPixels(std::min(y1, y2));
-    const int right = std::max(toPixels(std::max(x1, x2)), left + 1);
-    const int bottom = std::max(toPixels(std::max(y1, y2)), top + 1);
+    const int left = Twips::toPixels(std::min(x1, x2));
+    const int top = Twips::toPixels(std::min(y1, y2));
+    const int right = std::max(Twips::toPixels(std::max(x1, x2)), left + 1);
+    const int bottom = std::max(Twips::toPixels(std::max(y1, y2)), top + 1);
     return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
 }
 
@@ -31,14 +31,14 @@ void TimeChartPicture::outlineBox(int x1, int y1, int x2, int y2, const QColor &
 {
     QPainter painter(&m_image);
     painter.setPen(colour);
-    painter.drawRect(QRect(QPoint(toPixels(x1), toPixels(y1)), QPoint(toPixels(x2), toPixels(y2))));
+    painter.drawRect(QRect(QPoint(Twips::toPixels(x1), Twips::toPixels(y1)), QPoint(Twips::toPixels(x2), Twips::toPixels(y2))));
 }
 
 void TimeChartPicture::line(int x1, int y1, int x2, int y2, const QColor &colour)
 {
     QPainter painter(&m_image);
     painter.setPen(colour);
-    painter.drawLine(toPixels(x1), toPixels(y1), toPixels(x2), toPixels(y2));
+    painter.drawLine(Twips::toPixels(x1), Twips::toPixels(y1), Twips::toPixels(x2), Twips::toPixels(y2));
 }
 
 void TimeChartPicture::text(int x, int y, const QString &text)
@@ -48,7 +48,7 @@ void TimeChartPicture::text(int x, int y, const QString &text)
     QFont font(QStringLiteral("ＭＳ ゴシック"));
     font.setPixelSize(12);
     painter.setFont(font);
-    painter.drawText(QPoint(toPixels(x), toPixels(y) + painter.fontMetrics().ascent()), text);
+    painter.drawText(QPoint(Twips::toPixels(x), Twips::toPixels(y) + painter.fontMetrics().ascent()), text);
 }
 
 void TimeChartPicture::show()

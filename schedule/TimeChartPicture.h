@@ -2,6 +2,8 @@
 // The picture behind a host's time chart (picTimeChart): a persistent drawing addressed in
 // twips, as the chart's geometry is given, kept as an image that the host's widget shows.
 
+#include "platform/Twips.h"
+
 #include <QColor>
 #include <QImage>
 #include <QRect>
@@ -12,11 +14,9 @@ class TimeChartPicture {
 public:
     static constexpr int WidthTwips = 10275;
     static constexpr int HeightTwips = 1455;
-    static constexpr int TwipsPerPixel = 15;
 
-    TimeChartPicture();
-
-    static int toPixels(int twips) { return twips / TwipsPerPixel; }
+    // A picture of the given size in twips; by default the size of the step editors' chart.
+    explicit TimeChartPicture(int widthTwips = WidthTwips, int heightTwips = HeightTwips);
 
     void setBackground(const QColor &colour) { m_background = colour; }
     QColor background() const { return m_background; }
@@ -32,7 +32,7 @@ public:
     void text(int x, int y, const QString &text);
 
     const QImage &image() const { return m_image; }
-    QColor pixelAtTwips(int x, int y) const { return m_image.pixelColor(toPixels(x), toPixels(y)); }
+    QColor pixelAtTwips(int x, int y) const { return m_image.pixelColor(Twips::toPixels(x), Twips::toPixels(y)); }
 
     // Tells the widget showing the picture to repaint.
     std::function<void()> onChanged;

@@ -2,7 +2,8 @@
 
 #include <QPainter>
 
-TimeChartView::TimeChartView(QWidget *parent) : QWidget(parent)
+TimeChartView::TimeChartView(QWidget *parent, int widthTwips, int heightTwips)
+    : QWidget(parent), m_picture(widthTwips, heightTwips)
 {
     setObjectName(QStringLiteral("picTimeChart"));
     setFixedSize(m_picture.image().size());

@@ -8,7 +8,8 @@
 class TimeChartView : public QWidget {
     Q_OBJECT
 public:
-    explicit TimeChartView(QWidget *parent = nullptr);
+    explicit TimeChartView(QWidget *parent = nullptr, int widthTwips = TimeChartPicture::WidthTwips,
+                           int heightTwips = TimeChartPicture::HeightTwips);
     TimeChartPicture &picture() { return m_picture; }
     QSize sizeHint() const override { return m_picture.image().size(); }
 

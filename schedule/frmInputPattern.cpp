@@ -7,9 +7,11 @@
 #include "core/mdlDisplayText.h"
 #include "core/mdlInput.h"
 #include "core/mdlInputText.h"
+#include "core/mdlWindow.h"
 #include "platform/Database.h"
 #include "platform/SpreadGrid.h"
 #include "platform/SystemBeep.h"
+#include "platform/Twips.h"
 #include "schedule/mdlUsage.h"
 
 #include <QAbstractScrollArea>
@@ -33,16 +35,10 @@ namespace {
 frmInputPattern *theInstance = nullptr;
 
 constexpr int kWidth = 228;
-constexpr int kHeight = 8430 / 15;
+constexpr int kHeight = Twips::toPixels(8430);
 constexpr int kCommentLimit = 30;   // bytes of a stored comment
 constexpr int kPatternRows = 100;
 constexpr int kNoPattern = 255;
-constexpr int kTwipsPerPixel = 15;
-
-QRect twips(int left, int top, int width, int height)
-{
-    return {left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel, height / kTwipsPerPixel};
-}
 
 // The pointers: an arrow with a badge that tells the mode at a glance.
 QCursor drawPointer(const QString &badge, const QColor &colour)
@@ -116,7 +112,7 @@ void frmInputPattern::Unload()
 }
 
 frmInputPattern::frmInputPattern()
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       lblMode(new QLabel(QStringLiteral("モード"), this)),
       optMode_0(new QPushButton(QStringLiteral("削除"), this)),
       optMode_1(new QPushButton(QStringLiteral("登録"), this)),
@@ -129,11 +125,14 @@ frmInputPattern::frmInputPattern()
 {
     setObjectName(QStringLiteral("frmInputPattern"));
     setWindowTitle(QStringLiteral("日課パターン一覧表"));
-    // The window has no close button: the calendar it serves closes it with itself.
+    // No close button: the calendar it serves closes it with itself. The frame is set here and
+    // not with gfnlSystemMenuItem, which would swallow the window system's close requests
+    // (keyboard, task bar) before closeEvent: the operator must be told why the palette stays,
+    // and a live palette whose calendar is gone must still let itself be closed.
     setFixedSize(kWidth, kHeight);
 
     lblMode->setObjectName(QStringLiteral("lblMode"));
-    lblMode->move(240 / kTwipsPerPixel, 120 / kTwipsPerPixel);
+    lblMode->move(Twips::toPixels(240), Twips::toPixels(120));
     QFont bold = lblMode->font();
     bold.setPointSizeF(9.75);
     bold.setBold(true);
@@ -147,34 +146,34 @@ frmInputPattern::frmInputPattern()
         button->setAutoExclusive(true);
         button->setToolTip(QString::fromUtf8(tip));
     };
-    setUpModeButton(optMode_1, "optMode_1", twips(1080, 0, 855, 375),
+    setUpModeButton(optMode_1, "optMode_1", Twips::toPixels(1080, 0, 855, 375),
                     "スケジュール（日課パターン）を登録するモードにします。");
-    setUpModeButton(optMode_0, "optMode_0", twips(2280, 0, 855, 375),
+    setUpModeButton(optMode_0, "optMode_0", Twips::toPixels(2280, 0, 855, 375),
                     "登録されたスケジュール（日課パターン）を削除するモードにします。");
     optMode_1->setChecked(true);
 
     chkComment->setObjectName(QStringLiteral("chkComment"));
-    chkComment->setGeometry(twips(120, 480, 1815, 240));
+    chkComment->setGeometry(Twips::toPixels(120, 480, 1815, 240));
     chkComment->setChecked(true);
 
     lblPatternNo->setObjectName(QStringLiteral("lblPatternNo"));
-    lblPatternNo->setGeometry(twips(2640, 480, 555, 240));
+    lblPatternNo->setGeometry(Twips::toPixels(2640, 480, 555, 240));
     lblPatternNo->setFrameShape(QFrame::Box);
     lblPatternNo->setAlignment(Qt::AlignCenter);
     lblPatternNo->setVisible(false);
 
     cboComment1->setObjectName(QStringLiteral("cboComment1"));
-    cboComment1->setGeometry(twips(120, 720, 3135, 300));
+    cboComment1->setGeometry(Twips::toPixels(120, 720, 3135, 300));
     cboComment1->setEditable(true);
     cboComment1->setInsertPolicy(QComboBox::NoInsert);
     cboComment1->setToolTip(QStringLiteral("スケジュールのコメントを入力してください。"));
 
     lstComment2->setObjectName(QStringLiteral("lstComment2"));
-    lstComment2->resize(2295 / kTwipsPerPixel, 1680 / kTwipsPerPixel);
+    lstComment2->resize(Twips::toPixels(2295), Twips::toPixels(1680));
     lstComment2->setVisible(false);
 
     sstDayPattern->setObjectName(QStringLiteral("sstDayPattern"));
-    sstDayPattern->setGeometry(twips(120, 1080, 3090, 7260));
+    sstDayPattern->setGeometry(Twips::toPixels(120, 1080, 3090, 7260));
     sstDayPattern->setToolTip(QStringLiteral("登録する日課パターン番号を選択してください。"));
     sstDayPattern->setMaxCols(2);
     sstDayPattern->setMaxRows(kPatternRows);
@@ -225,7 +224,7 @@ void frmInputPattern::setFormLeft(int twips)
 
 QPoint frmInputPattern::clientToScreen(QPoint twips) const
 {
-    const QPoint pixels(twips.x() / kTwipsPerPixel, twips.y() / kTwipsPerPixel);
+    const QPoint pixels(Twips::toPixels(twips.x()), Twips::toPixels(twips.y()));
     QWidget *client = mainWindow();
     if (auto *main = qobject_cast<QMainWindow *>(client); main && main->centralWidget())
         client = main->centralWidget();
@@ -427,14 +426,11 @@ void frmInputPattern::closeCommentList()
 
 void frmInputPattern::setTopMost(bool on)
 {
-    const bool visible = isVisible();
-    if (static_cast<bool>(windowFlags() & Qt::WindowStaysOnTopHint) != on) {
-        setWindowFlag(Qt::WindowStaysOnTopHint, on);
-        if (visible)
-            show();   // changing the flags of a shown window hides it
-    }
+    // Stepping down for a message box also brings a minimised palette back, so the operator
+    // finds it again once the box is answered.
     if (!on && isMinimized())
         showNormal();
+    gfnlSetTopMost(this, on ? 1 : 0);
 }
 
 bool frmInputPattern::eventFilter(QObject *watched, QEvent *event)

@@ -2,12 +2,13 @@
 
 #include "core/ProgramState.h"
 #include "core/mdlCodec.h"
-#include "core/mdlLocalSetting.h"
+#include "core/mdlDisplayText.h"
 #include "core/mdlErrorReport.h"
+#include "core/mdlLocalSetting.h"
 #include "core/mdlMsg.h"
 #include "platform/Database.h"
-#include "schedule/DayStepText.h"
 #include "schedule/DayStepWrite.h"
+#include "schedule/ShownNumber.h"
 #include "schedule/mdlTimeChart.h"
 #include "schedule/mdlTotalTime.h"
 
@@ -34,11 +35,11 @@ KeyTime keyTime(const QString &key)
     return {sec / 3600, sec / 60 % 60, sec % 60};
 }
 
-int cellValue(DayStepGrid &grid, int row, int col) { return DayStepText::numericValue(grid.text(row, col)); }
+int cellValue(DayStepGrid &grid, int row, int col) { return shownNumber(grid.text(row, col)); }
 
 QString displayTime(int hour, int minute, int second)
 {
-    return DayStepText::timeText(hour, minute, second, gState().gfUseSecond);
+    return gfnsTimeText(hour, minute, second, gState().gfUseSecond);
 }
 
 const QString atTime = QStringLiteral(
@@ -144,7 +145,7 @@ void resetDayStepState() { state = DayStepState{}; }
 
 QString gfnsTimeKey(int hour, int minute, int second)
 {
-    return DayStepText::timeText(hour, minute, second, true);
+    return gfnsTimeText(hour, minute, second, true);
 }
 
 // ---- rules ----------------------------------------------------------------------------------
@@ -158,33 +159,33 @@ bool gfnfCheckBroadcastStep(Database &db, int mode, DayStepHost &host, int &row,
     step.sTimeKey = grid.text(row, colKey);
     step.iRowJoinSeq = cellValue(grid, row, colJoinSeq);
     step.iRowJoinFlg = cellValue(grid, row, colJoinFlg);
-    step.iHour = DayStepText::numericValue(host.text(C::txtHour_0));
-    step.iMinute = DayStepText::numericValue(host.text(C::txtMinute_0));
-    step.iSecond = DayStepText::numericValue(host.text(C::txtSecond_0));
+    step.iHour = shownNumber(host.text(C::txtHour_0));
+    step.iMinute = shownNumber(host.text(C::txtMinute_0));
+    step.iSecond = shownNumber(host.text(C::txtSecond_0));
     switch (mode) {
     case dsJoin:
         step.iJoinFlg = 1;
-        step.iJoinSeq = DayStepText::numericValue(host.text(C::lblJoinSeq)) + 1;
+        step.iJoinSeq = shownNumber(host.text(C::lblJoinSeq)) + 1;
         break;
     case dsNew:
         step.iJoinFlg = 0;
         step.iJoinSeq = 0;
         break;
     default:
-        step.iJoinFlg = DayStepText::numericValue(host.text(C::lblJoinFlg));
-        step.iJoinSeq = DayStepText::numericValue(host.text(C::lblJoinSeq));
+        step.iJoinFlg = shownNumber(host.text(C::lblJoinFlg));
+        step.iJoinSeq = shownNumber(host.text(C::lblJoinSeq));
         break;
     }
     step.sComment = host.text(C::cboComment1_1);
     step.iChime = gfnbChannelFromText(host.text(C::txtChime));
-    step.iMessage = DayStepText::numericValue(host.text(C::txtMessage_0));
+    step.iMessage = shownNumber(host.text(C::txtMessage_0));
     if (step.iMessage != 0) {
-        step.iMesRepeat = DayStepText::numericValue(host.text(C::txtMsgRepeat));
+        step.iMesRepeat = shownNumber(host.text(C::txtMsgRepeat));
     } else {
         step.iMesRepeat = 1;
         host.setText(C::txtMsgRepeat, QStringLiteral("1"));
     }
-    step.iTimeStamp = DayStepText::numericValue(host.text(C::chkTimeStamp));
+    step.iTimeStamp = shownNumber(host.text(C::chkTimeStamp));
     outside = false;
 
     auto refuse = [](int message) {
@@ -520,8 +521,8 @@ void gsbSetStepRow(DayStepHost &host, int row, const BroadcastStep &step)
     const std::array<QString, 9> texts{
         step.iJoinSeq > 0 ? followerMark : displayTime(step.iHour, step.iMinute, step.iSecond),
         step.sComment,
-        signal ? QStringLiteral("時報") : DayStepText::channelPad(step.iChime, 1, true),
-        signal ? QString() : DayStepText::channelPad(step.iMessage, 2, false),
+        signal ? QStringLiteral("時報") : gfnsChannelPad(step.iChime, 1, true),
+        signal ? QString() : gfnsChannelPad(step.iMessage, 2, false),
         step.iMessage != 0 ? QString::number(step.iMesRepeat) : QString(),
         gfnsTimeKey(step.iHour, step.iMinute, step.iSecond),
         QStringLiteral("%1").arg(step.iJoinSeq, 2, 10, QLatin1Char('0')),

@@ -1,11 +1,12 @@
 #include "schedule/mdlDayStepCommand.h"
 
 #include "core/mdlCodec.h"
+#include "core/mdlDisplayText.h"
 #include "core/mdlErrorReport.h"
 #include "core/mdlMsg.h"
 #include "platform/Database.h"
 #include "schedule/DayStepHost.h"
-#include "schedule/DayStepText.h"
+#include "schedule/ShownNumber.h"
 #include "schedule/mdlBgmInterval.h"
 #include "schedule/mdlDayStep.h"
 #include "schedule/mdlDayStepLoad.h"
@@ -29,7 +30,7 @@ public:
 constexpr int IntervalRow = 7;
 constexpr int LastBgmRow = 6;
 
-int valueOf(DayStepHost &host, C control) { return DayStepText::numericValue(host.text(control)); }
+int valueOf(DayStepHost &host, C control) { return shownNumber(host.text(control)); }
 
 } // namespace
 
@@ -202,8 +203,8 @@ void gsbSetBgmIntervalStep(DayStepHost &host, Database &db, int patternNo)
         grid.setText(row, 3, gfnvIntervalListText(step.iInterval, step.iBroadcast));
         grid.setText(row, 4, QString());
     }
-    grid.setText(row, 1, DayStepText::timeText(step.iStartHour, step.iStartMinute, step.iStartSecond, false));
-    grid.setText(row, 2, DayStepText::timeText(step.iEndHour, step.iEndMinute, step.iEndSecond, false));
+    grid.setText(row, 1, gfnsTimeText(step.iStartHour, step.iStartMinute, step.iStartSecond, false));
+    grid.setText(row, 2, gfnsTimeText(step.iEndHour, step.iEndMinute, step.iEndSecond, false));
     grid.setText(row, 5, gfnsTimeKey(step.iStartHour, step.iStartMinute, step.iStartSecond));
     grid.setText(row, 6, gfnsTimeKey(step.iEndHour, step.iEndMinute, step.iEndSecond));
     // The next BGM row is offered for the next entry; the last one and the interval stay.

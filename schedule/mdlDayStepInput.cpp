@@ -6,8 +6,8 @@
 #include "core/mdlInputText.h"
 #include "core/mdlMsg.h"
 #include "platform/SpreadGrid.h"
-#include "schedule/DayStepText.h"
 #include "schedule/DayStepView.h"
+#include "schedule/ShownNumber.h"
 #include "schedule/mdlDayStep.h"
 #include "schedule/mdlDayStepLoad.h"
 #include "schedule/mdlTimeChart.h"
@@ -33,7 +33,7 @@ namespace {
 constexpr int IntervalRow = 7;
 constexpr int LastBgmRow = 6;
 
-int valueOf(const QString &text) { return DayStepText::numericValue(text); }
+int valueOf(const QString &text) { return shownNumber(text); }
 int valueOf(const QLineEdit *box) { return valueOf(box->text()); }
 
 void setEnabled(std::initializer_list<QWidget *> widgets, bool on)

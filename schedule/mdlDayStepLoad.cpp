@@ -1,9 +1,9 @@
 #include "schedule/mdlDayStepLoad.h"
 
 #include "core/ProgramState.h"
+#include "core/mdlDisplayText.h"
 #include "platform/Database.h"
 #include "schedule/DayStepHost.h"
-#include "schedule/DayStepText.h"
 #include "schedule/mdlBgmInterval.h"
 #include "schedule/mdlDayStep.h"
 #include "schedule/mdlTimeChart.h"
@@ -20,7 +20,7 @@ constexpr int IntervalRow = 7;
 void setPeriodTimes(DayStepGrid &grid, int row, const Statement &period)
 {
     auto at = [&](int first, bool seconds) {
-        return DayStepText::timeText(period.value(first).toInt(), period.value(first + 1).toInt(),
+        return gfnsTimeText(period.value(first).toInt(), period.value(first + 1).toInt(),
                                      period.value(first + 2).toInt(), seconds);
     };
     grid.setText(row, 1, at(0, false));

@@ -8,6 +8,7 @@
 #include "core/mdlErrorReport.h"
 #include "core/mdlFile.h"
 #include "core/mdlMsg.h"
+#include "core/mdlSub.h"
 #include "platform/Database.h"
 #include "platform/Recordset.h"
 #include "shell/StartEnvironment.h"
@@ -152,21 +153,11 @@ bool sbCheckEnvironment(const StartEnvironment &environment)
         restoreNormalCursor();
         if (gState().gfDebugMode && !armed.detail.isEmpty())
             gsbErrorReport(armed.detail, false);
-        switch (error.number) {
-        case kInvalidCall:
+        if (error.number == kInvalidCall) {
             gfniShowMsg(161);
             return false;
-        case DbErrorNo::FileInUse:
-        case DbErrorNo::TableNotFound:
-        case DbErrorNo::NotADatabase:
-            gsbErrorReport(QString(), false, error);
-            break;
-        case ErrNo::InternalCancel:
-            break;
-        default:
-            gsbErrorReport(QString(), true, error);
-            break;
         }
+        reportDbFailure(error);
         // A file held by another program is told like every other failed check: the operator
         // needs to know why the program did not start.
         frmMsgBox::ShowModeless(armed.text, mbiExclamation, mbbOk, mbdFirst);

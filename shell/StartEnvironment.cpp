@@ -1,8 +1,33 @@
 #include "shell/StartEnvironment.h"
 
-#include "shell/ProgramDrive.h"
+#include "core/QvrError.h"
+#include "core/clsDrive.h"
+#include "core/mdlDrive.h"
 
 #include <QLocale>
+
+namespace {
+
+// A drive whose space cannot be read counts as full, as the drive class gives zero for what it
+// cannot tell: the start-up check then fails with its own text instead of an unexpected error.
+double programDriveFreeSpace(const QString &path)
+{
+    try {
+        return gfndblDriveFreeSpace(path);
+    } catch (const QvrError &) {
+        return 0;
+    }
+}
+
+// The mount point of the drive holding the path, the name the operator finds it by.
+QString programDriveRoot(const QString &path)
+{
+    clsDrive drive;
+    drive.setDrive(path);
+    return drive.Drive();
+}
+
+} // namespace
 
 StartEnvironment systemStartEnvironment(const QStringList &arguments, const QString &programFolder)
 {

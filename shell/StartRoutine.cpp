@@ -1,16 +1,21 @@
 #include "shell/StartRoutine.h"
 
 #include "core/ProgramState.h"
+#include "core/mdlErrorReport.h"
 #include "core/mdlLocalSetting.h"
 #include "shell/frmInputPassword.h"
 #include "shell/frmMain.h"
+#include "shell/frmMainMenu.h"
 
 #include <QFont>
+#include <QMenu>
 
-bool gfnfStartProgram(const StartEnvironment &environment)
+namespace {
+
+// The user the run belongs to: the one whose password matched, or the master when passwords
+// are not in use. False when the program must end.
+bool sbLogIn()
 {
-    if (!frmMain::load()->Form_Load(environment))
-        return false;
     PasswordSetting passwords;
     if (!gfnfGetPasswordSetting(passwords))
         return false;
@@ -23,6 +28,22 @@ bool gfnfStartProgram(const StartEnvironment &environment)
     if (!prompt.mfnfCheckPassword(userId, passwords.user1, passwords.user2))
         return false;
     gState().giUserId = userId;
+    return true;
+}
+
+} // namespace
+
+bool gfnfStartProgram(const StartEnvironment &environment)
+{
+    frmMain *main = frmMain::load();
+    if (!main->Form_Load(environment) || !sbLogIn())
+        return false;
+    if (!frmMainMenu::load()->Form_Load())
+        return false;
+    // From now on the menu bar is the main menu's.
+    for (QMenu *placeholder : {main->mnuFile, main->mnSetting, main->mnuHelp})
+        placeholder->menuAction()->setVisible(false);
+    gsbWriteDebugLog(QStringLiteral("メインメニュー表示終了"));
     return true;
 }
 

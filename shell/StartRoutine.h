@@ -1,6 +1,6 @@
 #pragma once
-// The start of QVR-PC: the main window with its checks and choices, then the password prompt
-// when passwords are in use.
+// The start of QVR-PC: the main window with its checks and choices, the password prompt when
+// passwords are in use, then the main menu with the project the run starts with.
 
 struct StartEnvironment;
 

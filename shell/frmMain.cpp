@@ -8,6 +8,7 @@
 #include "core/mdlErrorReport.h"
 #include "core/mdlFile.h"
 #include "core/mdlMsg.h"
+#include "devicedata/SoundOptions.h"
 #include "shell/CircleShape.h"
 #include "shell/EnvironmentCheck.h"
 #include "shell/StartEnvironment.h"
@@ -176,6 +177,7 @@ bool frmMain::Form_Load(const StartEnvironment &environment)
             gState().gfSchoolMode = *school;
         else if (!sbSelectEdition())
             return false;
+        gsbLoadSoundOptions();
         // The unit's session copy from an earlier run is stale by now.
         gsbDeleteFile(folder.filePath(QStringLiteral("QVR-NET.dat")));
         rememberWindowState();
@@ -247,7 +249,9 @@ void frmMain::closeEvent(QCloseEvent *event)
             event->ignore();
             return;
         }
-        gsbWriteDebugLog(QStringLiteral("プログラム終了"));
+        // After the main menu's own end of the run the line is already written.
+        if (!m_endedByMenu)
+            gsbWriteDebugLog(QStringLiteral("プログラム終了"));
         event->accept();
     } catch (...) {
         gsbErrorReport(QString(), true);
@@ -259,7 +263,7 @@ bool frmMain::Form_QueryUnload(bool fromOperator)
     if (!fromOperator || !m_mainMenu)
         return true;
     if (m_mainMenu->isVisible())
-        return m_mainMenu->close();
+        return m_endedByMenu = m_mainMenu->close();
     // A long operation is showing its own dialog: the request is refused without a word.
     const frmDlgProgress *progress = frmDlgProgress::loaded();
     const frmDlgConnecting *connecting = frmDlgConnecting::loaded();

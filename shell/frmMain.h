@@ -88,4 +88,5 @@ private:
     std::unique_ptr<QLockFile> m_instanceLock;
     QPointer<QWidget> m_mainMenu;
     NetSessionLink *m_session = nullptr;
+    bool m_endedByMenu = false; // the main menu ran the end of the run
 };

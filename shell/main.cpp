@@ -1,6 +1,7 @@
 #include "shell/StartEnvironment.h"
 #include "shell/StartRoutine.h"
 #include "shell/frmMain.h"
+#include "shell/frmMainMenu.h"
 
 #include <QApplication>
 #include <cstdlib>
@@ -12,6 +13,9 @@ int main(int argc, char *argv[])
     gsbSubstituteWindowsFonts();
     const bool started =
         gfnfStartProgram(systemStartEnvironment(QApplication::arguments(), QApplication::applicationDirPath()));
+    if (started)
+        QObject::connect(frmMainMenu::loaded(), &frmMainMenu::programEnded, &app, &QCoreApplication::quit,
+                         Qt::QueuedConnection);
     const int status = started ? app.exec() : EXIT_FAILURE;
     // Releases the single-instance lock with the window.
     frmMain::unload();

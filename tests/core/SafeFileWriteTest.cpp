@@ -56,3 +56,22 @@ TEST_F(SafeFileWriteTest, FailuresLeaveTheOldFileAndNoScratch)
         EXPECT_EQ(e.number(), 76);
     }
 }
+
+TEST_F(SafeFileWriteTest, AStreamThatFailsHalfWayLeavesTheOldFile)
+{
+    const QString target = writeProgramFile(QStringLiteral("out/ONGEN101.DAT"), QByteArray("old"));
+    EXPECT_THROW(gsbWriteFileReplacingStreamed(target,
+                                               [](const ScratchSink &sink) {
+                                                   sink(QByteArray(100000, 'n'));
+                                                   throw QvrError(62, QStringLiteral("source ran out"));
+                                               }),
+                 QvrError);
+    EXPECT_EQ(readWholeFile(target), QByteArray("old"));
+    EXPECT_EQ(filesIn(QStringLiteral("out")), QStringList{QStringLiteral("ONGEN101.DAT")});
+
+    gsbWriteFileReplacingStreamed(target, [](const ScratchSink &sink) {
+        sink(QByteArray("ab"));
+        sink(QByteArray("cd"));
+    });
+    EXPECT_EQ(readWholeFile(target), QByteArray("abcd"));
+}

@@ -88,16 +88,16 @@ TEST(DatabaseHelpers, ClosingNothingIsHarmlessAndOpeningAMissingFileIsFatal)
                 [](int status) { return status != 0; }, "");
 }
 
-TEST(SettingDbError, EngineErrorsAreQuietAMissingRowSilentAndTheRestFatal)
+TEST(DbFailureReportTest, EngineErrorsAreQuietACancelSilentAndTheRestFatal)
 {
-    const std::pair<int, SettingErrorReport> cases[] = {
-        {3051, SettingErrorReport::NonFatal}, {3078, SettingErrorReport::NonFatal},
-        {3343, SettingErrorReport::NonFatal}, {32755, SettingErrorReport::None},
-        {3024, SettingErrorReport::Fatal},    {6, SettingErrorReport::Fatal},
-        {94, SettingErrorReport::Fatal},      {3022, SettingErrorReport::Fatal},
+    const std::pair<int, DbFailureReport> cases[] = {
+        {3051, DbFailureReport::NonFatal}, {3078, DbFailureReport::NonFatal},
+        {3343, DbFailureReport::NonFatal}, {32755, DbFailureReport::None},
+        {3024, DbFailureReport::Fatal},    {6, DbFailureReport::Fatal},
+        {94, DbFailureReport::Fatal},      {3022, DbFailureReport::Fatal},
     };
     for (const auto &[number, expected] : cases)
-        EXPECT_EQ(settingDbErrorReport(number), expected) << number;
+        EXPECT_EQ(dbFailureReport(number), expected) << number;
 }
 
 } // namespace

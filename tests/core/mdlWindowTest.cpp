@@ -1,21 +1,10 @@
 #include "core/mdlWindow.h"
+#include "tests/support/WindowSystemClose.h"
 
-#include <QCloseEvent>
-#include <QApplication>
 #include <QWidget>
-#include <QtTest/qtestspontaneevent.h>
 #include <gtest/gtest.h>
 
 namespace {
-
-// What a close request from the window system (title bar, keyboard, task bar) looks like.
-bool windowSystemClose(QWidget &window)
-{
-    QCloseEvent event;
-    QSpontaneKeyEvent::setSpontaneous(&event);
-    qApp->notify(&window, &event);   // as the window system delivers it: sendEvent would clear the mark
-    return event.isAccepted();
-}
 
 TEST(SetTopMost, RaisesAndLowersInPlaceAndIgnoresOtherModes)
 {

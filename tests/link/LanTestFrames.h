@@ -1,19 +1,11 @@
 #pragma once
 // Frames of the unit written out byte by byte for the link tests, independent of the codec.
 
+#include "tests/support/Bytes.h"
+
 #include <QByteArray>
 #include <array>
 #include <optional>
-
-using Bytes = std::initializer_list<quint8>;
-
-inline QByteArray bytes(Bytes list)
-{
-    QByteArray out;
-    for (quint8 b : list)
-        out.append(char(b));
-    return out;
-}
 
 // Tag, version, little-endian total length (the true one unless given), command, body.
 inline QByteArray unitFrame(quint8 command, const QByteArray &body = {},

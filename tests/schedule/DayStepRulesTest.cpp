@@ -2,11 +2,23 @@
 
 #include "core/mdlLocalSetting.h"
 #include "platform/PromptSeam.h"
+#include "schedule/ShownNumber.h"
 
 using namespace DayStep;
 using C = DayStepControl;
 
 namespace {
+
+TEST(ShownNumberTest, ReadsTheLeadingWholeNumberOfWhatABoxShows)
+{
+    const struct {
+        const char16_t *text;
+        int number;
+    } cases[] = {{u" 5", 5},  {u"12ch", 12}, {u"-3", -3},   {u"+7", 7},  {u"3.9", 3},
+                 {u"", 0},    {u"外部", 0},  {u"１２", 0}, {u"- 4", 0}, {u"0099", 99}};
+    for (const auto &c : cases)
+        EXPECT_EQ(shownNumber(QString::fromUtf16(c.text)), c.number) << QString::fromUtf16(c.text).toStdString();
+}
 
 class DayStepRulesTest : public DayStepTest {
 protected:

@@ -1,6 +1,7 @@
 #include "tests/schedule/DayStepTestHost.h"
 
 #include "core/ProgramState.h"
+#include "platform/Twips.h"
 #include "schedule/TimeChartView.h"
 #include "schedule/mdlTimeChart.h"
 #include "schedule/mdlTotalTime.h"
@@ -89,7 +90,7 @@ TEST(TimeChartView, ShowsThePicture)
     view.picture().show();
     const QImage shown = view.grab().toImage();
     EXPECT_EQ(shown.size(), QSize(685, 97));
-    EXPECT_EQ(shown.pixelColor(TimeChartPicture::toPixels(TimeChart::x(6, 30)), 30), TimeChart::ChimeColour);
+    EXPECT_EQ(shown.pixelColor(Twips::toPixels(TimeChart::x(6, 30)), 30), TimeChart::ChimeColour);
 }
 
 } // namespace

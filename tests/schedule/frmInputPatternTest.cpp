@@ -5,6 +5,7 @@
 #include "platform/SystemBeep.h"
 #include "schedule/frmInputPattern.h"
 #include "tests/schedule/ProjectFixture.h"
+#include "tests/support/WindowSystemClose.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -266,9 +267,10 @@ TEST_F(PaletteTest, OperatorCannotCloseThePalette)
     PromptSeam::queueInteraction([&](QWidget *) {
         topMostDuringBox = palette.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
     });
-    palette.close();
+    EXPECT_FALSE(windowSystemClose(palette));
     EXPECT_FALSE(topMostDuringBox);
     EXPECT_TRUE(palette.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_FALSE(palette.windowFlags().testFlag(Qt::WindowCloseButtonHint));
     EXPECT_TRUE(frmInputPattern::isLoaded());
     EXPECT_TRUE(palette.isVisible());
     ASSERT_FALSE(PromptSeam::shown().empty());
@@ -280,7 +282,7 @@ TEST_F(PaletteTest, LivePaletteClosesQuietlyOnceItsCalendarIsGone)
 {
     frmInputPattern &palette = load(schNetSpecialDay);
     calendar.form.reset();
-    palette.close();
+    EXPECT_TRUE(windowSystemClose(palette));
     QTRY_VERIFY(!frmInputPattern::isLoaded());
     EXPECT_TRUE(PromptSeam::shown().empty());
 }

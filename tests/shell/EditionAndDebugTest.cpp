@@ -58,7 +58,7 @@ TEST_F(EditionTest, SwitchThenStoredChoiceThenTheQuestion)
         EXPECT_EQ(gState().gfSchoolMode, c.school);
         EXPECT_EQ(PromptSeam::shown().size(), c.click >= 0 ? 1u : 0u);
         EXPECT_EQ(option(item), c.storedAfter);
-        frmMain::unload();
+        endRun();
     }
 }
 
@@ -82,6 +82,9 @@ struct DebugCase {
     bool debugAfter;
     bool logKept;
 };
+
+// Test listings and failure messages name a case instead of dumping its bytes.
+void PrintTo(const DebugCase &c, std::ostream *out) { *out << c.name; }
 
 class DebugModeTest : public StartUpFixture, public ::testing::WithParamInterface<DebugCase> {};
 

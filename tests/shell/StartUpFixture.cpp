@@ -3,6 +3,10 @@
 #include "core/frmMsgBox.h"
 #include "shell/frmMain.h"
 
+#include <QAbstractButton>
+#include <QFile>
+#include <QTest>
+
 void StartUpFixture::TearDown()
 {
     frmMain::unload();
@@ -38,4 +42,24 @@ QStringList StartUpFixture::shownTexts()
     for (const PromptSeam::Prompt &prompt : PromptSeam::shown())
         texts << prompt.text;
     return texts;
+}
+
+void StartUpFixture::tick(QAbstractButton *box)
+{
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+}
+
+void StartUpFixture::endRun() const
+{
+    frmMain::unload();
+    QFile::remove(programFile(QStringLiteral("QVR-PC.dat")));
+}
+
+std::vector<PromptSeam::Prompt> StartUpFixture::boxesShown()
+{
+    std::vector<PromptSeam::Prompt> boxes;
+    for (const PromptSeam::Prompt &prompt : PromptSeam::shown())
+        if (prompt.kind == u"msgbox" || prompt.kind == u"stdmsgbox")
+            boxes.push_back(prompt);
+    return boxes;
 }

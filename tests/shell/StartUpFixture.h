@@ -8,6 +8,8 @@
 #include "shell/StartEnvironment.h"
 #include "tests/support/ProgramFolderTest.h"
 
+class QAbstractButton;
+
 class StartUpFixture : public ProgramFolderTest {
 public:
     using ProgramFolderTest::programFile;
@@ -19,6 +21,14 @@ public:
     QString option(const QString &item) const;
     // The texts of every prompt shown so far, in order.
     static QStringList shownTexts();
+    // The message boxes shown so far (the program's own and the standard one), in order,
+    // without the dialogs that asked them.
+    static std::vector<PromptSeam::Prompt> boxesShown();
+    // Unloads the program between two starts in one folder, leaving the folder as a normal end
+    // of the run does, so the next start has nothing to restore.
+    void endRun() const;
+    // Clicks a check box or option button on its indicator, where a click always lands.
+    static void tick(QAbstractButton *box);
 
 protected:
     void TearDown() override;

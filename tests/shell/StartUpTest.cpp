@@ -1,6 +1,7 @@
 // The start routine run as the program runs it, in a prepared program folder.
 #include "core/MainWindowRef.h"
 #include "core/ProgramState.h"
+#include "platform/DriveTable.h"
 #include "shell/EnvironmentCheck.h"
 #include "shell/StartRoutine.h"
 #include "shell/frmMain.h"
@@ -10,6 +11,7 @@
 #include <QLockFile>
 #include <QMdiArea>
 #include <QMenu>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <QToolBar>
 #include <functional>
@@ -37,8 +39,11 @@ TEST_F(StartUpTest, ShippedDatabasesPassEveryCheckAndShowTheMainWindow)
     EXPECT_EQ(main->centralWidget(), main->findChild<QMdiArea *>(QStringLiteral("mdiArea")));
     EXPECT_EQ(main->miWindowState, Qt::WindowMaximized);
     EXPECT_FALSE(main->windowFlags() & Qt::WindowCloseButtonHint);
-    for (const char *menu : {"mnuFile", "mnSetting", "mnuHelp"})
-        EXPECT_FALSE(main->findChild<QMenu *>(QLatin1String(menu))->menuAction()->isEnabled()) << menu;
+    // The start-up placeholders: disabled, and hidden once the main menu brings its own.
+    for (QMenu *menu : {main->mnuFile, main->mnSetting, main->mnuHelp}) {
+        EXPECT_FALSE(menu->menuAction()->isEnabled());
+        EXPECT_FALSE(menu->menuAction()->isVisible());
+    }
     EXPECT_FALSE(main->findChild<QToolBar *>(QStringLiteral("picToolbar"))->isVisible());
     for (const char *button : {"cmdActMode", "cmdCancel", "cmdStart", "cmdTimeAdjust"})
         EXPECT_NE(main->findChild<QPushButton *>(QLatin1String(button)), nullptr) << button;
@@ -48,6 +53,9 @@ TEST_F(StartUpTest, ShippedDatabasesPassEveryCheckAndShowTheMainWindow)
     EXPECT_TRUE(gState().gfSchoolMode);
     EXPECT_EQ(gState().giUserId, 0);
     EXPECT_FALSE(QFile::exists(programFile(QStringLiteral("QVR-NET.dat"))));
+    // The sound options were read on the way: the shipped 60 minutes and no folder of its own.
+    EXPECT_EQ(gState().glMaxRecordTime, 3600000);
+    EXPECT_EQ(gState().gsSoundFolder, programFolder.path());
 }
 
 TEST_F(StartUpTest, ASecondInstanceIsRefusedBeforeAnyCheck)
@@ -70,6 +78,9 @@ struct FailedCheck {
     QString text;
     int number = 0;
 };
+
+// Test listings and failure messages name a case instead of dumping its bytes.
+void PrintTo(const FailedCheck &check, std::ostream *out) { *out << check.name; }
 
 class FailedCheckTest : public StartUpFixture, public ::testing::WithParamInterface<FailedCheck> {};
 
@@ -202,8 +213,30 @@ TEST_F(StartUpTest, UnusualSeparatorsWarnAndTheStartGoesOn)
         for (const PromptSeam::Prompt &prompt : PromptSeam::shown())
             shown.push_back(prompt.number);
         EXPECT_EQ(shown, c.messages) << c.date << c.time;
-        frmMain::unload();
+        endRun();
     }
+}
+
+TEST_F(StartUpTest, TheProgramDriveIsTheDriveTableDriveHoldingTheFolder)
+{
+    struct SystemDrivesAfter {
+        ~SystemDrivesAfter() { DriveTable::useSystemDrives(); }
+    } restore;
+    const QString folder = programFolder.path();
+    DriveTable::useFakeDrives({FakeDrive(folder, DriveKind::Fixed)});
+    const StartEnvironment system = systemStartEnvironment({QStringLiteral("QVR-PC")}, folder);
+    EXPECT_EQ(system.driveName(folder + QStringLiteral("/Master.dat")), folder);
+    EXPECT_GT(system.freeSpace(folder), 0);
+
+    // A folder on no drive the table knows cannot show its space: the check fails with its text.
+    QTemporaryDir elsewhere;
+    DriveTable::useFakeDrives({FakeDrive(elsewhere.path(), DriveKind::Fixed)});
+    StartEnvironment env = environment();
+    env.freeSpace = system.freeSpace;
+    PromptSeam::queueAnswer(mbrOk);
+    EXPECT_FALSE(gfnfStartProgram(env));
+    EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("このアプリケーションがあるドライブ(/srv)の空容量が少ない為、"
+                                                       "このアプリケーションで使用する容量が確保できません。\rドライブの空容量を増やしてください。")});
 }
 
 TEST(StartEnvironmentTest, SeparatorsAndLanguageComeFromTheLocale)

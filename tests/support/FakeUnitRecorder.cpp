@@ -41,4 +41,5 @@ void FakeUnitRecorder::clear()
 {
     m_frames.clear();
     m_writes.clear();
+    m_reads.clear();
 }

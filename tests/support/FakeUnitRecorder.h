@@ -29,6 +29,7 @@ public:
 
     void record(From from, int connection, const QByteArray &frame);
     void recordWrite(qint64 size) { m_writes << size; }
+    void recordRead(qint64 size) { m_reads << size; }
 
     const QList<FakeUnitFrame> &frames() const { return m_frames; }
     // The command bytes one side sent, in order.
@@ -37,6 +38,9 @@ public:
     int count(From from, quint8 command) const { return int(framesOf(from, command).size()); }
     // Size of every write the unit made, so a test can see how an answer was cut or joined.
     const QList<qint64> &writes() const { return m_writes; }
+    // Size of every read the unit made of the client's bytes, so a test can see how the client
+    // cut a frame into writes (pieces sent apart in time arrive apart).
+    const QList<qint64> &reads() const { return m_reads; }
 
     void clear();
 
@@ -47,4 +51,5 @@ private:
     QElapsedTimer m_clock;
     QList<FakeUnitFrame> m_frames;
     QList<qint64> m_writes;
+    QList<qint64> m_reads;
 };

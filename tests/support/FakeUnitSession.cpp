@@ -73,7 +73,9 @@ void FakeUnitSession::close()
 
 void FakeUnitSession::readIncoming()
 {
-    m_incoming += m_socket->readAll();
+    const QByteArray read = m_socket->readAll();
+    m_unit.recorder().recordRead(read.size());
+    m_incoming += read;
     while (!m_closing && !m_incoming.isEmpty()) {
         if (!lanIsMagicPrefix(m_incoming)) {
             m_unit.addProtocolError(m_connection, QStringLiteral("bytes that begin no frame"));

@@ -1,0 +1,29 @@
+#include "link/FrameDump.h"
+
+#include "core/ProgramState.h"
+#include "core/mdlFile.h"
+#include "link/LanFrame.h"
+#include "platform/StdDialogs.h"
+
+#include <QFile>
+
+QString frameDumpName(const QDateTime &at, int counter, bool sent, quint8 command)
+{
+    return QStringLiteral("Log-%1_%2-%3-0x%4.dat")
+        .arg(at.toString(QStringLiteral("yyMMdd_HHmmss_zzz")))
+        .arg(counter, 2, 10, QLatin1Char('0'))
+        .arg(sent ? QStringLiteral("Send") : QStringLiteral("Recv"), lanHex(command));
+}
+
+void writeFrameDump(const QString &name, const QByteArray &bytes)
+{
+    const QString folder = gState().gsAppPath + QStringLiteral("/SocketLog");
+    if (!gfnfFolderExists(folder) && !gfnfCreateFolder(folder))
+        return;
+    QFile file(folder + QLatin1Char('/') + name);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size())
+        return;
+    const int number = file.error() == QFileDevice::PermissionsError ? FileErr::PermissionDenied
+                                                                     : FileErr::PathFileAccess;
+    StdDialogs::messageBox(QStringLiteral("(%1)").arg(number) + file.errorString(), mbiCritical, mbbOk);
+}

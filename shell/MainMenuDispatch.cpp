@@ -1,0 +1,49 @@
+#include "shell/MainMenuDispatch.h"
+
+#include "devicedata/frmUtilFirmUp.h"
+
+#include <algorithm>
+
+namespace {
+void openFirmwareUpdate() { frmUtilFirmUp::openFromMenu(); }
+}
+
+// Entries without an opener belong to screens of the schedule editors, the device data, the
+// link sessions and the live unit functions that this program does not contain yet; each is
+// plugged in here when its screen lands.
+const std::vector<MenuScreen> &gMenuScreens()
+{
+    static const std::vector<MenuScreen> screens{
+        {0, QStringLiteral("frmSetMessage"), QStringLiteral("チャイム、メッセージのコメント登録・修正を行います。"), nullptr},
+        {1, QStringLiteral("frmPrgDayPattern"), QStringLiteral("日課パターンの登録・修正を行います。"), nullptr},
+        {2, QStringLiteral("frmPrgYear"), QStringLiteral("年間スケジュールを作成します。"), nullptr},
+        {3, QStringLiteral("frmShowSchedule"), QStringLiteral("年間スケジュールを確認します。"), nullptr},
+        {4, QStringLiteral("frmSetSetting"), QStringLiteral("QVR-X740装置設定を登録します。"), nullptr},
+        {5, QStringLiteral("frmFileMake"), QStringLiteral("QVR-X740用のスケジュール、音声データファイルを作成します。"), nullptr},
+        {10, QStringLiteral("frmSetLanConnect"), QStringLiteral("QVR-X740とのネットワーク接続設定を登録します。"), nullptr},
+        {11, QStringLiteral("frmNetManualBroadcast"), QStringLiteral("手動放送を行います。"), nullptr},
+        {12, QStringLiteral("frmNetDayStep"), QStringLiteral("本日のスケジュールを確認、修正します。"), nullptr},
+        {13, QStringLiteral("frmNetMoveUpDown"), QStringLiteral("放送時刻の繰上げ・繰下げ、放送休止を設定します。"), nullptr},
+        {14, QStringLiteral("frmFileMake"), QStringLiteral("QVR-X740にスケジュール、音声ファイルの書き込みを行います。"), nullptr},
+        {15, QStringLiteral("frmNetReceive"), QStringLiteral("QVR-X740からスケジュール、音源、リモート放送の履歴を読み込みます。"), nullptr},
+        {16, QStringLiteral("frmNetDayStep"), QStringLiteral("本日スケジュールを確認します。"), nullptr},
+        {17, QStringLiteral("frmNetYear"), QStringLiteral("年間スケジュールを変更します。"), nullptr},
+        {MenuService::FirmwareUpdate, QStringLiteral("frmUtilFirmUp"), QString(), openFirmwareUpdate},
+        {MenuService::UnitDataView, QStringLiteral("frmUtilMenu"), QString(), nullptr},
+        {MenuService::SendReceive, QStringLiteral("frmNetSendReceive"), QString(), nullptr},
+    };
+    return screens;
+}
+
+const MenuScreen *gfnMenuScreen(int index)
+{
+    const std::vector<MenuScreen> &screens = gMenuScreens();
+    const auto found = std::find_if(screens.begin(), screens.end(), [index](const MenuScreen &s) { return s.index == index; });
+    return found == screens.end() ? nullptr : &*found;
+}
+
+bool gfnfMenuScreenAvailable(int index)
+{
+    const MenuScreen *entry = gfnMenuScreen(index);
+    return entry && entry->open;
+}

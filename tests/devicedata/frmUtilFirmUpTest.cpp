@@ -1,0 +1,179 @@
+#include "core/ProgramState.h"
+#include "devicedata/frmUtilFirmUp.h"
+#include "platform/MsgBoxCodes.h"
+#include "platform/PromptSeam.h"
+#include "tests/core/FakeMediaTest.h"
+#include "tests/devicedata/FirmwareBytes.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+class FirmUpTest : public FakeMediaTest {
+protected:
+    void SetUp() override
+    {
+        FakeMediaTest::SetUp();
+        DriveTable::useFakeDrives({{medium("D"), DriveKind::Fixed}, {medium("E"), DriveKind::Removable}});
+        image = firmwareImage(4096);
+        imagePath = writeProgramFile(QStringLiteral("images/fw.bin"), image);
+    }
+    void TearDown() override
+    {
+        delete screen.data();
+        FakeMediaTest::TearDown();
+    }
+
+    // Opens the screen from the menu, choosing `path` in its file dialog.
+    frmUtilFirmUp *open(const QString &path)
+    {
+        PromptSeam::queueAnswer(path);
+        screen = frmUtilFirmUp::openFromMenu();
+        return screen;
+    }
+    void pickDrive(const QString &name) { screen->cboDrive->setCurrentIndex(screen->cboDrive->findText(name)); }
+    QString firmwareOn(const QString &drive) const { return media.filePath(drive + QStringLiteral("/QVR-X740/FIRMWARE.BIN")); }
+    static bool drivePresent(const QString &root) { return DriveTable::find(root).has_value(); }
+    static void writeFile(const QString &path, const QByteArray &bytes)
+    {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    QByteArray image;
+    QString imagePath;
+    QPointer<frmUtilFirmUp> screen;
+};
+
+TEST_F(FirmUpTest, NothingIsShownWhenNoImageIsTaken)
+{
+    EXPECT_EQ(open(QString()), nullptr);   // the dialog was cancelled
+
+    const QString other = writeProgramFile(QStringLiteral("images/other.bin"), firmwareImage(4096, {1, 2, 0, 5}, "qvr-x740"));
+    PromptSeam::queueAnswer(other);
+    PromptSeam::queueAnswer(mbrOk);
+    EXPECT_EQ(frmUtilFirmUp::openFromMenu(), nullptr);
+    EXPECT_EQ(PromptSeam::shown().back().number, 68);
+}
+
+TEST_F(FirmUpTest, WritesToAStickThenLetsItGo)
+{
+    ASSERT_NE(open(imagePath), nullptr);
+    EXPECT_TRUE(screen->isVisible());
+    EXPECT_TRUE(screen->isModal());
+    EXPECT_EQ(screen->lblFileName->text(), QStringLiteral("fw.bin"));
+    EXPECT_EQ(screen->lblFileVersion->text(), QStringLiteral("1.20.005"));
+    for (QLabel *debugOnly : {screen->lblFileLength, screen->lblFileSize, screen->lblFilePath})
+        EXPECT_FALSE(debugOnly->isVisible()) << debugOnly->objectName().toStdString();
+
+    pickDrive(QStringLiteral("E"));
+    PromptSeam::queueAnswer(mbrYes);
+    QTest::mouseClick(screen->cmdStart, Qt::LeftButton);
+    EXPECT_EQ(PromptSeam::shown().back().text, QStringLiteral("作成します。よろしいですか？"));
+
+    const QByteArray file = readWholeFile(firmwareOn(QStringLiteral("E")));
+    ASSERT_EQ(file.size(), 64 + 4096);
+    EXPECT_EQ(file.left(16), QByteArray("QVR-X740FIRM") + QByteArray("\x01\x02\x00\x05", 4));
+    EXPECT_EQ(file.mid(64), image);
+    QTRY_VERIFY(screen.isNull());
+    QTRY_VERIFY(!drivePresent(medium("E")));   // made safe to pull
+    EXPECT_EQ(PromptSeam::shown().size(), 2u);   // no message says it worked
+}
+
+TEST_F(FirmUpTest, AnOldFileOnAFixedDriveIsOverwrittenOnlyWhenAsked)
+{
+    const QByteArray old(1000, 'o');
+    writeFile(firmwareOn(QStringLiteral("D")), old);
+    ASSERT_NE(open(imagePath), nullptr);
+    pickDrive(QStringLiteral("D"));
+
+    PromptSeam::queueAnswer(mbrNo);
+    QTest::mouseClick(screen->cmdStart, Qt::LeftButton);
+    EXPECT_EQ(PromptSeam::shown().back().text, QStringLiteral("すでにファームウェア更新用ファイルが存在します。\r\n上書きしますか？"));
+    EXPECT_EQ(readWholeFile(firmwareOn(QStringLiteral("D"))), old);
+    ASSERT_FALSE(screen.isNull());
+
+    PromptSeam::queueAnswer(mbrYes);
+    QTest::mouseClick(screen->cmdStart, Qt::LeftButton);
+    EXPECT_EQ(readWholeFile(firmwareOn(QStringLiteral("D"))).mid(64), image);
+    QTRY_VERIFY(screen.isNull());
+    EXPECT_TRUE(drivePresent(medium("D")));
+}
+
+// Lets no file grow past `bytes` while it lives, so a write fails half-way like a full medium.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int);
+};
+
+TEST_F(FirmUpTest, AFailedWriteKeepsTheOldFileTheImageAndTheScreen)
+{
+    const QByteArray old(100, 'o');
+    writeFile(firmwareOn(QStringLiteral("E")), old);
+    ASSERT_NE(open(imagePath), nullptr);
+    pickDrive(QStringLiteral("E"));
+    PromptSeam::queueAnswer(mbrYes);
+    {
+        FileSizeLimit limit(1024);
+        QTest::mouseClick(screen->cmdStart, Qt::LeftButton);
+    }
+    EXPECT_EQ(readWholeFile(firmwareOn(QStringLiteral("E"))), old);
+    EXPECT_EQ(QDir(media.filePath(QStringLiteral("E/QVR-X740"))).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("FIRMWARE.BIN")});
+    ASSERT_FALSE(screen.isNull());
+    EXPECT_TRUE(screen->isVisible());
+    EXPECT_TRUE(drivePresent(medium("E")));
+
+    // The image is still loaded: a second try writes it.
+    PromptSeam::queueAnswer(mbrYes);
+    QTest::mouseClick(screen->cmdStart, Qt::LeftButton);
+    EXPECT_EQ(readWholeFile(firmwareOn(QStringLiteral("E"))).mid(64), image);
+}
+
+TEST_F(FirmUpTest, DebugModeShowsSizesAndARefusedImageKeepsTheLoadedOne)
+{
+    gState().gfDebugMode = true;
+    ASSERT_NE(open(imagePath), nullptr);
+    EXPECT_TRUE(screen->lblFileLength->isVisible());
+    EXPECT_EQ(screen->lblFileLength->text(), QStringLiteral("4096"));
+    EXPECT_EQ(screen->lblFileSize->text(), QStringLiteral("123456"));
+    EXPECT_EQ(screen->lblFilePath->text(), programFile(QStringLiteral("images/")));
+
+    const QString other = writeProgramFile(QStringLiteral("images/x741.bin"), firmwareImage(4096, {9, 9, 9, 9}, "QVR-X741"));
+    PromptSeam::queueAnswer(other);
+    PromptSeam::queueAnswer(mbrOk);
+    QTest::mouseClick(screen->cmdSelectFile, Qt::LeftButton);
+    EXPECT_EQ(PromptSeam::shown().back().number, 68);
+    EXPECT_EQ(screen->lblFileName->text(), QStringLiteral("fw.bin"));
+    EXPECT_EQ(screen->lblFileVersion->text(), QStringLiteral("1.20.005"));
+
+    QTest::mouseClick(screen->cmdBack, Qt::LeftButton);
+    QTRY_VERIFY(screen.isNull());
+}
+
+} // namespace

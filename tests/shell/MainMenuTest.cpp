@@ -1,0 +1,352 @@
+// The main menu driven as the operator drives it: the program started in a prepared folder, the
+// menu's controls found by name, its prompts answered through the seam.
+#include "core/ProgramState.h"
+#include "platform/SystemBeep.h"
+#include "shell/MainMenuDispatch.h"
+#include "shell/ProjectDatabase.h"
+#include "shell/StartRoutine.h"
+#include "shell/frmMain.h"
+#include "shell/frmMainMenu.h"
+#include "shell/frmMaintenance.h"
+#include "tests/shell/StartUpFixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <functional>
+
+namespace {
+
+const QString kLastFile = QStringLiteral("最後に開いたファイル");
+
+class MainMenuTest : public StartUpFixture {
+public:
+    void SetUp() override
+    {
+        StartUpFixture::SetUp();
+        savedFolder = QDir::currentPath();
+    }
+    void TearDown() override
+    {
+        QDir::setCurrent(savedFolder);
+        StartUpFixture::TearDown();
+    }
+
+    frmMainMenu *start(const QString &commandLine = QStringLiteral("/school"))
+    {
+        if (!gfnfStartProgram(environment(commandLine)))
+            return nullptr;
+        menu = frmMainMenu::loaded();
+        return menu;
+    }
+    template <class Widget = QWidget>
+    Widget *control(const QString &name) const
+    {
+        auto *found = menu->findChild<Widget *>(name);
+        EXPECT_NE(found, nullptr) << name.toStdString();
+        return found;
+    }
+    QPushButton *button(int index) const { return control<QPushButton>(QStringLiteral("cmdMenu_%1").arg(index)); }
+    bool menuShowing() const { return menu->isVisible() && menu->window()->isEnabled() && menu->isEnabled(); }
+    int freePages() const
+    {
+        Database db(programFile(QStringLiteral("Master.dat")), Database::Mode::ReadOnly);
+        return db.scalar(QStringLiteral("PRAGMA freelist_count")).toInt();
+    }
+    void setOption(const QString &item, const QString &value) const
+    {
+        alter(QStringLiteral("Master.dat"), QStringLiteral("UPDATE tblOption SET fldOptionValue = ? WHERE fldOptionItem = ?"),
+              {value, item});
+    }
+
+    frmMainMenu *menu = nullptr;
+    QString savedFolder;
+};
+
+TEST_F(MainMenuTest, StartsWithANewProjectAndTheFunctionsOfThisProgram)
+{
+    ASSERT_TRUE(start());
+    EXPECT_TRUE(PromptSeam::shown().empty());
+    EXPECT_TRUE(menuShowing());
+    EXPECT_EQ(control<QLabel>(QStringLiteral("lblLoadFileName"))->text(), QStringLiteral("新規"));
+    EXPECT_EQ(control<QLabel>(QStringLiteral("lblSchool"))->text(), QStringLiteral("学校用"));
+    EXPECT_TRUE(QFile::exists(programFile(QStringLiteral("QVR-PC.dat"))));
+    EXPECT_EQ(option(kLastFile), QStringLiteral("新規")); // until the run ends normally
+    EXPECT_EQ(frmMain::loaded()->windowTitle(), QGuiApplication::applicationDisplayName() + QStringLiteral(" - 新規"));
+
+    // Screens this program does not contain yet are offered disabled, each with its tooltip.
+    for (const MenuScreen &entry : gMenuScreens()) {
+        if (entry.index >= MenuService::FirmwareUpdate)
+            continue;
+        QPushButton *function = button(entry.index);
+        EXPECT_EQ(function->isEnabled(), entry.open != nullptr) << entry.index;
+        EXPECT_EQ(function->toolTip(), entry.toolTip);
+    }
+    EXPECT_TRUE(button(99)->isEnabled());
+    EXPECT_EQ(button(99)->toolTip(), QStringLiteral("このソフトを終了します。"));
+
+    // The panel switch: the network panel covers the schedule panel.
+    QTest::mouseClick(control<QWidget>(QStringLiteral("optMode_1")), Qt::LeftButton);
+    EXPECT_TRUE(control<QWidget>(QStringLiteral("picNetwork"))->isVisible());
+    EXPECT_FALSE(control<QWidget>(QStringLiteral("picSchedule"))->isVisible());
+
+    // The start-up placeholders are gone from the menu bar; the menu's own menus are there.
+    frmMain *main = frmMain::loaded();
+    EXPECT_FALSE(main->mnuFile->menuAction()->isVisible());
+    EXPECT_TRUE(menu->mnuFile->menuAction()->isVisible());
+    EXPECT_TRUE(menu->mnuFile->menuAction()->isEnabled());
+    EXPECT_FALSE(menu->mnuDebug->menuAction()->isVisible());
+    EXPECT_FALSE(menu->mnuMaintenanceFirm->isVisible());
+}
+
+TEST_F(MainMenuTest, ExitCancelledAtTheSavePromptKeepsEverything)
+{
+    ASSERT_TRUE(start());
+    QSignalSpy ended(menu, &frmMainMenu::programEnded);
+    gState().gfEdited = true;
+    writeProgramFile(QStringLiteral("network.tmp"), "scratch");
+    writeProgramFile(QStringLiteral("QVR-NET.dat"), "session copy");
+    PromptSeam::queueAnswer(mbrCancel);
+
+    QTest::mouseClick(button(99), Qt::LeftButton);
+
+    ASSERT_EQ(shownTexts(), QStringList{QStringLiteral("'新規'\rは変更されています。\r保存しますか？")});
+    EXPECT_TRUE(menuShowing());
+    EXPECT_EQ(ended.count(), 0);
+    for (const char *kept : {"QVR-PC.dat", "network.tmp", "QVR-NET.dat"})
+        EXPECT_TRUE(QFile::exists(programFile(QLatin1String(kept)))) << kept;
+    EXPECT_TRUE(gState().gfEdited);
+}
+
+// The Exit button, or the operator closing the main window while the menu shows.
+class ExitTest : public MainMenuTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ExitTest, AnsweredNoCleansTheProgramFolderAndCompactsTheMaster)
+{
+    // Free pages in "Master.dat" that only a compaction gives back.
+    alter(QStringLiteral("Master.dat"), QStringLiteral("CREATE TABLE tblBulk (x BLOB)"));
+    alter(QStringLiteral("Master.dat"), QStringLiteral("INSERT INTO tblBulk VALUES (zeroblob(200000))"));
+    alter(QStringLiteral("Master.dat"), QStringLiteral("DROP TABLE tblBulk"));
+    ASSERT_GT(freePages(), 0);
+
+    ASSERT_TRUE(start());
+    QSignalSpy ended(menu, &frmMainMenu::programEnded);
+    gState().gfEdited = true;
+    writeProgramFile(QStringLiteral("network.tmp"), "scratch");
+    writeProgramFile(QStringLiteral("QVR-NET.dat"), "session copy");
+    PromptSeam::queueAnswer(mbrNo);
+
+    if (GetParam())
+        QTest::mouseClick(button(99), Qt::LeftButton);
+    else
+        EXPECT_TRUE(frmMain::loaded()->Form_QueryUnload(true));
+
+    EXPECT_EQ(PromptSeam::shown().size(), 1u);
+    EXPECT_EQ(ended.count(), 1);
+    for (const char *removed : {"QVR-PC.dat", "network.tmp", "QVR-NET.dat"})
+        EXPECT_FALSE(QFile::exists(programFile(QLatin1String(removed)))) << removed;
+    EXPECT_EQ(freePages(), 0);
+    EXPECT_EQ(option(kLastFile), QStringLiteral("新規"));
+}
+
+INSTANTIATE_TEST_SUITE_P(ExitButtonOrWindowClose, ExitTest, ::testing::Bool());
+
+TEST_F(MainMenuTest, TheProjectSavedInOneRunOpensAtTheNext)
+{
+    ASSERT_TRUE(start());
+    const QString saved = programFile(QStringLiteral("school.qvp"));
+    PromptSeam::queueAnswer(saved);
+    menu->mnuFileSaveAs->trigger();
+    ASSERT_TRUE(QFile::exists(saved));
+    QTest::mouseClick(button(99), Qt::LeftButton); // saved, so nothing to ask
+    EXPECT_EQ(option(kLastFile), saved);
+    EXPECT_EQ(option(QStringLiteral("最後に開いたフォルダ")), programFolder.path() + QLatin1Char('/'));
+
+    frmMain::unload();
+    PromptSeam::clear();
+    ASSERT_TRUE(start());
+    EXPECT_TRUE(PromptSeam::shown().empty());
+    EXPECT_EQ(menu->msFullFileName(), saved);
+    EXPECT_EQ(control<QLabel>(QStringLiteral("lblLoadFileName"))->text(), QStringLiteral("school.qvp"));
+    EXPECT_FALSE(gState().gfEdited);
+}
+
+struct StartCase {
+    const char *name;
+    std::function<void(MainMenuTest &)> prepare;
+    std::vector<QVariant> answers;
+    QStringList texts; // the prompts shown, in order ("#n" for catalogue message n)
+    QString project;   // lblLoadFileName afterwards
+    bool edited;
+};
+
+class StartDecisionTest : public MainMenuTest, public ::testing::WithParamInterface<StartCase> {};
+
+TEST_P(StartDecisionTest, OpensRestoresOrStartsNew)
+{
+    GetParam().prepare(*this);
+    for (const QVariant &answer : GetParam().answers)
+        PromptSeam::queueAnswer(answer);
+    ASSERT_TRUE(start());
+
+    QStringList shown;
+    for (const PromptSeam::Prompt &prompt : PromptSeam::shown())
+        shown << (prompt.number ? QStringLiteral("#%1").arg(prompt.number) : prompt.text);
+    const QString folder = programFolder.path() + QLatin1Char('/');
+    EXPECT_EQ(shown.join(QLatin1Char('|')).replace(folder, QStringLiteral("<folder>/")), GetParam().texts.join(QLatin1Char('|')));
+    EXPECT_EQ(control<QLabel>(QStringLiteral("lblLoadFileName"))->text(), GetParam().project);
+    EXPECT_EQ(gState().gfEdited, GetParam().edited);
+    // Whatever the way, the run works on a sound project database.
+    EXPECT_NO_THROW(verifyProjectDatabase(programFile(QStringLiteral("QVR-PC.dat"))));
+}
+
+const QString kNewFile = QStringLiteral("\r新しくファイルを作成します。");
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryWay, StartDecisionTest,
+    ::testing::Values(
+        StartCase{"LastFileDeleted",
+                  [](MainMenuTest &t) { t.setOption(kLastFile, t.programFile(QStringLiteral("gone.qvp"))); },
+                  {mbrOk},
+                  {QStringLiteral("前回開いたファイル\r'<folder>/gone.qvp'\rが見つかりませんでした。") + kNewFile},
+                  QStringLiteral("新規"),
+                  false},
+        StartCase{"LastFileRefused",
+                  [](MainMenuTest &t) {
+                      t.setOption(kLastFile, t.writeProgramFile(QStringLiteral("tiny.qvp"), "QVR-X740"));
+                  },
+                  {mbrOk, mbrOk},
+                  {QStringLiteral("'<folder>/tiny.qvp'\rはファイル形式を認識できませんでした。"),
+                   QStringLiteral("前回開いたファイル\r'<folder>/tiny.qvp'\rは開くことができませんでした。") + kNewFile},
+                  QStringLiteral("新規"),
+                  false},
+        StartCase{"LeftoverThatDoesNotOpen",
+                  [](MainMenuTest &t) { t.writeProgramFile(QStringLiteral("QVR-PC.dat"), QByteArray(4096, 'x')); },
+                  {mbrYes, mbrOk},
+                  {QStringLiteral("#111"), QStringLiteral("#112")},
+                  QStringLiteral("新規"),
+                  false},
+        StartCase{"LeftoverNotWanted",
+                  [](MainMenuTest &t) { t.writeProgramFile(QStringLiteral("QVR-PC.dat"), QByteArray(4096, 'x')); },
+                  {mbrNo},
+                  {QStringLiteral("#111")},
+                  QStringLiteral("新規"),
+                  false},
+        StartCase{"LeftoverRestored",
+                  [](MainMenuTest &t) {
+                      createProjectDatabase(t.programFile(QStringLiteral("QVR-PC.dat")),
+                                            t.programFile(QStringLiteral("Master.dat")), true);
+                  },
+                  {mbrYes},
+                  {QStringLiteral("#111")},
+                  QStringLiteral("復元されたファイル"),
+                  true}),
+    [](const ::testing::TestParamInfo<StartCase> &info) { return info.param.name; });
+
+TEST_F(MainMenuTest, TheDebugCodeCountsOnlyFromAnEmptyBuffer)
+{
+    ASSERT_TRUE(start());
+    QPushButton *exit = button(99);
+    QTest::keyClicks(exit, QStringLiteral("XMUZ-KD7395"));
+    EXPECT_TRUE(PromptSeam::shown().empty());
+    QTest::keyClicks(exit, QStringLiteral("YMUZ"));
+    QTest::keyClick(exit, Qt::Key_Backspace);
+    EXPECT_TRUE(PromptSeam::shown().empty());
+    EXPECT_FALSE(gState().gfDebugMode);
+
+    PromptSeam::queueAnswer(mbrYes);
+    QTest::keyClicks(exit, QStringLiteral("MUZ-KD7395"));
+    EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("デバッグモードにしますか？")});
+    EXPECT_EQ(PromptSeam::shown()[0].defaultButton, mbdSecond);
+    EXPECT_TRUE(gState().gfDebugMode);
+    EXPECT_TRUE(control<QLabel>(QStringLiteral("lblFileChange"))->isVisible());
+    EXPECT_TRUE(menu->mnuDebug->menuAction()->isVisible());
+}
+
+TEST_F(MainMenuTest, ServiceItemsShowOnlyForTheMaster)
+{
+    const auto gesture = [this] {
+        QTest::mouseClick(control<QWidget>(QStringLiteral("lblSecret")), Qt::RightButton,
+                          Qt::ShiftModifier | Qt::ControlModifier);
+    };
+    ASSERT_TRUE(start());
+    QTest::mouseClick(control<QWidget>(QStringLiteral("lblSecret")), Qt::RightButton, Qt::ShiftModifier);
+    EXPECT_FALSE(menu->mnuMaintenanceFirm->isVisible());
+    gesture();
+    for (QAction *item : {menu->mnuMaintenanceFirm, menu->mnuUtilMenu, menu->mnuSendReceive})
+        EXPECT_TRUE(item->isVisible()) << item->objectName().toStdString();
+    // Only the firmware screen is part of this program; the other two stay disabled.
+    EXPECT_TRUE(menu->mnuMaintenanceFirm->isEnabled());
+    EXPECT_FALSE(menu->mnuUtilMenu->isEnabled());
+    EXPECT_FALSE(menu->mnuSendReceive->isEnabled());
+
+    // The firmware item asks for the image at once; cancelling it shows no screen.
+    PromptSeam::queueAnswer(QString());
+    menu->mnuMaintenanceFirm->trigger();
+    EXPECT_EQ(PromptSeam::shown().back().kind, QStringLiteral("openfile"));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    // User 1 is allowed everything but never the service items.
+    endRun();
+    alter(QStringLiteral("Master.dat"), QStringLiteral("UPDATE tblLocalSetting SET fldEnable = 1, fldValue1 = 1 WHERE fldSettingNo = 1"));
+    alter(QStringLiteral("Master.dat"), QStringLiteral("UPDATE tblUserSetting SET fldText = 'one' WHERE fldID = 1"));
+    PromptSeam::queueInteraction([](QWidget *prompt) {
+        QTest::keyClicks(prompt->findChild<QLineEdit *>(QStringLiteral("txtPassword")), QStringLiteral("one"));
+        QTest::mouseClick(prompt->findChild<QPushButton *>(QStringLiteral("cmdOK")), Qt::LeftButton);
+    });
+    ASSERT_TRUE(start());
+    ASSERT_EQ(gState().giUserId, 1);
+    gesture();
+    EXPECT_FALSE(menu->mnuMaintenanceFirm->isVisible());
+    EXPECT_FALSE(menu->mnuSettingPassword->isEnabled());
+}
+
+TEST_F(MainMenuTest, DebugModeOffersTheMessageViewerAndTheServiceGestures)
+{
+    writeProgramFile(QStringLiteral("QVR-PC.log"), "");
+    PromptSeam::queueAnswer(mbrNo); // stay in debug mode
+    ASSERT_TRUE(start(QStringLiteral("/general")));
+    ASSERT_TRUE(gState().gfDebugMode);
+    EXPECT_EQ(control<QLabel>(QStringLiteral("lblVersion"))->text().count(QLatin1Char('.')), 2);
+
+    auto *number = control<QLineEdit>(QStringLiteral("txtMsgIdx"));
+    auto *show = control<QPushButton>(QStringLiteral("cmdMsgShow"));
+    ASSERT_TRUE(show->isVisible());
+    const int beeps = SystemBeep::count();
+    number->setText(QStringLiteral("165"));
+    QTest::mouseClick(show, Qt::LeftButton);
+    EXPECT_EQ(SystemBeep::count(), beeps + 1);
+    for (const char *text : {"105", "-3"}) {
+        PromptSeam::queueAnswer(mbrOk);
+        number->setText(QLatin1String(text));
+        QTest::mouseClick(show, Qt::LeftButton);
+    }
+    ASSERT_EQ(PromptSeam::shown().size(), 3u);
+    EXPECT_EQ(PromptSeam::shown()[1].number, 105);
+    EXPECT_EQ(PromptSeam::shown()[2].number, -3);
+
+    // The edition switch.
+    const Qt::KeyboardModifiers both = Qt::ShiftModifier | Qt::ControlModifier;
+    QTest::mouseClick(control<QWidget>(QStringLiteral("lblSchool")), Qt::RightButton, both);
+    EXPECT_TRUE(gState().gfSchoolMode);
+    EXPECT_EQ(control<QLabel>(QStringLiteral("lblSchool"))->text(), QStringLiteral("学校用"));
+
+    // The raw options editor, behind its warning.
+    PromptSeam::queueAnswer(mbrNo);
+    QTest::mouseClick(control<QWidget>(QStringLiteral("lblFileChange")), Qt::RightButton, both);
+    bool opened = false;
+    PromptSeam::queueAnswer(mbrYes);
+    PromptSeam::queueInteraction([&opened](QWidget *editor) { opened = qobject_cast<frmMaintenance *>(editor) != nullptr; });
+    QTest::mouseClick(control<QWidget>(QStringLiteral("lblFileChange")), Qt::RightButton, both);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(PromptSeam::shown()[3].text.left(18), QStringLiteral("この先はサービスマン用画面です。\rサ"));
+}
+
+} // namespace
