@@ -1,6 +1,7 @@
 #include "core/mdlErrorReport.h"
 
 #include "core/ProgramState.h"
+#include "core/QvrError.h"
 #include "core/frmMsgBox.h"
 #include "core/mdlFile.h"
 #include "platform/StdDialogs.h"
@@ -102,5 +103,15 @@ void gsbErrorReport(const QString &text, bool fatal, const ErrorInfo &handling)
         // closing step of the program.
         std::fflush(nullptr);
         std::_Exit(EXIT_FAILURE);
+    }
+}
+
+void gsbRunGuarded(const std::function<void()> &handler)
+{
+    try {
+        handler();
+    } catch (const InternalCancel &) {
+    } catch (const std::exception &) {
+        gsbErrorReport(QString(), false);
     }
 }

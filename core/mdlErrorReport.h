@@ -6,6 +6,7 @@
 #include "core/HandledError.h"
 
 #include <QString>
+#include <functional>
 
 class QFile;
 
@@ -24,3 +25,7 @@ void gsbWriteDebugLog(const QString &text);
 // creating a missing folder and rotating the log first when it has grown past the limit.
 // False when the log stays closed (the failure has been shown).
 bool gsbOpenLogFile(QFile &file, const QString &folder, const QString &name);
+
+// Runs a screen's event handler inside Qt's event delivery, where no exception may pass: an
+// internal cancel ends the handler quietly, any other error is reported as non-fatal.
+void gsbRunGuarded(const std::function<void()> &handler);

@@ -1,7 +1,6 @@
 #include "schedule/DayStepView.h"
 
 #include "core/ProgramState.h"
-#include "core/QvrError.h"
 #include "core/mdlCodec.h"
 #include "core/mdlErrorReport.h"
 #include "core/mdlInput.h"
@@ -23,7 +22,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
-#include <exception>
 
 namespace {
 
@@ -77,18 +75,6 @@ private:
     SpreadGrid *m_grid;
 };
 
-// Handlers run inside Qt's event delivery, where no exception may pass: an internal cancel
-// ends the handler quietly, anything else is reported.
-void guarded(const std::function<void()> &handler)
-{
-    try {
-        handler();
-    } catch (const InternalCancel &) {
-    } catch (const std::exception &) {
-        gsbErrorReport(QString(), false);
-    }
-}
-
 int mouseButtonCode(Qt::MouseButton button)
 {
     switch (button) {
@@ -125,19 +111,19 @@ protected:
             if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
                 return false;
             int code = 13;
-            guarded([&] { gsbStepEnterKey(m_view, widget, code); });
+            gsbRunGuarded([&] { gsbStepEnterKey(m_view, widget, code); });
             return code == 0;
         }
         case QEvent::MouseButtonPress:
             if (widget == c.window || widget == c.fraSet[0] || widget == c.fraSet[1])
-                guarded([&] { gsbCloseInputPopups(m_view); });
+                gsbRunGuarded([&] { gsbCloseInputPopups(m_view); });
             return false;
         case QEvent::MouseButtonRelease:
             if (widget == c.cmdBroadcastDelete) {
                 auto *mouse = static_cast<QMouseEvent *>(event);
                 const int button = mouseButtonCode(mouse->button());
                 const int shift = shiftCode(mouse->modifiers());
-                guarded([&] { gsbDeleteAllBroadcastSteps(m_view, *m_view.gdbSchedule, m_patternNo(), button, shift); });
+                gsbRunGuarded([&] { gsbDeleteAllBroadcastSteps(m_view, *m_view.gdbSchedule, m_patternNo(), button, shift); });
             }
             return false;
         case QEvent::FocusIn:
@@ -146,9 +132,9 @@ protected:
             return false;
         case QEvent::FocusOut:
             if (widget == c.sstChime && c.fraInputChime->isVisible())
-                guarded([&] { gsbHideSoundList(c.fraInputChime, c.txtChime); });
+                gsbRunGuarded([&] { gsbHideSoundList(c.fraInputChime, c.txtChime); });
             else if (widget == c.sstMessage && c.fraInputMessage->isVisible())
-                guarded([&] {
+                gsbRunGuarded([&] {
                     gsbHideSoundList(c.fraInputMessage, c.txtMessage.at(c.sstMessage->Tag().toInt()));
                 });
             return false;
@@ -294,7 +280,7 @@ void DayStepView::connectEvents(std::function<int()> patternNo)
         child->installEventFilter(events);
 
     auto on = [](auto *sender, auto signal, std::function<void()> handler) {
-        QObject::connect(sender, signal, sender, [handler] { guarded(handler); });
+        QObject::connect(sender, signal, sender, [handler] { gsbRunGuarded(handler); });
     };
     auto command = [this, patternNo](auto run) {
         return [this, patternNo, run] { run(*this, *gdbSchedule, patternNo()); };
@@ -309,11 +295,11 @@ void DayStepView::connectEvents(std::function<int()> patternNo)
     on(c.txtChime, &QLineEdit::textChanged,
        [this] { gsbCheckChimeText(controls.txtChime, mbPreviousChime, true); });
     QObject::connect(c.sstChime, &SpreadGrid::MouseUp, c.sstChime, [this](Qt::MouseButton button) {
-        guarded([&] { gsbPickSoundListRow(controls.sstChime, controls.fraInputChime, controls.txtChime,
+        gsbRunGuarded([&] { gsbPickSoundListRow(controls.sstChime, controls.fraInputChime, controls.txtChime,
                                           mouseButtonCode(button)); });
     });
     QObject::connect(c.sstMessage, &SpreadGrid::MouseUp, c.sstMessage, [this](Qt::MouseButton button) {
-        guarded([&] {
+        gsbRunGuarded([&] {
             gsbPickSoundListRow(controls.sstMessage, controls.fraInputMessage,
                                 controls.txtMessage.at(controls.sstMessage->Tag().toInt()), mouseButtonCode(button));
         });
