@@ -177,7 +177,7 @@ void frmMainMenu::buildControls()
         button->setGeometry(QRect(QPoint(10 + 285 * (slot % 2), 10 + 75 * (slot / 2)), kMenuButton));
         if (const MenuScreen *entry = gfnMenuScreen(index))
             button->setToolTip(entry->toolTip);
-        connect(button, &QPushButton::clicked, this, [this, index] { cmdMenu_Click(index); });
+        connect(button, &QPushButton::clicked, this, [this, index = index] { cmdMenu_Click(index); });
         cmdMenu[index] = button;
     }
     cmdMenu[99]->setToolTip(QStringLiteral("このソフトを終了します。"));
