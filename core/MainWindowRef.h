@@ -3,6 +3,8 @@
 // over it, the progress and communicating dialogs are its children and centre in it. Null
 // before the shell registers it (boxes then stand alone).
 
+#include <functional>
+
 class QWidget;
 
 void setMainWindow(QWidget *window);
@@ -10,3 +12,9 @@ QWidget *mainWindow();
 
 // Places a child dialog in the middle of the main window's client area (nothing without one).
 void centreInMainWindow(QWidget *dialog);
+
+// Shows a screen as a child window in the main window's work area (on its own when there is
+// no main window, as in a test of one screen). The screen is destroyed when it closes, and
+// the handler the shell registered then runs, so the main menu comes back.
+void showChildWindow(QWidget *screen);
+void setChildWindowClosedHandler(std::function<void()> handler);

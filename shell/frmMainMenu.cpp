@@ -128,10 +128,12 @@ frmMainMenu::frmMainMenu()
         main->setMainMenu(this);
     }
     buildMenuControls();
+    setChildWindowClosedHandler([this] { msbShowMenu(); });
 }
 
 frmMainMenu::~frmMainMenu()
 {
+    setChildWindowClosedHandler({});
     // The menus live in the main window's menu bar.
     delete mnuFile;
     delete mnuSetting;

@@ -1,5 +1,6 @@
 // The main menu driven as the operator drives it: the program started in a prepared folder, the
 // menu's controls found by name, its prompts answered through the seam.
+#include "core/MainWindowRef.h"
 #include "core/ProgramState.h"
 #include "platform/SystemBeep.h"
 #include "shell/MainMenuDispatch.h"
@@ -16,7 +17,10 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -104,6 +108,23 @@ TEST_F(MainMenuTest, StartsWithANewProjectAndTheFunctionsOfThisProgram)
     EXPECT_TRUE(menu->mnuFile->menuAction()->isEnabled());
     EXPECT_FALSE(menu->mnuDebug->menuAction()->isVisible());
     EXPECT_FALSE(menu->mnuMaintenanceFirm->isVisible());
+}
+
+TEST_F(MainMenuTest, AChildScreenSitsInTheWorkAreaAndTheMenuReturnsWhenItCloses)
+{
+    ASSERT_TRUE(start());
+    menu->parentWidget()->hide(); // as a menu button does before it opens its screen
+    auto *screen = new QWidget;
+    QPointer<QWidget> alive(screen);
+    showChildWindow(screen);
+    EXPECT_EQ(frmMain::loaded()->mdiArea->subWindowList().size(), 2);
+    EXPECT_TRUE(screen->isVisible());
+    EXPECT_FALSE(menu->isVisible());
+
+    screen->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(alive.isNull());
+    EXPECT_TRUE(menuShowing());
 }
 
 TEST_F(MainMenuTest, ExitCancelledAtTheSavePromptKeepsEverything)
