@@ -27,23 +27,14 @@ void Recordset::movePrevious()
         --m_pos;
 }
 
-bool Recordset::findFirst(const Criteria &criteria)
-{
-    const int saved = m_pos;
-    for (m_pos = 0; m_pos < recordCount(); ++m_pos)
-        if (criteria(*this)) {
-            m_noMatch = false;
-            return true;
-        }
-    m_pos = saved;
-    m_noMatch = true;
-    return false;
-}
+bool Recordset::findFirst(const Criteria &criteria) { return findFrom(0, criteria); }
 
-bool Recordset::findNext(const Criteria &criteria)
+bool Recordset::findNext(const Criteria &criteria) { return findFrom(std::max(m_pos + 1, 0), criteria); }
+
+bool Recordset::findFrom(int first, const Criteria &criteria)
 {
     const int saved = m_pos;
-    for (m_pos = std::max(m_pos + 1, 0); m_pos < recordCount(); ++m_pos)
+    for (m_pos = first; m_pos < recordCount(); ++m_pos)
         if (criteria(*this)) {
             m_noMatch = false;
             return true;

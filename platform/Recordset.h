@@ -49,6 +49,7 @@ public:
 private:
     int fieldIndex(const QString &field) const;
     void requireCurrent() const;
+    bool findFrom(int first, const Criteria &criteria);
 
     enum class Pending { None, Add, Edit };
     Database &m_db;

@@ -52,6 +52,22 @@ QVariantList periodValues(const BgmIntervalStep &s)
     return {s.iStartHour, s.iStartMinute, s.iStartSecond, s.iEndHour, s.iEndMinute, s.iEndSecond};
 }
 
+// Deletes one listed BGM or interval row once the operator agrees; a row already gone beeps.
+bool deleteListedRow(Database &db, DayStepHost &host, const QString &table, qint64 rowId, bool &edited)
+{
+    if (rowId == 0) {
+        host.beep();
+        return false;
+    }
+    if (gfniShowMsg(1) != mbrYes)
+        return false;
+    return DayStepWrite::run(db, [&] { host.reloadBgmIntervalList(); }, [&] {
+        db.execute(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(table), {rowId});
+        edited = true;
+        return true;
+    });
+}
+
 } // namespace
 
 bool gfnfCheckBgmOverlap(Database &db, const BgmIntervalStep &step)
@@ -122,17 +138,7 @@ bool gfnfSaveBgm(Database &db, DayStepHost &host, const BgmIntervalStep &step, b
 bool gfnfDeleteBgm(Database &db, DayStepHost &host, int patternNo, const QString &startKey, const QString &endKey)
 {
     const qint64 rowId = bgmRowId(db, patternNo, startKey, endKey);
-    if (rowId == 0) {
-        host.beep();
-        return false;
-    }
-    if (gfniShowMsg(1) != mbrYes)
-        return false;
-    const bool written = DayStepWrite::run(db, [&] { host.reloadBgmIntervalList(); }, [&] {
-        db.execute(QStringLiteral("DELETE FROM tblBgm WHERE rowid = ?"), {rowId});
-        gDayStepState().gfBgmEdited = true;
-        return true;
-    });
+    const bool written = deleteListedRow(db, host, QStringLiteral("tblBgm"), rowId, gDayStepState().gfBgmEdited);
     if (written)
         gsbDrawChartBgm(host, db, patternNo);
     return written;
@@ -174,17 +180,8 @@ bool gfnfSaveInterval(Database &db, DayStepHost &host, const BgmIntervalStep &st
 bool gfnfDeleteInterval(Database &db, DayStepHost &host, int patternNo)
 {
     const qint64 rowId = intervalRowId(db, patternNo);
-    if (rowId == 0) {
-        host.beep();
-        return false;
-    }
-    if (gfniShowMsg(1) != mbrYes)
-        return false;
-    const bool written = DayStepWrite::run(db, [&] { host.reloadBgmIntervalList(); }, [&] {
-        db.execute(QStringLiteral("DELETE FROM tblInterval WHERE rowid = ?"), {rowId});
-        gDayStepState().gfIntervalEdited = true;
-        return true;
-    });
+    const bool written =
+        deleteListedRow(db, host, QStringLiteral("tblInterval"), rowId, gDayStepState().gfIntervalEdited);
     if (written)
         gsbDrawChartInterval(host, db, patternNo);
     return written;

@@ -138,6 +138,18 @@ bool writeSteps(Database &db, DayStepHost &host, Write &&write)
     return DayStepWrite::run(db, [&] { host.reloadStepList(); }, std::forward<Write>(write));
 }
 
+// Whether a step row may be deleted: it must still exist (a missing one beeps when the operator
+// asked for the deletion) and the operator must agree when asked.
+bool deleteAgreed(DayStepHost &host, qint64 rowId, bool ask)
+{
+    if (rowId == 0) {
+        if (ask)
+            host.beep();
+        return false;
+    }
+    return !ask || gfniShowMsg(1) == mbrYes;
+}
+
 } // namespace
 
 DayStepState &gDayStepState() { return state; }
@@ -433,12 +445,7 @@ bool gfnfDeleteStepRow(Database &db, DayStepHost &host, int patternNo, const QSt
 {
     const KeyTime t = keyTime(timeKey);
     const qint64 rowId = stepRowId(db, patternNo, t.hour, t.minute, t.second, joinSeq);
-    if (rowId == 0) {
-        if (ask)
-            host.beep();
-        return false;
-    }
-    if (ask && gfniShowMsg(1) != mbrYes)
+    if (!deleteAgreed(host, rowId, ask))
         return false;
     const bool written = writeSteps(db, host, [&] {
         db.execute(QStringLiteral("DELETE FROM tblBroadcast WHERE rowid = ?"), {rowId});
@@ -466,12 +473,7 @@ bool gfnfDeleteStepWithChain(Database &db, DayStepHost &host, int patternNo, int
     const qint64 rowId = step.sTimeKey.isEmpty()
                              ? 0
                              : stepRowId(db, patternNo, t.hour, t.minute, t.second, step.iRowJoinSeq);
-    if (rowId == 0) {
-        if (ask)
-            host.beep();
-        return false;
-    }
-    if (ask && gfniShowMsg(1) != mbrYes)
+    if (!deleteAgreed(host, rowId, ask))
         return false;
     const bool written = writeSteps(db, host, [&] {
         db.execute(QStringLiteral("DELETE FROM tblBroadcast WHERE rowid = ?"), {rowId});
