@@ -12,7 +12,7 @@
 #include "shell/MainMenuDispatch.h"
 #include "shell/MenuControlWidgets.h"
 #include "shell/ModalPrompt.h"
-#include "shell/UpDownBuddy.h"
+#include "core/UpDownBuddy.h"
 #include "shell/frmAbout.h"
 #include "shell/frmMain.h"
 #include "shell/frmMaintenance.h"

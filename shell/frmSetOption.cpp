@@ -5,7 +5,7 @@
 #include "core/mdlInput.h"
 #include "core/mdlMsg.h"
 #include "schedule/TimeChartView.h"
-#include "shell/UpDownBuddy.h"
+#include "core/UpDownBuddy.h"
 #include "shell/mdlSetOption.h"
 
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "shell/UpDownBuddy.h"
+#include "core/UpDownBuddy.h"
 
 #include <QLineEdit>
 #include <QSignalBlocker>
