@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
     g++ cmake ninja-build ccache
     qt6-base-dev qt6-multimedia-dev
-    libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev
+    libsqlite3-dev libgtest-dev libbenchmark-dev
     clang libclang-rt-14-dev
     fonts-noto-cjk locales
 )
