@@ -18,9 +18,13 @@ constexpr int NotchDelta = 120;   // one wheel notch, in eighths of a degree
 
 WheelLineFilter::WheelLineFilter(QAbstractScrollArea *area) : QObject(area), m_area(area) {}
 
-void WheelLineFilter::attach(QAbstractScrollArea *area)
+void WheelLineFilter::attach(QAbstractScrollArea *area) { attachTo(area->viewport(), area); }
+
+WheelLineFilter *WheelLineFilter::attachTo(QObject *watched, QAbstractScrollArea *area)
 {
-    area->viewport()->installEventFilter(new WheelLineFilter(area));
+    auto *filter = new WheelLineFilter(area);
+    watched->installEventFilter(filter);
+    return filter;
 }
 
 bool WheelLineFilter::eventFilter(QObject *, QEvent *event)

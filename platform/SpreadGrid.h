@@ -29,6 +29,10 @@ class WheelLineFilter : public QObject {
 public:
     // Installs a filter on the area's viewport; it lives as long as the area.
     static void attach(QAbstractScrollArea *area);
+    // Installs a filter on another object (a window holding the area) that scrolls the area
+    // with the wheel events reaching that object; it lives as long as the area, and deleting
+    // it removes it.
+    static WheelLineFilter *attachTo(QObject *watched, QAbstractScrollArea *area);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -1,6 +1,8 @@
 #include "core/ProgramState.h"
 #include "core/mdlLocalSetting.h"
 #include "platform/Database.h"
+#include "platform/MsgBoxCodes.h"
+#include "platform/PromptSeam.h"
 #include "tests/support/ProgramFolderTest.h"
 
 #include <QDir>
@@ -97,6 +99,24 @@ TEST_F(LocalSettingTest, OptionsAreFoundByExactNameAndNeverAdded)
     Database db(programFile(QStringLiteral("Master.dat")), Database::Mode::ReadOnly);
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM tblOption WHERE fldOptionItem = ?"),
                         {QStringLiteral("存在しない項目")}).toInt(), 0);
+}
+
+// Outside debug mode a missing row is a quiet false; in debug mode its text is shown.
+TEST_F(LocalSettingTest, AMissingRowShowsItsTextOnlyInDebugMode)
+{
+    UserRights user;
+    EXPECT_FALSE(gfnfSetOption(QStringLiteral("存在しない項目"), QStringLiteral("x")));
+    EXPECT_FALSE(gfnfGetUserSetting(3, user));
+    EXPECT_TRUE(PromptSeam::shown().empty());
+
+    gState().gfDebugMode = true;
+    PromptSeam::queueAnswer(mbrOk);
+    PromptSeam::queueAnswer(mbrOk);
+    EXPECT_FALSE(gfnfSetOption(QStringLiteral("存在しない項目"), QStringLiteral("x")));
+    EXPECT_FALSE(gfnfGetUserSetting(3, user));
+    ASSERT_EQ(PromptSeam::shown().size(), 2u);
+    EXPECT_EQ(PromptSeam::shown()[0].text, QStringLiteral("エラー！\r\r存在しない項目の項目が無い"));
+    EXPECT_EQ(PromptSeam::shown()[1].text, QStringLiteral("エラー！\r\rパスワード用の項目が無い"));
 }
 
 // Each kind of setting lands in its own row and fields, and reads back unchanged.

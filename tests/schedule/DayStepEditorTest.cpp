@@ -86,7 +86,8 @@ protected:
         type("txtMessage_0", QString::number(message));
     }
     void click(const char *name) { QTest::mouseClick(find<QPushButton>(name), Qt::LeftButton); }
-    void clickRow(SpreadGrid *grid, int row, Qt::KeyboardModifiers modifiers = {})
+    // Where a row of the list shows, scrolled into view.
+    static QPoint rowCentre(SpreadGrid *grid, int row)
     {
         QTableWidgetItem *cell = grid->item(row - 1, 0);
         if (!cell) {
@@ -94,7 +95,12 @@ protected:
             cell = grid->item(row - 1, 0);
         }
         grid->scrollToItem(cell);
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, modifiers, grid->visualItemRect(cell).center());
+        return grid->visualItemRect(cell).center();
+    }
+    void clickRow(SpreadGrid *grid, int row, Qt::KeyboardModifiers modifiers = {},
+                  Qt::MouseButton button = Qt::LeftButton)
+    {
+        QTest::mouseClick(grid->viewport(), button, modifiers, rowCentre(grid, row));
     }
 
     void putStep(int patternNo, int hour, int minute, int second = 0, int joinSeq = 0, int joinFlg = 0,
@@ -523,13 +529,42 @@ TEST_F(DayStepEditorTest, TheChimePickerTakesALeftClickOnly)
     ASSERT_TRUE(picker->isVisible());
     EXPECT_EQ(chimes->ActiveRow(), 4);
 
-    QTableWidgetItem *row6 = chimes->item(5, 0) ? chimes->item(5, 0) : (chimes->SetText(1, 6, {}), chimes->item(5, 0));
-    const QPoint at = chimes->visualItemRect(row6).center();
-    QTest::mouseClick(chimes->viewport(), Qt::RightButton, {}, at);
+    clickRow(chimes, 6, {}, Qt::RightButton);
     EXPECT_EQ(box("txtChime")->text(), QStringLiteral("3"));
-    QTest::mouseClick(chimes->viewport(), Qt::LeftButton, {}, at);
+    clickRow(chimes, 6);
     EXPECT_EQ(box("txtChime")->text(), QStringLiteral("5"));
     EXPECT_FALSE(picker->isVisible());
+}
+
+TEST_F(DayStepEditorTest, TheMessagePickerNamesMessageZeroByItsBoxAndClosesOnAClickElsewhere)
+{
+    for (int i = 0; i < 40; ++i)
+        putStep(Pattern, 8, i);
+    open(Pattern);
+    QWidget *picker = find<QWidget>("fraInputMessage");
+    SpreadGrid *messages = find<SpreadGrid>("sstMessage");
+
+    // From the step's message box message 0 is no message; a click on the window closes the
+    // picker and gives the focus back to the box.
+    click("cmdShowMessage_0");
+    ASSERT_TRUE(picker->isVisible());
+    EXPECT_EQ(messages->GetText(2, 1), QStringLiteral("OFF"));
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_FALSE(picker->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), box("txtMessage_0"));
+
+    // The BGM tab, with the step list scrolled: its source's message 0 is the external input.
+    steps()->setTopRow(20);
+    find<QTabWidget>("tabStep")->setCurrentIndex(1);
+    click("cmdShowMessage_7");
+    EXPECT_EQ(messages->GetText(2, 1), QStringLiteral("外部"));
+    clickRow(messages, 4);
+    EXPECT_EQ(box("txtMessage_7")->text(), QStringLiteral("3"));
+    EXPECT_FALSE(picker->isVisible());
+
+    // Back on the steps, the list is scrolled as it was.
+    find<QTabWidget>("tabStep")->setCurrentIndex(0);
+    EXPECT_EQ(steps()->TopRow(), 20);
 }
 
 } // namespace

@@ -155,6 +155,28 @@ TEST_F(DayStepRulesTest, NoPositionIsLeftAfterTheSixtyFourthStep)
     EXPECT_EQ(refusal(dsNew), 0);
     host.type(8, 31, 30, 1);  // the time of the step in position 64
     EXPECT_EQ(refusal(dsJoin), 42);
+    host.type(8, 31, 45, 1);  // sorts after all 64 but too close to the last: spacing comes first
+    EXPECT_EQ(refusal(dsNew), 149);
+}
+
+TEST_F(DayStepRulesTest, AFullChainInPositionSixtyFourRefusesByPositionBeforeLength)
+{
+    for (int i = 0; i < MaxSteps - MaxChain; ++i) {
+        const int t = 8 * 3600 + 30 * i;
+        putStep(Pattern, t / 3600, t / 60 % 60, t % 60);
+    }
+    for (int seq = 0; seq < MaxChain; ++seq)
+        putStep(Pattern, 12, 0, 0, seq, 1);
+    host.reloadStepList();
+    ASSERT_EQ(gfnsTimeKey(12, 0, 0), host.steps.text(MaxSteps, colKey));
+    // Typed at the chain's time from another row: the follower would go after position 64.
+    host.select(1);
+    host.type(12, 0, 0, 1);
+    EXPECT_EQ(refusal(dsJoin), 42);
+    // From the chain's own head: a position is left, the chain's length is not.
+    host.select(MaxSteps - MaxChain + 1);
+    host.type(12, 0, 0, 1);
+    EXPECT_EQ(refusal(dsJoin), 127);
 }
 
 TEST_F(DayStepRulesTest, GatheringNormalisesTheRepeatAndReadsTheExternalChime)
@@ -169,6 +191,8 @@ TEST_F(DayStepRulesTest, GatheringNormalisesTheRepeatAndReadsTheExternalChime)
     EXPECT_EQ(host.text(C::txtMsgRepeat), QStringLiteral("1"));
     EXPECT_EQ(row, 1);
     EXPECT_FALSE(outside);
+    ASSERT_TRUE(gfnfAddBroadcastStep(db, step, host));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT fldChime * 10 + fldMesRepeat FROM tblBroadcast")).toInt(), 311);
 
     host.type(9, 0, 0, 0, 12, 5);
     ASSERT_TRUE(check(dsNew, row, step, outside));
