@@ -1,5 +1,6 @@
 #include "core/QvrError.h"
 #include "core/frmDlgProgress.h"
+#include "devicedata/SoundFile.h"
 #include "devicedata/mdlSoundFile.h"
 #include "platform/MsgBoxCodes.h"
 #include "platform/PromptSeam.h"
@@ -127,6 +128,68 @@ TEST_F(SoundFileTest, TheTrailingByteSurvivesTheRoundTripUnlessItIsZero)
             EXPECT_EQ(converted.back(), trailing);
         }
     }
+}
+
+TEST_F(SoundFileTest, SamplesLongerThanOneCopyBlockArriveWholeBothWays)
+{
+    const std::uint32_t samples = 7056000;   // 80 s at 44.1 kHz: one whole block of 6,615,000 and a shorter one
+    ASSERT_GT(qint64(samples), kSoundCopyBlock);
+    const QByteArray wav = wave(pcm44, samples);
+    assign(chimes, 5, 15, QStringLiteral("long.wav"), wav, 80000, 4);
+    gsbMakeSoundFile(sgChime, chimes, 15, target(), QString());
+
+    const QByteArray file = readWholeFile(soundFile(QStringLiteral("ONGEN030.DAT")));
+    ASSERT_EQ(file.size(), 64 + qint64(samples));
+    EXPECT_TRUE(file.mid(64) == wav.mid(44));
+
+    const QString back = programFile(QStringLiteral("long-back.wav"));
+    gsbSoundFileToWave(soundFile(QStringLiteral("ONGEN030.DAT")), back);
+    const QByteArray converted = readWholeFile(back);
+    ASSERT_EQ(converted.size(), 46 + qint64(samples));
+    EXPECT_TRUE(converted.mid(46) == wav.mid(44));
+}
+
+TEST_F(SoundFileTest, ASoxMadeMuLawFileIsCopiedFromItsDataChunk)
+{
+    const QString path = programFile(QStringLiteral("wav/sox.wav"));
+    QDir().mkpath(programFile(QStringLiteral("wav")));
+    if (!soxWave(path, 22050, 1, "mu-law", 8, 33100))
+        GTEST_SKIP() << "sox is not installed";
+    const QByteArray wav = readWholeFile(path);
+    const qsizetype data = wav.indexOf("data") + 8;   // after the 18-byte fmt and the fact chunk
+    ASSERT_GT(data, 44);
+    messages.SetText(4, 9, QStringLiteral("sox.wav"));
+    messages.SetText(6, 9, programFile(QStringLiteral("wav")));
+    messages.SetText(7, 9, QStringLiteral("1500"));
+    messages.SetText(8, 9, QStringLiteral("1"));
+    gsbMakeSoundFile(sgMessage, messages, 9, target(), QString());
+
+    const QByteArray file = readWholeFile(soundFile(QStringLiteral("ONGEN109.DAT")));
+    ASSERT_EQ(file.size(), 64 + 33075);
+    EXPECT_EQ(file.mid(20, 4), bytes({0xDC, 0x05, 0, 0}));   // 1,500 ms
+    EXPECT_EQ(file.mid(32, 4), bytes({0x12, 'M', 9, 0}));
+    EXPECT_EQ(file.mid(64), wav.mid(data, 33075));
+
+    gsbSoundFileToWave(soundFile(QStringLiteral("ONGEN109.DAT")), programFile(QStringLiteral("sox-back.wav")));
+    std::int16_t kind = 0;
+    EXPECT_EQ(gfnlCheckWaveFile(programFile(QStringLiteral("sox-back.wav")), kind, false), 1500);
+    EXPECT_EQ(kind, SoundKind::MuLaw22k);
+}
+
+TEST(SoundKind, KindsAndFormatCodesMapBothWays)
+{
+    const struct {
+        std::int16_t kind;
+        std::uint8_t code;
+    } pairs[] = {{SoundKind::MuLaw22k, 0x12}, {SoundKind::Pcm22k, 0x02}, {SoundKind::Pcm44k, 0x04}};
+    for (const auto &p : pairs) {
+        EXPECT_EQ(fnbSoundKindToCode(p.kind), p.code) << p.kind;
+        EXPECT_EQ(gfniSoundCodeToKind(p.code), p.kind) << int(p.code);
+    }
+    for (const std::int16_t other : {0, 3, 5, 8, -1})
+        EXPECT_EQ(fnbSoundKindToCode(other), 0) << other;
+    for (const std::uint8_t other : {0x00, 0x01, 0x03, 0x11, 0x13, 0xFF})
+        EXPECT_EQ(gfniSoundCodeToKind(other), SoundKind::None) << int(other);
 }
 
 TEST_F(SoundFileTest, ConversionTakesTheFileSizeAndMakesUnknownCodesPcm)

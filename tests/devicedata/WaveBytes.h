@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QString>
 #include <cstdint>
 
@@ -61,4 +63,21 @@ inline void writeSparseWave(const QString &path, const WaveFormat &f, std::uint3
         file.write(head);
         file.resize(head.size() + qint64(dataLength));
     }
+}
+
+// A WAV written by sox, as an operator's sound editor would write it (a mu-law file carries an
+// 18-byte fmt chunk and a fact chunk before its data): `samples` samples of a sine at `rate` Hz
+// in sox's encoding ("mu-law", "signed", "unsigned") and sample width. False when the machine
+// has no sox.
+inline bool soxWave(const QString &path, int rate, int channels, const char *encoding, int bits, int samples)
+{
+    const QString sox = QStandardPaths::findExecutable(QStringLiteral("sox"));
+    if (sox.isEmpty())
+        return false;
+    QProcess process;
+    process.start(sox, {QStringLiteral("-V1"), QStringLiteral("-r"), QString::number(rate), QStringLiteral("-n"),
+                        QStringLiteral("-c"), QString::number(channels), QStringLiteral("-e"), QLatin1String(encoding),
+                        QStringLiteral("-b"), QString::number(bits), path, QStringLiteral("synth"),
+                        QStringLiteral("%1s").arg(samples), QStringLiteral("sine"), QStringLiteral("440")});
+    return process.waitForFinished() && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }

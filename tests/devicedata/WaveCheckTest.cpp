@@ -69,6 +69,33 @@ TEST_F(WaveCheckTest, OtherFormatsAreRefusedWithoutAKind)
         EXPECT_EQ(check(wave(f, 200000)), Result(0, -1)) << f.tag << "/" << f.channels << "/" << f.rate << "/" << f.bits;
 }
 
+TEST_F(WaveCheckTest, FilesMadeBySoxAreJudgedAsTheirFormatSays)
+{
+    const struct {
+        int rate;
+        int channels;
+        const char *encoding;
+        int bits;
+        int samples;
+        Result expected;
+    } cases[] = {
+        {22050, 1, "mu-law", 8, 22050, {1000, 1}},
+        {22050, 1, "mu-law", 8, 22049, {0, 1}},
+        {22050, 1, "signed", 16, 44100, {2000, 2}},
+        {44100, 1, "signed", 16, 44320, {1004, 4}},   // 88,640 bytes: 1,004.99 ms
+        {22050, 2, "mu-law", 8, 22050, {0, -1}},
+        {11025, 1, "signed", 16, 22050, {0, -1}},
+        {22050, 1, "unsigned", 8, 44100, {0, -1}},
+    };
+    for (const auto &c : cases) {
+        const QString path = programFile(QStringLiteral("sox.wav"));
+        QFile::remove(path);
+        if (!soxWave(path, c.rate, c.channels, c.encoding, c.bits, c.samples))
+            GTEST_SKIP() << "sox is not installed";
+        EXPECT_EQ(checkPath(path), c.expected) << c.rate << " Hz " << c.channels << " ch " << c.encoding << " " << c.bits;
+    }
+}
+
 TEST_F(WaveCheckTest, ChunksFollowEachOtherWithoutPadBytes)
 {
     const QByteArray odd = chunk("LIST", QByteArray("abc"));

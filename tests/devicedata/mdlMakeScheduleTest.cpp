@@ -84,6 +84,7 @@ protected:
         step(1, 8, 30, 0, 1, 0, 5, 2);
         step(1, 7, 0, 0, 0, 1, 0, 1);
         step(99, 23, 59, 59, 0, 31, 99, 9);
+        step(99, 6, 0, 0, 0, 0, 0, 1, 2); // any stamp above 0 is a time signal, for the record and the flag alike
         bgm(1, 12, 30, 13, 0, 0); // the external BGM input
         bgm(1, 8, 0, 8, 10, 3);
         bgm(2, 16, 0, 24, 0, 12);
@@ -159,7 +160,8 @@ protected:
                            0xAA, 0xAA, 0xAA, 0x00, 0x69, 0x02,
                            0xAA, 0xAA, 0xAA, 0x00, 0x6A, 0x01,
                            0x12, 0x00, 0x00, 0xFA, 0x00, 0x01}));
-        e.put(9102 + 384 * 98, bytes({0x23, 0x59, 0x59, 0x1F, 0xC7, 0x09}));
+        e.put(9102 + 384 * 98, bytes({0x06, 0x00, 0x00, 0xFA, 0x00, 0x01,
+                                      0x23, 0x59, 0x59, 0x1F, 0xC7, 0x09}));
         if (!school) {
             e.put(47118 + 13, bytes({0x09, 0x00, 0x00, 0x10, 0x00, 0x00, 0x0F, 0x65, 0x66, 0x00, 0x00, 0x00, 0x00}));
             e.put(48405, bytes({0x08, 0x00, 0x00, 0x08, 0x10, 0x00, 0x67, 0x12, 0x30, 0x00, 0x13, 0x00, 0x00, 0xF9}));
@@ -217,6 +219,9 @@ TEST_F(MakeScheduleTest, DayTableCarriesTheHolidaysOfTheMonthCalendar)
     EXPECT_EQ(image.mid(52902, 6).toHex(' '), bytes({17, 11, 50, 53, 50, 15}).toHex(' '));
     // Sep 29 and 30 are a fifth Tuesday and Wednesday.
     EXPECT_EQ(image.mid(52912, 2).toHex(' '), bytes({0, 0}).toHex(' '));
+    // May 29 (day 149) is a fifth Friday: nothing decides it, so it is 0, not the holiday that
+    // April 29 left in a month array used again.
+    EXPECT_EQ(quint8(image[52789]), 0);
 }
 
 TEST_F(MakeScheduleTest, MakesTempDatAndKeepsTheStartYearRow)
