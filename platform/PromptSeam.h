@@ -22,6 +22,7 @@ struct Prompt {
     int icon = 0;
     int buttons = 0;
     int defaultButton = 0;
+    QString proposed = {}; // file and folder dialogs: the path they open on
 };
 
 // Scripted mode: on in tests, off in the program.

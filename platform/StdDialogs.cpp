@@ -36,9 +36,11 @@ QMessageBox::StandardButton standardButton(int result)
 }
 
 // Asks the seam; a scripted answer comes back as the text, outside scripted mode nothing.
-std::optional<QString> scriptedPath(const QString &kind, const QString &title)
+std::optional<QString> scriptedPath(const QString &kind, const QString &title, const QString &proposed)
 {
-    const QVariant answer = PromptSeam::answer({kind, title}, QString());
+    PromptSeam::Prompt prompt{kind, title};
+    prompt.proposed = proposed;
+    const QVariant answer = PromptSeam::answer(prompt, QString());
     if (!PromptSeam::isScripted())
         return std::nullopt;
     return answer.toString();
@@ -78,21 +80,21 @@ int messageBox(const QString &text, int iMsgIcon, int iButtons, int iDefButton, 
 
 QString openFile(QWidget *parent, const QString &title, const QString &folder, const QString &filter)
 {
-    if (const auto scripted = scriptedPath(QStringLiteral("openfile"), title))
+    if (const auto scripted = scriptedPath(QStringLiteral("openfile"), title, folder))
         return *scripted;
     return QFileDialog::getOpenFileName(parent, title, folder, filter);
 }
 
 QString saveFile(QWidget *parent, const QString &title, const QString &fileName, const QString &filter)
 {
-    if (const auto scripted = scriptedPath(QStringLiteral("savefile"), title))
+    if (const auto scripted = scriptedPath(QStringLiteral("savefile"), title, fileName))
         return *scripted;
     return QFileDialog::getSaveFileName(parent, title, fileName, filter);
 }
 
 QString pickFolder(QWidget *parent, const QString &title, const QString &initial, bool allowNewFolder)
 {
-    if (const auto scripted = scriptedPath(QStringLiteral("folder"), title))
+    if (const auto scripted = scriptedPath(QStringLiteral("folder"), title, initial))
         return *scripted;
     QFileDialog dialog(parent, title, initial);
     dialog.setFileMode(QFileDialog::Directory);

@@ -109,6 +109,8 @@ void runChecks(const StartEnvironment &environment, Armed &armed)
 
     armed.arm(QStringLiteral("このアプリケーションは、ドライブのルートディレクトリでは使用できません。") + reinstall,
               QStringLiteral("アプリケーションのパス ") + folder);
+    // The program folder carries no trailing separator except at a root; on Linux the only
+    // root a program folder can be is "/" itself.
     if (folder.endsWith(QLatin1Char('/')))
         throw InternalCancel();
 

@@ -199,6 +199,43 @@ TEST_F(MainMenuTest, TheProjectSavedInOneRunOpensAtTheNext)
     EXPECT_FALSE(gState().gfEdited);
 }
 
+TEST_F(MainMenuTest, TheFileMenuStartsAfreshAndOpensTheSavedProjectFromItsFolder)
+{
+    ASSERT_TRUE(start());
+    const auto comment = [this] {
+        Database db(programFile(QStringLiteral("QVR-PC.dat")), Database::Mode::ReadOnly);
+        return db.scalar(QStringLiteral("SELECT fldComment FROM tblChime WHERE fldCh = 1")).toString();
+    };
+    const auto edit = [this](const QString &text) {
+        alter(QStringLiteral("QVR-PC.dat"), QStringLiteral("UPDATE tblChime SET fldComment = ? WHERE fldCh = 1"), {text});
+        gState().gfEdited = true;
+    };
+    edit(QStringLiteral("始業"));
+    const QString saved = programFile(QStringLiteral("term.qvp"));
+    PromptSeam::queueAnswer(saved);
+    menu->mnuFileSaveAs->trigger();
+    ASSERT_TRUE(QFile::exists(saved));
+
+    // New after a further edit: not saved, the templates come back.
+    edit(QStringLiteral("捨てる"));
+    PromptSeam::queueAnswer(mbrNo);
+    menu->mnuFileNew->trigger();
+    EXPECT_EQ(control<QLabel>(QStringLiteral("lblLoadFileName"))->text(), QStringLiteral("新規"));
+    EXPECT_EQ(comment(), QString());
+
+    // Open proposes the folder of the last project file and opens the chosen one.
+    PromptSeam::clear();
+    PromptSeam::queueAnswer(saved);
+    menu->mnuFileOpen->trigger();
+    ASSERT_EQ(PromptSeam::shown().size(), 1u);
+    EXPECT_EQ(PromptSeam::shown()[0].kind, QStringLiteral("openfile"));
+    EXPECT_EQ(PromptSeam::shown()[0].proposed, programFolder.path() + QLatin1Char('/'));
+    EXPECT_EQ(control<QLabel>(QStringLiteral("lblLoadFileName"))->text(), QStringLiteral("term.qvp"));
+    EXPECT_EQ(comment(), QStringLiteral("始業"));
+    EXPECT_FALSE(gState().gfEdited);
+    EXPECT_TRUE(menuShowing());
+}
+
 struct StartCase {
     const char *name;
     std::function<void(MainMenuTest &)> prepare;

@@ -349,6 +349,7 @@ TEST_F(ProjectFileServiceTest, ScheduleFileOpensAsTheProjectAndIsSavedUnderANewN
     EXPECT_EQ(promptsSince(from), (std::vector<QString>{
                                       QStringLiteral("msgbox:'SCHEDULE.DAT'\rは変更されています。\r保存しますか？"),
                                       QStringLiteral("savefile:名前を付けて保存")}));
+    EXPECT_EQ(PromptSeam::shown().back().proposed, blank); // its own folder and shown name
     EXPECT_EQ(service.msFullFileName, programFile(QStringLiteral("from-unit.qvp")));
     EXPECT_EQ(readWholeFile(blank).size(), 65536 + project.size() - 64);
 }
@@ -450,6 +451,26 @@ TEST_F(ProjectFileServiceTest, InterruptedRunIsOfferedForRestoration)
     EXPECT_EQ(promptsSince(from), std::vector<QString>{QStringLiteral("msgbox 113")});
     EXPECT_EQ(next.msFullFileName, kNew);
     EXPECT_FALSE(gState().gfEdited);
+}
+
+TEST_F(ProjectFileServiceTest, SavingARestoredProjectProposesItsNameInTheLastFolder)
+{
+    service.fnfNewFile();
+    QDir().mkpath(programFile(QStringLiteral("last")));
+    service.msLastFolder = programFile(QStringLiteral("last/"));
+    service.msFullFileName = kRestored;
+    service.sbShowFileName(kRestored);
+    gState().gfEdited = true;
+
+    // Yes to the restoration question, then the operator cancels the dialog: nothing is saved.
+    answer(mbrYes);
+    PromptSeam::queueAnswer(QString());
+    EXPECT_FALSE(service.fnfConfirmSave());
+    ASSERT_EQ(PromptSeam::shown().back().kind, QStringLiteral("savefile"));
+    EXPECT_EQ(PromptSeam::shown().back().proposed, programFile(QStringLiteral("last/")) + kRestored);
+    EXPECT_EQ(service.msFullFileName, kRestored);
+    EXPECT_TRUE(gState().gfEdited);
+    EXPECT_TRUE(QDir(programFile(QStringLiteral("last"))).isEmpty());
 }
 
 TEST_F(ProjectFileServiceTest, BrokenOrDeclinedRestorationStartsANewProject)
