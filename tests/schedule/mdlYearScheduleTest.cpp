@@ -362,6 +362,38 @@ TEST_F(YearScheduleTest, RestDaysInABlockAskOnceAndNoChangesNothing)
     EXPECT_EQ(grid(0).GetText(7, 2), QStringLiteral("OFF"));
 }
 
+// A block paint is a busy period: while it asks about rest days nothing else can be started,
+// on the screen or on the palette, and afterwards everything is usable again.
+TEST_F(YearScheduleTest, ABusyPeriodHoldsEveryControlAndThePalette)
+{
+    ASSERT_TRUE(gfnfSetHolidayCheck({1, 1, 0, 0, 0}));
+    open();
+    showMonths(2026, 4);
+    const std::vector<QWidget *> controls{c().cboYear,           c().cboMonth,        c().cmdToday,
+                                          c().cmdBeforeMonth,    c().cmdNextMonth,    c().cmdAllDelete,
+                                          c().cmdShowPrgTunen[0], c().cmdShowPrgTunen[1], c().cmdShowPrgTunen[2],
+                                          c().cmdBack,           c().cmdHelp,         c().cmdPrint};
+    QStringList usableWhileBusy;
+    PromptSeam::queueInteraction([&](QWidget *) {
+        for (QWidget *w : controls)
+            if (w->isEnabledTo(c().form))
+                usableWhileBusy << w->objectName();
+        if (c().form->isEnabled())
+            usableWhileBusy << c().form->objectName();
+        if (frmInputPattern::Get().isEnabled())
+            usableWhileBusy << QStringLiteral("frmInputPattern");
+    });
+    emit grid(0).BlockSelected(1, 1, 7, 2);   // the first weekend asks message 46
+    EXPECT_EQ(timesAsked(46), 1);
+    EXPECT_TRUE(usableWhileBusy.isEmpty()) << usableWhileBusy.join(u',').toStdString();
+    EXPECT_EQ(specialDays(), 0);   // the question went unanswered
+
+    EXPECT_TRUE(c().form->isEnabled());
+    EXPECT_TRUE(frmInputPattern::Get().isEnabled());
+    for (QWidget *w : controls)
+        EXPECT_TRUE(w->isEnabledTo(c().form)) << w->objectName().toStdString();
+}
+
 TEST_F(YearScheduleTest, DeleteAllAsksAndRedrawsTheClearedDaysInRed)
 {
     open();
