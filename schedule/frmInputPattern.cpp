@@ -7,6 +7,7 @@
 #include "core/mdlDisplayText.h"
 #include "core/mdlInput.h"
 #include "core/mdlInputText.h"
+#include "core/mdlWheelScroll.h"
 #include "core/mdlWindow.h"
 #include "platform/Database.h"
 #include "platform/SpreadGrid.h"
@@ -237,8 +238,9 @@ void frmInputPattern::Form_Load(Database &gdbSchedule, const PaletteHost &calend
 {
     setEnabled(false);
     hide();
+    // The wheel anywhere over the palette scrolls its list; the hook goes with the palette.
     if (!designMarkerPresent())
-        WheelLineFilter::attach(sstDayPattern);
+        gsbWheelHook(this, sstDayPattern);
 
     if (miScheduleMode != schNetSpecialDay)
         miScheduleMode = schSpecialDay;

@@ -1,12 +1,11 @@
 #include "core/mdlWheelScroll.h"
 #include "platform/SpreadGrid.h"
+#include "tests/support/WindowSystemWheel.h"
 
 #include <QApplication>
 #include <QPushButton>
 #include <QTest>
-#include <QtTest/qtestspontaneevent.h>
 #include <QVBoxLayout>
-#include <QWheelEvent>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -29,19 +28,6 @@ struct Screen {
     QPushButton *button = new QPushButton(QStringLiteral("登録"));
     SpreadGrid *grid = new SpreadGrid;
 };
-
-// Turns the wheel over a control by whole notches (positive away from the operator), as the
-// window system does, so that a control that has no use for the wheel passes it on.
-void wheelOver(QWidget *control, int notches)
-{
-    for (int i = 0; i < std::abs(notches); ++i) {
-        const QPoint at(5, 5);
-        QWheelEvent event(at, control->mapToGlobal(at), QPoint(), QPoint(0, notches > 0 ? 120 : -120), Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
-        QSpontaneKeyEvent::setSpontaneous(&event);
-        qApp->notify(control, &event);   // as the window system delivers it: sendEvent would clear the mark
-    }
-}
 
 class WheelHookTest : public ::testing::Test {
 protected:

@@ -6,9 +6,11 @@
 #include "schedule/frmInputPattern.h"
 #include "tests/schedule/ProjectFixture.h"
 #include "tests/support/WindowSystemClose.h"
+#include "tests/support/WindowSystemWheel.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -276,6 +278,23 @@ TEST_F(PaletteTest, OperatorCannotCloseThePalette)
     ASSERT_FALSE(PromptSeam::shown().empty());
     EXPECT_EQ(PromptSeam::shown().back().text, QStringLiteral("このウィンドウは閉じることができません。"));
     EXPECT_EQ(PromptSeam::shown().back().icon, mbiExclamation);
+}
+
+TEST_F(PaletteTest, TheWheelOverThePaletteScrollsItsListUnlessTheDesignMarkerIsThere)
+{
+    frmInputPattern &palette = load(schSpecialDay);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&palette));
+    wheelOver(palette.chkComment, -3);
+    EXPECT_EQ(palette.sstDayPattern->TopRow(), 4);
+    frmInputPattern::Unload();
+
+    QFile marker(gState().gsAppPath + QStringLiteral("/frmMain.frm"));
+    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    marker.close();
+    frmInputPattern &plain = load(schSpecialDay);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&plain));
+    wheelOver(plain.chkComment, -3);
+    EXPECT_EQ(plain.sstDayPattern->TopRow(), 1);
 }
 
 TEST_F(PaletteTest, LivePaletteClosesQuietlyOnceItsCalendarIsGone)
