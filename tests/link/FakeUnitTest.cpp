@@ -447,6 +447,8 @@ TEST_F(FakeUnitTest, AnswerCutIntoReadsOrJoinedInOneWrite)
     EXPECT_EQ(complete(client.next()).size(), 10181);
     client.acknowledge(cmdFileInfo);
     EXPECT_EQ(unit.recorder().writes().mid(before), (QList<qint64>{10, 30, 100, 23 + 10181 - 140}));
+    // The client read the slices apart: the file information was incomplete at least once.
+    EXPECT_GE(client.progressEvents(), 1);
 
     unit.scenario().on(cmdFileInfoRq).joined();
     const qsizetype joinedAt = unit.recorder().writes().size();

@@ -24,9 +24,12 @@ public:
                                  : std::unique_ptr<const LanResultPolicy>(new LanResultPolicyPc))
     {
         QObject::connect(&m_socket, &QTcpSocket::readyRead, [this] {
-            for (const LanReceiveEvent &ev : m_receiver.feed(m_socket.readAll()))
-                if (ev.kind != LanReceiveEvent::Kind::Progress)
+            for (const LanReceiveEvent &ev : m_receiver.feed(m_socket.readAll())) {
+                if (ev.kind == LanReceiveEvent::Kind::Progress)
+                    ++m_progress;
+                else
                     m_events << ev;
+            }
             wake();
         });
         QObject::connect(&m_socket, &QTcpSocket::connected, [this] {
@@ -82,6 +85,8 @@ public:
     bool waitClosed() { return waitUntil([this] { return m_closed; }); }
     bool closed() const { return m_closed; }
     int pendingEvents() const { return int(m_events.size()) - m_taken; }
+    // Reads that left a frame incomplete: the unit's bytes came apart.
+    int progressEvents() const { return m_progress; }
     LanReceiver &receiver() { return m_receiver; }
 
 private:
@@ -113,5 +118,6 @@ private:
     LanReceiver m_receiver;
     QList<LanReceiveEvent> m_events;
     int m_taken = 0;
+    int m_progress = 0;
     bool m_closed = false;
 };

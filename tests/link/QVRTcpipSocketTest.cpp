@@ -180,6 +180,23 @@ TEST_F(QVRTcpipSocketTest, DisconnectRaisesNothingAndTheControlConnectsAgain)
     exchange(lanBuildFrame(cmdConnKeep));
 }
 
+TEST_F(QVRTcpipSocketTest, StateChangeOncePerChangeOfTheStateName)
+{
+    QSignalSpy states(&sock, &QVRTcpipSocket::StateChange);
+    connectUp();
+    exchange(lanBuildFrame(cmdConnKeep));
+    sock.Disconnect();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return spyHas(states, 0, qint16(SocketState::Closed)); }, 5000));
+
+    QList<qint16> seen;
+    for (const QList<QVariant> &call : states)
+        seen << call.at(0).value<qint16>();
+    for (qsizetype i = 1; i < seen.size(); ++i)
+        EXPECT_NE(seen[i - 1], seen[i]) << "at " << i;
+    EXPECT_EQ(seen.count(qint16(SocketState::Connected)), 1);
+    EXPECT_EQ(seen.last(), qint16(SocketState::Closed));
+}
+
 TEST_F(QVRTcpipSocketTest, UnitClosingTheLinkRaisesClosedOnceAndStopsTheWaits)
 {
     sock.setReceiveInterval(100);
