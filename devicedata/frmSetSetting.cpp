@@ -427,6 +427,8 @@ void frmSetSetting::setSettingNo(int settingNo)
     const QString caption = QString::number(settingNo);
     if (lblSettingNo->text() == caption)
         return;
+    // An address typed and left by Enter belongs to the row it was typed for.
+    ucIpAddress_LostFocus();
     lblSettingNo->setText(caption);
     lblSettingNo_Change();
 }
@@ -934,17 +936,6 @@ void frmSetSetting::sstChimeList_LostFocus()
 
 // --- keys and focus ---
 
-// Enter, released over any control (none of them takes it), moves on to the next row.
-void frmSetSetting::keyReleaseEvent(QKeyEvent *event)
-{
-    const int key = event->key();
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && settingNo() < miLastRow) {
-        gsbRunGuarded([this] { setSettingNo(settingNo() + 1); });
-        return;
-    }
-    QWidget::keyReleaseEvent(event);
-}
-
 bool frmSetSetting::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
@@ -954,18 +945,30 @@ bool frmSetSetting::eventFilter(QObject *watched, QEvent *event)
             return true;
         const auto tenKey = std::find(optTenKey.begin(), optTenKey.end(), watched);
         if (tenKey != optTenKey.end()) {
-            if (key >= Qt::Key_0 && key <= Qt::Key_9)
+            if (key >= Qt::Key_0 && key <= Qt::Key_9) {
                 gsbRunGuarded([&] { tenKeyPress(key - Qt::Key_0); });
-            else if (key == Qt::Key_Delete || key == Qt::Key_Backspace)
+                return true;
+            }
+            if (key == Qt::Key_Delete || key == Qt::Key_Backspace) {
                 gsbRunGuarded([&] { tenKeyPress(10); });
-            return true;
+                return true;
+            }
         }
         break;
     }
-    case QEvent::KeyRelease:
-        if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space)
+    case QEvent::KeyRelease: {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Space)
             return true;
+        // Enter released over a control moves on to the next row. The control that has the
+        // focus is the one that takes focus; a release it lets pass on to its frames is not
+        // acted on twice.
+        auto *control = qobject_cast<QWidget *>(watched);
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && control && control->focusPolicy() != Qt::NoFocus
+            && settingNo() < miLastRow)
+            gsbRunGuarded([this] { setSettingNo(settingNo() + 1); });
         break;
+    }
     case QEvent::FocusIn:
         if (auto *grid = qobject_cast<SpreadGrid *>(watched))
             gsbWheelHook(this, grid);

@@ -361,9 +361,42 @@ TEST_F(SetSettingTest, AddressIsStoredWhenTheOperatorLeavesTheBox)
 
     chooseRow(7);
     EXPECT_EQ(control<QLineEdit>(QStringLiteral("ucIpAddress"))->text(), QStringLiteral("223.1.0.0"));
+    type("ucIpAddress", QStringLiteral("192.168.1.10"));
+    QTest::keyClick(control<QLineEdit>(QStringLiteral("ucIpAddress")), Qt::Key_Return);
+    EXPECT_EQ(shownRow(), 8);
+    EXPECT_EQ(stored(7), (SettingValues{192, 168, 1, 10}));
+    EXPECT_EQ(stored(8), (SettingValues{0, 50, 1, 10}));
+
+    chooseRow(7);
     QTest::mouseClick(button(QStringLiteral("optClearIP")), Qt::LeftButton);
     EXPECT_EQ(stored(7), (SettingValues{0, 0, 0, 0}));
     EXPECT_EQ(content(7), QStringLiteral("設定なし"));
+}
+
+TEST_F(SetSettingTest, AChimeRowIsChosenFromTheChimeList)
+{
+    {
+        Database project(programFile(QStringLiteral("QVR-PC.dat")));
+        project.execute(QStringLiteral("UPDATE tblSetting SET fldMode = 10, fldValue1 = 3 WHERE fldSettingNo = 5"));
+    }
+    open();
+    chooseRow(5);
+    ASSERT_TRUE(control<QGroupBox>(QStringLiteral("fraSet_2"))->isVisible());
+    EXPECT_EQ(grid("sstChime")->ActiveRow(), 3); // row c is channel c
+    clickCell(grid("sstChime"), 7);
+    EXPECT_EQ(stored(5), (SettingValues{7, 255, 255, 255}));
+    EXPECT_EQ(content(5), u16(u"７ｃｈ"));
+}
+
+TEST_F(SetSettingTest, DebugModeShowsTheWorkingBytesAndControls)
+{
+    gState().gfDebugMode = true;
+    open();
+    for (int col = 4; col <= 9; ++col)
+        EXPECT_FALSE(grid()->ColHidden(col)) << col;
+    EXPECT_EQ(grid()->GetText(9, 4), QStringLiteral("2")); // the duration's kind
+    for (const char *name : {"lblSettingNo", "txtSecond"})
+        EXPECT_TRUE(control<QWidget>(QLatin1String(name))->isVisible()) << name;
 }
 
 // --- remote broadcasts ---
@@ -379,6 +412,7 @@ TEST_F(SetSettingTest, TheCountOfRemoteBroadcastsDecidesTheRowsShown)
     EXPECT_FALSE(rowShown(44));
     EXPECT_EQ(item(13), QStringLiteral("リモート放送１"));
     EXPECT_EQ(item(43), QStringLiteral("リモート放送３１"));
+    EXPECT_EQ(grid()->VisibleRows(), 21);
 
     choose(1);
     EXPECT_FALSE(rowShown(18));
