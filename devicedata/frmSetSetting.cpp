@@ -276,7 +276,7 @@ void frmSetSetting::buildChoices()
     QGroupBox *frame = fraSet[1];
     for (int i = 0; i < static_cast<int>(optMode.size()); ++i) {
         optMode[i] = named(new QRadioButton(frame), QStringLiteral("optMode_%1").arg(i));
-        optMode[i]->setGeometry(16, 30 + i * 44, 240, 24);
+        optMode[i]->setGeometry(16, 30 + i * 70, 240, 24);
         on(optMode[i], &QRadioButton::clicked, this, [this, i](bool) { optMode_Click(i); });
     }
     lblHint2 = named(new QLabel(frame), QStringLiteral("lblHint2"));
@@ -309,6 +309,8 @@ void frmSetSetting::buildRemote()
     lblMessage->hide();
     sstMessage = listGrid(QStringLiteral("sstMessage"), frame, 100, {30, 190});
     sstMessage->setGeometry(8, 110, 249, 160);
+    sstMessage->SetText(1, 0, QStringLiteral("ch"));
+    sstMessage->SetText(2, 0, QStringLiteral("メッセージ名"));
     label(QStringLiteral("送出回数"), frame, {8, 278, 120, 18});
     for (int i = 0; i < static_cast<int>(optRepeat.size()); ++i) {
         optRepeat[i] = named(new QPushButton(QString::number(i + 1), frame), QStringLiteral("optRepeat_%1").arg(i));
@@ -325,6 +327,11 @@ void frmSetSetting::buildRemote()
     fraInputChime->hide();
     sstChimeList = listGrid(QStringLiteral("sstChimeList"), fraInputChime, 32, {30, 30, 160});
     sstChimeList->setGeometry(0, 0, 250, 200);
+    for (SpreadGrid *chimes : {sstChime, sstChimeList}) {
+        chimes->SetText(1, 0, QStringLiteral("ch"));
+        chimes->SetText(2, 0, QStringLiteral("回数"));
+        chimes->SetText(3, 0, QStringLiteral("チャイム名"));
+    }
 }
 
 void frmSetSetting::buildAddressAndTime()

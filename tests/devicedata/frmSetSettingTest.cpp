@@ -413,6 +413,12 @@ TEST_F(SetSettingTest, TheCountOfRemoteBroadcastsDecidesTheRowsShown)
     EXPECT_EQ(item(13), QStringLiteral("リモート放送１"));
     EXPECT_EQ(item(43), QStringLiteral("リモート放送３１"));
     EXPECT_EQ(grid()->VisibleRows(), 21);
+    // A row listed without "端子" is still found by its stored name, for its hint and its write.
+    chooseRow(43);
+    EXPECT_TRUE(control<QLabel>(QStringLiteral("lblHint"))->text().startsWith(QStringLiteral("リモート入力で起動")));
+    clickCell(grid("sstMessage"), 2);
+    EXPECT_EQ(stored(43), (SettingValues{1, 1, 0, 0}));
+    chooseRow(12);
 
     choose(1);
     EXPECT_FALSE(rowShown(18));
