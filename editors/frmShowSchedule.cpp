@@ -12,7 +12,6 @@
 #include "schedule/YearGridCells.h"
 #include "schedule/mdlCalendar.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFrame>
@@ -196,6 +195,7 @@ void frmShowSchedule::buildControls()
         days->setRowHeight(0, kHeaderHeight);
         days->setRowHeight(-1, kRowHeight);
         days->setColWidth(1, 26);
+        days->SetText(1, 0, QString());
         for (int day = 1; day <= 31; ++day)
             days->SetText(1, day, QString::number(day));
         days->setGeometry(side == 0 ? 8 : kMonthLeft + kShownMonths * kMonthStep, kGridTop, 30, kGridHeight);
@@ -284,14 +284,6 @@ void frmShowSchedule::Form_Load()
         selectMonth(month - 1);
     });
     setEnabled(true);
-}
-
-void frmShowSchedule::closeEvent(QCloseEvent *event)
-{
-    miShowMonth = 0;
-    miShowYear = 0;
-    gsbCloseDatabase(gdbSchedule);
-    event->accept();
 }
 
 bool frmShowSchedule::eventFilter(QObject *watched, QEvent *event)

@@ -25,6 +25,7 @@ public:
 
     // clock gives the date the view opens on.
     explicit frmShowSchedule(std::function<QDate()> clock = &QDate::currentDate);
+    // Closing destroys the view, which closes its database.
     ~frmShowSchedule() override;
 
     // Shows the screen centred in the main window and draws the months around today.
@@ -50,7 +51,6 @@ public:
     QPushButton *cmdHelp;
 
 protected:
-    void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private slots:

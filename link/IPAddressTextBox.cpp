@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QFontMetricsF>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -15,6 +16,7 @@ namespace {
 
 constexpr QSize kSize(157, 18);
 constexpr int kOctets = 4;
+constexpr int kBoxStep = 36; // from one octet box to the next
 
 // Where the caret counts as standing: the start of a selection, else the cursor.
 int caret(const QLineEdit *box) { return box->hasSelectedText() ? box->selectionStart() : box->cursorPosition(); }
@@ -93,6 +95,12 @@ IPAddressTextBox::IPAddressTextBox(QWidget *parent) : QWidget(parent)
     lblPeriod->setObjectName(QStringLiteral("lblPeriod"));
     lblPeriod->setAttribute(Qt::WA_TranslucentBackground);
     lblPeriod->setGeometry(40, 0, kSize.width() - 40, kSize.height());
+    // One dot in each gap whatever the font: the advance from dot to dot is one box step.
+    QFont dots = lblPeriod->font();
+    const QFontMetricsF metrics(dots);
+    const qreal natural = metrics.horizontalAdvance(QChar(u'．')) + 7 * metrics.horizontalAdvance(QLatin1Char(' '));
+    dots.setLetterSpacing(QFont::AbsoluteSpacing, (kBoxStep - natural) / 8);
+    lblPeriod->setFont(dots);
 
     for (int i = 0; i < kOctets; ++i) {
         auto *box = new QLineEdit(picIpAddress);
@@ -100,7 +108,7 @@ IPAddressTextBox::IPAddressTextBox(QWidget *parent) : QWidget(parent)
         box->setFrame(false);
         box->setAlignment(Qt::AlignCenter);
         box->setMaxLength(3);
-        box->setGeometry(12 + 36 * i, 1, 22, 15);
+        box->setGeometry(12 + kBoxStep * i, 1, 22, 15);
         box->installEventFilter(this);
         txtIpAddress[i] = box;
     }
