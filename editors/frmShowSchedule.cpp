@@ -112,7 +112,9 @@ private:
 
 frmShowSchedule *frmShowSchedule::openFromMenu()
 {
-    auto *form = new frmShowSchedule;
+    if (frmShowSchedule *open = loaded())
+        return open;
+    frmShowSchedule *form = load();
     showChildWindow(form);
     // A fixed frame with no system menu: the view is left through its back button.
     if (auto *frame = qobject_cast<QMdiSubWindow *>(form->parentWidget())) {

@@ -3,6 +3,7 @@
 // calendar side by side, read-only, each with its count of broadcast days and its on-air time.
 // Opened from the main menu as a child window; closing it brings the menu back.
 
+#include "core/SingleInstance.h"
 #include "platform/Database.h"
 
 #include <QDate>
@@ -17,10 +18,10 @@ class QLabel;
 class QPushButton;
 class SpreadGrid;
 
-class frmShowSchedule : public QWidget {
+class frmShowSchedule : public QWidget, public SingleInstance<frmShowSchedule> {
     Q_OBJECT
 public:
-    // The view opened in the main window's work area on the months around today.
+    // The one view, opened in the main window's work area on the months around today.
     static frmShowSchedule *openFromMenu();
 
     // clock gives the date the view opens on.

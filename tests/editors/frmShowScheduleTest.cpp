@@ -5,11 +5,14 @@
 #include "core/ProgramState.h"
 #include "editors/frmShowSchedule.h"
 #include "editors/mdlShowSchedule.h"
+#include "platform/MsgBoxCodes.h"
+#include "platform/PromptSeam.h"
 #include "platform/SpreadGrid.h"
 #include "platform/SystemBeep.h"
 #include "tests/schedule/ProjectFixture.h"
 
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -260,6 +263,21 @@ TEST_F(ShowScheduleTest, TheHiddenButtonsStepFourMonthsWithinTheSpan)
     gesture(0);
     EXPECT_FALSE(next->isVisible());
     EXPECT_FALSE(before->isVisible());
+}
+
+TEST_F(ShowScheduleTest, AFailedDrawingLeavesTheViewUsable)
+{
+    project.execute(QStringLiteral("DROP TABLE tblYear"));
+    gState().gfDebugMode = true; // the error reporter shows what it reports
+    PromptSeam::queueAnswer(mbrOk);
+    open(QDate(2026, 4, 15));
+    ASSERT_EQ(PromptSeam::shown().size(), 1u);
+    EXPECT_EQ(PromptSeam::shown()[0].kind, QStringLiteral("stdmsgbox"));
+    EXPECT_TRUE(form->isEnabled());
+    EXPECT_TRUE(control<QComboBox>(QStringLiteral("cboMonth"))->isEnabled());
+    EXPECT_TRUE(control<QPushButton>(QStringLiteral("cmdBack"))->isEnabled());
+    EXPECT_FALSE(control<QWidget>(QStringLiteral("picLoadMessage"))->isVisible());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 } // namespace

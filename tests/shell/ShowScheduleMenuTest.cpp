@@ -28,8 +28,9 @@ TEST_F(ShowScheduleMenuTest, MenuButtonThreeOpensTheViewAndBackReturnsToTheMenu)
 
     QTest::mouseClick(button, Qt::LeftButton);
 
-    QPointer<frmShowSchedule> view = frmMain::loaded()->mdiArea->findChild<frmShowSchedule *>();
+    QPointer<frmShowSchedule> view = frmShowSchedule::loaded();
     ASSERT_FALSE(view.isNull());
+    EXPECT_EQ(frmMain::loaded()->mdiArea->findChild<frmShowSchedule *>(), view);
     EXPECT_TRUE(view->isVisible());
     EXPECT_TRUE(view->isEnabled());
     EXPECT_FALSE(menu->isVisible());
