@@ -2,11 +2,13 @@
 
 #include "devicedata/frmSetSetting.h"
 #include "devicedata/frmUtilFirmUp.h"
+#include "editors/frmShowSchedule.h"
 
 #include <algorithm>
 
 namespace {
 void openFirmwareUpdate() { frmUtilFirmUp::openFromMenu(); }
+void openScheduleView() { frmShowSchedule::openFromMenu(); }
 void openUnitSettings() { frmSetSetting::openFromMenu(); }
 }
 
@@ -19,7 +21,7 @@ const std::vector<MenuScreen> &gMenuScreens()
         {0, QStringLiteral("frmSetMessage"), QStringLiteral("チャイム、メッセージのコメント登録・修正を行います。"), nullptr},
         {1, QStringLiteral("frmPrgDayPattern"), QStringLiteral("日課パターンの登録・修正を行います。"), nullptr},
         {2, QStringLiteral("frmPrgYear"), QStringLiteral("年間スケジュールを作成します。"), nullptr},
-        {3, QStringLiteral("frmShowSchedule"), QStringLiteral("年間スケジュールを確認します。"), nullptr},
+        {3, QStringLiteral("frmShowSchedule"), QStringLiteral("年間スケジュールを確認します。"), openScheduleView},
         {4, QStringLiteral("frmSetSetting"), QStringLiteral("QVR-X740装置設定を登録します。"), openUnitSettings},
         {5, QStringLiteral("frmFileMake"), QStringLiteral("QVR-X740用のスケジュール、音声データファイルを作成します。"), nullptr},
         {10, QStringLiteral("frmSetLanConnect"), QStringLiteral("QVR-X740とのネットワーク接続設定を登録します。"), nullptr},
