@@ -1,0 +1,165 @@
+// The checks of a target folder before device data are written to it, on a "stick" that is a
+// temporary folder standing in for a removable drive.
+#include "core/ProgramState.h"
+#include "core/QvrError.h"
+#include "devicedata/mdlSoundFile.h"
+#include "devicedata/mdlSoundGrid.h"
+#include "devicedata/mdlTargetDrive.h"
+#include "platform/DriveTable.h"
+#include "platform/MsgBoxCodes.h"
+#include "platform/PromptSeam.h"
+#include "platform/SpreadGrid.h"
+
+#include "tests/support/ProgramFolderTest.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kOldSchedule = QStringLiteral("古いスケジュールファイルが存在します。\r\n"
+                                            "古いファイルを消去して、新しいファイルを書き込みますか？");
+const QString kOldSounds = QStringLiteral("古い音声ファイルが存在します。\r\n"
+                                          "すべて消去する場合は［はい]を、上書きする場合は［いいえ］を押してください。");
+
+class TargetDriveTest : public ProgramFolderTest {
+protected:
+    void SetUp() override
+    {
+        ProgramFolderTest::SetUp();
+        root = stick.path();
+        folder = root + QStringLiteral("/QVR-X740/");
+        QDir().mkpath(folder);
+        DriveTable::useFakeDrives({FakeDrive(root, DriveKind::Removable)});
+        chimes.setMaxCols(11);
+        chimes.setMaxRows(15);
+        messages.setMaxCols(10);
+        messages.setMaxRows(99);
+        writeProgramFile(QStringLiteral("QVR-PC.dat"), QByteArray(98304, 'x'));
+    }
+    void TearDown() override
+    {
+        DriveTable::useSystemDrives();
+        ProgramFolderTest::TearDown();
+    }
+    // Assigns a sound of `ms` milliseconds and the kind to a grid row, as the sound panel does.
+    static void assign(SpreadGrid &grid, int durationCol, int row, int ms, int kind)
+    {
+        grid.SetText(durationCol, row, QString::number(ms));
+        grid.SetText(durationCol + 1, row, QString::number(kind));
+    }
+    void put(const QString &name) { QFile(folder + name).open(QIODevice::WriteOnly); }
+    bool present(const QString &name) const { return QFile::exists(folder + name); }
+    TargetDriveJob job(bool schedule)
+    {
+        return {root,
+                folder,
+                schedule,
+                std::int16_t(gfniCountSoundRows(chimes, SoundGridCol::ChimeDuration)),
+                std::int16_t(gfniCountSoundRows(messages, SoundGridCol::MessageDuration)),
+                &chimes,
+                &messages};
+    }
+    static QStringList shownTexts()
+    {
+        QStringList texts;
+        for (const PromptSeam::Prompt &prompt : PromptSeam::shown())
+            texts << (prompt.number ? QString::number(prompt.number) : prompt.text);
+        return texts;
+    }
+
+    QTemporaryDir stick;
+    QString root;
+    QString folder;
+    SpreadGrid chimes;
+    SpreadGrid messages;
+};
+
+TEST_F(TargetDriveTest, NeededSpaceCountsWholeClustersOfEveryFile)
+{
+    // 65,536 + 98,304 bytes are exactly 40 clusters, counted as 41.
+    EXPECT_EQ(gfnlNeededSpace(job(true), 4096), 167936);
+    assign(chimes, SoundGridCol::ChimeDuration, 3, 3000, 2); // 64 + 132,300 bytes
+    EXPECT_EQ(gfnlNeededSpace(job(false), 4096), 135168);
+    assign(messages, SoundGridCol::MessageDuration, 99, 1000, 1); // 64 + 22,050 bytes
+    EXPECT_EQ(gfnlNeededSpace(job(true), 4096), 167936 + 135168 + 24576);
+}
+
+TEST_F(TargetDriveTest, AReadyEmptyFolderPassesWithoutAQuestion)
+{
+    assign(chimes, SoundGridCol::ChimeDuration, 1, 3000, 2);
+    EXPECT_TRUE(gfnfCheckTargetDrive(job(true), nullptr));
+    EXPECT_TRUE(PromptSeam::shown().empty());
+    EXPECT_FALSE(present(QStringLiteral("open.tmp")));
+    EXPECT_FALSE(present(QStringLiteral("Test.txt")));
+}
+
+TEST_F(TargetDriveTest, AnOldScheduleFileGoesOnlyOnYes)
+{
+    put(QStringLiteral("SCHEDULE.DAT"));
+    PromptSeam::queueAnswer(mbrNo);
+    EXPECT_THROW(gfnfCheckTargetDrive(job(true), nullptr), InternalCancel);
+    EXPECT_TRUE(present(QStringLiteral("SCHEDULE.DAT")));
+
+    // Without the schedule in the build it is neither asked about nor touched.
+    EXPECT_TRUE(gfnfCheckTargetDrive(job(false), nullptr));
+    EXPECT_TRUE(present(QStringLiteral("SCHEDULE.DAT")));
+
+    PromptSeam::queueAnswer(mbrYes);
+    EXPECT_TRUE(gfnfCheckTargetDrive(job(true), nullptr));
+    EXPECT_FALSE(present(QStringLiteral("SCHEDULE.DAT")));
+    EXPECT_EQ(shownTexts(), (QStringList{kOldSchedule, kOldSchedule}));
+}
+
+TEST_F(TargetDriveTest, OldSoundFilesAreAskedAboutOnlyWhenSoundsAreMade)
+{
+    put(QStringLiteral("ONGEN016.DAT"));
+    put(QStringLiteral("ONGEN005.DAT"));
+    EXPECT_TRUE(gfnfCheckTargetDrive(job(false), nullptr));
+    EXPECT_TRUE(PromptSeam::shown().empty());
+
+    // No keeps what is not overwritten: only the assigned chime 16's old file goes.
+    assign(chimes, SoundGridCol::ChimeDuration, 1, 2000, 1);
+    PromptSeam::queueAnswer(mbrNo);
+    EXPECT_TRUE(gfnfCheckTargetDrive(job(false), nullptr));
+    EXPECT_FALSE(present(QStringLiteral("ONGEN016.DAT")));
+    EXPECT_TRUE(present(QStringLiteral("ONGEN005.DAT")));
+
+    PromptSeam::queueAnswer(mbrCancel);
+    EXPECT_THROW(gfnfCheckTargetDrive(job(false), nullptr), InternalCancel);
+    EXPECT_TRUE(present(QStringLiteral("ONGEN005.DAT")));
+
+    PromptSeam::queueAnswer(mbrYes);
+    EXPECT_TRUE(gfnfCheckTargetDrive(job(false), nullptr));
+    EXPECT_FALSE(present(QStringLiteral("ONGEN005.DAT")));
+    EXPECT_EQ(shownTexts(), (QStringList{kOldSounds, kOldSounds, kOldSounds}));
+}
+
+TEST_F(TargetDriveTest, AnUnusableTargetIsToldAndEndsTheCheck)
+{
+    // A folder that is not there.
+    QDir(folder).removeRecursively();
+    PromptSeam::queueAnswer(mbrOk);
+    EXPECT_THROW(gfnfCheckTargetDrive(job(true), nullptr), InternalCancel);
+
+    // A drive whose medium is gone: the offer to format, declined.
+    DriveTable::useFakeDrives({});
+    PromptSeam::queueAnswer(mbrNo);
+    EXPECT_THROW(gfnfCheckTargetDrive(job(true), nullptr), InternalCancel);
+    EXPECT_EQ(shownTexts(), (QStringList{QStringLiteral("92"), QStringLiteral("64")}));
+}
+
+TEST_F(TargetDriveTest, TheWriteProtectProbe)
+{
+    EXPECT_FALSE(gfnfIsWriteProtected(folder));
+    EXPECT_FALSE(present(QStringLiteral("Test.txt")));
+    try {
+        gfnfIsWriteProtected(folder + QStringLiteral("gone/"));
+        ADD_FAILURE() << "a missing folder is no answer";
+    } catch (const QvrError &error) {
+        EXPECT_EQ(error.number(), 76);
+    }
+}
+
+} // namespace
