@@ -1,15 +1,36 @@
 #include "shell/MainMenuDispatch.h"
 
+#include "devicedata/frmFileMake.h"
 #include "devicedata/frmSetSetting.h"
 #include "devicedata/frmUtilFirmUp.h"
 #include "editors/frmShowSchedule.h"
+#include "shell/frmMainMenu.h"
 
+#include <QPointer>
 #include <algorithm>
 
 namespace {
 void openFirmwareUpdate() { frmUtilFirmUp::openFromMenu(); }
 void openScheduleView() { frmShowSchedule::openFromMenu(); }
 void openUnitSettings() { frmSetSetting::openFromMenu(); }
+
+// The device-data screen names the schedule on the menu, which the next save writes into the
+// project file's header.
+void openFileMake()
+{
+    FileMakeProject project;
+    if (frmMainMenu *menu = frmMainMenu::loaded()) {
+        ProjectFileService &files = menu->projectFiles();
+        project.loadedFile = files.msFullFileName;
+        project.shownFileName = files.display().lblLoadFileName;
+        project.scheduleName = files.display().lblScheduleName;
+        project.setScheduleName = [menu = QPointer<frmMainMenu>(menu)](const QString &name) {
+            if (menu)
+                menu->projectFiles().setScheduleName(name);
+        };
+    }
+    frmFileMake::openFromMenu(project);
+}
 }
 
 // Entries without an opener belong to screens of the schedule editors, the device data, the
@@ -23,7 +44,7 @@ const std::vector<MenuScreen> &gMenuScreens()
         {2, QStringLiteral("frmPrgYear"), QStringLiteral("年間スケジュールを作成します。"), nullptr},
         {3, QStringLiteral("frmShowSchedule"), QStringLiteral("年間スケジュールを確認します。"), openScheduleView},
         {4, QStringLiteral("frmSetSetting"), QStringLiteral("QVR-X740装置設定を登録します。"), openUnitSettings},
-        {5, QStringLiteral("frmFileMake"), QStringLiteral("QVR-X740用のスケジュール、音声データファイルを作成します。"), nullptr},
+        {5, QStringLiteral("frmFileMake"), QStringLiteral("QVR-X740用のスケジュール、音声データファイルを作成します。"), openFileMake},
         {10, QStringLiteral("frmSetLanConnect"), QStringLiteral("QVR-X740とのネットワーク接続設定を登録します。"), nullptr},
         {11, QStringLiteral("frmNetManualBroadcast"), QStringLiteral("手動放送を行います。"), nullptr},
         {12, QStringLiteral("frmNetDayStep"), QStringLiteral("本日のスケジュールを確認、修正します。"), nullptr},

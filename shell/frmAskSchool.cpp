@@ -1,7 +1,7 @@
 #include "shell/frmAskSchool.h"
 
 #include "core/ProgramState.h"
-#include "shell/ModalPrompt.h"
+#include "core/ModalPrompt.h"
 
 #include <QApplication>
 #include <QCloseEvent>

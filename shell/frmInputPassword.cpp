@@ -1,7 +1,7 @@
 #include "shell/frmInputPassword.h"
 
 #include "core/frmMsgBox.h"
-#include "shell/ModalPrompt.h"
+#include "core/ModalPrompt.h"
 #include "shell/mdlPassword.h"
 
 #include <QGridLayout>

@@ -11,7 +11,7 @@
 #include "platform/SystemBeep.h"
 #include "shell/MainMenuDispatch.h"
 #include "shell/MenuControlWidgets.h"
-#include "shell/ModalPrompt.h"
+#include "core/ModalPrompt.h"
 #include "core/UpDownBuddy.h"
 #include "shell/frmAbout.h"
 #include "shell/frmMain.h"

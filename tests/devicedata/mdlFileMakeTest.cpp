@@ -2,6 +2,7 @@
 #include "core/ProgramState.h"
 #include "devicedata/mdlFileMake.h"
 
+#include "tests/devicedata/CompleteProject.h"
 #include "tests/schedule/ProjectFixture.h"
 
 #include <QDir>
@@ -44,15 +45,7 @@ protected:
         gState().giStartYear = 2026;
         target = programFile(QStringLiteral("stick/QVR-X740/"));
         QDir().mkpath(target);
-        // Nothing for the check to object to.
-        addPattern(1, QStringLiteral("通常"), true);
-        for (const char *row : {"INSERT INTO tblBase (fldMonth, fldWeekNo, fldWeek, fldPattern) VALUES (0, 1, 1, 1)",
-                                "INSERT INTO tblSyukujitu (fldMonth, fldDay, fldSyukujitu) VALUES (1, 1, 1)",
-                                "INSERT INTO tblHoliday (fldMonth, fldDay) VALUES (8, 15)",
-                                "INSERT INTO tblYear (fldYear, fldMonth, fldDay, fldPattern) VALUES (2026, 4, 6, 1)",
-                                "INSERT INTO tblChime (fldCh, fldCommentQVR) VALUES (1, 'ﾁｬｲﾑ')",
-                                "INSERT INTO tblMessage (fldCh, fldCommentQVR) VALUES (1, 'ｱｻ')"})
-            project.execute(QLatin1String(row));
+        addCompleteProjectRows(project);
     }
     bool listShown = false;
     WarningListPrompt answer(bool goBack)

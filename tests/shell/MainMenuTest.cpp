@@ -2,6 +2,7 @@
 // menu's controls found by name, its prompts answered through the seam.
 #include "core/MainWindowRef.h"
 #include "core/ProgramState.h"
+#include "devicedata/frmFileMake.h"
 #include "devicedata/frmSetSetting.h"
 #include "platform/SystemBeep.h"
 #include "shell/MainMenuDispatch.h"
@@ -139,6 +140,22 @@ TEST_F(MainMenuTest, TheUnitSettingsScreenOpensFromItsButtonAndHandsTheMenuBack)
     EXPECT_FALSE(menu->isVisible());
 
     QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("cmdBack")), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(screen.isNull());
+    EXPECT_TRUE(menuShowing());
+}
+
+TEST_F(MainMenuTest, TheDeviceDataButtonOpensItsScreenAndTheMenuReturnsOnBack)
+{
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(button(5)->isEnabled());
+    QTest::mouseClick(button(5), Qt::LeftButton);
+    QPointer<frmFileMake> screen = frmMain::loaded()->mdiArea->findChild<frmFileMake *>(QStringLiteral("frmFileMake"));
+    ASSERT_FALSE(screen.isNull());
+    EXPECT_TRUE(screen->isVisible());
+    EXPECT_FALSE(menu->isVisible());
+
+    QTest::mouseClick(screen->cmdBack, Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(screen.isNull());
     EXPECT_TRUE(menuShowing());

@@ -1,4 +1,4 @@
-#include "shell/ModalPrompt.h"
+#include "core/ModalPrompt.h"
 
 #include "platform/PromptSeam.h"
 

@@ -1,0 +1,208 @@
+// The device-data screen driven as the operator drives it, writing to test drives: a removable
+// "E" and a fixed "D".
+#include "core/ProgramState.h"
+#include "core/ProjectSchema.h"
+#include "core/frmDlgProgress.h"
+#include "core/mdlLocalSetting.h"
+#include "devicedata/frmFileMake.h"
+#include "devicedata/frmShowError.h"
+#include "platform/MsgBoxCodes.h"
+#include "platform/PromptSeam.h"
+#include "platform/SpreadGrid.h"
+
+#include "tests/core/FakeMediaTest.h"
+#include "tests/devicedata/CompleteProject.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace {
+
+class FileMakeTest : public FakeMediaTest {
+protected:
+    void SetUp() override
+    {
+        FakeMediaTest::SetUp();
+        gState().giStartYear = 2026;
+        DriveTable::useFakeDrives({{medium("D"), DriveKind::Fixed}, {medium("E"), DriveKind::Removable}});
+        Database project(programFile(QStringLiteral("QVR-PC.dat")), Database::Mode::Create);
+        createProjectTables(project);
+        addCompleteProjectRows(project);
+        project.execute(QStringLiteral("INSERT INTO tblSetting (fldItem, fldSettingNo, fldValue1) VALUES ('開始年', 101, 26)"));
+        for (int ch = 2; ch <= 31; ++ch)
+            project.execute(QStringLiteral("INSERT INTO tblChime (fldCh, fldCommentQVR) VALUES (?, ?)"),
+                            {ch, QStringLiteral("C%1").arg(ch)});
+    }
+    void TearDown() override
+    {
+        delete screen.data();
+        frmDlgProgress::unload();
+        FakeMediaTest::TearDown();
+    }
+    frmFileMake *open(const QString &menuScheduleName = {})
+    {
+        FileMakeProject project{QStringLiteral("新規"), QStringLiteral("新規"), menuScheduleName,
+                                [this](const QString &name) { namedOnMenu = name; }};
+        screen = frmFileMake::openFromMenu(project);
+        return screen;
+    }
+    void pickDrive(const QString &name) { screen->cboDrive->setCurrentIndex(screen->cboDrive->findText(name)); }
+    QString unitFolder(const QString &drive) { return medium(drive) + QStringLiteral("/QVR-X740/"); }
+    void execute(const char *statement)
+    {
+        Database project(programFile(QStringLiteral("QVR-PC.dat")));
+        project.execute(QLatin1String(statement));
+    }
+    static QList<int> shownNumbers()
+    {
+        QList<int> numbers;
+        for (const PromptSeam::Prompt &prompt : PromptSeam::shown())
+            numbers << prompt.number;
+        return numbers;
+    }
+    bool unlocked() const { return screen->isEnabled() && screen->cmdStart->isEnabled() && screen->txtScheduleName->isEnabled(); }
+
+    QPointer<frmFileMake> screen;
+    QString namedOnMenu = QStringLiteral("(untouched)");
+};
+
+TEST_F(FileMakeTest, OpensWithTheProjectsSoundsAndTheRemovableDrive)
+{
+    open(QStringLiteral(" ｱｻ "));
+    EXPECT_EQ(screen->windowTitle(), QStringLiteral("装置用データ作成"));
+    EXPECT_EQ(screen->txtScheduleName->text(), QStringLiteral("ｱｻ"));
+    EXPECT_TRUE(screen->chkSchedule->isChecked());
+    EXPECT_EQ(screen->cboDrive->currentText(), QStringLiteral("E"));
+    // Row r of the chime grid is self-made chime r + 15, shown with its unit label.
+    ASSERT_EQ(screen->sstSource[0]->MaxRows(), 15);
+    EXPECT_EQ(screen->sstSource[0]->GetText(3, 1), QStringLiteral("C16"));
+    EXPECT_EQ(screen->sstSource[0]->GetText(3, 15), QStringLiteral("C30"));
+    EXPECT_EQ(screen->sstSource[1]->GetText(2, 1), QStringLiteral("ｱｻ"));
+    EXPECT_EQ(screen->lblSelCnt[0]->text(), QStringLiteral("0"));
+
+    screen->chkSchedule->click();
+    EXPECT_FALSE(screen->txtScheduleName->isEnabled());
+}
+
+TEST_F(FileMakeTest, MakesTheScheduleOnAStickNamesItOnTheMenuAndLetsTheStickGo)
+{
+    open();
+    QTest::keyClicks(screen->txtScheduleName, QStringLiteral("ABC"));
+    PromptSeam::queueAnswer(mbrOk); // do not pull the medium
+    PromptSeam::queueAnswer(mbrOk); // made
+    QTest::mouseClick(screen->cmdStart, Qt::LeftButton);
+
+    EXPECT_EQ(shownNumbers(), (QList<int>{165, 60}));
+    const QByteArray file = readWholeFile(unitFolder(QStringLiteral("E")) + QStringLiteral("SCHEDULE.DAT"));
+    EXPECT_EQ(file.size(), 65536 + readWholeFile(programFile(QStringLiteral("QVR-PC.dat"))).size());
+    EXPECT_FALSE(QFile::exists(programFile(QStringLiteral("Temp.dat"))));
+    EXPECT_EQ(namedOnMenu, QStringLiteral("ABC"));
+    EXPECT_TRUE(gState().gfEdited);
+    QString stored;
+    ASSERT_TRUE(gfnfGetOption(QStringLiteral("装置用データ作成先"), stored));
+    EXPECT_EQ(stored, unitFolder(QStringLiteral("E")));
+    QTRY_VERIFY(screen.isNull());
+    QTRY_VERIFY(!DriveTable::find(medium(QStringLiteral("E"))).has_value()); // made safe to pull
+}
+
+TEST_F(FileMakeTest, AnInvalidNameIsEmptiedAndTheFileMadeInAPickedFolder)
+{
+    open();
+    screen->txtScheduleName->setText(QStringLiteral("朝"));   // pasted past the key filter
+    pickDrive(QStringLiteral("D"));
+    const QString picked = medium(QStringLiteral("D")) + QStringLiteral("/unit");
+    QDir().mkpath(picked);
+    PromptSeam::queueAnswer(mbrOk);   // 62
+    PromptSeam::queueAnswer(picked);  // the folder picker
+    PromptSeam::queueAnswer(mbrOk);   // 160
+    QTest::mouseClick(screen->cmdStart, Qt::LeftButton);
+
+    EXPECT_EQ(shownNumbers(), (QList<int>{62, 0, 160}));
+    const QByteArray file = readWholeFile(picked + QStringLiteral("/SCHEDULE.DAT"));
+    ASSERT_GT(file.size(), 65536);
+    EXPECT_EQ(namedOnMenu, QString());
+    EXPECT_FALSE(gState().gfEdited);   // the menu's name was empty too
+}
+
+TEST_F(FileMakeTest, NothingChosenOrAPickerLeftEmptyEndsQuietlyUnlocked)
+{
+    open();
+    screen->chkSchedule->click();
+    PromptSeam::queueAnswer(mbrOk);
+    QTest::mouseClick(screen->cmdStart, Qt::LeftButton);
+    EXPECT_EQ(shownNumbers(), QList<int>{55});
+    EXPECT_TRUE(screen->isEnabled() && screen->cmdStart->isEnabled());
+
+    screen->chkSchedule->click();
+    pickDrive(QStringLiteral("D"));
+    PromptSeam::queueAnswer(QString());
+    QTest::mouseClick(screen->cmdStart, Qt::LeftButton);
+    EXPECT_TRUE(unlocked());
+    EXPECT_FALSE(QFile::exists(medium(QStringLiteral("D")) + QStringLiteral("/SCHEDULE.DAT")));
+}
+
+TEST_F(FileMakeTest, ABlockingFindingOffersOnlyTheWayBack)
+{
+    execute("INSERT INTO tblYear (fldYear, fldMonth, fldDay, fldPattern) VALUES (2026, 5, 1, 7)");
+    open();
+    bool nextOffered = true;
+    QStringList lines;
+    PromptSeam::queueAnswer(mbrOk);
+    PromptSeam::queueInteraction([&](QWidget *window) {
+        auto *list = qobject_cast<frmShowError *>(window);
+        ASSERT_NE(list, nullptr);
+        nextOffered = list->cmdNext->isEnabled();
+        for (int i = 0; i < list->lvwError->topLevelItemCount(); ++i)
+            lines << list->lvwError->topLevelItem(i)->text(0) + u'/' + list->lvwError->topLevelItem(i)->text(1);
+        EXPECT_EQ(list->cmdBack->toolTip(), QStringLiteral("装置用データ作成画面に戻ります。"));
+        QTest::keyClick(list, Qt::Key_Return);   // 次へ is disabled: nothing happens
+        EXPECT_TRUE(list->isVisible());
+        QTest::mouseClick(list->cmdBack, Qt::LeftButton);
+    });
+    QTest::mouseClick(screen->cmdStart, Qt::LeftButton);
+
+    EXPECT_FALSE(nextOffered);
+    EXPECT_EQ(lines, QStringList{QStringLiteral("日課パターン ７は内容が登録されていません。/警告")});
+    EXPECT_TRUE(screen->gfFlagCancel);
+    EXPECT_FALSE(QFile::exists(unitFolder(QStringLiteral("E")) + QStringLiteral("SCHEDULE.DAT")));
+    EXPECT_FALSE(QFile::exists(programFile(QStringLiteral("Temp.dat"))));
+    EXPECT_EQ(frmDlgProgress::loaded(), nullptr);
+    EXPECT_TRUE(unlocked());
+}
+
+TEST_F(FileMakeTest, TheWarningListSortsByTheClickedColumn)
+{
+    frmShowError list(nullptr);
+    DataCheckResult check;
+    check.lines = {{QStringLiteral("b"), false}, {QStringLiteral("a"), true}, {QStringLiteral("c"), false}};
+    list.msbSetList(check, QStringLiteral("装置用データ作成"));
+    list.show();
+    auto clickHeader = [&](int column) {
+        QHeaderView *header = list.lvwError->header();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
+    };
+    auto order = [&] {
+        QString texts;
+        for (int i = 0; i < list.lvwError->topLevelItemCount(); ++i)
+            texts += list.lvwError->topLevelItem(i)->text(0);
+        return texts;
+    };
+    clickHeader(1);
+    EXPECT_EQ(order().back(), u'a');    // "注意" before "警告" as text
+    clickHeader(1);
+    EXPECT_EQ(order().front(), u'a');
+    clickHeader(0);
+    EXPECT_EQ(order(), QStringLiteral("abc"));
+    clickHeader(0);
+    EXPECT_EQ(order(), QStringLiteral("cba"));
+}
+
+} // namespace
