@@ -2,6 +2,8 @@
 
 #include "core/Cp932.h"
 #include "core/MainWindowRef.h"
+#include "core/SoundIcon.h"
+#include "core/mdlDisplayText.h"
 #include "core/ProgramState.h"
 #include "core/QvrError.h"
 #include "core/frmDlgProgress.h"
@@ -17,12 +19,14 @@
 #include "devicedata/FirmwareFile.h"
 #include "devicedata/frmShowError.h"
 #include "devicedata/mdlFileMake.h"
+#include "devicedata/mdlSoundAssign.h"
 #include "devicedata/mdlSoundFile.h"
 #include "devicedata/mdlSoundGrid.h"
 #include "devicedata/mdlTargetDrive.h"
 #include "platform/Database.h"
 #include "platform/DriveTable.h"
 #include "platform/SpreadGrid.h"
+#include "platform/StdDialogs.h"
 #include "platform/SystemBeep.h"
 #include "schedule/mdlUsage.h"
 
@@ -33,6 +37,7 @@
 #include <QProgressBar>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -40,10 +45,13 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace {
 
+constexpr int kMsgBulkChimes = 38;
+constexpr int kMsgBulkMessages = 39;
 constexpr int kMsgNothingToMake = 55;
 constexpr int kMsgNoDrive = 58;
 constexpr int kMsgMakeFailed = 59;
@@ -79,6 +87,8 @@ bool isFileError(int number)
     default: return false;
     }
 }
+
+int durationColumn(int grid) { return grid == sgChime ? SoundGridCol::ChimeDuration : SoundGridCol::MessageDuration; }
 
 template <class Widget>
 Widget *named(Widget *widget, const QString &name)
@@ -128,20 +138,88 @@ frmFileMake::frmFileMake(const FileMakeProject &project)
     drive->addWidget(cmdDriveUpdate);
 
     fraMakeTarget = named(new QGroupBox(QStringLiteral("作成対象"), this), QStringLiteral("fraMakeTarget"));
+    chkMakeSound = named(new QCheckBox(QStringLiteral("音源ファイルの割り付け"), fraMakeTarget), QStringLiteral("chkMakeSound"));
     tabSource = named(new QTabWidget(fraMakeTarget), QStringLiteral("tabSource"));
     const std::array<QString, 2> tabTexts{QStringLiteral("チャイム"), QStringLiteral("メッセージ")};
+    const std::array<QString, 2> gridTips{QStringLiteral("割り付けるチャイムのチャンネル番号を選択してください。"),
+                                          QStringLiteral("割り付けるメッセージのチャンネル番号を選択してください。")};
+    auto *counts = new QHBoxLayout;
     for (int i = 0; i < 2; ++i) {
-        auto *page = new QWidget(tabSource);
-        sstSource[i] = named(new SpreadGrid(page), QStringLiteral("sstSource_%1").arg(i));
-        sstSource[i]->setOperationMode(SpreadGrid::OpReadOnly);
-        lblSelCnt[i] = named(new QLabel(QStringLiteral("0"), page), QStringLiteral("lblSelCnt_%1").arg(i));
-        auto *pageLayout = new QVBoxLayout(page);
-        pageLayout->addWidget(sstSource[i]);
-        pageLayout->addWidget(lblSelCnt[i], 0, Qt::AlignRight);
-        tabSource->addTab(page, tabTexts[i]);
+        sstSource[i] = named(new SpreadGrid(tabSource), QStringLiteral("sstSource_%1").arg(i));
+        sstSource[i]->setOperationMode(SpreadGrid::OpSingleSelect);
+        sstSource[i]->setToolTip(gridTips[i]);
+        tabSource->addTab(sstSource[i], tabTexts[i]);
+        lblSelCnt[i] = named(new QLabel(QStringLiteral("0"), fraMakeTarget), QStringLiteral("lblSelCnt_%1").arg(i));
+        counts->addWidget(new QLabel(tabTexts[i], fraMakeTarget));
+        counts->addWidget(lblSelCnt[i]);
     }
+    counts->addStretch();
+    lblHint = named(new QLabel(QStringLiteral("※チャンネル番号は、青色が日課パターン、黄色はリモート放送、緑色は両方で使用されているものです。"),
+                               fraMakeTarget),
+                    QStringLiteral("lblHint"));
+    lblTotalRecTime = named(new QLabel(QStringLiteral("総録音時間　："), fraMakeTarget), QStringLiteral("lblTotalRecTime"));
+    lblRemainRecTime = named(new QLabel(fraMakeTarget), QStringLiteral("lblRemainRecTime"));
+    lblRemainRecTime->setToolTip(QStringLiteral("設定音声を標準音質に換算した合計録音時間の目安です。"));
+    auto *total = new QHBoxLayout;
+    total->addStretch();
+    total->addWidget(lblTotalRecTime);
+    total->addWidget(lblRemainRecTime);
     auto *target = new QVBoxLayout(fraMakeTarget);
-    target->addWidget(tabSource);
+    target->addLayout(counts);
+    target->addWidget(chkMakeSound);
+    target->addWidget(tabSource, 1);
+    target->addWidget(lblHint);
+    target->addLayout(total);
+
+    fraSoundRate = named(new QGroupBox(QStringLiteral("音質"), this), QStringLiteral("fraSoundRate"));
+    ilsSound = named(new SoundIcon(fraSoundRate), QStringLiteral("ilsSound"));
+    ilsSound->hide();
+    auto *legend = new QGridLayout(fraSoundRate);
+    const std::array<std::array<QString, 2>, 3> rates{{{QStringLiteral("標準"), QStringLiteral("u-Law 8ﾋﾞｯﾄ ﾓﾉﾗﾙ 22.050kHz")},
+                                                       {QStringLiteral("高音質１"), QStringLiteral("PCM 16ﾋﾞｯﾄ ﾓﾉﾗﾙ 22.050kHz")},
+                                                       {QStringLiteral("高音質２"), QStringLiteral("PCM 16ﾋﾞｯﾄ ﾓﾉﾗﾙ 44.100kHz")}}};
+    const std::array<int, 3> rateKinds{1, 2, 4};
+    for (int i = 0; i < 3; ++i) {
+        auto *icon = new QLabel(fraSoundRate);
+        icon->setPixmap(ilsSound->GetIcon(rateKinds[i]));
+        legend->addWidget(icon, i, 0);
+        legend->addWidget(new QLabel(rates[i][0], fraSoundRate), i, 1);
+        legend->addWidget(new QLabel(rates[i][1], fraSoundRate), i, 2);
+    }
+
+    fraSoundFile = named(new QGroupBox(QStringLiteral("音源ファイル"), this), QStringLiteral("fraSoundFile"));
+    lblPath = named(new QLabel(fraSoundFile), QStringLiteral("lblPath"));
+    lblPath->setFrameStyle(QFrame::Box | QFrame::Plain);
+    cmdFileSelect = button(fraSoundFile, QStringLiteral("cmdFileSelect"), QString(), QStringLiteral("音源ファイルフォルダを選択します。"));
+    cmdFileSelect->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    lvwFile = named(new QTreeWidget(fraSoundFile), QStringLiteral("lvwFile"));
+    lvwFile->setRootIsDecorated(false);
+    lvwFile->setHeaderLabels({QStringLiteral("名前"), QStringLiteral("再生時間")});
+    lvwFile->header()->setSectionsClickable(true);
+    cmdSoundSet = button(fraSoundFile, QStringLiteral("cmdSoundSet"), QStringLiteral("割り付け"),
+                         QStringLiteral("選択されている音源ファイルを割り付けます。"));
+    cmdSoundDel = button(fraSoundFile, QStringLiteral("cmdSoundDel"), QStringLiteral("解除"),
+                         QStringLiteral("音源ファイルの割り付けを解除します。"));
+    cmdSoundAll = button(fraSoundFile, QStringLiteral("cmdSoundAll"), QStringLiteral("一括割付"),
+                         QStringLiteral("音源ファイルを一括で割り付けます。"));
+    lblFileName = named(new QLabel(fraSoundFile), QStringLiteral("lblFileName"));
+    lblRecTime = named(new QLabel(fraSoundFile), QStringLiteral("lblRecTime"));
+    lblSoundDelTag = named(new QLabel(fraSoundFile), QStringLiteral("lblSoundDelTag"));
+    auto *path = new QHBoxLayout;
+    path->addWidget(lblPath, 1);
+    path->addWidget(cmdFileSelect);
+    auto *soundButtons = new QHBoxLayout;
+    soundButtons->addWidget(cmdSoundSet);
+    soundButtons->addWidget(cmdSoundDel);
+    soundButtons->addWidget(cmdSoundAll);
+    soundButtons->addStretch();
+    auto *sound = new QVBoxLayout(fraSoundFile);
+    sound->addLayout(path);
+    sound->addWidget(lvwFile, 1);
+    sound->addLayout(soundButtons);
+    sound->addWidget(lblFileName);
+    sound->addWidget(lblRecTime);
+    sound->addWidget(lblSoundDelTag);
 
     cmdStart = button(this, QStringLiteral("cmdStart"), QStringLiteral("作成"), QStringLiteral("装置用データを作成します。"));
     cmdBack = button(this, QStringLiteral("cmdBack"), QStringLiteral("戻る"), QStringLiteral("メニュー画面に戻ります。"));
@@ -159,6 +237,8 @@ frmFileMake::frmFileMake(const FileMakeProject &project)
     buttons->addWidget(cmdBack);
     auto *right = new QVBoxLayout;
     right->addWidget(fraMakeTarget, 1);
+    right->addWidget(fraSoundRate);
+    right->addWidget(fraSoundFile, 1);
     right->addLayout(buttons);
     auto *layout = new QHBoxLayout(this);
     layout->addLayout(left);
@@ -169,6 +249,19 @@ frmFileMake::frmFileMake(const FileMakeProject &project)
     connect(cmdStart, &QPushButton::clicked, this, &frmFileMake::cmdStart_Click);
     connect(cmdBack, &QPushButton::clicked, this, &frmFileMake::cmdBack_Click);
     connect(txtScheduleName, &QLineEdit::textChanged, this, &frmFileMake::txtScheduleName_Change);
+    connect(chkMakeSound, &QCheckBox::toggled, this, &frmFileMake::chkMakeSound_Click);
+    connect(tabSource, &QTabWidget::currentChanged, this, &frmFileMake::tabSource_Click);
+    connect(cmdFileSelect, &QPushButton::clicked, this, &frmFileMake::cmdFileSelect_Click);
+    connect(lvwFile, &QTreeWidget::itemClicked, this, &frmFileMake::lvwFile_ItemClick);
+    connect(lvwFile->header(), &QHeaderView::sectionClicked, this, &frmFileMake::lvwFile_ColumnClick);
+    connect(cmdSoundSet, &QPushButton::clicked, this, &frmFileMake::cmdSoundSet_Click);
+    connect(cmdSoundDel, &QPushButton::clicked, this, &frmFileMake::cmdSoundDel_Click);
+    connect(cmdSoundAll, &QPushButton::clicked, this, &frmFileMake::cmdSoundAll_Click);
+    for (int i = 0; i < 2; ++i) {
+        connect(sstSource[i], &SpreadGrid::KeyUp, this, [this, i] { sbSelectionSync(i); });
+        connect(sstSource[i], &SpreadGrid::MouseUp, this, [this, i] { sbSelectionSync(i); });
+        connect(sstSource[i], &SpreadGrid::Click, this, [this, i] { sbSelectionSync(i); });
+    }
 }
 
 frmFileMake *frmFileMake::openFromMenu(const FileMakeProject &project)
@@ -193,12 +286,18 @@ void frmFileMake::Form_Load()
     sbFillGrids();
     gsbFillDriveCombo(*cboDrive, msTargetFolder);
 
+    const bool debug = gState().gfDebugMode;
+    for (QWidget *debugOnly : std::initializer_list<QWidget *>{lblFileName, lblRecTime, lblSoundDelTag})
+        debugOnly->setVisible(debug);
+    sbSetSoundFolder(gState().gsSoundFolder);
+    // The panel starts hidden, and with it every channel unassigned.
+    chkMakeSound->setChecked(true);
+    chkMakeSound->setChecked(false);
+
     setEnabled(true);
     chkSchedule_Click();
-    for (int i = 0; i < 2; ++i)
-        lblSelCnt[i]->setText(QString::number(gfniCountSoundRows(
-            *sstSource[i], i == 0 ? SoundGridCol::ChimeDuration : SoundGridCol::MessageDuration)));
     tabSource->setCurrentIndex(0);
+    tabSource_Click();
 }
 
 void frmFileMake::sbFillGrids()
@@ -265,16 +364,193 @@ void frmFileMake::sbEnableControls(bool fEnable)
         QApplication::restoreOverrideCursor();
     else
         QApplication::setOverrideCursor(Qt::WaitCursor);
-    for (QWidget *control : std::initializer_list<QWidget *>{fraSaveDir, lblSaveDir[0], cboDrive, cmdDriveUpdate,
-                                                             fraSchedule, chkSchedule, fraMakeTarget, cmdStart,
-                                                             tabSource, sstSource[0], sstSource[1], cmdBack, cmdHelp})
+    for (QWidget *control : std::initializer_list<QWidget *>{
+             fraSaveDir, lblSaveDir[0], cboDrive, cmdDriveUpdate, fraSchedule, chkSchedule, fraMakeTarget, cmdStart,
+             chkMakeSound, tabSource, sstSource[0], sstSource[1], lblHint, lblTotalRecTime, lblRemainRecTime,
+             fraSoundFile, lblPath, cmdFileSelect, lvwFile, cmdSoundAll, fraSoundRate, cmdBack, cmdHelp})
         control->setEnabled(fEnable);
+    cmdSoundSet->setEnabled(fEnable && mfSoundSetTag);
+    cmdSoundDel->setEnabled(fEnable && mfSoundDelTag);
     if (fEnable) {
         chkSchedule_Click();
+        // The grid of the hidden tab stays off until its tab is shown.
+        sstSource[1 - tabSource->currentIndex()]->setEnabled(false);
+        cmdSoundAll->setEnabled(lvwFile->topLevelItemCount() > 0);
     } else {
         txtScheduleName->setEnabled(false);
         lblSchedule[0]->setEnabled(false);
     }
+}
+
+void frmFileMake::sbSetSoundButtons(bool fSet, bool fDel)
+{
+    mfSoundSetTag = fSet;
+    mfSoundDelTag = fDel;
+    cmdSoundSet->setEnabled(fSet);
+    cmdSoundDel->setEnabled(fDel);
+    lblSoundDelTag->setText(fDel ? QStringLiteral("True") : QStringLiteral("False"));
+}
+
+void frmFileMake::chkMakeSound_Click()
+{
+    const bool on = chkMakeSound->isChecked();
+    for (QWidget *panel : std::initializer_list<QWidget *>{fraSoundFile, fraSoundRate, lblTotalRecTime, lblRemainRecTime,
+                                                           tabSource, lblHint})
+        panel->setVisible(on);
+    if (on) {
+        sbUpdateSelectCount(sgChime);
+        sbUpdateSelectCount(sgMessage);
+    } else {
+        for (QLabel *count : lblSelCnt)
+            count->setText(QStringLiteral("0"));
+    }
+}
+
+void frmFileMake::sbUpdateSelectCount(int grid)
+{
+    lblSelCnt[grid]->setText(QString::number(gfniCountSoundRows(*sstSource[grid], durationColumn(grid))));
+    lblSelCnt[grid]->setEnabled(lblSelCnt[grid]->text().toInt() > 0);
+    const std::int64_t total = gfnlTotalRecordTime(*sstSource[0], SoundGridCol::ChimeDuration, *sstSource[1],
+                                                   SoundGridCol::MessageDuration, false);
+    lblRemainRecTime->setText(gfnsMsecToText(std::int32_t(qMin<std::int64_t>(total, INT32_MAX)), false));
+    QPalette palette = lblRemainRecTime->palette();
+    palette.setColor(QPalette::WindowText, total > gState().glMaxRecordTime ? QColor(Qt::red)
+                                                                           : this->palette().color(QPalette::ButtonText));
+    lblRemainRecTime->setPalette(palette);
+}
+
+void frmFileMake::tabSource_Click()
+{
+    const int shown = tabSource->currentIndex();
+    const int other = 1 - shown;
+    mlTopRow[other] = sstSource[other]->TopRow();
+    sstSource[other]->setEnabled(false);
+    sstSource[shown]->setEnabled(true);
+    sstSource[shown]->setTopRow(mlTopRow[shown]);
+    sbSelectionSync(shown);
+    gsbSetFocusSafe(sstSource[shown]);
+}
+
+void frmFileMake::sbSelectionSync(int grid)
+{
+    const SpreadGrid &source = *sstSource[grid];
+    const int row = source.ActiveRow();
+    const int col = gfniSoundFileColumn(grid);
+    const QString name = source.GetText(col, row);
+    const QString folder = source.GetText(col + 2, row);
+    sbSetSoundButtons(mfSoundSetTag, !name.isEmpty() && !folder.isEmpty());
+    if (!mfSoundDelTag)
+        return;
+    const QString path = gfnsAddBackslash(gfnsNormalPath(folder)) + name;
+    if (!gfnfFileExists(path))
+        return;
+    const QString parent = gfnsParentFolder(path, false);
+    if (gfnfFolderExists(parent) && gfnsAddBackslash(parent) != gfnsAddBackslash(gfnsNormalPath(lblPath->text())))
+        sbSetSoundFolder(parent);
+    for (int i = 0; i < lvwFile->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *item = lvwFile->topLevelItem(i);
+        if (item->text(0).compare(name, Qt::CaseInsensitive) == 0) {
+            lvwFile->setCurrentItem(item);
+            lvwFile->scrollToItem(item);
+            lvwFile_ItemClick(item);
+            return;
+        }
+    }
+}
+
+void frmFileMake::cmdFileSelect_Click()
+{
+    const QString start = lblPath->text();
+    sbSetSoundFolder(gfnsBrowseFolder(this, start, QStringLiteral("フォルダを選択してください。"), false, false));
+}
+
+// Lists the folder and makes it the program's WAV folder, stored for the next start. A folder
+// that cannot be listed leaves the one listed before.
+void frmFileMake::sbSetSoundFolder(const QString &folder)
+{
+    lblPath->setToolTip(folder);
+    if (folder.isEmpty())
+        return;
+    const QString normal = gfnsNormalPath(folder);
+    if (gfnfFolderExists(normal)) {
+        gState().gsSoundFolder = normal;
+        gfnfSetOption(QStringLiteral("音源フォルダ"), normal);
+    }
+    lblPath->setText(gState().gsSoundFolder);
+    lblPath->setToolTip(gState().gsSoundFolder);
+    sbRefreshFileList();
+}
+
+void frmFileMake::sbRefreshFileList()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    lvwFile->clear();
+    lblFileName->clear();
+    lblRecTime->clear();
+    const bool debug = gState().gfDebugMode;
+    for (const WaveListEntry &entry : gfnListWaveFiles(lblPath->text())) {
+        auto *item = new QTreeWidgetItem(lvwFile, {entry.name, gfnsMsecToText(entry.ms, debug)});
+        item->setIcon(0, ilsSound->GetIcon(entry.kind));
+        item->setToolTip(0, entry.name);
+        item->setData(0, Qt::UserRole, entry.ms);
+        item->setData(1, Qt::UserRole, entry.kind);
+    }
+    sbSetSoundButtons(false, mfSoundDelTag);
+    cmdSoundAll->setEnabled(lvwFile->topLevelItemCount() > 0);
+    lvwFile->setCurrentItem(nullptr);
+    QApplication::restoreOverrideCursor();
+}
+
+void frmFileMake::lvwFile_ItemClick(QTreeWidgetItem *item)
+{
+    if (!item)
+        return;
+    sbSetSoundButtons(true, mfSoundDelTag);
+    lblFileName->setText(gfnsAddBackslash(gfnsNormalPath(lblPath->text())) + item->text(0));
+    lblRecTime->setText(item->data(0, Qt::UserRole).toString());
+}
+
+void frmFileMake::lvwFile_ColumnClick(int column) { mFileSort.columnClick(*lvwFile, column); }
+
+void frmFileMake::cmdSoundSet_Click()
+{
+    const int grid = tabSource->currentIndex();
+    SpreadGrid &target = *sstSource[grid];
+    const int row = target.ActiveRow();
+    if (row < 1 || lblFileName->text().isEmpty())
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    gsbAssignSoundRow(target, grid, row, gState().gsSoundFolder, gfnsFileName(lblFileName->text(), true, true));
+    if (row < target.MaxRows()) {
+        target.setRow(row + 1);
+        target.setCol(1);
+        target.setAction(SpreadGrid::ActionActiveCell);
+    }
+    sbSelectionSync(grid);
+    sbUpdateSelectCount(grid);
+    QApplication::restoreOverrideCursor();
+}
+
+void frmFileMake::cmdSoundDel_Click()
+{
+    const int grid = tabSource->currentIndex();
+    const int row = sstSource[grid]->ActiveRow();
+    if (row < 1)
+        return;
+    gsbReleaseSoundRow(*sstSource[grid], grid, row);
+    sbUpdateSelectCount(grid);
+}
+
+void frmFileMake::cmdSoundAll_Click()
+{
+    const int grid = tabSource->currentIndex();
+    if (gfniShowMsg(grid == sgChime ? kMsgBulkChimes : kMsgBulkMessages) != mbrYes)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    gfniAssignByChannelNames(*sstSource[grid], grid, gState().gsSoundFolder);
+    sbUpdateSelectCount(grid);
+    sbSelectionSync(grid);
+    QApplication::restoreOverrideCursor();
 }
 
 QString frmFileMake::fnsCheckScheduleName()
@@ -373,7 +649,10 @@ void frmFileMake::sbMake()
     if (frmDlgProgress::mfnfWorking(1, QStringLiteral("ドライブのチェック中")))
         throw InternalCancel();
     gsbCompactDatabase(programFile("QVR-PC.dat"));
-    TargetDriveJob job{root, msTargetFolder, schedule, chimeCount, messageCount, sstSource[0], sstSource[1]};
+    // Assignments count only while the sound panel is shown.
+    const bool sounds = chkMakeSound->isChecked();
+    TargetDriveJob job{root,          msTargetFolder, schedule, chimeCount, messageCount, sounds ? sstSource[0] : nullptr,
+                       sounds ? sstSource[1] : nullptr};
     gfnfCheckTargetDrive(job, this);
     if (frmDlgProgress::mfnfWorking(10, QString()))
         throw InternalCancel();

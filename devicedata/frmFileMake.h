@@ -4,6 +4,8 @@
 // a removable drive or in a folder the operator picks on another drive. Opened from the main
 // menu as a child window of the main window; the menu returns when it closes.
 
+#include "devicedata/ListViewSort.h"
+
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -16,6 +18,9 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+class SoundIcon;
 class SpreadGrid;
 
 enum MakeModeCode : int { mkDrive = 0, mkUnit = 1 };
@@ -53,6 +58,22 @@ public:
     QTabWidget *tabSource;
     std::array<SpreadGrid *, 2> sstSource{};   // 0 self-made chimes 16-30, 1 messages 1-99
     std::array<QLabel *, 2> lblSelCnt{};       // assigned sounds of each grid
+    QCheckBox *chkMakeSound;                   // shows the sound panel; unchecked, nothing is assigned
+    QLabel *lblHint;
+    QLabel *lblTotalRecTime;
+    QLabel *lblRemainRecTime;                  // total recording time in standard quality
+    QGroupBox *fraSoundRate;
+    SoundIcon *ilsSound;
+    QGroupBox *fraSoundFile;
+    QLabel *lblPath;                           // the WAV folder listed
+    QPushButton *cmdFileSelect;
+    QTreeWidget *lvwFile;
+    QPushButton *cmdSoundSet;
+    QPushButton *cmdSoundDel;
+    QPushButton *cmdSoundAll;
+    QLabel *lblFileName;                       // the selected file's path (shown in debug mode)
+    QLabel *lblRecTime;                        // its milliseconds (shown in debug mode)
+    QLabel *lblSoundDelTag;                    // whether 解除 may be enabled (shown in debug mode)
     QPushButton *cmdStart;
     QPushButton *cmdBack;
     QPushButton *cmdHelp;
@@ -64,16 +85,34 @@ private slots:
     void cmdStart_Click();
     void cmdBack_Click();
     void txtScheduleName_Change();
+    void chkMakeSound_Click();
+    void tabSource_Click();
+    void cmdFileSelect_Click();
+    void lvwFile_ItemClick(QTreeWidgetItem *item);
+    void lvwFile_ColumnClick(int column);
+    void cmdSoundSet_Click();
+    void cmdSoundDel_Click();
+    void cmdSoundAll_Click();
 
 private:
     explicit frmFileMake(const FileMakeProject &project);
     void sbEnableControls(bool fEnable);
     void sbFillGrids();
+    void sbUpdateSelectCount(int grid);
+    void sbSelectionSync(int grid);
+    void sbSetSoundFolder(const QString &folder);
+    void sbRefreshFileList();
+    void sbSetSoundButtons(bool fSet, bool fDel);
     QString fnsCheckScheduleName();
     bool fnfDecideTargetFolder();
     void sbMake();
     bool fnfShowWarningList(const struct DataCheckResult &check);
 
     int miMakeMode = mkDrive;
+    // Whether 割り付け and 解除 may be enabled when the screen is given back.
+    bool mfSoundSetTag = false;
+    bool mfSoundDelTag = false;
+    std::array<int, 2> mlTopRow{1, 1};
+    ListViewSort mFileSort;
     FileMakeProject mProject;
 };

@@ -103,15 +103,4 @@ void frmShowError::cmdNext_Click()
 
 void frmShowError::reject() { cmdBack_Click(); }
 
-void frmShowError::lvwError_ColumnClick(int column)
-{
-    if (column == miSortKey) {
-        miSortOrder = miSortOrder == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
-    } else {
-        miSortKey = column;
-        miSortOrder = Qt::AscendingOrder;
-    }
-    lvwError->sortItems(miSortKey, miSortOrder);
-    lvwError->header()->setSortIndicatorShown(true);
-    lvwError->header()->setSortIndicator(miSortKey, miSortOrder);
-}
+void frmShowError::lvwError_ColumnClick(int column) { mSort.columnClick(*lvwError, column); }

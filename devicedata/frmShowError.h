@@ -2,6 +2,7 @@
 // The warning list "エラー一覧" of the data check: one line per finding with its kind, "警告"
 // (the operator can only go back) or "注意" (the operator may go on with 次へ).
 
+#include "devicedata/ListViewSort.h"
 #include "devicedata/mdlDataCheck.h"
 
 #include <QDialog>
@@ -40,6 +41,5 @@ private slots:
 
 private:
     bool mfGoBack = true;
-    int miSortKey = -1;
-    Qt::SortOrder miSortOrder = Qt::AscendingOrder;
+    ListViewSort mSort;
 };

@@ -12,6 +12,7 @@
 
 #include "tests/core/FakeMediaTest.h"
 #include "tests/devicedata/CompleteProject.h"
+#include "tests/devicedata/WaveBytes.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,6 +23,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
+#include <QDir>
 
 namespace {
 
@@ -175,6 +177,114 @@ TEST_F(FileMakeTest, ABlockingFindingOffersOnlyTheWayBack)
     EXPECT_FALSE(QFile::exists(programFile(QStringLiteral("Temp.dat"))));
     EXPECT_EQ(frmDlgProgress::loaded(), nullptr);
     EXPECT_TRUE(unlocked());
+}
+
+// The sound panel: a WAV folder of three files, the chime grid's rows picked as the operator
+// clicks them.
+class SoundPanelTest : public FileMakeTest {
+protected:
+    void SetUp() override
+    {
+        FileMakeTest::SetUp();
+        wavFolder = programFile(QStringLiteral("wav"));
+        QDir().mkpath(wavFolder);
+        writeSparseWave(wavFolder + QStringLiteral("/b.wav"), pcm22, 44100 * 2);       // 2 s, high quality 1
+        writeSparseWave(wavFolder + QStringLiteral("/long.wav"), pcm44, 88200 * 30);   // 30 s, high quality 2
+        writeSparseWave(wavFolder + QStringLiteral("/CHM_16.wav"), muLaw, 22050 * 3);  // 3 s, standard
+        gState().gsSoundFolder = wavFolder;
+        gState().glMaxRecordTime = 60000;
+        open();
+        screen->chkMakeSound->click();
+    }
+    void pickRow(int grid, int row)
+    {
+        screen->tabSource->setCurrentIndex(grid);
+        SpreadGrid *source = screen->sstSource[grid];
+        const QModelIndex cell = source->model()->index(row - 1, 0);
+        source->scrollTo(cell);
+        QTest::mouseClick(source->viewport(), Qt::LeftButton, {}, source->visualRect(cell).center());
+    }
+    void pickFile(const QString &name)
+    {
+        const QList<QTreeWidgetItem *> found = screen->lvwFile->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << name.toStdString();
+        QTest::mouseClick(screen->lvwFile->viewport(), Qt::LeftButton, {},
+                          screen->lvwFile->visualItemRect(found[0]).center());
+    }
+    QString wavFolder;
+};
+
+TEST_F(SoundPanelTest, AnAssignedWavIsCountedAndBecomesItsChannelsSoundFile)
+{
+    EXPECT_EQ(screen->lvwFile->topLevelItemCount(), 3);
+    EXPECT_FALSE(screen->cmdSoundSet->isEnabled());
+    pickRow(0, 3);   // chime 18
+    pickFile(QStringLiteral("b.wav"));
+    ASSERT_TRUE(screen->cmdSoundSet->isEnabled());
+    QTest::mouseClick(screen->cmdSoundSet, Qt::LeftButton);
+    EXPECT_EQ(screen->sstSource[0]->GetText(5, 3), QStringLiteral("b.wav"));
+    EXPECT_EQ(screen->sstSource[0]->ActiveRow(), 4);
+    EXPECT_EQ(screen->lblSelCnt[0]->text(), QStringLiteral("1"));
+    EXPECT_EQ(screen->lblRemainRecTime->text(), QStringLiteral(" 0:04"));   // 2 s at twice the standard rate
+
+    // Hiding the panel unassigns everything without losing the rows.
+    screen->chkMakeSound->click();
+    EXPECT_EQ(screen->lblSelCnt[0]->text(), QStringLiteral("0"));
+    screen->chkMakeSound->click();
+    EXPECT_EQ(screen->lblSelCnt[0]->text(), QStringLiteral("1"));
+
+    screen->chkSchedule->click();
+    PromptSeam::queueAnswer(mbrOk); // do not pull the medium
+    PromptSeam::queueAnswer(mbrOk); // made
+    QTest::mouseClick(screen->cmdStart, Qt::LeftButton);
+    EXPECT_EQ(shownNumbers(), (QList<int>{165, 60}));
+    EXPECT_TRUE(QFile::exists(unitFolder(QStringLiteral("E")) + QStringLiteral("ONGEN018.DAT")));
+    EXPECT_FALSE(QFile::exists(unitFolder(QStringLiteral("E")) + QStringLiteral("SCHEDULE.DAT")));
+}
+
+TEST_F(SoundPanelTest, ATotalOverTheLimitIsRedAndRefusedAtTheStart)
+{
+    pickRow(1, 5);
+    pickFile(QStringLiteral("long.wav"));
+    QTest::mouseClick(screen->cmdSoundSet, Qt::LeftButton);
+    EXPECT_EQ(screen->lblRemainRecTime->text(), QStringLiteral(" 2:00"));   // counted four times
+    EXPECT_EQ(screen->lblRemainRecTime->palette().color(QPalette::WindowText), QColor(Qt::red));
+
+    PromptSeam::queueAnswer(mbrOk);
+    QTest::mouseClick(screen->cmdStart, Qt::LeftButton);
+    EXPECT_EQ(shownNumbers(), QList<int>{145});
+    EXPECT_FALSE(QFile::exists(unitFolder(QStringLiteral("E")) + QStringLiteral("SCHEDULE.DAT")));
+    EXPECT_TRUE(unlocked());
+}
+
+TEST_F(SoundPanelTest, BulkAssignmentByNameAndRelease)
+{
+    PromptSeam::queueAnswer(mbrYes);
+    QTest::mouseClick(screen->cmdSoundAll, Qt::LeftButton);
+    EXPECT_EQ(shownNumbers(), QList<int>{38});
+    EXPECT_EQ(screen->sstSource[0]->GetText(5, 1), QStringLiteral("CHM_16.wav"));
+    EXPECT_EQ(screen->lblSelCnt[0]->text(), QStringLiteral("1"));
+
+    pickRow(0, 1);
+    ASSERT_TRUE(screen->cmdSoundDel->isEnabled());
+    EXPECT_EQ(screen->lvwFile->currentItem()->text(0), QStringLiteral("CHM_16.wav"));   // the row's file, selected
+    QTest::mouseClick(screen->cmdSoundDel, Qt::LeftButton);
+    EXPECT_TRUE(screen->sstSource[0]->GetText(5, 1).isEmpty());
+    EXPECT_EQ(screen->lblSelCnt[0]->text(), QStringLiteral("0"));
+}
+
+TEST_F(SoundPanelTest, AnotherFolderIsListedAndStoredForTheNextStart)
+{
+    const QString other = programFile(QStringLiteral("other"));
+    QDir().mkpath(other);
+    PromptSeam::queueAnswer(other);
+    QTest::mouseClick(screen->cmdFileSelect, Qt::LeftButton);
+    EXPECT_EQ(screen->lblPath->text(), other);
+    EXPECT_EQ(screen->lvwFile->topLevelItemCount(), 0);
+    EXPECT_FALSE(screen->cmdSoundAll->isEnabled());
+    QString stored;
+    ASSERT_TRUE(gfnfGetOption(QStringLiteral("音源フォルダ"), stored));
+    EXPECT_EQ(stored, other);
 }
 
 TEST_F(FileMakeTest, TheWarningListSortsByTheClickedColumn)
