@@ -133,6 +133,29 @@ TEST_F(FileMakeTest, AnInvalidNameIsEmptiedAndTheFileMadeInAPickedFolder)
     EXPECT_FALSE(gState().gfEdited);   // the menu's name was empty too
 }
 
+TEST_F(FileMakeTest, AFailedWriteIsToldAndLeavesNoScratchFile)
+{
+    // Something that is no file stands where the schedule file must go.
+    QDir().mkpath(unitFolder(QStringLiteral("E")) + QStringLiteral("SCHEDULE.DAT"));
+    open();
+    PromptSeam::queueAnswer(mbrOk); // do not pull the medium
+    PromptSeam::queueAnswer(mbrOk); // 59
+    QTest::mouseClick(screen->cmdStart, Qt::LeftButton);
+    EXPECT_EQ(shownNumbers(), (QList<int>{165, 59}));
+    EXPECT_FALSE(QFile::exists(programFile(QStringLiteral("Temp.dat"))));
+    EXPECT_EQ(frmDlgProgress::loaded(), nullptr);
+    EXPECT_TRUE(unlocked());
+    EXPECT_EQ(namedOnMenu, QStringLiteral("(untouched)"));
+}
+
+TEST_F(FileMakeTest, AScheduleFileProjectOffersTheNameOfItsHeader)
+{
+    FileMakeProject project{QStringLiteral("/media/E/QVR-X740/SCHEDULE.DAT"), QStringLiteral(" ﾕｳﾋﾞﾝ "),
+                            QStringLiteral("other"), {}};
+    screen = frmFileMake::openFromMenu(project);
+    EXPECT_EQ(screen->txtScheduleName->text(), QStringLiteral("ﾕｳﾋﾞﾝ"));
+}
+
 TEST_F(FileMakeTest, NothingChosenOrAPickerLeftEmptyEndsQuietlyUnlocked)
 {
     open();
@@ -285,6 +308,24 @@ TEST_F(SoundPanelTest, AnotherFolderIsListedAndStoredForTheNextStart)
     QString stored;
     ASSERT_TRUE(gfnfGetOption(QStringLiteral("音源フォルダ"), stored));
     EXPECT_EQ(stored, other);
+}
+
+TEST_F(FileMakeTest, EnterOnAnAdvisoryListGoesOn)
+{
+    execute("DELETE FROM tblHoliday");
+    open();
+    PromptSeam::queueAnswer(mbrOk); // do not pull the medium
+    PromptSeam::queueInteraction([](QWidget *window) {
+        auto *list = qobject_cast<frmShowError *>(window);
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->lvwError->topLevelItemCount(), 1);
+        EXPECT_EQ(list->lvwError->topLevelItem(0)->text(1), QStringLiteral("注意"));
+        QTest::keyClick(list, Qt::Key_Return);
+    });
+    PromptSeam::queueAnswer(mbrOk); // made
+    QTest::mouseClick(screen->cmdStart, Qt::LeftButton);
+    EXPECT_EQ(shownNumbers(), (QList<int>{165, 0, 60}));
+    EXPECT_TRUE(QFile::exists(unitFolder(QStringLiteral("E")) + QStringLiteral("SCHEDULE.DAT")));
 }
 
 TEST_F(FileMakeTest, TheWarningListSortsByTheClickedColumn)
