@@ -320,7 +320,7 @@ void frmFileMake::sbFillGrids()
         for (int i = 0; i < kSelfMadeChimes; ++i)
             chimes.setAction(SpreadGrid::ActionDeleteRow);
         chimes.setMaxRows(kSelfMadeChimes);
-        gsbRestoreSoundGrid(chimes, 1, 1);
+        gsbRestoreSoundGrid(chimes, qBound(1, activeRow, kSelfMadeChimes), qBound(1, topRow, kSelfMadeChimes));
         gsbFillMessageGrid(project, &messages, 0, 1);
     }
     chimes.SetText(3, 0, QStringLiteral("装置表示"));
