@@ -323,6 +323,8 @@ void frmFileMake::sbFillGrids()
         gsbRestoreSoundGrid(chimes, qBound(1, activeRow, kSelfMadeChimes), qBound(1, topRow, kSelfMadeChimes));
         gsbFillMessageGrid(project, &messages, 0, 1);
     }
+    gsbDrawSoundCell(chimes, *ilsSound, SoundGridCol::ChimeFileName, SoundGridCol::ChimeDuration + 1);
+    gsbDrawSoundCell(messages, *ilsSound, SoundGridCol::MessageFileName, SoundGridCol::MessageDuration + 1);
     chimes.SetText(3, 0, QStringLiteral("装置表示"));
     messages.SetText(2, 0, QStringLiteral("装置表示"));
     chimes.setColHiddenAt(4, true);
