@@ -1,11 +1,13 @@
 #include "shell/MainMenuDispatch.h"
 
 #include "devicedata/frmUtilFirmUp.h"
+#include "editors/frmSetMessage.h"
 
 #include <algorithm>
 
 namespace {
 void openFirmwareUpdate() { frmUtilFirmUp::openFromMenu(); }
+void openSetMessage() { frmSetMessage::openFromMenu(); }
 }
 
 // Entries without an opener belong to screens of the schedule editors, the device data, the
@@ -14,7 +16,7 @@ void openFirmwareUpdate() { frmUtilFirmUp::openFromMenu(); }
 const std::vector<MenuScreen> &gMenuScreens()
 {
     static const std::vector<MenuScreen> screens{
-        {0, QStringLiteral("frmSetMessage"), QStringLiteral("チャイム、メッセージのコメント登録・修正を行います。"), nullptr},
+        {0, QStringLiteral("frmSetMessage"), QStringLiteral("チャイム、メッセージのコメント登録・修正を行います。"), openSetMessage},
         {1, QStringLiteral("frmPrgDayPattern"), QStringLiteral("日課パターンの登録・修正を行います。"), nullptr},
         {2, QStringLiteral("frmPrgYear"), QStringLiteral("年間スケジュールを作成します。"), nullptr},
         {3, QStringLiteral("frmShowSchedule"), QStringLiteral("年間スケジュールを確認します。"), nullptr},
