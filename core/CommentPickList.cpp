@@ -35,6 +35,11 @@ CommentPickList::CommentPickList(QComboBox *combo, QListWidget *list, QLineEdit 
 {
     mCombo->setEditable(true);
     mCombo->setInsertPolicy(QComboBox::NoInsert);
+    // A name is what the operator typed or picked from the list: no completion while typing,
+    // and a typed text that equals an entry is not taken as a pick when the box is left.
+    mCombo->setCompleter(nullptr);
+    QObject::disconnect(mCombo->lineEdit(), SIGNAL(editingFinished()), mCombo, nullptr);
+    QObject::disconnect(mCombo->lineEdit(), SIGNAL(returnPressed()), mCombo, nullptr);
     mList->setVisible(false);
 
     connect(mCombo, &QComboBox::editTextChanged, this, [this] { combo_Change(); });

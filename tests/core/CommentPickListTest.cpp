@@ -113,6 +113,19 @@ TEST_F(CommentPickListTest, PlainPresetBringsItsLabelOrEmptiesIt)
 
     pick(QStringLiteral("無表示"));
     EXPECT_EQ(label->text(), QString());
+
+    // Typing an entry's text is no pick: leaving the box brings no label and no sub-entries.
+    combo->setFocus();
+    combo->setEditText(QString());
+    type(combo, QStringLiteral("予鈴"));
+    other->setFocus();
+    EXPECT_EQ(label->text(), QString());
+    combo->setFocus();
+    combo->setEditText(QString());
+    type(combo, QStringLiteral("行事＞"));
+    other->setFocus();
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_EQ(combo->currentText(), QStringLiteral("行事"));
 }
 
 TEST_F(CommentPickListTest, SubEntryGoesAtTheMarkAndBringsItsLabel)
