@@ -6,10 +6,25 @@
 #include "core/mdlInput.h"
 #include "platform/Database.h"
 
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QSpinBox>
+
+QLabel *namedLabel(QWidget *parent, const char *name, const QString &text, const QRect &place)
+{
+    return named(new QLabel(text, parent), name, place);
+}
+
+bool gfnfIsEnterKey(const QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<const QKeyEvent *>(event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
 
 Database gfnOpenProject() { return Database(gState().gsAppPath + QStringLiteral("/QVR-PC.dat")); }
 

@@ -3,13 +3,29 @@
 // their place in the main window's work area, the project database they open for each
 // operation, their number boxes, and the hidden clear-all gesture of their delete buttons.
 
+#include <QRect>
 #include <QString>
 
 class Database;
+class QEvent;
+class QLabel;
 class QLineEdit;
 class QMouseEvent;
 class QSpinBox;
 class QWidget;
+
+// Names and places a control of a screen.
+template <class Control>
+Control *named(Control *control, const char *name, const QRect &place)
+{
+    control->setObjectName(QLatin1String(name));
+    control->setGeometry(place);
+    return control;
+}
+QLabel *namedLabel(QWidget *parent, const char *name, const QString &text, const QRect &place);
+
+// A key press of Enter (either key).
+bool gfnfIsEnterKey(const QEvent *event);
 
 // "QVR-PC.dat" in the program folder, opened for one operation.
 Database gfnOpenProject();

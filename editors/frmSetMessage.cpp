@@ -61,30 +61,6 @@ const TabSetting kTabs[2] = {
 int nameColumn(int tab) { return tab == kChimeTab ? 3 : 2; }
 int labelColumn(int tab) { return nameColumn(tab) + 1; }
 
-bool isEnterKey(const QEvent *event)
-{
-    if (event->type() != QEvent::KeyPress)
-        return false;
-    const int key = static_cast<const QKeyEvent *>(event)->key();
-    return key == Qt::Key_Return || key == Qt::Key_Enter;
-}
-
-QLabel *namedLabel(QWidget *parent, const char *name, const QString &text, const QRect &place)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setGeometry(place);
-    return label;
-}
-
-template <class Control>
-Control *named(Control *control, const char *name, const QRect &place)
-{
-    control->setObjectName(QLatin1String(name));
-    control->setGeometry(place);
-    return control;
-}
-
 SpreadGrid *soundGrid(QWidget *page, int tab)
 {
     auto *grid = named(new SpreadGrid(page), tab == kChimeTab ? "sstSource_0" : "sstSource_1", {4, 4, 520, 360});
@@ -413,7 +389,7 @@ bool frmSetMessage::moveFocusOnEnter(QObject *from)
 
 bool frmSetMessage::eventFilter(QObject *watched, QEvent *event)
 {
-    if (isEnterKey(event) && moveFocusOnEnter(watched))
+    if (gfnfIsEnterKey(event) && moveFocusOnEnter(watched))
         return true;
     if (watched == cmdDelete && event->type() == QEvent::MouseButtonRelease &&
         gfnfClearAllGesture(static_cast<QMouseEvent *>(event))) {

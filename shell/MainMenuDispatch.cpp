@@ -1,6 +1,7 @@
 #include "shell/MainMenuDispatch.h"
 
 #include "devicedata/frmUtilFirmUp.h"
+#include "editors/frmPrgDayPattern.h"
 #include "editors/frmSetMessage.h"
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 namespace {
 void openFirmwareUpdate() { frmUtilFirmUp::openFromMenu(); }
 void openSetMessage() { frmSetMessage::openFromMenu(); }
+void openPrgDayPattern() { frmPrgDayPattern::openFromMenu(); }
 }
 
 // Entries without an opener belong to screens of the schedule editors, the device data, the
@@ -17,7 +19,7 @@ const std::vector<MenuScreen> &gMenuScreens()
 {
     static const std::vector<MenuScreen> screens{
         {0, QStringLiteral("frmSetMessage"), QStringLiteral("チャイム、メッセージのコメント登録・修正を行います。"), openSetMessage},
-        {1, QStringLiteral("frmPrgDayPattern"), QStringLiteral("日課パターンの登録・修正を行います。"), nullptr},
+        {1, QStringLiteral("frmPrgDayPattern"), QStringLiteral("日課パターンの登録・修正を行います。"), openPrgDayPattern},
         {2, QStringLiteral("frmPrgYear"), QStringLiteral("年間スケジュールを作成します。"), nullptr},
         {3, QStringLiteral("frmShowSchedule"), QStringLiteral("年間スケジュールを確認します。"), nullptr},
         {4, QStringLiteral("frmSetSetting"), QStringLiteral("QVR-X740装置設定を登録します。"), nullptr},

@@ -2,7 +2,6 @@
 // menu's controls found by name, its prompts answered through the seam.
 #include "core/MainWindowRef.h"
 #include "core/ProgramState.h"
-#include "editors/frmSetMessage.h"
 #include "platform/SystemBeep.h"
 #include "shell/MainMenuDispatch.h"
 #include "shell/ProjectDatabase.h"
@@ -410,21 +409,25 @@ TEST_F(MainMenuTest, DebugModeOffersTheMessageViewerAndTheServiceGestures)
 
 } // namespace
 
-TEST_F(MainMenuTest, TheChimeAndMessageButtonOpensItsScreenAsAChildWindow)
+TEST_F(MainMenuTest, TheNamingButtonsOpenTheirScreensAsChildWindows)
 {
     ASSERT_TRUE(start());
-    QTest::mouseClick(button(0), Qt::LeftButton);
-    QPointer<frmSetMessage> screen = frmSetMessage::loaded();
-    ASSERT_FALSE(screen.isNull());
-    EXPECT_TRUE(screen->isVisible());
-    EXPECT_TRUE(screen->isEnabled());
-    EXPECT_FALSE(menu->isVisible());
-    EXPECT_TRUE(frmMain::loaded()->mdiArea->subWindowList().contains(qobject_cast<QMdiSubWindow *>(screen->parentWidget())));
-    // The new project's channel 1 is loaded from the template rows.
-    EXPECT_EQ(screen->txtCh->text(), QStringLiteral("1"));
+    for (int index : {0, 1}) {
+        const QString name = gfnMenuScreen(index)->screen;
+        QTest::mouseClick(button(index), Qt::LeftButton);
+        QPointer<QWidget> screen = frmMain::loaded()->mdiArea->findChild<QWidget *>(name);
+        ASSERT_FALSE(screen.isNull()) << index;
+        EXPECT_TRUE(screen->isVisible());
+        EXPECT_TRUE(screen->isEnabled());
+        EXPECT_FALSE(menu->isVisible());
+        EXPECT_TRUE(frmMain::loaded()->mdiArea->subWindowList().contains(qobject_cast<QMdiSubWindow *>(screen->parentWidget())));
+        // The new project's first entry is loaded from the template rows.
+        EXPECT_EQ(screen->findChild<QLineEdit *>(index == 0 ? QStringLiteral("txtCh") : QStringLiteral("txtPatternNo"))->text(),
+                  QStringLiteral("1"));
 
-    QTest::mouseClick(screen->cmdBack, Qt::LeftButton);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(screen.isNull());
-    EXPECT_TRUE(menuShowing());
+        QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("cmdBack")), Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(screen.isNull());
+        EXPECT_TRUE(menuShowing());
+    }
 }
