@@ -5,6 +5,7 @@
 
 #include <QRect>
 #include <QString>
+#include <functional>
 
 class Database;
 class QEvent;
@@ -30,9 +31,11 @@ bool gfnfIsEnterKey(const QEvent *event);
 // "QVR-PC.dat" in the program folder, opened for one operation.
 Database gfnOpenProject();
 
-// Centres the screen (its child-window frame inside the main window's work area, or the
-// window itself without a main window) and removes the main window's hourglass.
-void gsbCentreScreen(QWidget *screen);
+// Loads a screen: centred (its child-window frame in the main window's work area) and
+// disabled while `load` fills it, then enabled, and the main window's hourglass removed. When
+// `load` fails (the project's tables cannot be read) the failure is reported and the screen
+// closes; false then.
+bool gfnfLoadScreen(QWidget *screen, const std::function<void()> &load);
 
 // A number box with its up-down: digits only (full-width digits taken as digits), the whole
 // text selected when the box gets the focus.
@@ -40,3 +43,12 @@ void gsbBindNumberBox(QLineEdit *box, QSpinBox *upDown);
 
 // Releasing the right button with Shift and Ctrl held and Alt not.
 bool gfnfClearAllGesture(const QMouseEvent *release);
+
+// What every naming editor does with the events of its watched controls; true when the event
+// was taken. Enter moves the focus to what `nextOnEnter` gives for the control (the key is
+// swallowed; null leaves the key alone); the clear-all gesture on `deleteButton` runs
+// `clearAll`; a grid that gets the focus hooks the mouse wheel of the screen, and releases it
+// when it loses the focus.
+bool gfnfEditorEvent(QWidget *screen, QObject *watched, QEvent *event,
+                     const std::function<QWidget *(QObject *)> &nextOnEnter, QObject *deleteButton,
+                     const std::function<void()> &clearAll);

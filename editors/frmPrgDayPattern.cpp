@@ -149,23 +149,16 @@ frmPrgDayPattern::~frmPrgDayPattern()
 
 void frmPrgDayPattern::Form_Load()
 {
-    setEnabled(false);
-    gsbCentreScreen(this);
-    try {
+    const bool loaded = gfnfLoadScreen(this, [this] {
         mComments->placeListBelowCombo();
         mComments->setPresetTable(gState().gfSchoolMode ? QStringLiteral("tblSchoolPattern")
                                                         : QStringLiteral("tblGeneralPattern"));
         fillGrid();
         txtPatternNo->setText(QStringLiteral("1"));
         txtPatternNoCopy->setText(QStringLiteral("1"));
-    } catch (...) {
-        // Without its project tables the screen has nothing to show.
-        gsbErrorReport(QString(), false);
-        QTimer::singleShot(0, this, &QWidget::close);
-        return;
-    }
-    setEnabled(true);
-    gsbSetFocusSafe(sstDayPattern);
+    });
+    if (loaded)
+        gsbSetFocusSafe(sstDayPattern);
 }
 
 int frmPrgDayPattern::pattern() const { return txtPatternNo->text().toInt(); }
@@ -336,7 +329,7 @@ void frmPrgDayPattern::cmdDelete_DeleteAll()
 
 void frmPrgDayPattern::cmdBack_Click() { close(); }
 
-bool frmPrgDayPattern::moveFocusOnEnter(QObject *from)
+QWidget *frmPrgDayPattern::nextOnEnter(QObject *from) const
 {
     QWidget *next = nullptr;
     if (from == sstDayPattern || from == txtPatternNo)
@@ -345,26 +338,12 @@ bool frmPrgDayPattern::moveFocusOnEnter(QObject *from)
         next = txtCommentQvr;
     else if (from == txtCommentQvr)
         next = cmdSet;
-    if (!next)
-        return false;
-    gsbSetFocusSafe(next);
-    return true;
+    return next;
 }
 
 bool frmPrgDayPattern::eventFilter(QObject *watched, QEvent *event)
 {
-    if (gfnfIsEnterKey(event) && moveFocusOnEnter(watched))
-        return true;
-    if (watched == cmdDelete && event->type() == QEvent::MouseButtonRelease &&
-        gfnfClearAllGesture(static_cast<QMouseEvent *>(event))) {
-        gsbRunGuarded([this] { cmdDelete_DeleteAll(); });
-        return true;
-    }
-    if (watched == sstDayPattern) {
-        if (event->type() == QEvent::FocusIn)
-            gsbWheelHook(this, sstDayPattern);
-        else if (event->type() == QEvent::FocusOut)
-            gsbWheelUnhook();
-    }
-    return QWidget::eventFilter(watched, event);
+    return gfnfEditorEvent(this, watched, event, [this](QObject *from) { return nextOnEnter(from); }, cmdDelete,
+                           [this] { cmdDelete_DeleteAll(); }) ||
+           QWidget::eventFilter(watched, event);
 }

@@ -73,7 +73,7 @@ private:
     bool usedByCalendars(int pattern) const;
     void showPattern(int pattern);
     void moveOnFrom(int pattern);
-    bool moveFocusOnEnter(QObject *from);
+    QWidget *nextOnEnter(QObject *from) const;
 
     CommentPickList *mComments;
 };

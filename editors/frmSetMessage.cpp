@@ -178,9 +178,7 @@ frmSetMessage::~frmSetMessage()
 
 void frmSetMessage::Form_Load()
 {
-    setEnabled(false);
-    gsbCentreScreen(this);
-    try {
+    const bool loaded = gfnfLoadScreen(this, [this] {
         fillGrid(kChimeTab);
         fillGrid(kMessageTab);
         mComments->placeListBelowCombo();
@@ -188,14 +186,9 @@ void frmSetMessage::Form_Load()
             tabSource_Click(kChimeTab);
         else
             tabSource->setCurrentIndex(kChimeTab);
-    } catch (...) {
-        // Without its project tables the screen has nothing to show.
-        gsbErrorReport(QString(), false);
-        QTimer::singleShot(0, this, &QWidget::close);
-        return;
-    }
-    setEnabled(true);
-    gsbSetFocusSafe(sstSource[kChimeTab]);
+    });
+    if (loaded)
+        gsbSetFocusSafe(sstSource[kChimeTab]);
 }
 
 bool frmSetMessage::onChimeTab() const { return tabSource->currentIndex() == kChimeTab; }
@@ -370,7 +363,7 @@ void frmSetMessage::cmdDelete_ClearAll()
 
 void frmSetMessage::cmdBack_Click() { close(); }
 
-bool frmSetMessage::moveFocusOnEnter(QObject *from)
+QWidget *frmSetMessage::nextOnEnter(QObject *from) const
 {
     QWidget *next = nullptr;
     if (from == txtCh || from == sstSource[kChimeTab] || from == sstSource[kMessageTab])
@@ -381,26 +374,12 @@ bool frmSetMessage::moveFocusOnEnter(QObject *from)
         next = onChimeTab() && channel() != SoundRegister::kExternalChime ? static_cast<QWidget *>(txtChmRepeat) : cmdSet;
     else if (from == txtChmRepeat)
         next = cmdSet;
-    if (!next)
-        return false;
-    gsbSetFocusSafe(next);
-    return true;
+    return next;
 }
 
 bool frmSetMessage::eventFilter(QObject *watched, QEvent *event)
 {
-    if (gfnfIsEnterKey(event) && moveFocusOnEnter(watched))
-        return true;
-    if (watched == cmdDelete && event->type() == QEvent::MouseButtonRelease &&
-        gfnfClearAllGesture(static_cast<QMouseEvent *>(event))) {
-        gsbRunGuarded([this] { cmdDelete_ClearAll(); });
-        return true;
-    }
-    if (watched == sstSource[kChimeTab] || watched == sstSource[kMessageTab]) {
-        if (event->type() == QEvent::FocusIn)
-            gsbWheelHook(this, static_cast<SpreadGrid *>(watched));
-        else if (event->type() == QEvent::FocusOut)
-            gsbWheelUnhook();
-    }
-    return QWidget::eventFilter(watched, event);
+    return gfnfEditorEvent(this, watched, event, [this](QObject *from) { return nextOnEnter(from); }, cmdDelete,
+                           [this] { cmdDelete_ClearAll(); }) ||
+           QWidget::eventFilter(watched, event);
 }

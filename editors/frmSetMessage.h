@@ -75,7 +75,7 @@ private:
     SpreadGrid *shownGrid() const;
     void fillGrid(int tab);
     void loadChannel(int channel);
-    bool moveFocusOnEnter(QObject *from);
+    QWidget *nextOnEnter(QObject *from) const;
 
     CommentPickList *mComments;
     int miLoadedRepeat = 1;   // the repeat loaded with the current chime

@@ -6,7 +6,7 @@
 #include "platform/SpreadGrid.h"
 #include "platform/SystemBeep.h"
 #include "schedule/mdlUsage.h"
-#include "tests/schedule/ProjectFixture.h"
+#include "tests/editors/EditorScreenFixture.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -21,41 +21,8 @@
 
 namespace {
 
-class PrgDayPatternTest : public ProjectFixture {
+class PrgDayPatternTest : public EditorScreenFixture<frmPrgDayPattern> {
 protected:
-    void TearDown() override
-    {
-        delete screen;
-        ProjectFixture::TearDown();
-    }
-    void open()
-    {
-        screen = frmPrgDayPattern::openFromMenu();
-        QApplication::setActiveWindow(screen);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(screen));
-    }
-    static void type(QWidget *box, const QString &text)
-    {
-        for (const QChar ch : text) {
-            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
-            QApplication::sendEvent(box, &press);
-        }
-    }
-    static void retype(QLineEdit *box, const QString &text)
-    {
-        box->setFocus();
-        box->selectAll();
-        QTest::keyClick(box, Qt::Key_Backspace);
-        type(box, text);
-    }
-    void typeName(const QString &name) const
-    {
-        screen->cboComment1->setFocus();
-        screen->cboComment1->lineEdit()->selectAll();
-        QTest::keyClick(screen->cboComment1, Qt::Key_Backspace);
-        type(screen->cboComment1, name);
-    }
-    void click(QPushButton *button) const { QTest::mouseClick(button, Qt::LeftButton); }
     // The pattern's row as "name|label|content|total"; "" when it has none.
     std::string patternRow(int pattern)
     {
@@ -104,21 +71,11 @@ protected:
         screen->sstDayPattern->setCol(1);
         return screen->sstDayPattern->BackColor();
     }
-    int lastPrompt() const { return PromptSeam::shown().empty() ? 0 : PromptSeam::shown().back().number; }
-    template <typename Action>
-    static int beepsOf(Action action)
-    {
-        const int before = SystemBeep::count();
-        action();
-        return SystemBeep::count() - before;
-    }
     void useInBaseSchedule(int pattern)
     {
         project.execute(QStringLiteral("INSERT INTO tblBase (fldMonth, fldWeekNo, fldWeek, fldPattern) VALUES (0, 1, 2, ?)"),
                         {pattern});
     }
-
-    QPointer<frmPrgDayPattern> screen;
 };
 
 TEST_F(PrgDayPatternTest, ListsThePatternsAndLoadsPattern1AndTheCopySource)
@@ -320,14 +277,10 @@ TEST_F(PrgDayPatternTest, DeleteAllGestureEmptiesPatternsAndContent)
 TEST_F(PrgDayPatternTest, EnterMovesFromTheGridToTheRegisterButton)
 {
     open();
-    const auto enterOn = [](QWidget *from) {
-        from->setFocus();
-        QTest::keyClick(from, Qt::Key_Return);
-        return QApplication::focusWidget();
-    };
-    const auto isCombo = [this](QWidget *w) { return w == screen->cboComment1 || w == screen->cboComment1->lineEdit(); };
-    EXPECT_TRUE(isCombo(enterOn(screen->sstDayPattern)));
-    EXPECT_TRUE(isCombo(enterOn(screen->txtPatternNo)));
+    enterOn(screen->sstDayPattern);
+    EXPECT_TRUE(nameHasFocus());
+    enterOn(screen->txtPatternNo);
+    EXPECT_TRUE(nameHasFocus());
     EXPECT_EQ(enterOn(screen->cboComment1), screen->txtCommentQvr);
     EXPECT_EQ(enterOn(screen->txtCommentQvr), screen->cmdSet);
     EXPECT_EQ(enterOn(screen->txtPatternNoCopy), screen->txtPatternNoCopy);

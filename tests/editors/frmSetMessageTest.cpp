@@ -2,6 +2,7 @@
 #include "core/ProgramState.h"
 #include "platform/MsgBoxCodes.h"
 #include "platform/PromptSeam.h"
+#include "platform/SpreadGrid.h"
 #include "schedule/mdlUsage.h"
 #include "tests/editors/SoundRegisterFixture.h"
 
@@ -13,8 +14,6 @@
 namespace {
 
 using SetMessageTest = SoundRegisterFixture;
-
-int lastPromptNumber() { return PromptSeam::shown().empty() ? 0 : PromptSeam::shown().back().number; }
 
 TEST_F(SetMessageTest, OpensOnChannel1OfTheChimeTabAndEachTabSetsItsFrame)
 {
@@ -101,7 +100,7 @@ TEST_F(SetMessageTest, RegisteringAChimeWritesItsRowAndMovesToTheNextChannel)
     typeName(QStringLiteral("終業"));
     PromptSeam::queueAnswer(mbrNo);
     click(screen->cmdSet);
-    EXPECT_EQ(lastPromptNumber(), 5);
+    EXPECT_EQ(lastPrompt(), 5);
     EXPECT_EQ(chimeRow(3), "4|始業|SIGYO");
     EXPECT_EQ(screen->txtCh->text(), QStringLiteral("3"));
     PromptSeam::queueAnswer(mbrYes);
@@ -175,7 +174,7 @@ TEST_F(SetMessageTest, MessagesAreAddedOverwrittenAndRemoved)
     typeName(QStringLiteral("清掃開始"));
     PromptSeam::queueAnswer(mbrYes);
     click(screen->cmdSet);
-    EXPECT_EQ(lastPromptNumber(), 5);
+    EXPECT_EQ(lastPrompt(), 5);
     EXPECT_EQ(messageRow(6), "清掃開始|");
 
     retype(screen->txtCh, QStringLiteral("99"));
@@ -192,7 +191,7 @@ TEST_F(SetMessageTest, MessagesAreAddedOverwrittenAndRemoved)
     EXPECT_EQ(messageRow(3), "朝の会|");
     PromptSeam::queueAnswer(mbrYes);
     click(screen->cmdDelete);
-    EXPECT_EQ(lastPromptNumber(), 1);
+    EXPECT_EQ(lastPrompt(), 1);
     EXPECT_EQ(messageRow(3), "");
     EXPECT_EQ(screen->sstSource[1]->GetText(2, 3), QString());
     EXPECT_EQ(screen->cboComment1->currentText(), QString());
@@ -209,12 +208,12 @@ TEST_F(SetMessageTest, DeletingABuiltInChimeEmptiesItsRow)
     retype(screen->txtCh, QStringLiteral("2"));
     PromptSeam::queueAnswer(mbrYes);
     click(screen->cmdDelete);
-    EXPECT_EQ(lastPromptNumber(), 1);
+    EXPECT_EQ(lastPrompt(), 1);
     EXPECT_EQ(chimeRow(2), "1||");
     EXPECT_EQ(screen->sstSource[0]->GetText(2, 2), QStringLiteral("1"));
     EXPECT_EQ(screen->sstSource[0]->GetText(3, 2), QString());
     EXPECT_EQ(screen->txtChmRepeat->text(), QStringLiteral("1"));
-    EXPECT_TRUE(screen->cboComment1->hasFocus());
+    EXPECT_TRUE(nameHasFocus());
 }
 
 TEST_F(SetMessageTest, ClearAllGestureEmptiesTheShownTabsTable)
@@ -231,7 +230,7 @@ TEST_F(SetMessageTest, ClearAllGestureEmptiesTheShownTabsTable)
 
     PromptSeam::queueAnswer(mbrNo);
     QTest::mouseClick(screen->cmdDelete, Qt::RightButton, Qt::ShiftModifier | Qt::ControlModifier);
-    EXPECT_EQ(lastPromptNumber(), 121);
+    EXPECT_EQ(lastPrompt(), 121);
     EXPECT_EQ(chimeRow(5), "2|x|X");
 
     PromptSeam::queueAnswer(mbrYes);
@@ -254,14 +253,10 @@ TEST_F(SetMessageTest, ClearAllGestureEmptiesTheShownTabsTable)
 TEST_F(SetMessageTest, EnterMovesThroughTheEntryFrame)
 {
     open();
-    const auto enterOn = [](QWidget *from) {
-        from->setFocus();
-        QTest::keyClick(from, Qt::Key_Return);
-        return QApplication::focusWidget();
-    };
-    const auto isCombo = [this](QWidget *w) { return w == screen->cboComment1 || w == screen->cboComment1->lineEdit(); };
-    EXPECT_TRUE(isCombo(enterOn(screen->sstSource[0])));
-    EXPECT_TRUE(isCombo(enterOn(screen->txtCh)));
+    enterOn(screen->sstSource[0]);
+    EXPECT_TRUE(nameHasFocus());
+    enterOn(screen->txtCh);
+    EXPECT_TRUE(nameHasFocus());
     EXPECT_EQ(enterOn(screen->cboComment1), screen->txtCommentQvr);
     EXPECT_EQ(enterOn(screen->txtCommentQvr), screen->txtChmRepeat);
     EXPECT_EQ(enterOn(screen->txtChmRepeat), screen->cmdSet);
@@ -279,7 +274,18 @@ TEST_F(SetMessageTest, ClickingAGridRowLoadsItsChannel)
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(6, 2)).center());
     EXPECT_EQ(screen->txtCh->text(), QStringLiteral("7"));
     EXPECT_EQ(screen->cboComment1->currentText(), QStringLiteral("下校"));
-    EXPECT_TRUE(screen->cboComment1->hasFocus() || screen->cboComment1->lineEdit()->hasFocus());
+    EXPECT_TRUE(nameHasFocus());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SetMessageTest, AProjectWithoutItsTablesClosesTheScreen)
+{
+    project.execute(QStringLiteral("DROP TABLE tblMessage"));
+    screen = frmSetMessage::openFromMenu();
+    QTRY_VERIFY(screen.isNull());
 }
 
 } // namespace
