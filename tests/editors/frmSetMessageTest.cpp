@@ -1,5 +1,6 @@
 // The chime and message register driven as the operator drives it.
 #include "core/ProgramState.h"
+#include "editors/mdlSetMessage.h"
 #include "platform/MsgBoxCodes.h"
 #include "platform/PromptSeam.h"
 #include "platform/SpreadGrid.h"
@@ -9,6 +10,7 @@
 #include <QLabel>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 namespace {
@@ -286,6 +288,25 @@ TEST_F(SetMessageTest, AProjectWithoutItsTablesClosesTheScreen)
     project.execute(QStringLiteral("DROP TABLE tblMessage"));
     screen = frmSetMessage::openFromMenu();
     QTRY_VERIFY(screen.isNull());
+}
+
+} // namespace
+
+namespace {
+
+using SoundRegisterRulesTest = ProjectFixture;
+
+// A chime row is never missing from a sound project: the program ends rather than write
+// around a damaged project. The report runs in a child process, which prints its boxes.
+TEST_F(SoundRegisterRulesTest, AMissingChimeRowEndsTheProgram)
+{
+    gState().gfDebugMode = true;
+    const auto registerChime = [this] {
+        PromptSeam::setScripted(true, [](const QString &what) { std::fprintf(stderr, "[%s]\n", what.toUtf8().constData()); });
+        fnfSetChime(project, 4, QStringLiteral("予鈴"), QString(), 1);
+        std::fprintf(stderr, "still running\n");
+    };
+    EXPECT_EXIT(registerChime(), testing::ExitedWithCode(EXIT_FAILURE), "指定チャイムチャンネルがない\\]\n$");
 }
 
 } // namespace
