@@ -87,7 +87,12 @@ std::uint8_t gfnbRemoteInputCount(Database &project)
                       {snRemoteCount});
     if (setting.eof())
         return 0;
-    switch (setting.value(QStringLiteral("fldValue1")).toInt()) {
+    return gfnbRemoteCountOfCode(setting.value(QStringLiteral("fldValue1")).toInt());
+}
+
+std::uint8_t gfnbRemoteCountOfCode(int countCode)
+{
+    switch (countCode) {
     case 1: return 5;
     case 2: return 31;
     case 3: return 50;

@@ -30,6 +30,8 @@ int gfniWeekRow(int day, int firstWeekday, int weekday);
 int gfniWeekday(int year, int month, int day);
 // 0, 5, 31 or 50 from the remote-input setting (row 12 of tblSetting) of a project database.
 std::uint8_t gfnbRemoteInputCount(Database &project);
+// The number of remote broadcasts a count code (row 12, V1) puts in use: 0, 5, 31 or 50.
+std::uint8_t gfnbRemoteCountOfCode(int countCode);
 
 // Hands a bad calendar rule to the error reporter as a non-fatal error; the calendar goes on.
 void gsbReportCalendarError(const QString &text);

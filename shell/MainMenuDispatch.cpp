@@ -1,8 +1,10 @@
 #include "shell/MainMenuDispatch.h"
 
+#include "devicedata/frmSetSetting.h"
 #include "devicedata/frmUtilFirmUp.h"
 #include "editors/frmPrgDayPattern.h"
 #include "editors/frmSetMessage.h"
+#include "editors/frmShowSchedule.h"
 
 #include <algorithm>
 
@@ -10,6 +12,8 @@ namespace {
 void openFirmwareUpdate() { frmUtilFirmUp::openFromMenu(); }
 void openSetMessage() { frmSetMessage::openFromMenu(); }
 void openPrgDayPattern() { frmPrgDayPattern::openFromMenu(); }
+void openScheduleView() { frmShowSchedule::openFromMenu(); }
+void openUnitSettings() { frmSetSetting::openFromMenu(); }
 }
 
 // Entries without an opener belong to screens of the schedule editors, the device data, the
@@ -21,8 +25,8 @@ const std::vector<MenuScreen> &gMenuScreens()
         {0, QStringLiteral("frmSetMessage"), QStringLiteral("チャイム、メッセージのコメント登録・修正を行います。"), openSetMessage},
         {1, QStringLiteral("frmPrgDayPattern"), QStringLiteral("日課パターンの登録・修正を行います。"), openPrgDayPattern},
         {2, QStringLiteral("frmPrgYear"), QStringLiteral("年間スケジュールを作成します。"), nullptr},
-        {3, QStringLiteral("frmShowSchedule"), QStringLiteral("年間スケジュールを確認します。"), nullptr},
-        {4, QStringLiteral("frmSetSetting"), QStringLiteral("QVR-X740装置設定を登録します。"), nullptr},
+        {3, QStringLiteral("frmShowSchedule"), QStringLiteral("年間スケジュールを確認します。"), openScheduleView},
+        {4, QStringLiteral("frmSetSetting"), QStringLiteral("QVR-X740装置設定を登録します。"), openUnitSettings},
         {5, QStringLiteral("frmFileMake"), QStringLiteral("QVR-X740用のスケジュール、音声データファイルを作成します。"), nullptr},
         {10, QStringLiteral("frmSetLanConnect"), QStringLiteral("QVR-X740とのネットワーク接続設定を登録します。"), nullptr},
         {11, QStringLiteral("frmNetManualBroadcast"), QStringLiteral("手動放送を行います。"), nullptr},

@@ -36,6 +36,18 @@ protected:
                                        "fldProgramStep, fldTotalTime) VALUES (?, ?, ?, ?, ?)"),
                         {number, name, QStringLiteral("P%1").arg(number), content ? 1 : 0, totalMinutes});
     }
+    // General-edition base schedule: weekdays run weekdayPattern ("平日"), weekends pattern 0 ("休日").
+    void addWeekdayBase(int weekdayPattern)
+    {
+        for (int weekNo = 1; weekNo <= 5; ++weekNo)
+            for (int week = 1; week <= 7; ++week) {
+                const bool weekend = week == 1 || week == 7;
+                project.execute(QStringLiteral("INSERT INTO tblBase (fldMonth, fldWeekNo, fldWeek, fldPattern, "
+                                               "fldComment) VALUES (0, ?, ?, ?, ?)"),
+                                {weekNo, week, weekend ? 0 : weekdayPattern,
+                                 weekend ? QStringLiteral("休日") : QStringLiteral("平日")});
+            }
+    }
     void addStep(int pattern, int chime, int message)
     {
         project.execute(QStringLiteral("INSERT INTO tblBroadcast (fldPatternNo, fldHour, fldChime, fldMessage) "

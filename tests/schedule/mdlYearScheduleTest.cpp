@@ -38,13 +38,7 @@ protected:
         ProjectFixture::SetUp();
         gState().giStartYear = 2024;
         Transaction rows(project);
-        for (int weekNo = 1; weekNo <= 5; ++weekNo)
-            for (int week = 1; week <= 7; ++week) {
-                const bool weekend = week == 1 || week == 7;
-                project.execute(QStringLiteral("INSERT INTO tblBase (fldMonth, fldWeekNo, fldWeek, fldPattern, "
-                                               "fldComment) VALUES (0, ?, ?, ?, ?)"),
-                                {weekNo, week, weekend ? 0 : 12, weekend ? QStringLiteral("休日") : QStringLiteral("平日")});
-            }
+        addWeekdayBase(12);
         project.execute(QStringLiteral("INSERT INTO tblSyukujitu (fldMonth, fldDay, fldName, fldSyukujitu, fldMonday, "
                                        "fldSunday) VALUES (4, 29, '昭和の日', 0, 0, 0)"));
         rows.commit();

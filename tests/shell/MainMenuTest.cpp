@@ -2,6 +2,7 @@
 // menu's controls found by name, its prompts answered through the seam.
 #include "core/MainWindowRef.h"
 #include "core/ProgramState.h"
+#include "devicedata/frmSetSetting.h"
 #include "platform/SystemBeep.h"
 #include "shell/MainMenuDispatch.h"
 #include "shell/ProjectDatabase.h"
@@ -124,6 +125,22 @@ TEST_F(MainMenuTest, AChildScreenSitsInTheWorkAreaAndTheMenuReturnsWhenItCloses)
     screen->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(alive.isNull());
+    EXPECT_TRUE(menuShowing());
+}
+
+TEST_F(MainMenuTest, TheUnitSettingsScreenOpensFromItsButtonAndHandsTheMenuBack)
+{
+    ASSERT_TRUE(start());
+    QTest::mouseClick(button(4), Qt::LeftButton);
+    QPointer<frmSetSetting> screen = frmSetSetting::loaded();
+    ASSERT_FALSE(screen.isNull());
+    EXPECT_TRUE(screen->isVisible());
+    EXPECT_NE(qobject_cast<QMdiSubWindow *>(screen->parentWidget()), nullptr);
+    EXPECT_FALSE(menu->isVisible());
+
+    QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("cmdBack")), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(screen.isNull());
     EXPECT_TRUE(menuShowing());
 }
 

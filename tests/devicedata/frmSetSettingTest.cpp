@@ -1,0 +1,526 @@
+// The unit-settings screen driven as the operator drives it: a project made from the shipped
+// templates, the screen opened as the menu opens it, rows chosen in its list, editors clicked
+// and typed into, prompts answered through the seam; then the stored rows are checked.
+#include "core/ProgramState.h"
+#include "core/ProjectSchema.h"
+#include "devicedata/frmSetSetting.h"
+#include "platform/Database.h"
+#include "platform/MsgBoxCodes.h"
+#include "platform/PromptSeam.h"
+#include "platform/SpreadGrid.h"
+#include "platform/SystemBeep.h"
+#include "tests/support/ProgramFolderTest.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString u16(const char16_t *text) { return QString::fromUtf16(text); }
+
+class SetSettingTest : public ProgramFolderTest {
+protected:
+    void SetUp() override
+    {
+        ProgramFolderTest::SetUp();
+        Database project(programFile(QStringLiteral("QVR-PC.dat")), Database::Mode::Create);
+        createProjectTables(project);
+        project.attach(programFile(QStringLiteral("Master.dat")), QStringLiteral("master"));
+        project.execute(QStringLiteral("INSERT INTO tblSetting (fldItem, fldSettingNo, fldValue1, fldValue2, fldValue3, "
+                                       "fldValue4, fldMode) SELECT fldItem, fldSettingNo, fldValue1, fldValue2, "
+                                       "fldValue3, fldValue4, fldMode FROM master.tblSetting"));
+        project.execute(QStringLiteral("INSERT INTO tblChime SELECT * FROM master.tblChime"));
+        project.execute(QStringLiteral("INSERT INTO tblMessage SELECT * FROM master.tblMessage"));
+        for (int ch = 1; ch <= 3; ++ch)
+            project.execute(QStringLiteral("INSERT INTO tblMessage (fldCh, fldComment, fldCommentQVR) VALUES (?, ?, '')"),
+                            {ch, QStringLiteral("メッセージ%1").arg(ch)});
+    }
+    void TearDown() override
+    {
+        frmSetSetting::unload();
+        ProgramFolderTest::TearDown();
+    }
+
+    void setStored(int settingNo, SettingValues values)
+    {
+        Database project(programFile(QStringLiteral("QVR-PC.dat")));
+        project.execute(QStringLiteral("UPDATE tblSetting SET fldValue1 = ?, fldValue2 = ?, fldValue3 = ?, fldValue4 = ? "
+                                       "WHERE fldSettingNo = ?"),
+                        {values[0], values[1], values[2], values[3], settingNo});
+    }
+    SettingValues stored(int settingNo) const
+    {
+        Database project(programFile(QStringLiteral("QVR-PC.dat")), Database::Mode::ReadOnly);
+        Statement row(project, QStringLiteral("SELECT fldValue1, fldValue2, fldValue3, fldValue4 FROM tblSetting "
+                                              "WHERE fldSettingNo = ?"),
+                      {settingNo});
+        EXPECT_TRUE(row.next()) << settingNo;
+        SettingValues values{};
+        for (int i = 0; i < 4; ++i)
+            values[i] = static_cast<std::uint8_t>(row.value(i).toInt());
+        return values;
+    }
+    void addStep(const QString &field)
+    {
+        Database project(programFile(QStringLiteral("QVR-PC.dat")));
+        project.execute(QStringLiteral("INSERT INTO tblBroadcast (fldPatternNo, fldHour, %1) VALUES (1, 8, 1)").arg(field));
+    }
+
+    frmSetSetting *open()
+    {
+        form = frmSetSetting::openFromMenu();
+        EXPECT_NE(form, nullptr);
+        QApplication::setActiveWindow(form);
+        return form;
+    }
+    template <class Widget = QWidget>
+    Widget *control(const QString &name) const
+    {
+        auto *found = form->findChild<Widget *>(name);
+        EXPECT_NE(found, nullptr) << name.toStdString();
+        return found;
+    }
+    QAbstractButton *button(const QString &name) const { return control<QAbstractButton>(name); }
+    // Clicks a choice on its round mark, where it takes the click whatever its caption.
+    void choose(int index) const
+    {
+        QAbstractButton *choice = button(QStringLiteral("optMode_%1").arg(index));
+        QTest::mouseClick(choice, Qt::LeftButton, {}, QPoint(6, choice->height() / 2));
+    }
+    SpreadGrid *grid(const char *name = "sstSetting") const { return control<SpreadGrid>(QLatin1String(name)); }
+    static void clickCell(SpreadGrid *grid, int row, int col = 1)
+    {
+        const QModelIndex cell = grid->model()->index(row - 1, col - 1);
+        grid->scrollTo(cell);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+    }
+    void chooseRow(int settingNo) { clickCell(grid(), settingNo); }
+    int shownRow() const { return control<QLabel>(QStringLiteral("lblSettingNo"))->text().toInt(); }
+    QString content(int settingNo) const { return grid()->GetText(3, settingNo); }
+    QString item(int settingNo) const { return grid()->GetText(2, settingNo); }
+    std::uint32_t itemColour(int settingNo) const
+    {
+        grid()->setRow(settingNo);
+        grid()->setCol(2);
+        return grid()->ForeColor();
+    }
+    bool rowShown(int settingNo) const { return !grid()->RowHidden(settingNo); }
+    void type(const char *boxName, const QString &text)
+    {
+        auto *box = control<QLineEdit>(QLatin1String(boxName));
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, text);
+    }
+    QStringList shownMessages() const
+    {
+        QStringList texts;
+        for (const PromptSeam::Prompt &prompt : PromptSeam::shown())
+            texts << prompt.text;
+        return texts;
+    }
+
+    frmSetSetting *form = nullptr;
+};
+
+TEST_F(SetSettingTest, OpensOnTheFirstRowWithItsHintAndTheRowsInUse)
+{
+    open();
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("装置設定"));
+    EXPECT_EQ(shownRow(), 1);
+    EXPECT_TRUE(control<QGroupBox>(QStringLiteral("fraSet_0"))->isVisible());
+    EXPECT_FALSE(control<QGroupBox>(QStringLiteral("fraSet_1"))->isVisible());
+    EXPECT_EQ(control<QLineEdit>(QStringLiteral("txtSecond"))->text(), QStringLiteral("3"));
+    EXPECT_TRUE(control<QLabel>(QStringLiteral("lblHint"))->text().startsWith(QStringLiteral("放送を開始する前に")));
+    EXPECT_TRUE(button(QStringLiteral("optTenKey_0"))->hasFocus());
+    EXPECT_FALSE(control<QPushButton>(QStringLiteral("cmdPrint"))->isEnabled());
+    // Working bytes are the developer's: hidden outside debug mode.
+    for (int col = 4; col <= 9; ++col)
+        EXPECT_TRUE(grid()->ColHidden(col)) << col;
+    EXPECT_EQ(content(5), QStringLiteral("なし"));
+    // The template uses five remote broadcasts, named as terminals.
+    EXPECT_TRUE(rowShown(17));
+    EXPECT_FALSE(rowShown(18));
+    EXPECT_EQ(item(13), QStringLiteral("リモート放送端子１"));
+    // Row 7 (NTP server) is greyed while the correction is not by NTP.
+    EXPECT_EQ(itemColour(7), 0x808080u);
+    EXPECT_FALSE(gState().gfEdited);
+}
+
+TEST_F(SetSettingTest, TenKeyPadClampsAndStoresAsItGoes)
+{
+    const struct {
+        int row;
+        SettingValues before;
+        std::vector<int> keys;          // ten-key indexes pressed in turn
+        QString text;
+        bool selected;                  // the next digit starts a new number
+        int beeps;
+        SettingValues after;
+        const char16_t *content;
+    } cases[] = {
+        {1, {5, 255, 255, 255}, {1, 8}, QStringLiteral("15"), true, 1, {15, 255, 255, 255}, u"　１５秒"},
+        {4, {44, 1, 255, 255}, {0}, QStringLiteral("1"), false, 1, {1, 0, 255, 255}, u"　　１秒"},
+        {4, {44, 1, 255, 255}, {0, 2, 0}, QStringLiteral("120"), true, 1, {120, 0, 255, 255}, u"１２０秒"},
+        {4, {5, 0, 255, 255}, {10}, QStringLiteral("1"), true, 0, {1, 0, 255, 255}, u"　　１秒"},
+    };
+    for (const auto &c : cases) {
+        setStored(c.row, c.before);
+        open();
+        chooseRow(c.row);
+        ASSERT_EQ(shownRow(), c.row);
+        const int beeps = SystemBeep::count();
+        for (int key : c.keys)
+            QTest::mouseClick(button(QStringLiteral("optTenKey_%1").arg(key)), Qt::LeftButton);
+        auto *box = control<QLineEdit>(QStringLiteral("txtSecond"));
+        EXPECT_EQ(box->text(), c.text) << c.row;
+        EXPECT_EQ(box->selectedText() == box->text(), c.selected) << c.row;
+        EXPECT_EQ(SystemBeep::count() - beeps, c.beeps) << c.row;
+        EXPECT_EQ(stored(c.row), c.after) << c.row;
+        EXPECT_EQ(content(c.row), u16(c.content)) << c.row;
+        frmSetSetting::unload();
+    }
+}
+
+TEST_F(SetSettingTest, DigitKeysOnThePadPressTheirButtons)
+{
+    open();
+    auto *zero = button(QStringLiteral("optTenKey_0"));
+    zero->setFocus();
+    QTest::keyClick(zero, Qt::Key_1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_2);
+    EXPECT_TRUE(button(QStringLiteral("optTenKey_2"))->hasFocus());
+    EXPECT_EQ(stored(1)[0], 12);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    EXPECT_TRUE(button(QStringLiteral("optTenKey_10"))->hasFocus());
+    EXPECT_EQ(stored(1)[0], 0);
+}
+
+TEST_F(SetSettingTest, ChoosingAChoiceStoresItOnlyWhenItChanges)
+{
+    open();
+    chooseRow(5);
+    ASSERT_TRUE(control<QGroupBox>(QStringLiteral("fraSet_1"))->isVisible());
+    EXPECT_EQ(button(QStringLiteral("optMode_1"))->text(), QStringLiteral("あり"));
+    EXPECT_FALSE(button(QStringLiteral("optMode_2"))->isVisible());
+    choose(0);
+    EXPECT_FALSE(gState().gfEdited);
+
+    choose(1);
+    EXPECT_EQ(stored(5), (SettingValues{1, 255, 255, 255}));
+    EXPECT_TRUE(gState().gfEdited);
+    EXPECT_EQ(content(5), QStringLiteral("あり"));
+}
+
+TEST_F(SetSettingTest, EnterWalksTheRowsAndSkipsTheGeneralOnesInTheSchoolEdition)
+{
+    gState().gfSchoolMode = true;
+    setStored(9, {1, 255, 255, 255});
+    open();
+    EXPECT_EQ(content(2), QStringLiteral("（一般用のみ）"));
+    EXPECT_EQ(content(9), QStringLiteral("（一般用のみ）"));
+
+    int beeps = SystemBeep::count();
+    chooseRow(9);
+    EXPECT_EQ(shownRow(), 12);
+    EXPECT_EQ(SystemBeep::count() - beeps, 3);
+
+    chooseRow(8);
+    beeps = SystemBeep::count();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(shownRow(), 12);
+    EXPECT_EQ(SystemBeep::count() - beeps, 3);
+    EXPECT_EQ(stored(9), (SettingValues{1, 255, 255, 255}));
+    // The last row in use: Enter goes no further.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(shownRow(), 13);
+    for (int i = 0; i < 6; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(shownRow(), 17);
+}
+
+TEST_F(SetSettingTest, SwitchingToNtpAndBackResetsTheCorrectionTime)
+{
+    open();
+    int beeps = SystemBeep::count();
+    chooseRow(7);
+    EXPECT_EQ(shownRow(), 8);
+    EXPECT_EQ(SystemBeep::count() - beeps, 1);
+    EXPECT_EQ(control<QLabel>(QStringLiteral("lblAdjustTime"))->text(), QStringLiteral("修正時刻範囲"));
+
+    chooseRow(6);
+    PromptSeam::queueAnswer(mbrYes);
+    choose(2);
+    EXPECT_EQ(shownMessages(), QStringList{u16(u"修正する時刻範囲を初期値に設定します。\r\nよろしいですか？")});
+    EXPECT_EQ(stored(6)[0], 2);
+    EXPECT_EQ(stored(8), (SettingValues{1, 0, 1, 0}));
+    EXPECT_EQ(content(8), u16(u"　１時　０分"));
+    EXPECT_EQ(shownRow(), 6);
+    EXPECT_EQ(itemColour(7), SpreadGrid::Black);
+    chooseRow(7);
+    EXPECT_EQ(shownRow(), 7);
+    EXPECT_TRUE(control<QGroupBox>(QStringLiteral("fraSet_5"))->isVisible());
+
+    chooseRow(6);
+    PromptSeam::queueAnswer(mbrYes);
+    choose(1);
+    EXPECT_EQ(PromptSeam::shown().back().text, u16(u"修正する時刻を初期値に設定します。\r\nよろしいですか？"));
+    EXPECT_EQ(stored(6)[0], 1);
+    EXPECT_EQ(stored(8), (SettingValues{0, 50, 1, 10}));
+    EXPECT_EQ(content(8), u16(u"　０時５０分～　１時１０分"));
+
+    // Between the two other methods nothing is asked.
+    choose(0);
+    EXPECT_EQ(PromptSeam::shown().size(), 2u);
+    EXPECT_EQ(stored(6)[0], 0);
+    EXPECT_EQ(itemColour(7), 0x808080u);
+    chooseRow(7);
+    EXPECT_EQ(shownRow(), 8);
+}
+
+TEST_F(SetSettingTest, AnsweringNoKeepsTheCorrectionMethod)
+{
+    open();
+    chooseRow(6);
+    PromptSeam::queueAnswer(mbrNo);
+    choose(2);
+    EXPECT_EQ(stored(6)[0], 0);
+    EXPECT_EQ(stored(8), (SettingValues{0, 50, 1, 10}));
+    EXPECT_TRUE(button(QStringLiteral("optMode_0"))->isChecked());
+    EXPECT_FALSE(gState().gfEdited);
+    chooseRow(7);
+    EXPECT_EQ(shownRow(), 8);
+}
+
+TEST_F(SetSettingTest, TheCorrectionRangeNeverEndsBeforeItStarts)
+{
+    setStored(8, {8, 0, 9, 0});
+    open();
+    chooseRow(8);
+    auto choose = [](QComboBox *combo, int index) {
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
+    };
+    EXPECT_EQ(control<QComboBox>(QStringLiteral("cboAdjustHour_0"))->currentText(), u16(u"　８"));
+    choose(control<QComboBox>(QStringLiteral("cboAdjustHour_0")), 10);
+    EXPECT_EQ(stored(8), (SettingValues{10, 0, 10, 0}));
+    choose(control<QComboBox>(QStringLiteral("cboAdjustHour_1")), 7);
+    EXPECT_EQ(stored(8), (SettingValues{7, 0, 7, 0}));
+    choose(control<QComboBox>(QStringLiteral("cboAdjustMinute_1")), 30);
+    EXPECT_EQ(stored(8), (SettingValues{7, 0, 7, 30}));
+    EXPECT_EQ(content(8), u16(u"　７時　０分～　７時３０分"));
+}
+
+TEST_F(SetSettingTest, StepsThatUseSecondsOrTimeSignalsKeepTheirSetting)
+{
+    const struct {
+        int row;
+        const char *field;
+        const char16_t *message;
+    } cases[] = {
+        {9, "fldSecond", u"日課パターンに秒が指定されています。"},
+        {10, "fldTimeStamp", u"日課パターンに時報が指定されています。"},
+    };
+    for (const auto &c : cases) {
+        setStored(c.row, {1, 255, 255, 255});
+        addStep(QLatin1String(c.field));
+        open();
+        chooseRow(c.row);
+        PromptSeam::queueAnswer(mbrOk);
+        choose(0);
+        EXPECT_EQ(PromptSeam::shown().back().text, u16(c.message));
+        EXPECT_EQ(stored(c.row)[0], 1) << c.row;
+        EXPECT_TRUE(button(QStringLiteral("optMode_1"))->isChecked()) << c.row;
+        EXPECT_TRUE(c.row == 9 ? gState().gfUseSecond : gState().gfUseTimeSignal) << c.row;
+        frmSetSetting::unload();
+    }
+}
+
+TEST_F(SetSettingTest, AddressIsStoredWhenTheOperatorLeavesTheBox)
+{
+    setStored(6, {2, 255, 255, 255});
+    open();
+    chooseRow(7);
+    ASSERT_EQ(shownRow(), 7);
+    type("ucIpAddress", QStringLiteral("10.0.0.1"));
+    button(QStringLiteral("optTenKey_0"))->setFocus(); // any other control
+    EXPECT_EQ(stored(7), (SettingValues{10, 0, 0, 1}));
+    EXPECT_EQ(content(7), u16(u"　１０.　　０.　　０.　　１"));
+
+    type("ucIpAddress", QStringLiteral("230.1"));
+    chooseRow(8); // leaving the box for another row stores it in its own row
+    EXPECT_EQ(stored(7), (SettingValues{223, 1, 0, 0}));
+    EXPECT_EQ(stored(8), (SettingValues{0, 50, 1, 10}));
+
+    chooseRow(7);
+    EXPECT_EQ(control<QLineEdit>(QStringLiteral("ucIpAddress"))->text(), QStringLiteral("223.1.0.0"));
+    type("ucIpAddress", QStringLiteral("192.168.1.10"));
+    QTest::keyClick(control<QLineEdit>(QStringLiteral("ucIpAddress")), Qt::Key_Return);
+    EXPECT_EQ(shownRow(), 8);
+    EXPECT_EQ(stored(7), (SettingValues{192, 168, 1, 10}));
+    EXPECT_EQ(stored(8), (SettingValues{0, 50, 1, 10}));
+
+    chooseRow(7);
+    QTest::mouseClick(button(QStringLiteral("optClearIP")), Qt::LeftButton);
+    EXPECT_EQ(stored(7), (SettingValues{0, 0, 0, 0}));
+    EXPECT_EQ(content(7), QStringLiteral("設定なし"));
+}
+
+TEST_F(SetSettingTest, AChimeRowIsChosenFromTheChimeList)
+{
+    {
+        Database project(programFile(QStringLiteral("QVR-PC.dat")));
+        project.execute(QStringLiteral("UPDATE tblSetting SET fldMode = 10, fldValue1 = 3 WHERE fldSettingNo = 5"));
+    }
+    open();
+    chooseRow(5);
+    ASSERT_TRUE(control<QGroupBox>(QStringLiteral("fraSet_2"))->isVisible());
+    EXPECT_EQ(grid("sstChime")->ActiveRow(), 3); // row c is channel c
+    clickCell(grid("sstChime"), 7);
+    EXPECT_EQ(stored(5), (SettingValues{7, 255, 255, 255}));
+    EXPECT_EQ(content(5), u16(u"７ｃｈ"));
+}
+
+TEST_F(SetSettingTest, DebugModeShowsTheWorkingBytesAndControls)
+{
+    gState().gfDebugMode = true;
+    open();
+    for (int col = 4; col <= 9; ++col)
+        EXPECT_FALSE(grid()->ColHidden(col)) << col;
+    EXPECT_EQ(grid()->GetText(9, 4), QStringLiteral("2")); // the duration's kind
+    for (const char *name : {"lblSettingNo", "txtSecond"})
+        EXPECT_TRUE(control<QWidget>(QLatin1String(name))->isVisible()) << name;
+}
+
+// --- remote broadcasts ---
+
+TEST_F(SetSettingTest, TheCountOfRemoteBroadcastsDecidesTheRowsShown)
+{
+    setStored(20, {3, 2, 1, 1});
+    open();
+    chooseRow(12);
+    choose(2);
+    EXPECT_EQ(stored(12)[0], 2);
+    EXPECT_TRUE(rowShown(43));
+    EXPECT_FALSE(rowShown(44));
+    EXPECT_EQ(item(13), QStringLiteral("リモート放送１"));
+    EXPECT_EQ(item(43), QStringLiteral("リモート放送３１"));
+    EXPECT_EQ(grid()->VisibleRows(), 21);
+    // A row listed without "端子" is still found by its stored name, for its hint and its write.
+    chooseRow(43);
+    EXPECT_TRUE(control<QLabel>(QStringLiteral("lblHint"))->text().startsWith(QStringLiteral("リモート入力で起動")));
+    clickCell(grid("sstMessage"), 2);
+    EXPECT_EQ(stored(43), (SettingValues{1, 1, 0, 0}));
+    chooseRow(12);
+
+    choose(1);
+    EXPECT_FALSE(rowShown(18));
+    EXPECT_EQ(item(17), QStringLiteral("リモート放送端子５"));
+    EXPECT_EQ(stored(20), (SettingValues{3, 2, 1, 1}));
+
+    choose(0);
+    EXPECT_FALSE(rowShown(13));
+    // No remote broadcast in use: row 12 is the last, Enter stays there with its editor.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(shownRow(), 12);
+    EXPECT_TRUE(control<QGroupBox>(QStringLiteral("fraSet_1"))->isVisible());
+}
+
+TEST_F(SetSettingTest, TheClockDeviceKeepsTheExternalChimeOutOfRemoteBroadcasts)
+{
+    setStored(11, {1, 255, 255, 255});
+    setStored(32, {1, 1, 0, 31}); // remote broadcast 20 ends with the external chime
+    gState().gfUseClockDevice = true;
+    open();
+    chooseRow(12);
+    PromptSeam::queueAnswer(mbrOk);
+    choose(2);
+    EXPECT_EQ(shownMessages(), QStringList{u16(u"リモート放送で外部チャイムが設定されています。")});
+    EXPECT_EQ(stored(12)[0], 1);
+    EXPECT_TRUE(button(QStringLiteral("optMode_1"))->isChecked());
+    EXPECT_FALSE(rowShown(18));
+
+    // The clock device itself cannot be switched on over an external chime in use.
+    setStored(11, {0, 255, 255, 255});
+    setStored(13, {0, 1, 31, 0});
+    frmSetSetting::unload();
+    gState().gfUseClockDevice = false;
+    open();
+    chooseRow(11);
+    PromptSeam::queueAnswer(mbrOk);
+    choose(2);
+    EXPECT_EQ(stored(11)[0], 0);
+    EXPECT_FALSE(gState().gfUseClockDevice);
+    EXPECT_TRUE(button(QStringLiteral("optMode_0"))->isChecked());
+}
+
+TEST_F(SetSettingTest, ARemoteBroadcastIsEditedWithItsMessageRepeatAndChimes)
+{
+    open();
+    chooseRow(13);
+    ASSERT_TRUE(control<QGroupBox>(QStringLiteral("fraSet_3"))->isVisible());
+    EXPECT_EQ(content(13), QStringLiteral("ＯＦＦ"));
+    for (int i = 0; i < 9; ++i)
+        EXPECT_FALSE(button(QStringLiteral("optRepeat_%1").arg(i))->isEnabled()) << i;
+
+    clickCell(grid("sstMessage"), 3); // message 2
+    EXPECT_TRUE(button(QStringLiteral("optRepeat_2"))->isEnabled());
+    QTest::mouseClick(button(QStringLiteral("optRepeat_2")), Qt::LeftButton);
+    type("txtChime_0", QStringLiteral("5"));
+    EXPECT_EQ(stored(13), (SettingValues{2, 3, 5, 0}));
+    EXPECT_EQ(content(13), u16(u"開始:　５ch　ﾒｯｾｰｼﾞ:　２ch／３回　終了:－－  　"));
+
+    type("txtChime_1", QStringLiteral("31"));
+    EXPECT_EQ(control<QLineEdit>(QStringLiteral("txtChime_1"))->text(), QStringLiteral("外部"));
+    EXPECT_EQ(stored(13)[3], 31);
+
+    // No message plays once: the repeat count goes back to 1 and is locked.
+    clickCell(grid("sstMessage"), 1);
+    EXPECT_EQ(stored(13), (SettingValues{0, 1, 5, 31}));
+    EXPECT_TRUE(button(QStringLiteral("optRepeat_0"))->isChecked());
+    EXPECT_FALSE(button(QStringLiteral("optRepeat_0"))->isEnabled());
+
+    // Showing another remote row and coming back shows what was stored.
+    chooseRow(14);
+    chooseRow(13);
+    EXPECT_EQ(control<QLineEdit>(QStringLiteral("txtChime_0"))->text(), QStringLiteral("5"));
+    EXPECT_EQ(control<QLineEdit>(QStringLiteral("txtChime_1"))->text(), QStringLiteral("外部"));
+}
+
+TEST_F(SetSettingTest, WithTheClockDeviceTheExternalChimeIsRefusedInABox)
+{
+    setStored(11, {1, 255, 255, 255});
+    setStored(13, {1, 1, 4, 0});
+    gState().gfUseClockDevice = true;
+    open();
+    chooseRow(13);
+    PromptSeam::queueAnswer(mbrOk);
+    type("txtChime_0", QStringLiteral("31"));
+    EXPECT_EQ(shownMessages(), QStringList{u16(u"ミレトーンを使用する設定のため、外部チャイムは設定できません。")});
+    EXPECT_EQ(control<QLineEdit>(QStringLiteral("txtChime_0"))->text(), QStringLiteral("4"));
+    EXPECT_EQ(stored(13)[2], 4);
+}
+
+TEST_F(SetSettingTest, TheChimePickerPutsTheChosenChannelInItsBox)
+{
+    setStored(13, {1, 1, 4, 0});
+    open();
+    chooseRow(13);
+    QTest::mouseClick(button(QStringLiteral("cmdShowChime_0")), Qt::LeftButton);
+    auto *picker = control<QWidget>(QStringLiteral("fraInputChime"));
+    ASSERT_TRUE(picker->isVisible());
+    EXPECT_EQ(grid("sstChimeList")->ActiveRow(), 5);
+    clickCell(grid("sstChimeList"), 1);
+    EXPECT_FALSE(picker->isVisible());
+    EXPECT_EQ(stored(13)[2], 0);
+    EXPECT_TRUE(content(13).startsWith(u16(u"開始:－－  　ﾒｯｾｰｼﾞ:")));
+}
+
+} // namespace
