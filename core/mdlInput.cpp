@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTimer>
 #include <algorithm>
 #include <memory>
 
@@ -94,6 +95,22 @@ private:
     KeyFilterKind m_kind;
 };
 
+class SelectAllOnFocus : public QObject {
+public:
+    explicit SelectAllOnFocus(QLineEdit *box) : QObject(box), m_box(box) {}
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusIn)
+            QTimer::singleShot(0, m_box, [box = m_box] { gsbTextSelectAll(box); });
+        return false;
+    }
+
+private:
+    QLineEdit *m_box;
+};
+
 QString hiraganaToKatakana(const QString &text)
 {
     QString out = text;
@@ -134,6 +151,8 @@ void gsbTextClampNumber(QLineEdit *box, std::int32_t min, std::int32_t max)
 }
 
 void gsbTextSelectAll(QLineEdit *box) { box->setSelection(0, static_cast<int>(box->text().size())); }
+
+void gsbBindSelectAllOnFocus(QLineEdit *box) { box->installEventFilter(new SelectAllOnFocus(box)); }
 
 clsIME &gclsIME()
 {

@@ -35,6 +35,9 @@ void gsbBindTextFilter(QLineEdit *box);
 // Clamps the box's number into min..max; only a changed text is written back, selected.
 void gsbTextClampNumber(QLineEdit *box, std::int32_t min, std::int32_t max);
 void gsbTextSelectAll(QLineEdit *box);
+// Selects the box's whole text whenever it gets the focus (also by a click, once the click has
+// placed the caret).
+void gsbBindSelectAllOnFocus(QLineEdit *box);
 
 // The shared input-method object: created on first use, kept for the life of the program.
 clsIME &gclsIME();

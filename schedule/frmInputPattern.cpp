@@ -1,17 +1,16 @@
 #include "schedule/frmInputPattern.h"
 
+#include "core/CommentPickList.h"
 #include "core/FormLoaded.h"
 #include "core/MainWindowRef.h"
 #include "core/ProgramState.h"
 #include "core/frmMsgBox.h"
 #include "core/mdlDisplayText.h"
 #include "core/mdlInput.h"
-#include "core/mdlInputText.h"
 #include "core/mdlWheelScroll.h"
 #include "core/mdlWindow.h"
 #include "platform/Database.h"
 #include "platform/SpreadGrid.h"
-#include "platform/SystemBeep.h"
 #include "platform/Twips.h"
 #include "schedule/mdlUsage.h"
 
@@ -22,7 +21,6 @@
 #include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -37,7 +35,6 @@ frmInputPattern *theInstance = nullptr;
 
 constexpr int kWidth = 228;
 constexpr int kHeight = Twips::toPixels(8430);
-constexpr int kCommentLimit = 30;   // bytes of a stored comment
 constexpr int kPatternRows = 100;
 constexpr int kNoPattern = 255;
 
@@ -122,7 +119,8 @@ frmInputPattern::frmInputPattern()
       cboComment1(new QComboBox(this)),
       lstComment2(new QListWidget(this)),
       sstDayPattern(new SpreadGrid(this)),
-      ilsMouseIcon(pointerImages())
+      ilsMouseIcon(pointerImages()),
+      mComments(new CommentPickList(cboComment1, lstComment2, nullptr, this))
 {
     setObjectName(QStringLiteral("frmInputPattern"));
     setWindowTitle(QStringLiteral("日課パターン一覧表"));
@@ -165,13 +163,10 @@ frmInputPattern::frmInputPattern()
 
     cboComment1->setObjectName(QStringLiteral("cboComment1"));
     cboComment1->setGeometry(Twips::toPixels(120, 720, 3135, 300));
-    cboComment1->setEditable(true);
-    cboComment1->setInsertPolicy(QComboBox::NoInsert);
     cboComment1->setToolTip(QStringLiteral("スケジュールのコメントを入力してください。"));
 
     lstComment2->setObjectName(QStringLiteral("lstComment2"));
     lstComment2->resize(Twips::toPixels(2295), Twips::toPixels(1680));
-    lstComment2->setVisible(false);
 
     sstDayPattern->setObjectName(QStringLiteral("sstDayPattern"));
     sstDayPattern->setGeometry(Twips::toPixels(120, 1080, 3090, 7260));
@@ -192,14 +187,9 @@ frmInputPattern::frmInputPattern()
     connect(optMode_1, &QPushButton::clicked, this, [this] { optMode_Click(palRegister); });
     connect(optMode_0, &QPushButton::clicked, this, [this] { optMode_Click(palDelete); });
     connect(chkComment, &QCheckBox::toggled, this, [this] { refreshComment(); });
-    connect(cboComment1, &QComboBox::editTextChanged, this, [this] { cboComment1_Change(); });
-    connect(cboComment1, &QComboBox::activated, this, &frmInputPattern::cboComment1_Activated);
-    connect(lstComment2, &QListWidget::itemClicked, this, [this] { closeCommentList(); });
+    connect(mComments, &CommentPickList::nameChanged, this, [this] { refreshComment(); });
     connect(sstDayPattern, &SpreadGrid::MouseUp, this, [this] { sstDayPattern_Release(); });
     connect(sstDayPattern, &SpreadGrid::KeyUp, this, [this] { sstDayPattern_Release(); });
-    cboComment1->installEventFilter(this);
-    cboComment1->lineEdit()->installEventFilter(this);
-    lstComment2->installEventFilter(this);
 }
 
 frmInputPattern::~frmInputPattern()
@@ -290,13 +280,9 @@ void frmInputPattern::msbFormIni(int iScheduleMode, const PaletteHost &editor)
     if (iScheduleMode < schSpecialDay)
         mEditor = editor;
     if (const QString table = gfnsPalettePresetTable(iScheduleMode, gState().gfSchoolMode); !table.isEmpty())
-        msPresetTable = table;
-    {
-        Database comments(gState().gsAppPath + QStringLiteral("/Comment.dat"), Database::Mode::ReadOnly);
-        gsbFillComment1Combo(comments, cboComment1, msPresetTable);
-    }
-    cboComment1->setCurrentIndex(-1);
-    cboComment1->setEditText(QString());
+        mComments->setPresetTable(table);
+    else
+        mComments->refill();
 
     if (gState().giPaletteMode == palRegister && chkComment->isChecked())
         cboComment1->setEnabled(true);
@@ -376,56 +362,6 @@ void frmInputPattern::refreshComment()
     gState().gsPaletteComment = takesComment ? cboComment1->currentText() : QString();
 }
 
-void frmInputPattern::cboComment1_Change()
-{
-    const QString text = cboComment1->currentText();
-    if (gfniLenB(text) > kCommentLimit) {
-        SystemBeep::beep();
-        QLineEdit *edit = cboComment1->lineEdit();
-        const int caret = edit->cursorPosition();
-        const QString cut = gfnsLeftB(text, kCommentLimit);
-        const QSignalBlocker quiet(cboComment1);
-        edit->setText(cut);
-        edit->setCursorPosition(std::min(caret, static_cast<int>(cut.size())));
-    }
-    refreshComment();
-}
-
-void frmInputPattern::cboComment1_Activated(int index)
-{
-    const QString preset = cboComment1->itemText(index);
-    if (gfnfCommentHasMark(preset)) {
-        Database comments(gState().gsAppPath + QStringLiteral("/Comment.dat"), Database::Mode::ReadOnly);
-        mfListKeyDown = false;
-        gsbFillComment2List(comments, lstComment2, msPresetTable, preset);
-    } else {
-        lstComment2->hide();
-        cboComment1_Change();
-    }
-}
-
-void frmInputPattern::cboComment1_LostFocus()
-{
-    if (lstComment2->isVisible())
-        return;
-    const QString stripped = gfnsCommentStrip(cboComment1->currentText());
-    if (stripped != cboComment1->currentText())
-        cboComment1->setEditText(stripped);
-}
-
-void frmInputPattern::closeCommentList()
-{
-    if (mfClosingList || !lstComment2->isVisible())
-        return;
-    mfClosingList = true;
-    const QListWidgetItem *chosen = lstComment2->currentItem();
-    lstComment2->hide();
-    if (chosen)
-        cboComment1->setEditText(gfnsCommentMerge(cboComment1->currentText(), chosen->text()));
-    gsbSetFocusSafe(cboComment1);
-    mfClosingList = false;
-}
-
 void frmInputPattern::setTopMost(bool on)
 {
     // Stepping down for a message box also brings a minimised palette back, so the operator
@@ -433,25 +369,6 @@ void frmInputPattern::setTopMost(bool on)
     if (!on && isMinimized())
         showNormal();
     gfnlSetTopMost(this, on ? 1 : 0);
-}
-
-bool frmInputPattern::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == lstComment2) {
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent *>(event)->key();
-            if ((key == Qt::Key_Return || key == Qt::Key_Enter) && mfListKeyDown) {
-                closeCommentList();
-                return true;
-            }
-            mfListKeyDown = true;
-        } else if (event->type() == QEvent::FocusOut) {
-            closeCommentList();
-        }
-    } else if (event->type() == QEvent::FocusOut && !mfClosingList) {
-        cboComment1_LostFocus();
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void frmInputPattern::closeEvent(QCloseEvent *event)
@@ -469,12 +386,6 @@ void frmInputPattern::closeEvent(QCloseEvent *event)
     event->ignore();
     frmMsgBox::ShowModeless(QStringLiteral("このウィンドウは閉じることができません。"), mbiExclamation, mbbOk,
                             mbdFirst);
-}
-
-void frmInputPattern::mousePressEvent(QMouseEvent *event)
-{
-    lstComment2->hide();
-    QWidget::mousePressEvent(event);
 }
 
 void frmInputPattern::resizeEvent(QResizeEvent *event)

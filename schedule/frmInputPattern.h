@@ -20,6 +20,7 @@
 #include <array>
 #include <vector>
 
+class CommentPickList;
 class Database;
 class QCheckBox;
 class QComboBox;
@@ -77,9 +78,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     frmInputPattern();
@@ -91,17 +90,11 @@ private:
     void takeSelectedPattern();
     void sstDayPattern_Release();
     void refreshComment();
-    void cboComment1_Change();
-    void cboComment1_Activated(int index);
-    void cboComment1_LostFocus();
-    void closeCommentList();
 
+    CommentPickList *mComments;
     PaletteHost mCalendar;
     PaletteHost mEditor;
-    QString msPresetTable;        // "Comment.dat" table the comment presets come from
     QPoint mRemembered;           // screen position for the calendar modes
     int miLastPatternRow = 1;
-    bool mfListKeyDown = false;
     bool mfUnloading = false;
-    bool mfClosingList = false;
 };

@@ -3,6 +3,8 @@
 #include "devicedata/frmFileMake.h"
 #include "devicedata/frmSetSetting.h"
 #include "devicedata/frmUtilFirmUp.h"
+#include "editors/frmPrgDayPattern.h"
+#include "editors/frmSetMessage.h"
 #include "editors/frmShowSchedule.h"
 #include "shell/frmMainMenu.h"
 
@@ -11,6 +13,8 @@
 
 namespace {
 void openFirmwareUpdate() { frmUtilFirmUp::openFromMenu(); }
+void openSetMessage() { frmSetMessage::openFromMenu(); }
+void openPrgDayPattern() { frmPrgDayPattern::openFromMenu(); }
 void openScheduleView() { frmShowSchedule::openFromMenu(); }
 void openUnitSettings() { frmSetSetting::openFromMenu(); }
 
@@ -39,8 +43,8 @@ void openFileMake()
 const std::vector<MenuScreen> &gMenuScreens()
 {
     static const std::vector<MenuScreen> screens{
-        {0, QStringLiteral("frmSetMessage"), QStringLiteral("チャイム、メッセージのコメント登録・修正を行います。"), nullptr},
-        {1, QStringLiteral("frmPrgDayPattern"), QStringLiteral("日課パターンの登録・修正を行います。"), nullptr},
+        {0, QStringLiteral("frmSetMessage"), QStringLiteral("チャイム、メッセージのコメント登録・修正を行います。"), openSetMessage},
+        {1, QStringLiteral("frmPrgDayPattern"), QStringLiteral("日課パターンの登録・修正を行います。"), openPrgDayPattern},
         {2, QStringLiteral("frmPrgYear"), QStringLiteral("年間スケジュールを作成します。"), nullptr},
         {3, QStringLiteral("frmShowSchedule"), QStringLiteral("年間スケジュールを確認します。"), openScheduleView},
         {4, QStringLiteral("frmSetSetting"), QStringLiteral("QVR-X740装置設定を登録します。"), openUnitSettings},

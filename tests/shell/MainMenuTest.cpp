@@ -442,3 +442,26 @@ TEST_F(MainMenuTest, DebugModeOffersTheMessageViewerAndTheServiceGestures)
 }
 
 } // namespace
+
+TEST_F(MainMenuTest, TheNamingButtonsOpenTheirScreensAsChildWindows)
+{
+    ASSERT_TRUE(start());
+    for (int index : {0, 1}) {
+        const QString name = gfnMenuScreen(index)->screen;
+        QTest::mouseClick(button(index), Qt::LeftButton);
+        QPointer<QWidget> screen = frmMain::loaded()->mdiArea->findChild<QWidget *>(name);
+        ASSERT_FALSE(screen.isNull()) << index;
+        EXPECT_TRUE(screen->isVisible());
+        EXPECT_TRUE(screen->isEnabled());
+        EXPECT_FALSE(menu->isVisible());
+        EXPECT_TRUE(frmMain::loaded()->mdiArea->subWindowList().contains(qobject_cast<QMdiSubWindow *>(screen->parentWidget())));
+        // The new project's first entry is loaded from the template rows.
+        EXPECT_EQ(screen->findChild<QLineEdit *>(index == 0 ? QStringLiteral("txtCh") : QStringLiteral("txtPatternNo"))->text(),
+                  QStringLiteral("1"));
+
+        QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("cmdBack")), Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(screen.isNull());
+        EXPECT_TRUE(menuShowing());
+    }
+}

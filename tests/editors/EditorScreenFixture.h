@@ -1,0 +1,82 @@
+#pragma once
+// A naming editor opened on the test's project as the main menu opens it, with the operator's
+// ways of typing into it, clicking it and answering its questions.
+
+#include "platform/PromptSeam.h"
+#include "platform/SystemBeep.h"
+#include "tests/schedule/ProjectFixture.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+template <class Screen>
+class EditorScreenFixture : public ProjectFixture {
+protected:
+    void TearDown() override
+    {
+        delete screen;
+        ProjectFixture::TearDown();
+    }
+
+    void open()
+    {
+        screen = Screen::openFromMenu();
+        QApplication::setActiveWindow(screen);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(screen));
+    }
+    // Key presses carrying any character, as a keyboard or an input method delivers them.
+    static void type(QWidget *box, const QString &text)
+    {
+        for (const QChar ch : text) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(box, &press);
+        }
+    }
+    // Replaces a box's text as the operator does: select all and type over it (erase it for
+    // an empty text).
+    static void retype(QLineEdit *box, const QString &text)
+    {
+        box->setFocus();
+        box->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(box, Qt::Key_Backspace);
+        type(box, text);
+    }
+    void typeName(const QString &name) const
+    {
+        QComboBox *combo = screen->cboComment1;
+        combo->setFocus();
+        combo->lineEdit()->selectAll();
+        QTest::keyClick(combo, Qt::Key_Backspace);
+        type(combo, name);
+    }
+    static void click(QPushButton *button) { QTest::mouseClick(button, Qt::LeftButton); }
+    // Enter on a control; the control that has the focus afterwards.
+    static QWidget *enterOn(QWidget *from)
+    {
+        from->setFocus();
+        QTest::keyClick(from, Qt::Key_Return);
+        return QApplication::focusWidget();
+    }
+    bool nameHasFocus() const
+    {
+        QWidget *focus = QApplication::focusWidget();
+        return focus == screen->cboComment1 || focus == screen->cboComment1->lineEdit();
+    }
+    // The catalogue number of the last message box shown, 0 for none.
+    static int lastPrompt() { return PromptSeam::shown().empty() ? 0 : PromptSeam::shown().back().number; }
+    template <typename Action>
+    static int beepsOf(Action action)
+    {
+        const int before = SystemBeep::count();
+        action();
+        return SystemBeep::count() - before;
+    }
+
+    QPointer<Screen> screen;
+};
