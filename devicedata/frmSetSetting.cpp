@@ -12,6 +12,7 @@
 #include "core/mdlMsg.h"
 #include "core/mdlWheelScroll.h"
 #include "devicedata/mdlSetSetting.h"
+#include "link/IPAddressTextBox.h"
 #include "platform/SpreadGrid.h"
 #include "platform/SystemBeep.h"
 #include "platform/Twips.h"
@@ -30,7 +31,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <algorithm>
 
 namespace {
@@ -337,11 +337,18 @@ void frmSetSetting::buildRemote()
 void frmSetSetting::buildAddressAndTime()
 {
     QGroupBox *address = fraSet[5];
-    // Four dot-separated octets of up to three digits each.
-    ucIpAddress = named(new QLineEdit(address), QStringLiteral("ucIpAddress"));
-    ucIpAddress->setGeometry(16, 40, 160, 24);
-    ucIpAddress->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("^\\d{0,3}(\\.\\d{0,3}){0,3}$")), ucIpAddress));
+    // The unit's address may be 0.0.0.0 (no address) and is never left with an empty octet.
+    ucIpAddress = named(new IPAddressTextBox(address), QStringLiteral("ucIpAddress"));
+    ucIpAddress->move(16, 43);
+    ucIpAddress->setAllZero(true);
+    ucIpAddress->setNullSet(false);
+    // The operator has left the box when the focus goes from one of its octets to another
+    // control of this screen; another window taking the focus leaves the address as it is.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+        if (old && now && ucIpAddress->isAncestorOf(old) && !ucIpAddress->isAncestorOf(now)
+            && now->window() == window())
+            gsbRunGuarded([this] { ucIpAddress_LostFocus(); });
+    });
     optClearIP = named(new QPushButton(QStringLiteral("クリア"), address), QStringLiteral("optClearIP"));
     optClearIP->setGeometry(186, 40, 64, 24);
     on(optClearIP, &QPushButton::clicked, this, [this](bool) { optClearIP_Click(); });
@@ -434,7 +441,10 @@ void frmSetSetting::setSettingNo(int settingNo)
     const QString caption = QString::number(settingNo);
     if (lblSettingNo->text() == caption)
         return;
-    // An address typed and left by Enter belongs to the row it was typed for.
+    // An address typed and left by Enter belongs to the row it was typed for; the octet being
+    // typed is checked first, as leaving it would.
+    if (QWidget *focus = QApplication::focusWidget(); focus && ucIpAddress->isAncestorOf(focus))
+        focus->clearFocus();
     ucIpAddress_LostFocus();
     lblSettingNo->setText(caption);
     lblSettingNo_Change();
@@ -591,7 +601,8 @@ void frmSetSetting::sbShowEditor()
         focus = sstMessage;
         break;
     case kdAddress:
-        ucIpAddress->setText(gfnsIpText(workingValues()));
+        for (int n = 1; n <= 4; ++n)
+            ucIpAddress->setIpAddress(n, static_cast<int>(mbValue[n - 1]));
         focus = ucIpAddress;
         break;
     case kdTime:
@@ -808,15 +819,17 @@ void frmSetSetting::ucIpAddress_LostFocus()
     // Leaving the box because another row is being shown must not carry the address there.
     if (mfLoading || miKind != kdAddress || !ucIpAddress->isVisible() || !gdbSchedule.isOpen())
         return;
-    const SettingValues octets = gfnIpOctets(ucIpAddress->text());
-    ucIpAddress->setText(gfnsIpText(octets));
+    SettingValues octets{};
+    for (int n = 1; n <= 4; ++n)
+        octets[n - 1] = static_cast<std::uint8_t>(ucIpAddress->IpAddress(n).toInt());
     setWorkingValues(octets);
     sbSaveSetting();
 }
 
 void frmSetSetting::optClearIP_Click()
 {
-    ucIpAddress->setText(gfnsIpText({0, 0, 0, 0}));
+    for (int n = 1; n <= 4; ++n)
+        ucIpAddress->setIpAddress(n, 0);
     ucIpAddress_LostFocus();
 }
 
@@ -986,9 +999,7 @@ bool frmSetSetting::eventFilter(QObject *watched, QEvent *event)
     case QEvent::FocusOut:
         if (qobject_cast<SpreadGrid *>(watched))
             gsbWheelUnhook();
-        if (watched == ucIpAddress)
-            gsbRunGuarded([this] { ucIpAddress_LostFocus(); });
-        else if (watched == sstChimeList)
+        if (watched == sstChimeList)
             gsbRunGuarded([this] { sstChimeList_LostFocus(); });
         break;
     default:

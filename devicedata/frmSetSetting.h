@@ -15,6 +15,7 @@
 #include <cstdint>
 
 class QComboBox;
+class IPAddressTextBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -58,7 +59,7 @@ public:
     QFrame *fraInputChime;
     SpreadGrid *sstChimeList;
 
-    QLineEdit *ucIpAddress;
+    IPAddressTextBox *ucIpAddress;
     QPushButton *optClearIP;
 
     QLabel *lblAdjustTime;

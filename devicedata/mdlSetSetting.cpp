@@ -134,17 +134,3 @@ QString gfnsSettingHint(const QString &item)
     }
     return hint.toString();
 }
-
-SettingValues gfnIpOctets(const QString &text)
-{
-    const QStringList parts = text.split(QLatin1Char('.'));
-    SettingValues octets{};
-    for (int i = 0; i < 4 && i < parts.size(); ++i)
-        octets[i] = static_cast<std::uint8_t>(std::min(parts[i].trimmed().toInt(), i == 0 ? 223 : 255));
-    return octets;
-}
-
-QString gfnsIpText(const SettingValues &octets)
-{
-    return QStringLiteral("%1.%2.%3.%4").arg(octets[0]).arg(octets[1]).arg(octets[2]).arg(octets[3]);
-}

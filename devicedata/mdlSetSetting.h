@@ -62,8 +62,3 @@ RemoteRowsLayout gfnRemoteRowsLayout(int countCode);
 // The explanation of an item from "Master.dat" in the program folder; a missing item is
 // reported (not fatal) and gives an empty text.
 QString gfnsSettingHint(const QString &item);
-
-// The address entry's text as four octets: a missing or empty octet is 0, the first is at most
-// 223 (no multicast or reserved address), the others at most 255.
-SettingValues gfnIpOctets(const QString &text);
-QString gfnsIpText(const SettingValues &octets);

@@ -119,6 +119,15 @@ protected:
         box->selectAll();
         QTest::keyClicks(box, text);
     }
+    QLineEdit *octetBox(int i) const { return control<QLineEdit>(QStringLiteral("txtIpAddress_%1").arg(i)); }
+    // Types into the address box from its first octet on, key by key where the focus is, as
+    // the operator does: a dot or a third digit moves on to the next octet.
+    void typeAddress(const char *keys) const
+    {
+        octetBox(0)->setFocus(Qt::TabFocusReason);
+        for (const char *key = keys; *key; ++key)
+            QTest::keyClick(QApplication::focusWidget(), *key);
+    }
     QStringList shownMessages() const
     {
         QStringList texts;
@@ -349,28 +358,46 @@ TEST_F(SetSettingTest, AddressIsStoredWhenTheOperatorLeavesTheBox)
     open();
     chooseRow(7);
     ASSERT_EQ(shownRow(), 7);
-    type("ucIpAddress", QStringLiteral("10.0.0.1"));
-    button(QStringLiteral("optTenKey_0"))->setFocus(); // any other control
+    ASSERT_NE(form->findChild<QWidget *>(QStringLiteral("ucIpAddress")), nullptr);
+    // Moving from octet to octet is not leaving the box: only the finished address is stored.
+    typeAddress("10.0.0.1");
+    EXPECT_EQ(stored(7), (SettingValues{0, 0, 0, 0}));
+    grid()->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(stored(7), (SettingValues{10, 0, 0, 1}));
     EXPECT_EQ(content(7), u16(u"　１０.　　０.　　０.　　１"));
+    EXPECT_TRUE(PromptSeam::shown().empty());
 
-    type("ucIpAddress", QStringLiteral("230.1"));
+    // A first octet above 223 is put back to 223 with a message; the other octets stay.
+    PromptSeam::queueAnswer(mbrOk);
+    typeAddress("250");
+    EXPECT_EQ(shownMessages(), QStringList{u16(u"250 の入力は無効です。0 と 223 の間の値を指定してください。")});
+    EXPECT_EQ(octetBox(0)->text(), QStringLiteral("223"));
     chooseRow(8); // leaving the box for another row stores it in its own row
-    EXPECT_EQ(stored(7), (SettingValues{223, 1, 0, 0}));
+    EXPECT_EQ(stored(7), (SettingValues{223, 0, 0, 1}));
     EXPECT_EQ(stored(8), (SettingValues{0, 50, 1, 10}));
 
+    // Shown again, the box holds the stored octets; an octet still being typed when Enter
+    // moves on is checked before the address is stored.
     chooseRow(7);
-    EXPECT_EQ(control<QLineEdit>(QStringLiteral("ucIpAddress"))->text(), QStringLiteral("223.1.0.0"));
-    type("ucIpAddress", QStringLiteral("192.168.1.10"));
-    QTest::keyClick(control<QLineEdit>(QStringLiteral("ucIpAddress")), Qt::Key_Return);
+    const QStringList shownOctets{octetBox(0)->text(), octetBox(1)->text(), octetBox(2)->text(), octetBox(3)->text()};
+    EXPECT_EQ(shownOctets, (QStringList{"223", "0", "0", "1"}));
+    typeAddress("192.168.1.10");
+    typeAddress("25");
+    QTest::keyClick(octetBox(0), Qt::Key_Home);
+    QTest::keyClick(octetBox(0), '9');
+    ASSERT_EQ(octetBox(0)->text(), QStringLiteral("925"));
+    PromptSeam::queueAnswer(mbrOk);
+    QTest::keyClick(octetBox(0), Qt::Key_Return);
     EXPECT_EQ(shownRow(), 8);
-    EXPECT_EQ(stored(7), (SettingValues{192, 168, 1, 10}));
+    EXPECT_EQ(PromptSeam::shown().back().text, u16(u"925 の入力は無効です。0 と 223 の間の値を指定してください。"));
+    EXPECT_EQ(stored(7), (SettingValues{223, 168, 1, 10}));
     EXPECT_EQ(stored(8), (SettingValues{0, 50, 1, 10}));
 
     chooseRow(7);
     QTest::mouseClick(button(QStringLiteral("optClearIP")), Qt::LeftButton);
     EXPECT_EQ(stored(7), (SettingValues{0, 0, 0, 0}));
     EXPECT_EQ(content(7), QStringLiteral("設定なし"));
+    EXPECT_EQ(octetBox(3)->text(), QStringLiteral("0"));
 }
 
 TEST_F(SetSettingTest, AChimeRowIsChosenFromTheChimeList)
