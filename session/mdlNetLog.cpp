@@ -70,8 +70,13 @@ QString chunkText(const QByteArray &frame)
     return label + QString::number(seq);
 }
 
-QString resultText(quint8 result, quint8 detail)
+// A frame too short to carry the result byte shows none.
+QString resultText(const QByteArray &frame, int resultAt, int detailAt)
 {
+    if (frame.size() <= resultAt)
+        return {};
+    const quint8 result = byteAt(frame, resultAt);
+    const quint8 detail = byteAt(frame, detailAt);
     if (result == LanResult::resOK)
         return {};
     return QStringLiteral("応答結果:0x") + lanHex(result) + QLatin1Char('-') + QString::number(detail);
@@ -120,12 +125,12 @@ QString gfnsFrameDetail(const QByteArray &frame, bool sent, const QString &event
         case 0x14:
         case 0x24:
         case 0x74:
-            detail = sent ? chunkText(frame) : resultText(byteAt(frame, 23), byteAt(frame, 24));
+            detail = sent ? chunkText(frame) : resultText(frame, 23, 24);
             break;
         case 0x21:
         case 0x23:
             detail = sent ? QStringLiteral("Ch:") + QString::number(byteAt(frame, 21))
-                          : resultText(byteAt(frame, 21), byteAt(frame, 22));
+                          : resultText(frame, 21, 22);
             break;
         case 0x32:
         case 0x42:
@@ -135,7 +140,7 @@ QString gfnsFrameDetail(const QByteArray &frame, bool sent, const QString &event
             break;
         default:
             if (!sent)
-                detail = resultText(byteAt(frame, 21), byteAt(frame, 22));
+                detail = resultText(frame, 21, 22);
             break;
         }
     }
