@@ -129,11 +129,17 @@ frmMainMenu::frmMainMenu()
     }
     buildMenuControls();
     setChildWindowClosedHandler([this] { msbShowMenu(); });
+    mNetMenuHook.frameDumpChecked = [this] { return mnuDebugFileOutNetTextLog->isChecked(); };
+    mNetMenuHook.showNetLogChecked = [this] { return mnuDebugShowNetLog->isChecked(); };
+    mNetMenuHook.reReadSettings = [this] { msbGetSetting(false); };
+    gsbSetNetMenuHook(&mNetMenuHook);
 }
 
 frmMainMenu::~frmMainMenu()
 {
     setChildWindowClosedHandler({});
+    if (gNetMenuHook() == &mNetMenuHook)
+        gsbSetNetMenuHook(nullptr);
     // The menus live in the main window's menu bar.
     delete mnuFile;
     delete mnuSetting;
@@ -484,6 +490,7 @@ void frmMainMenu::sbPrepareStatusStrip()
     notConnected.setColor(QPalette::Window, QColor(224, 224, 224));
     main->picDisplay->setPalette(notConnected);
     main->picToolbar->setVisible(true);
+    gsbNetToolbarState(objectName(), false);
 }
 
 void frmMainMenu::closeEvent(QCloseEvent *event)
