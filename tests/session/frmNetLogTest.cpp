@@ -302,4 +302,35 @@ TEST_F(HubTest, TheModeToggleSwitchesAutomaticBroadcastTheOtherWay)
     ASSERT_TRUE(QTest::qWaitFor([&] { return hub->ModeStatus() == 0; }, 5000));
 }
 
+TEST_F(HubTest, AUnitOfAnyFrameVersionIsServed)
+{
+    unit.state().setSchedule(scheduleFile());
+    unit.scenario().on(cmdConnectAuth).version({1, 1, 0, 0});
+    unit.scenario().on(cmdFileInfoRq).version({1, 1, 0, 0});
+    openScreen(QStringLiteral("frmNetReceive"));
+    EXPECT_TRUE(messagesShown().isEmpty());
+}
+
+TEST_F(HubTest, ClosingWaitsForTheExchangeUnderWayBeforeItDisconnects)
+{
+    unit.state().setSchedule(scheduleFile());
+    openScreen(QStringLiteral("frmNetReceive"));
+    hub->NetMode = NetModeCode::nmReceive;
+    hub->tmrConnKeep->stop(); // an exchange is under way
+    ASSERT_TRUE(hub->NetworkActive());
+    // The exchange ends 300 ms into the closing, which waits for it meanwhile.
+    bool loadedAtEnd = false;
+    int disconnectsAtEnd = -1;
+    QTimer::singleShot(300, hub.data(), [&] {
+        loadedAtEnd = hub->isLoaded();
+        disconnectsAtEnd = sent(cmdDisconnect);
+        hub->tmrConnKeep->start();
+    });
+    screen->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !hub->isLoaded(); }, 5000));
+    EXPECT_TRUE(loadedAtEnd);
+    EXPECT_EQ(disconnectsAtEnd, 0);
+    EXPECT_EQ(sent(cmdDisconnect), 1);
+}
+
 } // namespace
