@@ -13,6 +13,7 @@
 #include "platform/MsgBoxCodes.h"
 #include "platform/Printers.h"
 #include "platform/Recordset.h"
+#include "platform/StdDialogs.h"
 #include "platform/SystemBeep.h"
 #include "platform/Twips.h"
 #include "printing/PrintTarget.h"
@@ -30,7 +31,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPageSetupDialog>
 #include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
@@ -211,8 +211,6 @@ frmSetPrinter::frmSetPrinter(int printMode, QWidget *parent)
         optObject[i] = named(new QRadioButton(fraObject), QStringLiteral("optObject_%1").arg(i), {10, 22 + i * 36, 240, 34});
 
     cmdPreview = named(new QPushButton(QStringLiteral("ﾌﾟﾚﾋﾞｭｰ"), this), QStringLiteral("cmdPreview"), {10, 340, 90, 30});
-    cmdTest[0] = named(new QPushButton(QStringLiteral("ﾃｽﾄ印刷（縦）"), this), QStringLiteral("cmdTest_0"), {105, 340, 110, 30});
-    cmdTest[1] = named(new QPushButton(QStringLiteral("ﾃｽﾄ印刷（横）"), this), QStringLiteral("cmdTest_1"), {220, 340, 110, 30});
     lblPrint = named(new QLabel(this), QStringLiteral("lblPrint"), {10, 390, 300, 20});
     lblPrint->hide();
     cmdPrint = named(new QPushButton(QStringLiteral("印刷"), this), QStringLiteral("cmdPrint"), {330, 420, 100, 36});
@@ -250,8 +248,6 @@ frmSetPrinter::frmSetPrinter(int printMode, QWidget *parent)
     connect(txtDayPattern, &QLineEdit::textEdited, this, guarded(&frmSetPrinter::txtDayPattern_Change));
     connect(cmdPrint, &QPushButton::clicked, this, guarded(&frmSetPrinter::cmdPrint_Click));
     connect(cmdPreview, &QPushButton::clicked, this, guarded(&frmSetPrinter::cmdPreview_Click));
-    for (int i = 0; i < 2; ++i)
-        connect(cmdTest[i], &QPushButton::clicked, this, [this, i] { gsbRunGuarded([&] { cmdTest_Click(i); }); });
     connect(cmdBack, &QPushButton::clicked, this, guarded(&frmSetPrinter::cmdBack_Click));
     connect(cmdSave, &QPushButton::clicked, this, guarded(&frmSetPrinter::cmdSave_Click));
     connect(cmdProperty, &QPushButton::clicked, this, guarded(&frmSetPrinter::cmdProperty_Click));
@@ -285,7 +281,7 @@ void frmSetPrinter::Form_Load()
     cboPrinter->setCurrentIndex(last != 0 && cboPrinter->count() >= last ? last - 1 : miDefaultPrinter);
 
     const bool debug = gState().gfDebugMode;
-    for (QWidget *control : std::initializer_list<QWidget *>{cmdProperty, cmdPreview, chkMargin, cmdTest[0], cmdTest[1], cmdSave})
+    for (QWidget *control : std::initializer_list<QWidget *>{cmdProperty, cmdPreview, chkMargin, cmdSave})
         control->setVisible(debug);
 
     sbLoadPrintOption();
@@ -513,13 +509,13 @@ void frmSetPrinter::optObject_Click(int index)
 
 void frmSetPrinter::txtDayPattern_Change() { optMode[1]->setChecked(true); }
 
-bool frmSetPrinter::fnfPrintChecks(bool checkYears)
+bool frmSetPrinter::fnfPrintChecks()
 {
     if (cboPrinter->currentText().isEmpty()) {
         gfniShowMsg(117);
         return false;
     }
-    if (checkYears && optMode[1]->isChecked() && pickerNumber(cboYear[0]) > pickerNumber(cboYear[1])) {
+    if (optMode[1]->isChecked() && pickerNumber(cboYear[0]) > pickerNumber(cboYear[1])) {
         gfniShowMsg(30);
         return false;
     }
@@ -535,30 +531,14 @@ void frmSetPrinter::startJob(bool preview)
 
 void frmSetPrinter::cmdPrint_Click()
 {
-    if (fnfPrintChecks(true))
+    if (fnfPrintChecks())
         startJob(false);
 }
 
 void frmSetPrinter::cmdPreview_Click()
 {
-    if (fnfPrintChecks(true))
+    if (fnfPrintChecks())
         startJob(true);
-}
-
-void frmSetPrinter::cmdTest_Click(int index)
-{
-    if (!fnfPrintChecks(false))
-        return;
-    const int mode = job.giPrintMode;
-    const QString orientation = lblOrientation->text();
-    job.giPrintMode = pmTestPage;
-    setOrientation(index == 1);
-    const QPointer<frmSetPrinter> alive(this);
-    startJob(false);
-    if (!alive)
-        return;
-    job.giPrintMode = mode;
-    lblOrientation->setText(orientation);
 }
 
 void frmSetPrinter::cmdBack_Click()
@@ -594,8 +574,7 @@ void frmSetPrinter::cmdSave_Click()
 void frmSetPrinter::cmdProperty_Click()
 {
     auto printer = Printers::open(cboPrinter->currentText());
-    QPageSetupDialog setup(printer.get(), this);
-    setup.exec();
+    StdDialogs::printerSetup(this, printer.get(), cboPrinter->currentText());
     cboPrinter_Click(cboPrinter->currentIndex());
 }
 
@@ -618,7 +597,7 @@ void frmSetPrinter::sbEnableControls(bool fEnable)
     else
         QApplication::setOverrideCursor(Qt::BusyCursor);
     for (QWidget *control : std::initializer_list<QWidget *>{
-             cmdPrint, cmdPreview, cmdProperty, cboPrinter, cmdSave, cmdTest[0], cmdTest[1], chkMargin, txtMargin[0],
+             cmdPrint, cmdPreview, cmdProperty, cboPrinter, cmdSave, chkMargin, txtMargin[0],
              txtMargin[1], txtMargin[2], txtMargin[3], updMargin[0], updMargin[1], updMargin[2], updMargin[3],
              txtWidthLine, updWidthLine, fraObject, fraRange, fraMargin, fraPrinter, fraPaper})
         control->setEnabled(fEnable);
@@ -643,13 +622,17 @@ int frmSetPrinter::fniPrintHeader()
     target.printText(0, 0, QStringLiteral(" "));
     target.setTransparentText(true);
 
-    if (chkMargin->isChecked()) {
-        const int width = job.miPrintRight - job.miMarginLeft;
-        const int height = job.miPrintBottom - job.miMarginTop;
-        if (job.mfPreview)
+    // The preview's paper turns white; with the frame aid only inside the margins, so the
+    // printable frame shows. On paper the aid is the frame's outline, in debug mode only.
+    const int width = job.miPrintRight - job.miMarginLeft;
+    const int height = job.miPrintBottom - job.miMarginTop;
+    if (job.mfPreview) {
+        if (chkMargin->isChecked())
             target.fillBox(job.miMarginLeft, job.miMarginTop, width, height, Qt::white);
-        else if (gState().gfDebugMode)
-            target.box(job.miMarginLeft, job.miMarginTop, width, height);
+        else
+            target.fillBox(0, 0, job.miPaperWidth, job.miPaperHeight, Qt::white);
+    } else if (chkMargin->isChecked() && gState().gfDebugMode) {
+        target.box(job.miMarginLeft, job.miMarginTop, width, height);
     }
 
     target.setFont(kGothic, 14);

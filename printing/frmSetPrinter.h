@@ -37,7 +37,6 @@ enum PrintModeCode : int {
     pmDeviceSettings = 12,
     pmErrorInfo = 13,
     pmWeeklyBase = 14,
-    pmTestPage = 100,
 };
 
 class frmSetPrinter : public QDialog {
@@ -95,7 +94,6 @@ public:
     QPushButton *cmdPrint;
     QPushButton *cmdBack;
     QPushButton *cmdPreview;
-    std::array<QPushButton *, 2> cmdTest{};
     QLabel *lblPrint;
 
 public slots:
@@ -113,13 +111,12 @@ private slots:
     void txtDayPattern_Change();
     void cmdPrint_Click();
     void cmdPreview_Click();
-    void cmdTest_Click(int index);
     void cmdBack_Click();
     void cmdSave_Click();
     void cmdProperty_Click();
 
 private:
-    bool fnfPrintChecks(bool checkYears);
+    bool fnfPrintChecks();
     void startJob(bool preview);
     bool runLayout();
     void sbMonthRule(int side);

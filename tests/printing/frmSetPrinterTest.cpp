@@ -19,6 +19,7 @@
 #include <QDate>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -126,7 +127,7 @@ TEST_F(SetPrinterTest, FirstOpeningShowsTheDefaultsAndRepairsTheStoredOptions)
     EXPECT_EQ(d->job.msPrintTitle, QStringLiteral("チャイム一覧"));
     EXPECT_EQ(d->cboPrinter->currentText(), QStringLiteral("Office"));
     EXPECT_EQ(d->lblPrinterInfo->text(), QStringLiteral("USB001"));
-    for (QWidget *debugOnly : std::initializer_list<QWidget *>{d->cmdProperty, d->cmdPreview, d->chkMargin, d->cmdTest[0], d->cmdTest[1], d->cmdSave})
+    for (QWidget *debugOnly : std::initializer_list<QWidget *>{d->cmdProperty, d->cmdPreview, d->chkMargin, d->cmdSave})
         EXPECT_FALSE(debugOnly->isVisible()) << debugOnly->objectName().toStdString();
     const struct {
         const char *item, *value;
@@ -177,11 +178,17 @@ TEST_F(SetPrinterTest, MarginBoxesClampAndAreRememberedForTheRestOfTheRun)
     EXPECT_EQ(option("印刷の左余白"), QStringLiteral("25"));   // not saved
 }
 
-TEST_F(SetPrinterTest, SaveWritesTheMarginsAndLineWidthInDebugMode)
+TEST_F(SetPrinterTest, DebugModeSavesTheMarginsAndOpensThePrinterSetUp)
 {
     gState().gfDebugMode = true;
     frmSetPrinter *d = open(pmChimeList);
     EXPECT_TRUE(d->cmdSave->isVisible());
+    PromptSeam::queueAnswer(true);
+    QTest::mouseClick(d->cmdProperty, Qt::LeftButton);
+    EXPECT_EQ(PromptSeam::shown().back().kind, QStringLiteral("printer"));
+    EXPECT_EQ(PromptSeam::shown().back().text, QStringLiteral("Office"));
+    EXPECT_EQ(d->lblPrinterInfo->text(), QStringLiteral("USB001"));
+
     retype(d->txtMargin[0], QStringLiteral("12"));
     retype(d->txtMargin[3], QStringLiteral("20"));
     PromptSeam::queueAnswer(mbrNo);
@@ -338,6 +345,16 @@ TEST_F(SetPrinterTest, RefusalsStartNoJob)
         EXPECT_FALSE(QFileInfo::exists(file)) << file.toStdString();
 }
 
+TEST_F(SetPrinterTest, APrinterThatRefusesTheDocumentEndsTheJobWithMessage31)
+{
+    Printers::replaceForTest({{QStringLiteral("Office"), QString()}}, programFile(QStringLiteral("no such folder")));
+    frmSetPrinter *d = open(pmChimeList);
+    PromptSeam::queueAnswer(mbrOk);
+    QTest::mouseClick(d->cmdPrint, Qt::LeftButton);
+    EXPECT_EQ(PromptSeam::shown().back().number, 31);
+    EXPECT_FALSE(d->isVisible());
+}
+
 TEST_F(SetPrinterTest, StopDuringAJobAbortsItWithoutAMessage)
 {
     frmSetPrinter *d = open(pmMessageList);
@@ -373,6 +390,8 @@ TEST_F(SetPrinterTest, PreviewPagesThroughTheJobAtTheMarginsAsEntered)
         EXPECT_FALSE(preview->hsbPage->isEnabled());   // A4 is narrower than the view
         EXPECT_TRUE(preview->vsbPage->isEnabled());
         EXPECT_EQ(preview->picPaper->width(), 11907 / 15);
+        const QImage paper = preview->picPaper->pixmap().toImage();
+        EXPECT_EQ(paper.pixelColor(2, 2), QColor(Qt::white));
         QTest::mouseClick(preview->cmdPageNext, Qt::LeftButton);
         seen << preview->lblPage->text();
         EXPECT_FALSE(preview->cmdPageNext->isEnabled());
@@ -396,6 +415,18 @@ TEST_F(SetPrinterTest, PreviewPagesThroughTheJobAtTheMarginsAsEntered)
     EXPECT_EQ(d->job.miPrintRight, 11907 - 851);
     EXPECT_EQ(d->job.miPrintBottom, 16840 - 851);
     EXPECT_EQ(d->job.miLineWidth, 2);   // 4 halved in the preview
+
+    // The frame aid leaves the paper grey outside the margins.
+    d->chkMargin->setChecked(true);
+    QColor corner, inside;
+    whenPreviewShows(d, [&](frmPrintPreview *preview) {
+        const QImage paper = preview->picPaper->pixmap().toImage();
+        corner = paper.pixelColor(paper.width() - 3, paper.height() - 3);
+        inside = paper.pixelColor(1418 / 15 + 5, 851 / 15 + 5);
+    });
+    QTest::mouseClick(d->cmdPreview, Qt::LeftButton);
+    EXPECT_EQ(corner, QColor(0xE0, 0xE0, 0xE0));
+    EXPECT_EQ(inside, QColor(Qt::white));
 }
 
 TEST_F(SetPrinterTest, HeaderPrintsTheTitleAndTheFileNameCutTo60BytesEndingAtTheRightEdge)
