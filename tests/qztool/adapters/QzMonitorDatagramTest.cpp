@@ -1,16 +1,9 @@
 #include "qztool/adapters/QzMonitorDatagram.h"
-#include "tests/support/Bytes.h"
+#include "tests/qztool/adapters/MonitorDatagrams.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray datagram(int command, const QByteArray &data)
-{
-    return QByteArray("QVRQZ") + bytes({0x10, quint8(command), quint8(data.size())}) + data;
-}
-
-QByteArray stateChange(std::initializer_list<unsigned char> record) { return datagram(0x22, bytes(record)); }
 
 TEST(QzMonitorDatagram, TakesWellFormedDatagramsApart)
 {

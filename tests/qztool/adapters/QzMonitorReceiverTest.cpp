@@ -1,5 +1,5 @@
 #include "qztool/adapters/QzMonitorReceiver.h"
-#include "tests/support/Bytes.h"
+#include "tests/qztool/adapters/MonitorDatagrams.h"
 #include "tests/support/ProgramFolderTest.h"
 
 #include <QElapsedTimer>
@@ -40,13 +40,6 @@ public:
     void msbWriteLog(const QzMonitorEvent &event) override { logs.push_back(event); }
     void msbWriteDebugLog(const QString &text) override { debugLines << text; }
 };
-
-QByteArray datagram(int command, const QByteArray &data)
-{
-    return QByteArray("QVRQZ") + bytes({0x10, quint8(command), quint8(data.size())}) + data;
-}
-
-QByteArray stateChange(std::initializer_list<unsigned char> record) { return datagram(0x22, bytes(record)); }
 
 class QzMonitorReceiverTest : public ProgramFolderTest {
 protected:
