@@ -1,11 +1,13 @@
 #include "shell/MainMenuDispatch.h"
 
 #include "devicedata/frmUtilFirmUp.h"
+#include "editors/frmPrgYear.h"
 
 #include <algorithm>
 
 namespace {
 void openFirmwareUpdate() { frmUtilFirmUp::openFromMenu(); }
+void openYear() { frmPrgYear::openFromMenu(); }
 }
 
 // Entries without an opener belong to screens of the schedule editors, the device data, the
@@ -16,7 +18,7 @@ const std::vector<MenuScreen> &gMenuScreens()
     static const std::vector<MenuScreen> screens{
         {0, QStringLiteral("frmSetMessage"), QStringLiteral("チャイム、メッセージのコメント登録・修正を行います。"), nullptr},
         {1, QStringLiteral("frmPrgDayPattern"), QStringLiteral("日課パターンの登録・修正を行います。"), nullptr},
-        {2, QStringLiteral("frmPrgYear"), QStringLiteral("年間スケジュールを作成します。"), nullptr},
+        {2, QStringLiteral("frmPrgYear"), QStringLiteral("年間スケジュールを作成します。"), openYear},
         {3, QStringLiteral("frmShowSchedule"), QStringLiteral("年間スケジュールを確認します。"), nullptr},
         {4, QStringLiteral("frmSetSetting"), QStringLiteral("QVR-X740装置設定を登録します。"), nullptr},
         {5, QStringLiteral("frmFileMake"), QStringLiteral("QVR-X740用のスケジュール、音声データファイルを作成します。"), nullptr},
