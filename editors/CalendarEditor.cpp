@@ -52,6 +52,20 @@ CalendarEditor::CalendarEditor(const QString &name, const QString &caption)
 
 frmPrgYear *CalendarEditor::yearScreen() { return frmPrgYear::loaded(); }
 
+void CalendarEditor::setUpCalendarGrid(SpreadGrid &grid, int rows, int cols, int width)
+{
+    grid.setMaxRows(rows);
+    grid.setMaxCols(cols);
+    grid.horizontalHeader()->setMinimumSectionSize(1);
+    grid.verticalHeader()->setMinimumSectionSize(1);
+    grid.setColWidth(-1, width);
+    grid.setRowHeight(-1, 18);
+    grid.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid.horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+}
+
 void CalendarEditor::showInFront(CalendarEditor *editor) { showChildWindow(editor, false); }
 
 void CalendarEditor::watchGrid(SpreadGrid *grid, CellComments *comments)
@@ -146,6 +160,33 @@ void CalendarEditor::sbEnableControls(bool enable)
     if (enable)
         setMainPointer(false);
     QCoreApplication::processEvents();
+}
+
+CellBlock CalendarEditor::gfnBlockBounds(int col1, int row1, int col2, int row2, const CellBlock &all)
+{
+    return {row1 == -1 ? all.row1 : row1, col1 == -1 ? all.col1 : col1, row1 == -1 ? all.row2 : row2,
+            col1 == -1 ? all.col2 : col2};
+}
+
+void CalendarEditor::paintBlockBusy(SpreadGrid &grid, const std::function<void()> &paint)
+{
+    sbEnableControls(false);
+    struct Restore {
+        CalendarEditor &editor;
+        SpreadGrid &grid;
+        ~Restore()
+        {
+            grid.setRow(1);
+            grid.setCol(1);
+            grid.setAction(SpreadGrid::ActionActiveCell);
+            grid.clearSelection();
+            grid.setToolTip(QString());
+            grid.setReDraw(true);
+            editor.sbEnableControls(true);
+        }
+    } restore{*this, grid};
+    grid.setReDraw(false);
+    paint();
 }
 
 void CalendarEditor::showPainted(SpreadGrid &grid, const CellBlock &block, const QString &text,

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
@@ -50,6 +51,9 @@ public:
 protected:
     CalendarEditor(const QString &name, const QString &caption);
 
+    // A grid of rows x cols data cells, each column `width` pixels wide, all in view.
+    static void setUpCalendarGrid(SpreadGrid &grid, int rows, int cols, int width);
+
     // Shows the editor as a child of the main window in front of the annual screen.
     static void showInFront(CalendarEditor *editor);
 
@@ -67,6 +71,12 @@ protected:
     // the controls given, with the hourglass on the main window; pending events are processed.
     void sbEnableControls(bool enable);
     std::vector<QWidget *> mBusyControls;
+
+    // A block with its -1 bounds (whole rows or columns) replaced by the grid's data range.
+    static CellBlock gfnBlockBounds(int col1, int row1, int col2, int row2, const CellBlock &all);
+    // Paints a block in the busy state with the grid's drawing off; afterwards the active cell
+    // is row 1, column 1 (no highlight left) and the tool tip is cleared.
+    void paintBlockBusy(SpreadGrid &grid, const std::function<void()> &paint);
 
     // Shows a painted block in red with its text, and the background when one is given.
     static void showPainted(SpreadGrid &grid, const CellBlock &block, const QString &text,

@@ -19,19 +19,6 @@ namespace {
 const char *const kWeekdays[] = {"日", "月", "火", "水", "木", "金", "土"};
 const char *const kNth[] = {"第１", "第２", "第３", "第４", "第５"};
 
-// A read-only grid of rows x cols data cells, each column `width` pixels wide.
-void setUpGrid(SpreadGrid &grid, int rows, int cols, int width)
-{
-    grid.setMaxRows(rows);
-    grid.setMaxCols(cols);
-    grid.setColWidth(-1, width);
-    grid.setRowHeight(-1, 18);
-    grid.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    grid.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    grid.horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    grid.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-}
-
 void weekdayHeaders(SpreadGrid &grid)
 {
     for (int col = 1; col <= 7; ++col)
@@ -60,7 +47,7 @@ frmPrgBase::frmPrgBase()
     picMonth->setObjectName(QStringLiteral("picMonth"));
     picMonth->setGeometry(Twips::toPixels(120, 120, 4335, 2280));
     sstMonth = namedGrid(picMonth, "sstMonth", picMonth->rect());
-    setUpGrid(*sstMonth, 5, 7, 36);
+    setUpCalendarGrid(*sstMonth, 5, 7, 36);
     weekdayHeaders(*sstMonth);
     for (int row = 1; row <= 5; ++row)
         sstMonth->SetText(0, row, QString::fromUtf8(kNth[row - 1]));
@@ -69,7 +56,7 @@ frmPrgBase::frmPrgBase()
     picWeek->setObjectName(QStringLiteral("picWeek"));
     picWeek->setGeometry(Twips::toPixels(120, 120, 5160, 3720));
     sstWeek = namedGrid(picWeek, "sstWeek", picWeek->rect());
-    setUpGrid(*sstWeek, 12, 7, 40);
+    setUpCalendarGrid(*sstWeek, 12, 7, 40);
     weekdayHeaders(*sstWeek);
     for (int month = 1; month <= 12; ++month)
         sstWeek->SetText(0, month, (month < 10 ? Cp932::toFullWidth(QString::number(month)) : QString::number(month)) + QStringLiteral("月"));
@@ -78,7 +65,7 @@ frmPrgBase::frmPrgBase()
     fraSaturday->setObjectName(QStringLiteral("fraSaturday"));
     fraSaturday->setGeometry(Twips::toPixels(5400, 120, 3615, 1020));
     sstSaturday = namedGrid(fraSaturday, "sstSaturday", Twips::toPixels(120, 300, 3375, 600));
-    setUpGrid(*sstSaturday, 1, 5, 40);
+    setUpCalendarGrid(*sstSaturday, 1, 5, 40);
     sstSaturday->SetText(0, 1, QStringLiteral("土曜日"));
     for (int n = 1; n <= 5; ++n)
         sstSaturday->SetText(n, 0, QString::fromUtf8(kNth[n - 1]));
@@ -166,19 +153,8 @@ void frmPrgBase::gridClick(SpreadGrid *grid, int col, int row)
 
 void frmPrgBase::gridBlock(SpreadGrid *grid, int col1, int row1, int col2, int row2)
 {
-    const CellBlock all = wholeGrid(*grid);
-    const CellBlock block{row1 == -1 ? all.row1 : row1, col1 == -1 ? all.col1 : col1, row1 == -1 ? all.row2 : row2,
-                          col1 == -1 ? all.col2 : col2};
-    sbEnableControls(false);
-    grid->setReDraw(false);
-    paintCells(*grid, block);
-    grid->setRow(1);
-    grid->setCol(1);
-    grid->setAction(SpreadGrid::ActionActiveCell);
-    grid->clearSelection();
-    grid->setToolTip(QString());
-    grid->setReDraw(true);
-    sbEnableControls(true);
+    const CellBlock block = gfnBlockBounds(col1, row1, col2, row2, wholeGrid(*grid));
+    paintBlockBusy(*grid, [&] { paintCells(*grid, block); });
 }
 
 void frmPrgBase::paintCells(SpreadGrid &grid, const CellBlock &block)

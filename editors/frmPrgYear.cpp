@@ -1,6 +1,7 @@
 #include "editors/frmPrgYear.h"
 
 #include "editors/frmPrgBase.h"
+#include "editors/frmPrgHoliday.h"
 
 #include "core/Cp932.h"
 #include "core/MainWindowRef.h"
@@ -214,6 +215,8 @@ void frmPrgYear::showBaseEditor(int index)
 {
     if (index == 0)
         frmPrgBase::open();
+    else if (index == 2)
+        frmPrgHoliday::open();
 }
 
-bool frmPrgYear::hasBaseEditor(int index) const { return index == 0; }
+bool frmPrgYear::hasBaseEditor(int index) const { return index == 0 || index == 2; }

@@ -5,6 +5,7 @@
 
 #include "core/ProgramState.h"
 #include "editors/frmPrgBase.h"
+#include "editors/frmPrgHoliday.h"
 #include "editors/frmPrgYear.h"
 #include "platform/SpreadGrid.h"
 #include "schedule/frmInputPattern.h"
@@ -33,6 +34,7 @@ protected:
     {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         frmPrgBase::unload();
+        frmPrgHoliday::unload();
         frmPrgYear::unload();
         frmInputPattern::Unload();
         ProjectFixture::TearDown();
