@@ -66,7 +66,21 @@ void CalendarEditor::setUpCalendarGrid(SpreadGrid &grid, int rows, int cols, int
     grid.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
 }
 
-void CalendarEditor::showInFront(CalendarEditor *editor) { showChildWindow(editor, false); }
+void CalendarEditor::showChild(CalendarEditor *editor) { showChildWindow(editor, false); }
+
+void CalendarEditor::openBesidePalette(int scheduleMode, const std::vector<QWidget *> &paintAreas,
+                                       const std::function<void()> &loadGrids)
+{
+    setEnabled(false);
+    placeBesidePalette(frmInputPattern::Get().height());
+    PaletteHost host;
+    host.form = this;
+    host.paintAreas = paintAreas;
+    frmInputPattern::Get().msbFormIni(scheduleMode, host);
+    loadGrids();
+    mfChanged = false;
+    setEnabled(true);
+}
 
 void CalendarEditor::watchGrid(SpreadGrid *grid, CellComments *comments)
 {

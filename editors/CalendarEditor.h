@@ -54,8 +54,18 @@ protected:
     // A grid of rows x cols data cells, each column `width` pixels wide, all in view.
     static void setUpCalendarGrid(SpreadGrid &grid, int rows, int cols, int width);
 
-    // Shows the editor as a child of the main window in front of the annual screen.
-    static void showInFront(CalendarEditor *editor);
+    // Shows the editor as a child of the main window in front of the annual screen and loads it.
+    template <class Editor>
+    static void showInFront()
+    {
+        Editor *editor = Editor::load();
+        showChild(editor);
+        editor->Form_Load();
+    }
+    // The opening shared by the base and yearly-holiday editors: placed beside the palette,
+    // which is re-targeted to the editor's painting areas, the grids loaded, nothing changed.
+    void openBesidePalette(int scheduleMode, const std::vector<QWidget *> &paintAreas,
+                           const std::function<void()> &loadGrids);
 
     // The grid's gestures: a left press makes it selectable, any release read-only again; a
     // click and a block come to the handlers, the pointer's cell shows its comment. Header
@@ -94,6 +104,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    static void showChild(CalendarEditor *editor);
     void showCellTip(SpreadGrid *grid, QPoint at);
 
     std::map<SpreadGrid *, CellComments *> mTips;

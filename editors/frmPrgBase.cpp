@@ -90,29 +90,20 @@ frmPrgBase::frmPrgBase()
     connect(cmdBack, &QPushButton::clicked, this, &frmPrgBase::cmdBack_Click);
 }
 
-void frmPrgBase::open()
-{
-    frmPrgBase *editor = load();
-    showInFront(editor);
-    editor->Form_Load();
-}
+void frmPrgBase::open() { showInFront<frmPrgBase>(); }
 
 void frmPrgBase::Form_Load()
 {
-    setEnabled(false);
-    placeBesidePalette(frmInputPattern::Get().height());
-    PaletteHost host;
-    host.form = this;
-    host.paintAreas = gState().gfSchoolMode ? std::vector<QWidget *>{picWeek, fraSaturday} : std::vector<QWidget *>{picMonth};
-    frmInputPattern::Get().msbFormIni(schBase, host);
-    if (gState().gfSchoolMode) {
-        sbLoadGrid(*sstWeek);
-        sbLoadGrid(*sstSaturday);
-    } else {
-        sbLoadGrid(*sstMonth);
-    }
-    mfChanged = false;
-    setEnabled(true);
+    const bool school = gState().gfSchoolMode;
+    openBesidePalette(schBase, school ? std::vector<QWidget *>{picWeek, fraSaturday} : std::vector<QWidget *>{picMonth},
+                      [&] {
+                          if (school) {
+                              sbLoadGrid(*sstWeek);
+                              sbLoadGrid(*sstSaturday);
+                          } else {
+                              sbLoadGrid(*sstMonth);
+                          }
+                      });
 }
 
 BaseGridKind frmPrgBase::kindOf(const SpreadGrid &grid) const

@@ -30,6 +30,7 @@ private slots:
     void cmdBack_Click();
 
 private:
+    friend class CalendarEditor;
     void gridClick(SpreadGrid *grid, int col, int row) override;
     void gridBlock(SpreadGrid *grid, int col1, int row1, int col2, int row2) override;
     void paintCells(SpreadGrid &grid, const CellBlock &block);

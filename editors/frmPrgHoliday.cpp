@@ -51,24 +51,11 @@ frmPrgHoliday::frmPrgHoliday() : CalendarEditor(QStringLiteral("frmPrgHoliday"),
     connect(cmdBack, &QPushButton::clicked, this, &frmPrgHoliday::cmdBack_Click);
 }
 
-void frmPrgHoliday::open()
-{
-    frmPrgHoliday *editor = load();
-    showInFront(editor);
-    editor->Form_Load();
-}
+void frmPrgHoliday::open() { showInFront<frmPrgHoliday>(); }
 
 void frmPrgHoliday::Form_Load()
 {
-    setEnabled(false);
-    placeBesidePalette(frmInputPattern::Get().height());
-    PaletteHost host;
-    host.form = this;
-    host.paintAreas = {picHoliday};
-    frmInputPattern::Get().msbFormIni(schHoliday, host);
-    sbLoadHolidayGrid();
-    mfChanged = false;
-    setEnabled(true);
+    openBesidePalette(schHoliday, {picHoliday}, [this] { sbLoadHolidayGrid(); });
 }
 
 void frmPrgHoliday::sbLoadHolidayGrid()
