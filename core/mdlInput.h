@@ -35,6 +35,9 @@ void gsbBindTextFilter(QLineEdit *box);
 // Clamps the box's number into min..max; only a changed text is written back, selected.
 void gsbTextClampNumber(QLineEdit *box, std::int32_t min, std::int32_t max);
 void gsbTextSelectAll(QLineEdit *box);
+// Cuts the box's text to its first `bytes` bytes in the ANSI code page, with a beep, keeping
+// the caret where it was (or at the new end); a text within the limit is left alone.
+void gsbTextLimitBytes(QLineEdit *box, int bytes);
 
 // The shared input-method object: created on first use, kept for the life of the program.
 clsIME &gclsIME();

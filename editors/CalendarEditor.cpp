@@ -85,11 +85,14 @@ void CalendarEditor::openBesidePalette(int scheduleMode, const std::vector<QWidg
 void CalendarEditor::watchGrid(SpreadGrid *grid, CellComments *comments)
 {
     grid->setOperationMode(SpreadGrid::OpReadOnly);
-    connect(grid, &SpreadGrid::MouseDown, this, [grid](Qt::MouseButton button) {
-        if (button == Qt::LeftButton)
+    connect(grid, &SpreadGrid::MouseDown, this, [this, grid](Qt::MouseButton button) {
+        if (mfGridGestures && button == Qt::LeftButton)
             grid->setOperationMode(SpreadGrid::OpNormal);
     });
-    connect(grid, &SpreadGrid::MouseUp, this, [grid] { grid->setOperationMode(SpreadGrid::OpReadOnly); });
+    connect(grid, &SpreadGrid::MouseUp, this, [this, grid] {
+        if (mfGridGestures)
+            grid->setOperationMode(SpreadGrid::OpReadOnly);
+    });
     connect(grid, &SpreadGrid::Click, this,
             [this, grid](int col, int row) { gsbRunGuarded([&] { gridClick(grid, col, row); }); });
     connect(grid, &SpreadGrid::BlockSelected, this, [this, grid](int col1, int row1, int col2, int row2) {
@@ -118,7 +121,7 @@ bool CalendarEditor::eventFilter(QObject *watched, QEvent *event)
         }
     auto *header = qobject_cast<QHeaderView *>(watched->parent());
     auto *grid = header ? qobject_cast<SpreadGrid *>(header->parent()) : nullptr;
-    if (grid && watched == header->viewport()) {
+    if (grid && watched == header->viewport() && mfGridGestures) {
         if (event->type() == QEvent::MouseButtonPress &&
             static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
             grid->setOperationMode(SpreadGrid::OpNormal);
@@ -182,25 +185,36 @@ CellBlock CalendarEditor::gfnBlockBounds(int col1, int row1, int col2, int row2,
             col1 == -1 ? all.col2 : col2};
 }
 
-void CalendarEditor::paintBlockBusy(SpreadGrid &grid, const std::function<void()> &paint)
+void CalendarEditor::busyWhile(const std::function<void()> &work)
 {
     sbEnableControls(false);
-    struct Restore {
+    struct Leave {
         CalendarEditor &editor;
-        SpreadGrid &grid;
-        ~Restore()
-        {
-            grid.setRow(1);
-            grid.setCol(1);
-            grid.setAction(SpreadGrid::ActionActiveCell);
-            grid.clearSelection();
-            grid.setToolTip(QString());
-            grid.setReDraw(true);
-            editor.sbEnableControls(true);
-        }
-    } restore{*this, grid};
-    grid.setReDraw(false);
-    paint();
+        ~Leave() { editor.sbEnableControls(true); }
+    } leave{*this};
+    work();
+}
+
+void CalendarEditor::paintBlockBusy(SpreadGrid &grid, const std::function<void()> &paint, int activeRow, int activeCol)
+{
+    busyWhile([&] {
+        struct Restore {
+            SpreadGrid &grid;
+            int row;
+            int col;
+            ~Restore()
+            {
+                grid.setRow(row);
+                grid.setCol(col);
+                grid.setAction(SpreadGrid::ActionActiveCell);
+                grid.clearSelection();
+                grid.setToolTip(QString());
+                grid.setReDraw(true);
+            }
+        } restore{grid, activeRow, activeCol};
+        grid.setReDraw(false);
+        paint();
+    });
 }
 
 void CalendarEditor::showPainted(SpreadGrid &grid, const CellBlock &block, const QString &text,

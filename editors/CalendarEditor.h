@@ -71,6 +71,8 @@ protected:
     // click and a block come to the handlers, the pointer's cell shows its comment. Header
     // clicks and the top-left corner give blocks with -1 bounds.
     void watchGrid(SpreadGrid *grid, CellComments *comments = nullptr);
+    // While false the grids stay as they are set: a press makes none selectable.
+    bool mfGridGestures = true;
     virtual void gridClick(SpreadGrid *grid, int col, int row) = 0;
     virtual void gridBlock(SpreadGrid *grid, int col1, int row1, int col2, int row2) = 0;
 
@@ -84,9 +86,11 @@ protected:
 
     // A block with its -1 bounds (whole rows or columns) replaced by the grid's data range.
     static CellBlock gfnBlockBounds(int col1, int row1, int col2, int row2, const CellBlock &all);
-    // Paints a block in the busy state with the grid's drawing off; afterwards the active cell
-    // is row 1, column 1 (no highlight left) and the tool tip is cleared.
-    void paintBlockBusy(SpreadGrid &grid, const std::function<void()> &paint);
+    // Runs the work in the busy state, which ends also when the work fails.
+    void busyWhile(const std::function<void()> &work);
+    // Paints a block in the busy state with the grid's drawing off; afterwards the given cell
+    // is the active one (no highlight left) and the tool tip is cleared.
+    void paintBlockBusy(SpreadGrid &grid, const std::function<void()> &paint, int activeRow = 1, int activeCol = 1);
 
     // Shows a painted block in red with its text, and the background when one is given.
     static void showPainted(SpreadGrid &grid, const CellBlock &block, const QString &text,

@@ -2,6 +2,7 @@
 
 #include "editors/frmPrgBase.h"
 #include "editors/frmPrgHoliday.h"
+#include "editors/frmPrgSyukujitu.h"
 
 #include "core/Cp932.h"
 #include "core/MainWindowRef.h"
@@ -213,10 +214,15 @@ void frmPrgYear::cmdHelp_Click() {}
 
 void frmPrgYear::showBaseEditor(int index)
 {
-    if (index == 0)
+    switch (index) {
+    case 0:
         frmPrgBase::open();
-    else if (index == 2)
+        break;
+    case 1:
+        frmPrgSyukujitu::open();
+        break;
+    case 2:
         frmPrgHoliday::open();
+        break;
+    }
 }
-
-bool frmPrgYear::hasBaseEditor(int index) const { return index == 0 || index == 2; }

@@ -63,7 +63,6 @@ private slots:
 
 private:
     void showBaseEditor(int index) override;
-    bool hasBaseEditor(int index) const override;
 
     Database gdbSchedule;
     YearScreen *mScreen = nullptr;

@@ -61,8 +61,6 @@ public:
     virtual ~YearBaseEditors() = default;
     // 0 base schedule, 1 national holidays, 2 yearly holidays.
     virtual void showBaseEditor(int index) = 0;
-    // Whether the program holds that editor; its button stays disabled when not.
-    virtual bool hasBaseEditor(int /*index*/) const { return true; }
 };
 
 // What the screen remembers while one month is zoomed, and the day whose tip shows.

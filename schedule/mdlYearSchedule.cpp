@@ -38,11 +38,6 @@ constexpr int kHeaderHeight = 17;
 constexpr int kRowHeight = 16;
 constexpr int kDayWidth = 33;
 
-bool editorAvailable(const YearScreen &screen, int index)
-{
-    return screen.baseEditors && screen.baseEditors->hasBaseEditor(index);
-}
-
 void setBackColour(QWidget *widget, std::uint32_t bgr)
 {
     widget->setStyleSheet(QStringLiteral("background-color: %1").arg(SpreadGrid::toQColor(bgr).name()));
@@ -325,8 +320,8 @@ void gsbEnableYearForm(YearScreen &screen, bool enabled)
     for (QWidget *w : {static_cast<QWidget *>(c.cboYear), static_cast<QWidget *>(c.cboMonth),
                        static_cast<QWidget *>(c.cmdToday), static_cast<QWidget *>(c.cmdAllDelete)})
         w->setEnabled(free);
-    for (int index = 0; index < 3; ++index)
-        c.cmdShowPrgTunen[index]->setEnabled(free && editorAvailable(screen, index));
+    for (QPushButton *button : c.cmdShowPrgTunen)
+        button->setEnabled(free);
 
     const int firstYear = gState().giStartYear;
     if (screen.miNowMonth == kLastFirstMonth && screen.miNowYear == screen.miMaxYear) {
@@ -393,8 +388,6 @@ void gsbZoomYearMonth(YearScreen &screen, int i)
     screen.mfZoomUp = false;
     for (QWidget *w : navigation)
         w->setEnabled(true);
-    for (int index = 0; index < 3; ++index)
-        c.cmdShowPrgTunen[index]->setEnabled(editorAvailable(screen, index));
     c.cmdNextMonth->setEnabled(screen.work.nextEnabled);
     c.cmdBeforeMonth->setEnabled(screen.work.beforeEnabled);
 }

@@ -6,6 +6,7 @@
 #include "core/ProgramState.h"
 #include "editors/frmPrgBase.h"
 #include "editors/frmPrgHoliday.h"
+#include "editors/frmPrgSyukujitu.h"
 #include "editors/frmPrgYear.h"
 #include "platform/SpreadGrid.h"
 #include "schedule/frmInputPattern.h"
@@ -35,6 +36,7 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         frmPrgBase::unload();
         frmPrgHoliday::unload();
+        frmPrgSyukujitu::unload();
         frmPrgYear::unload();
         frmInputPattern::Unload();
         ProjectFixture::TearDown();
