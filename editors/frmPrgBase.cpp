@@ -63,9 +63,9 @@ frmPrgBase::frmPrgBase()
 
     fraSaturday = new QGroupBox(QStringLiteral("土曜日登録"), this);
     fraSaturday->setObjectName(QStringLiteral("fraSaturday"));
-    fraSaturday->setGeometry(Twips::toPixels(5400, 120, 3615, 1020));
-    sstSaturday = namedGrid(fraSaturday, "sstSaturday", Twips::toPixels(120, 300, 3375, 600));
-    setUpCalendarGrid(*sstSaturday, 1, 5, 40);
+    fraSaturday->setGeometry(Twips::toPixels(5400, 120, 3615, 1080));
+    sstSaturday = namedGrid(fraSaturday, "sstSaturday", Twips::toPixels(90, 300, 3435, 690));
+    setUpCalendarGrid(*sstSaturday, 1, 5, 34);
     sstSaturday->SetText(0, 1, QStringLiteral("土曜日"));
     for (int n = 1; n <= 5; ++n)
         sstSaturday->SetText(n, 0, QString::fromUtf8(kNth[n - 1]));

@@ -79,18 +79,18 @@ frmPrgSyukujitu::frmPrgSyukujitu() : CalendarEditor(QStringLiteral("frmPrgSyukuj
 {
     setFixedHeight(Twips::toPixels(8895));
 
-    picSyukujitu = control<QWidget>(this, QStringLiteral("picSyukujitu"), {8, 8, 446, 474});
+    picSyukujitu = control<QWidget>(this, QStringLiteral("picSyukujitu"), {8, 8, 476, 474});
     sstSyukujitu = control<SpreadGrid>(picSyukujitu, QStringLiteral("sstSyukujitu"), picSyukujitu->rect());
     sstSyukujitu->setToolTip(QStringLiteral("登録する祝日を選択してください。"));
-    setUpCalendarGrid(*sstSyukujitu, kRows, colCode, 38);
+    setUpCalendarGrid(*sstSyukujitu, kRows, colCode, 56);
     const char *headers[] = {"日付", "祝日名", "祝日", "振替休日", "日曜祝日", "月", "日にち"};
     for (int col = colDate; col <= colCode; ++col)
         sstSyukujitu->SetText(col, 0, QString::fromUtf8(headers[col - 1]));
     sstSyukujitu->setColWidth(0, 24);
     sstSyukujitu->setColWidth(colDate, 110);
-    sstSyukujitu->setColWidth(colName, 190);
+    sstSyukujitu->setColWidth(colName, 170);
 
-    lblHint = control<QLabel>(this, QStringLiteral("lblHint"), {8, 488, 446, 64});
+    lblHint = control<QLabel>(this, QStringLiteral("lblHint"), {8, 488, 476, 64});
     lblHint->setText(QStringLiteral("※春分の日、秋分の日は年によって自動計算されますが実際\n"
                                     "　の日にちと異なる場合があります。\n"
                                     "※「国民の休日」とは、その前日及び翌日が祝日である日の\n"
@@ -100,17 +100,17 @@ frmPrgSyukujitu::frmPrgSyukujitu() : CalendarEditor(QStringLiteral("frmPrgSyukuj
     cmdHelp->setText(QStringLiteral("ヘルプ"));
     cmdHelp->setToolTip(QStringLiteral("電子ファイル(PDF)の取扱説明書を表示します。"));
     cmdHelp->hide();
-    cmdPrint->setGeometry(150, 560, 90, 26);
+    cmdPrint->setGeometry(170, 560, 90, 26);
     cmdPrint->setToolTip(QStringLiteral("祝日スケジュール一覧を印刷します。"));
-    cmdBack->setGeometry(246, 560, 90, 26);
-    chkEditSyukujitu = control<QCheckBox>(this, QStringLiteral("chkEditSyukujitu"), {342, 560, 112, 26});
+    cmdBack->setGeometry(266, 560, 90, 26);
+    chkEditSyukujitu = control<QCheckBox>(this, QStringLiteral("chkEditSyukujitu"), {362, 560, 130, 26});
     chkEditSyukujitu->setText(QStringLiteral("祝日の編集　　＞"));
     chkEditSyukujitu->setToolTip(QStringLiteral("祝日の追加、削除、編集を行います。"));
     lblSyukujituNo = control<QLabel>(this, QStringLiteral("lblSyukujituNo"), {100, 560, 40, 26});
     lblSyukujituNo->setText(QStringLiteral("1"));
     lblSyukujituNo->hide();
 
-    fmeSet = control<QGroupBox>(this, QStringLiteral("fmeSet"), {470, 8, 200, 300});
+    fmeSet = control<QGroupBox>(this, QStringLiteral("fmeSet"), {512, 8, 200, 300});
     fmeSet->setTitle(QStringLiteral("登録"));
     QFont bold = fmeSet->font();
     bold.setBold(true);
@@ -150,10 +150,10 @@ frmPrgSyukujitu::frmPrgSyukujitu() : CalendarEditor(QStringLiteral("frmPrgSyukuj
     for (QWidget *child : fmeSet->findChildren<QWidget *>())
         child->setFont(font());
 
-    cmdSaveMaster = control<QPushButton>(this, QStringLiteral("cmdSaveMaster"), {470, 320, 200, 28});
+    cmdSaveMaster = control<QPushButton>(this, QStringLiteral("cmdSaveMaster"), {512, 320, 200, 28});
     cmdSaveMaster->setText(QStringLiteral("既定値として保存"));
     cmdSaveMaster->setToolTip(QStringLiteral("現在の祝日を既定値として設定します。既定値に設定すると、以後の新規作成時に反映されます。"));
-    cmdReadMaster = control<QPushButton>(this, QStringLiteral("cmdReadMaster"), {470, 354, 200, 28});
+    cmdReadMaster = control<QPushButton>(this, QStringLiteral("cmdReadMaster"), {512, 354, 200, 28});
     cmdReadMaster->setText(QStringLiteral("既定値を読み込む"));
     cmdReadMaster->setToolTip(QStringLiteral("既定値の祝日を読み込み現在の登録と置き換えます。"));
 
@@ -200,12 +200,12 @@ void frmPrgSyukujitu::Form_Load()
     setFixedWidth(chkEditSyukujitu->geometry().right() + 1 + kMargin);
     placeBesidePalette(std::nullopt);
     if (gState().gfSchoolMode) {
+        // One pattern column, twice as wide; the grid shrinks to its visible columns.
+        const int pattern = sstSyukujitu->ColWidth(colHoliday);
         sstSyukujitu->setColHiddenAt(colMonday, true);
         sstSyukujitu->setColHiddenAt(colSunday, true);
-        sstSyukujitu->setColWidth(colHoliday, 2 * sstSyukujitu->ColWidth(colHoliday));
-        picSyukujitu->resize(picSyukujitu->width() - sstSyukujitu->ColWidth(colMonday) -
-                                 sstSyukujitu->ColWidth(colSunday) + sstSyukujitu->ColWidth(colHoliday) / 2,
-                             picSyukujitu->height());
+        sstSyukujitu->setColWidth(colHoliday, 2 * pattern);
+        picSyukujitu->resize(picSyukujitu->width() - pattern, picSyukujitu->height());
         sstSyukujitu->resize(picSyukujitu->size());
     }
     chkEditSyukujitu->setChecked(false);

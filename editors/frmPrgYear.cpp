@@ -8,6 +8,7 @@
 #include "core/MainWindowRef.h"
 #include "core/ProgramState.h"
 #include "core/mdlErrorReport.h"
+#include "core/mdlSub.h"
 #include "platform/SpreadGrid.h"
 #include "platform/Twips.h"
 #include "schedule/frmInputPattern.h"
@@ -171,9 +172,9 @@ bool frmPrgYear::Form_Load()
     }
     show();
     QCoreApplication::processEvents();
+    gsbOpenDatabase(gdbSchedule, gState().gsAppPath + QStringLiteral("/QVR-PC.dat"));
     bool loaded = false;
     gsbRunGuarded([&] {
-        gdbSchedule.open(gState().gsAppPath + QStringLiteral("/QVR-PC.dat"));
         frmInputPattern::Get().Form_Load(gdbSchedule, mScreen->paletteHost());
         gsbFillYearList(*mScreen);
         loaded = true;
@@ -192,7 +193,7 @@ void frmPrgYear::Form_Unload()
     mScreen->miNowMonth = 0;
     mScreen->miNowYear = 0;
     mScreen->mfZoomUp = false;
-    gdbSchedule.close();
+    gsbCloseDatabase(gdbSchedule);
     frmInputPattern::Unload();
 }
 
