@@ -7,11 +7,9 @@
 #include "editors/frmPrgYear.h"
 #include "platform/SpreadGrid.h"
 #include "platform/Twips.h"
-#include "schedule/frmInputPattern.h"
 #include "schedule/mdlPalette.h"
 
 #include <QGroupBox>
-#include <QHeaderView>
 #include <QPushButton>
 
 namespace {

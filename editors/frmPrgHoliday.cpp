@@ -7,12 +7,10 @@
 #include "platform/SpreadGrid.h"
 #include "platform/SystemBeep.h"
 #include "platform/Twips.h"
-#include "schedule/frmInputPattern.h"
 #include "schedule/mdlCalendar.h"
 #include "schedule/mdlMonthCalendar.h"
 #include "schedule/mdlPalette.h"
 
-#include <QHeaderView>
 #include <QPushButton>
 
 namespace {

@@ -1,12 +1,10 @@
 #include "editors/frmPrgSyukujitu.h"
 
-#include "core/MainWindowRef.h"
 #include "core/ProgramState.h"
 #include "core/UpDownBuddy.h"
 #include "core/mdlDisplayText.h"
 #include "core/mdlErrorReport.h"
 #include "core/mdlInput.h"
-#include "core/mdlInputText.h"
 #include "core/mdlMsg.h"
 #include "editors/frmPrgYear.h"
 #include "editors/mdlSyukujitu.h"
@@ -23,13 +21,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTimer>
 

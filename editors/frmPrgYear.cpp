@@ -4,7 +4,6 @@
 #include "editors/frmPrgHoliday.h"
 #include "editors/frmPrgSyukujitu.h"
 
-#include "core/Cp932.h"
 #include "core/MainWindowRef.h"
 #include "core/ProgramState.h"
 #include "core/mdlErrorReport.h"

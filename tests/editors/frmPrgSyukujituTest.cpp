@@ -271,6 +271,46 @@ TEST_F(PrgSyukujituTest, EditModeStartsOnTheFirstEmptyRowAndANewHolidayFillsIt)
     EXPECT_EQ(grid().GetText(2, 11), QStringLiteral("海の日"));
 }
 
+TEST_F(PrgSyukujituTest, AFullListStartsAndStaysOnTheLastRow)
+{
+    for (int day = 1; day <= 8; ++day)
+        project.execute(QStringLiteral("INSERT INTO tblSyukujitu (fldMonth, fldDay, fldName) VALUES (12, ?, ?)"),
+                        {day, QStringLiteral("冬%1").arg(day)});
+    ASSERT_TRUE(openEditor());
+    editMode(true);
+    EXPECT_EQ(editor->lblSyukujituNo->text(), QStringLiteral("25"));
+    EXPECT_EQ(editor->txtComment->text(), QStringLiteral("国民の休日"));
+    EXPECT_FALSE(editor->txtMonth->isEnabled());
+    PromptSeam::queueAnswer(mbrYes);
+    QTest::mouseClick(editor->cmdSet, Qt::LeftButton);
+    EXPECT_EQ(PromptSeam::shown().back().number, 5);
+    EXPECT_EQ(editor->lblSyukujituNo->text(), QStringLiteral("25"));
+    EXPECT_EQ(name(13, 36), QStringLiteral("国民の休日"));
+}
+
+TEST_F(PrgSyukujituTest, EnterMovesThroughTheEntriesInTheirOrder)
+{
+    ASSERT_TRUE(openEditor());
+    editMode(true);
+    editor->activateWindow();
+    QApplication::setActiveWindow(editor);
+    const auto enterFrom = [this](QWidget *from) {
+        from->setFocus();
+        QTest::keyClick(from, Qt::Key_Return);
+        return QApplication::focusWidget();
+    };
+    EXPECT_EQ(enterFrom(editor->txtComment), editor->txtMonth);
+    EXPECT_EQ(enterFrom(editor->txtMonth), editor->optSyukujitu[0]);
+    EXPECT_EQ(enterFrom(editor->optSyukujitu[0]), editor->txtDay);
+    EXPECT_EQ(enterFrom(editor->txtDay), editor->cmdSet);
+    QTest::mouseClick(editor->optSyukujitu[1], Qt::LeftButton);
+    EXPECT_EQ(enterFrom(editor->txtMonth), editor->optSyukujitu[1]);
+    EXPECT_EQ(enterFrom(editor->optSyukujitu[1]), editor->cboWeekNo);
+    EXPECT_EQ(enterFrom(editor->cboWeekNo), editor->cboWeek);
+    EXPECT_EQ(enterFrom(editor->cboWeek), editor->cmdSet);
+    EXPECT_EQ(holidays(), 17);   // Enter saves nothing
+}
+
 TEST_F(PrgSyukujituTest, AnExistingDateEnteredAnewRenamesThatHolidayWhenConfirmed)
 {
     ASSERT_TRUE(openEditor());

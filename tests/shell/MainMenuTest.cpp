@@ -158,7 +158,7 @@ TEST_F(MainMenuTest, TheAnnualScheduleButtonOpensItsScreenAndItsBackButtonReturn
     QTest::mouseClick(year->cmdBack, Qt::LeftButton);
     QTRY_VERIFY(year.isNull());
     EXPECT_FALSE(frmInputPattern::isLoaded());
-    EXPECT_TRUE(menuShowing());
+    QTRY_VERIFY(menuShowing());
 }
 
 TEST_F(MainMenuTest, ExitCancelledAtTheSavePromptKeepsEverything)
