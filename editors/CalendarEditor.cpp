@@ -66,7 +66,20 @@ void CalendarEditor::setUpCalendarGrid(SpreadGrid &grid, int rows, int cols, int
     grid.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
 }
 
-void CalendarEditor::showChild(CalendarEditor *editor) { showChildWindow(editor, false); }
+void CalendarEditor::removeSystemButtons(QWidget *screen)
+{
+    QWidget *frame = childWindowFrame(screen);
+    if (frame == screen)
+        return;
+    frame->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    frame->show();
+}
+
+void CalendarEditor::showChild(CalendarEditor *editor)
+{
+    showChildWindow(editor, false);
+    removeSystemButtons(editor);
+}
 
 void CalendarEditor::openBesidePalette(int scheduleMode, const std::vector<QWidget *> &paintAreas,
                                        const std::function<void()> &loadGrids)

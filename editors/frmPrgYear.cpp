@@ -1,5 +1,6 @@
 #include "editors/frmPrgYear.h"
 
+#include "editors/CalendarEditor.h"
 #include "editors/frmPrgBase.h"
 #include "editors/frmPrgHoliday.h"
 #include "editors/frmPrgSyukujitu.h"
@@ -155,6 +156,7 @@ frmPrgYear *frmPrgYear::openFromMenu()
 {
     frmPrgYear *form = load();
     showChildWindow(form);
+    CalendarEditor::removeSystemButtons(form);
     if (!form->Form_Load()) {
         childWindowFrame(form)->close();
         return nullptr;

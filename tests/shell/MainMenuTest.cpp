@@ -138,6 +138,7 @@ TEST_F(MainMenuTest, TheAnnualScheduleButtonOpensItsScreenAndItsBackButtonReturn
     EXPECT_TRUE(year->isVisible());
     EXPECT_TRUE(year->isEnabled());
     EXPECT_TRUE(qobject_cast<QMdiSubWindow *>(year->parentWidget()));
+    EXPECT_FALSE(year->parentWidget()->windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(menu->isVisible());
     EXPECT_TRUE(frmInputPattern::isLoaded());
 
@@ -147,6 +148,7 @@ TEST_F(MainMenuTest, TheAnnualScheduleButtonOpensItsScreenAndItsBackButtonReturn
     QPointer<frmPrgBase> base = frmPrgBase::loaded();
     ASSERT_TRUE(base);
     EXPECT_TRUE(qobject_cast<QMdiSubWindow *>(base->parentWidget()));
+    EXPECT_FALSE(base->parentWidget()->windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(year->isEnabled());
     QTest::mouseClick(base->cmdBack, Qt::LeftButton);
     QTRY_VERIFY(base.isNull());
