@@ -7,6 +7,7 @@
 #include "platform/SpreadGrid.h"
 #include "platform/SystemBeep.h"
 #include "platform/Twips.h"
+#include "schedule/YearGridCells.h"
 #include "schedule/mdlCalendar.h"
 #include "schedule/mdlMonthCalendar.h"
 #include "schedule/mdlPalette.h"
@@ -67,9 +68,7 @@ void frmPrgHoliday::sbLoadHolidayGrid()
         if (!msComment.holds(cell.row, cell.col))
             continue;
         sstHoliday->SetText(cell.col, cell.row, gfnsOffOrNumber(cell.pattern));
-        sstHoliday->setRow(cell.row);
-        sstHoliday->setCol(cell.col);
-        sstHoliday->setBackColor(std::uint32_t(dcHoliday));
+        YearGrid::setBack(*sstHoliday, cell.col, cell.row, dcHoliday);
         msComment.at(cell.row, cell.col) = cell.comment;
     }
     sbMarkInvalidDates();
@@ -80,14 +79,11 @@ void frmPrgHoliday::sbLoadHolidayGrid()
 
 void frmPrgHoliday::sbMarkInvalidDates()
 {
-    sstHoliday->setBlockMode(false);
     for (int month = 1; month <= kMonths; ++month)
         for (int day = gfniDaysInMonth(month, 0) + 1; day <= kDays; ++day) {
             sstHoliday->SetText(day, month, QStringLiteral("－"));
-            sstHoliday->setRow(month);
-            sstHoliday->setCol(day);
-            sstHoliday->setBackColor(kBlack);
-            sstHoliday->setForeColor(kBlack);
+            YearGrid::setBack(*sstHoliday, day, month, kBlack);
+            YearGrid::setFore(*sstHoliday, day, month, kBlack);
         }
 }
 

@@ -13,6 +13,7 @@
 #include "platform/SystemBeep.h"
 #include "platform/Twips.h"
 #include "schedule/frmInputPattern.h"
+#include "schedule/YearGridCells.h"
 #include "schedule/mdlCalendar.h"
 #include "schedule/mdlMonthCalendar.h"
 #include "schedule/mdlPalette.h"
@@ -52,22 +53,6 @@ W *control(QWidget *parent, const QString &name, QRect place)
 
 // The field a pattern column stands for.
 int columnMask(int col) { return col == colHoliday ? sfHoliday : col == colMonday ? sfMonday : col == colSunday ? sfSunday : 0; }
-
-void setCell(SpreadGrid &grid, int row, int col, std::uint32_t back)
-{
-    grid.setBlockMode(false);
-    grid.setRow(row);
-    grid.setCol(col);
-    grid.setBackColor(back);
-}
-
-std::uint32_t cellBack(SpreadGrid &grid, int row, int col)
-{
-    grid.setBlockMode(false);
-    grid.setRow(row);
-    grid.setCol(col);
-    return grid.BackColor();
-}
 
 } // namespace
 
@@ -242,8 +227,8 @@ void frmPrgSyukujitu::sbReadSyukujitu()
     grid.setColHiddenAt(colMonth, true);
     grid.setColHiddenAt(colCode, true);
     for (int row = 1; row <= kRows; ++row) {
-        setCell(grid, row, colDate, kGrey);
-        setCell(grid, row, colName, kGrey);
+        YearGrid::setBack(grid, colDate, row, kGrey);
+        YearGrid::setBack(grid, colName, row, kGrey);
     }
     int row = 0;
     for (const SyukujituRow &holiday : gfnReadSyukujitu(yearScreen()->project())) {
@@ -256,12 +241,12 @@ void frmPrgSyukujitu::sbReadSyukujitu()
         const int patterns[] = {holiday.syukujitu, holiday.monday, holiday.sunday};
         for (int col = colHoliday; col <= colSunday; ++col) {
             grid.SetText(col, row, gfnsOffOrNumber(patterns[col - colHoliday]));
-            setCell(grid, row, col, sbGetPatternColor(patterns[col - colHoliday]));
+            YearGrid::setBack(grid, col, row, sbGetPatternColor(patterns[col - colHoliday]));
         }
         if (gfnfHolidayHasOnlyItsOwnPattern(holiday.code))
             for (int col = colMonday; col <= colSunday; ++col) {
                 grid.SetText(col, row, QString());
-                setCell(grid, row, col, kBlack);
+                YearGrid::setBack(grid, col, row, kBlack);
             }
     }
     if (gState().gfDebugMode) {
@@ -597,9 +582,9 @@ void frmPrgSyukujitu::cmdSet_Click()
     for (int col = colMonday; col <= colSunday; ++col) {
         if (gfnfHolidayHasOnlyItsOwnPattern(code)) {
             grid.SetText(col, row, QString());
-            setCell(grid, row, col, kBlack);
-        } else if (cellBack(grid, row, col) == kBlack) {
-            setCell(grid, row, col, SpreadGrid::White);
+            YearGrid::setBack(grid, col, row, kBlack);
+        } else if (YearGrid::back(grid, col, row) == kBlack) {
+            YearGrid::setBack(grid, col, row, SpreadGrid::White);
         }
     }
     if (selected < kRows)
@@ -640,7 +625,7 @@ void frmPrgSyukujitu::cmdDelete_Click()
         return;
     clearCells(*sstSyukujitu, {row, colDate, row, colCode});
     for (int col = colDate; col <= colName; ++col)
-        setCell(*sstSyukujitu, row, col, kGrey);
+        YearGrid::setBack(*sstSyukujitu, col, row, kGrey);
     loadRow(row);
     mfListMark = true;
 }
