@@ -179,6 +179,30 @@ TEST_F(PrgSyukujituTest, BlocksKeepToThePatternColumnsAndTheHolidays)
     }
 }
 
+// A holiday the grid shows but the table lost: registering on it is an internal error that ends
+// the program; erasing passes it over.
+TEST_F(PrgSyukujituTest, AHolidayGoneFromTheTableIsFatalOnlyToARegister)
+{
+    ASSERT_TRUE(openEditor());
+    project.execute(QStringLiteral("DELETE FROM tblSyukujitu WHERE fldMonth = 4 AND fldDay = 29"));
+    palette(palDelete, 255);
+    clickCell(grid(), 6, 3);
+    EXPECT_FALSE(gState().gfEdited);
+
+    palette(palRegister, 3);
+    // The screens run threads of their own: the child starts afresh instead of forking them.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            PromptSeam::setScripted(true, [](const QString &what) {
+                std::fprintf(stderr, "[%s]\n", what.toUtf8().constData());
+            });
+            clickCell(grid(), 6, 3);
+            std::fprintf(stderr, "still running\n");
+        },
+        testing::ExitedWithCode(EXIT_FAILURE), "内部エラーが発生しました。");
+}
+
 TEST_F(PrgSyukujituTest, SchoolEditionPaintsAllThreeFieldsFromOneColumn)
 {
     gState().gfSchoolMode = true;
