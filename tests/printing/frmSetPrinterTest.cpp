@@ -1,5 +1,6 @@
 // The print dialog driven as the operator drives it, printing into PDF files.
 #include "core/ProgramState.h"
+#include "core/QvrError.h"
 #include "platform/Database.h"
 #include "platform/MsgBoxCodes.h"
 #include "platform/Printers.h"
@@ -427,6 +428,41 @@ TEST_F(SetPrinterTest, PreviewPagesThroughTheJobAtTheMarginsAsEntered)
     QTest::mouseClick(d->cmdPreview, Qt::LeftButton);
     EXPECT_EQ(corner, QColor(0xE0, 0xE0, 0xE0));
     EXPECT_EQ(inside, QColor(Qt::white));
+}
+
+TEST_F(SetPrinterTest, ProgressShowsThePageInHandAndStopsAStoppedJob)
+{
+    frmSetPrinter *d = open(pmMessageList);
+    d->sbShowPrintProgress(1, 3);
+    EXPECT_EQ(d->lblPrint->text(), QStringLiteral(" 1/  3 ﾍﾟｰｼﾞを印刷中です。"));
+    d->mfPrintStop = true;
+    EXPECT_THROW(d->sbShowPrintProgress(12, 100), InternalCancel);
+    EXPECT_EQ(d->lblPrint->text(), QStringLiteral("12/100 ﾍﾟｰｼﾞを印刷中です。"));
+}
+
+TEST_F(SetPrinterTest, PreviewScrollsOnlyWherePaperOutgrowsTheView)
+{
+    frmSetPrinter *d = open(pmChimeList);
+    d->job.giPageCount = 1;
+    const struct {
+        int mm[2];
+        bool horizontal, vertical;
+    } cases[] = {{{210, 297}, false, true}, {{297, 210}, true, true}, {{210, 148}, false, false}};
+    for (const auto &c : cases) {
+        frmPrintPreview preview(d);
+        preview.showPage(QImage(gfniMmToTwips(c.mm[0]) / 15, gfniMmToTwips(c.mm[1]) / 15, QImage::Format_RGB32));
+        preview.show();
+        EXPECT_EQ(preview.hsbPage->isEnabled(), c.horizontal) << c.mm[0];
+        EXPECT_EQ(preview.vsbPage->isEnabled(), c.vertical) << c.mm[0];
+        EXPECT_FALSE(preview.cmdPageNext->isEnabled()) << c.mm[0];   // one page: both page buttons off
+        EXPECT_FALSE(preview.cmdPageBack->isEnabled()) << c.mm[0];
+        if (c.horizontal) {
+            // The range leaves the same 120-twip border at either end.
+            EXPECT_EQ(preview.hsbPage->maximum(), preview.picPaper->width() * 15 - preview.picView->width() * 15 + 240);
+            preview.hsbPage->setValue(preview.hsbPage->maximum());
+            EXPECT_EQ(preview.picPaper->x() + preview.picPaper->width(), preview.picView->width() - 8);
+        }
+    }
 }
 
 TEST_F(SetPrinterTest, HeaderPrintsTheTitleAndTheFileNameCutTo60BytesEndingAtTheRightEdge)
