@@ -332,6 +332,8 @@ void frmSetPrinter::Form_Load()
         optMode[0]->setText(QStringLiteral("登録がある日課パターン全て"));
         optMode[0]->setChecked(true);
         fraDayPattern->show();
+        for (QWidget *picker : std::initializer_list<QWidget *>{cboYear[0], cboYear[1], cboMonth[0], cboMonth[1]})
+            picker->hide();
         optObject_Click(0);
         break;
     case pmPatternFixedTab:
@@ -412,8 +414,6 @@ void frmSetPrinter::sbLoadPrintOption()
     for (int i = 0; i < 4; ++i)
         txtMargin[i]->setText(QString::number(remembered[i] != 0 ? remembered[i] : values[kMarginOption[i]]));
     txtWidthLine->setText(QString::number(memory.miSaveLineWidth != 0 ? memory.miSaveLineWidth : values[oLine]));
-    miPaperStoredWidth = values[oWidth];
-    miPaperStoredHeight = values[oHeight];
     job.miPaperWidth = gfniMmToTwips(values[oWidth]);
     job.miPaperHeight = gfniMmToTwips(values[oHeight]);
     job.miPaperSize = values[oPaper];

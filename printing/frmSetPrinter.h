@@ -123,7 +123,4 @@ private:
     void setOrientation(bool landscape);
     bool landscape() const;
 
-    int miPaperStoredWidth = 210;   // "用紙幅" and "用紙高さ" in mm
-    int miPaperStoredHeight = 297;
-    bool mfRunning = false;
 };

@@ -224,6 +224,7 @@ TEST_F(SetPrinterTest, EachJobSetsItsCaptionOrientationAndChoices)
         EXPECT_EQ(d->lblOrientation->text(), QString::fromUtf8(c.orientation)) << c.mode;
         EXPECT_EQ(d->cboYear[0]->isEnabled(), c.range) << c.mode;
         EXPECT_EQ(d->fraDayPattern->isVisible(), c.patternGroup) << c.mode;
+        EXPECT_EQ(d->cboYear[0]->isVisible(), !c.patternGroup) << c.mode;   // the group takes the pickers' place
         EXPECT_EQ(d->optObject[2]->isVisible(), c.thirdTarget) << c.mode;
         EXPECT_EQ(d->optObject[0]->text(), QString::fromUtf8(c.target0)) << c.mode;
     }
