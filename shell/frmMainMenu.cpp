@@ -9,6 +9,7 @@
 #include "core/mdlMsg.h"
 #include "platform/StdDialogs.h"
 #include "platform/SystemBeep.h"
+#include "printing/frmSetPrinter.h"
 #include "shell/MainMenuDispatch.h"
 #include "shell/MenuControlWidgets.h"
 #include "core/ModalPrompt.h"
@@ -133,6 +134,8 @@ frmMainMenu::frmMainMenu()
     mNetMenuHook.showNetLogChecked = [this] { return mnuDebugShowNetLog->isChecked(); };
     mNetMenuHook.reReadSettings = [this] { msbGetSetting(false); };
     gsbSetNetMenuHook(&mNetMenuHook);
+    // Printed pages name the open project as the menu shows it.
+    frmSetPrinter::setFileNameSource([this] { return mFiles.display().lblLoadFileName; });
 }
 
 frmMainMenu::~frmMainMenu()
@@ -140,6 +143,7 @@ frmMainMenu::~frmMainMenu()
     setChildWindowClosedHandler({});
     if (gNetMenuHook() == &mNetMenuHook)
         gsbSetNetMenuHook(nullptr);
+    frmSetPrinter::setFileNameSource({});
     // The menus live in the main window's menu bar.
     delete mnuFile;
     delete mnuSetting;

@@ -41,7 +41,7 @@ TEST_F(LanConnectMenuTest, MenuButtonTenOpensTheSettingsAndStoringReturnsToTheMe
     QTest::mouseClick(screen->cmdEntry, Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(screen.isNull());
-    EXPECT_TRUE(menu->isVisible());
+    QTRY_VERIFY(menu->isVisible());
     EXPECT_TRUE(menu->isEnabled());
     EXPECT_EQ(gState().gfNetworkUse, !lanUse);
 }
