@@ -107,6 +107,22 @@ TEST_F(LinkEventTest, OnlyTheLastDeferredCommandGoesOut)
     EXPECT_EQ(sent(cmdFileInfoRq), 1);
 }
 
+TEST_F(LinkEventTest, ASlowSoundDeleteIsKeptAliveUntilItsAnswerArrives)
+{
+    openScreen(QStringLiteral("frmNetSendReceive"));
+    hub->NetMode = NetModeCode::nmSoundDelete;
+    hub->tcpSock->setReceiveInterval(100);
+    unit.scenario().on(cmdSoundDelete).delay(350);
+    const int keepAlives = sent(cmdConnKeep);
+    QByteArray request(22, '\0');
+    request[21] = 5;
+    hub->msbSendData(cmdSoundDelete, request);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen && lanCommandOf(screen->received.last()) == cmdSoundDelete; }, 5000));
+    EXPECT_GT(sent(cmdConnKeep), keepAlives);
+    EXPECT_TRUE(PromptSeam::shown().empty());
+    EXPECT_TRUE(hub->isLoaded());
+}
+
 TEST_F(LinkEventTest, ALoadWithoutAScreenConnectsNowhere)
 {
     gState().gfDebugMode = true;
