@@ -1,19 +1,13 @@
 #include "live/mdlTodaySchedule.h"
 
 #include "core/mdlCodec.h"
+#include "devicedata/ScheduleRows.h"
 #include "platform/Database.h"
 
 namespace {
 
 const QString kStepEdited = QStringLiteral("定時放送が編集されています。");
 const QString kBgmEdited = QStringLiteral("ＢＧＭ放送が編集されています。");
-
-int intOf(const Statement &row, const char *field) { return row.value(QString::fromLatin1(field)).toInt(); }
-
-ClockTime timeOf(const Statement &row, const char *hour, const char *minute, const char *second)
-{
-    return {intOf(row, hour), intOf(row, minute), intOf(row, second)};
-}
 
 QVariantList timeParams(const ClockTime &t) { return {t.hour, t.minute, t.second}; }
 
@@ -120,33 +114,17 @@ QByteArray gfnBuildTodayFrame(Database &schedule, const QDate &day, const TodayD
     for (Statement row(schedule, QStringLiteral("SELECT * FROM tblBroadcast WHERE fldPatternNo = ? ORDER BY fldHour, "
                                                 "fldMinute, fldSecond, fldJoinSeq"),
                        {state.EditPatternNo});
-         row.next();) {
-        TodayStep step;
-        step.record.time = timeOf(row, "fldHour", "fldMinute", "fldSecond");
-        step.record.joinSeq = intOf(row, "fldJoinSeq");
-        step.record.chime = intOf(row, "fldChime");
-        step.record.message = intOf(row, "fldMessage");
-        step.record.repeat = intOf(row, "fldMesRepeat");
-        step.record.timeSignal = intOf(row, "fldTimeStamp") == 1;
-        out.steps.push_back(step);
-    }
+         row.next();)
+        out.steps.push_back({gfnStepRecordOfRow(row), false});
     for (Statement row(schedule, QStringLiteral("SELECT * FROM tblInterval WHERE fldPatternNo = ? ORDER BY rowid LIMIT 1"),
                        {state.EditPatternNo});
-         row.next();) {
-        IntervalRecord interval;
-        interval.start = timeOf(row, "fldStartHour", "fldStartMinute", "fldStartSecond");
-        interval.end = timeOf(row, "fldEndHour", "fldEndMinute", "fldEndSecond");
-        interval.interval = intOf(row, "fldInterval");
-        for (int i = 0; i < 6; ++i)
-            interval.messages[i] = row.value(QStringLiteral("fldBroadcast%1").arg(i + 1)).toInt();
-        out.interval = interval;
-    }
+         row.next();)
+        out.interval = gfnIntervalRecordOfRow(row);
     for (Statement row(schedule, QStringLiteral("SELECT * FROM tblBgm WHERE fldPatternNo = ? ORDER BY fldStartHour, "
                                                 "fldStartMinute, fldStartSecond"),
                        {state.EditPatternNo});
          row.next();)
-        out.bgm.push_back({timeOf(row, "fldStartHour", "fldStartMinute", "fldStartSecond"),
-                           timeOf(row, "fldEndHour", "fldEndMinute", "fldEndSecond"), intOf(row, "fldMessage")});
+        out.bgm.push_back(gfnBgmRecordOfRow(row));
 
     QByteArray frame(TodayBlock::FrameSize, '\0');
     frame.replace(TodayBlock::FrameOffset, TodayBlock::Size, gfnEncodeTodaySchedule(out));
