@@ -9,13 +9,11 @@
 
 namespace {
 
+// A kind the unit sent that has no word shows as its number in hexadecimal.
 QString kindText(int kind)
 {
-    switch (kind) {
-    case 1: return QStringLiteral("繰上げ");
-    case 2: return QStringLiteral("繰下げ");
-    default: return QStringLiteral("0x") + QString::number(kind, 16).toUpper();
-    }
+    const QString word = gfnsShiftKindWord(kind);
+    return word.isEmpty() ? QStringLiteral("0x") + QString::number(kind, 16).toUpper() : word;
 }
 
 int numberOf(const QString &text)

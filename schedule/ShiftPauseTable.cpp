@@ -2,7 +2,6 @@
 
 #include "core/QvrError.h"
 
-#include <QString>
 
 using namespace ShiftPause;
 
@@ -36,6 +35,15 @@ void writeList(QByteArray &table, int start, int size, const std::vector<ShiftPa
 }
 
 } // namespace
+
+QString gfnsShiftKindWord(int kind)
+{
+    switch (kind) {
+    case skEarlier: return QStringLiteral("繰上げ");
+    case skLater: return QStringLiteral("繰下げ");
+    default: return {};
+    }
+}
 
 std::vector<ShiftPauseRecord> gfnShiftPauseRecords(QByteArrayView table, ShiftPauseList list)
 {

@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QString>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -24,6 +25,12 @@ constexpr int KindByte = 8;
 constexpr int MinutesByte = 9;
 constexpr std::uint8_t EndOfList = 0xFF;
 }
+
+// The kind byte of a shift record; received kinds other than these are kept as they came.
+enum ShiftKind { skNone = 0, skEarlier = 1, skLater = 2 };
+
+// "繰上げ" or "繰下げ"; empty for any other kind.
+QString gfnsShiftKindWord(int kind);
 
 enum class ShiftPauseList { Shifts = 0, Pauses = 1 };
 

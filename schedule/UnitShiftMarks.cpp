@@ -1,7 +1,5 @@
 #include "schedule/UnitShiftMarks.h"
 
-#include "schedule/ShiftPauseTable.h"
-
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -29,15 +27,6 @@ std::optional<QDate> bcdDate(const std::array<std::uint8_t, 7> &bytes)
     return date;
 }
 
-QString shiftWord(int kind)
-{
-    switch (kind) {
-    case skEarlier: return QStringLiteral("繰上げ");
-    case skLater: return QStringLiteral("繰下げ");
-    default: return {};
-    }
-}
-
 } // namespace
 
 std::vector<UnitShiftMark> gfnUnitShiftMarks(const QByteArray &text)
@@ -46,7 +35,7 @@ std::vector<UnitShiftMark> gfnUnitShiftMarks(const QByteArray &text)
     const QByteArrayView table = QByteArrayView(text).sliced(qMin<qsizetype>(kTableStart, text.size()));
     for (const ShiftPauseRecord &shift : gfnShiftPauseRecords(table, ShiftPauseList::Shifts))
         if (const auto date = bcdDate(shift.when))
-            marks.push_back({*date, shiftWord(shift.kind)});
+            marks.push_back({*date, gfnsShiftKindWord(shift.kind)});
     for (const ShiftPauseRecord &pause : gfnShiftPauseRecords(table, ShiftPauseList::Pauses))
         if (const auto date = bcdDate(pause.when))
             marks.push_back({*date, QStringLiteral("休止")});
