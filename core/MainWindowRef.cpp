@@ -9,6 +9,12 @@
 namespace {
 QPointer<QWidget> registered;
 std::function<void()> childClosed;
+
+QMdiArea *workArea()
+{
+    auto *main = qobject_cast<QMainWindow *>(mainWindow());
+    return main ? qobject_cast<QMdiArea *>(main->centralWidget()) : nullptr;
+}
 }
 
 void setMainWindow(QWidget *window) { registered = window; }
@@ -33,8 +39,7 @@ void showChildWindow(QWidget *screen)
         if (childClosed)
             childClosed();
     });
-    auto *main = qobject_cast<QMainWindow *>(mainWindow());
-    auto *area = main ? qobject_cast<QMdiArea *>(main->centralWidget()) : nullptr;
+    QMdiArea *area = workArea();
     if (!area) {
         screen->show();
         return;
@@ -43,4 +48,19 @@ void showChildWindow(QWidget *screen)
     frame->setAttribute(Qt::WA_DeleteOnClose);
     frame->show();
     screen->setFocus();
+}
+
+void placeChildWindow(QWidget *screen)
+{
+    if (QMdiArea *area = workArea()) {
+        QMdiSubWindow *frame = area->addSubWindow(screen, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+        frame->hide();
+    }
+}
+
+QWidget *childWindowFrame(QWidget *screen)
+{
+    if (auto *frame = qobject_cast<QMdiSubWindow *>(screen->parentWidget()))
+        return frame;
+    return screen;
 }

@@ -17,4 +17,11 @@ void centreInMainWindow(QWidget *dialog);
 // no main window, as in a test of one screen). The screen is destroyed when it closes, and
 // the handler the shell registered then runs, so the main menu comes back.
 void showChildWindow(QWidget *screen);
+// Places a screen that outlives its showings (it is hidden, not closed, between them) in the
+// main window's work area, as a fixed frame without window buttons, and leaves it hidden.
+// Show, hide and delete it through childWindowFrame.
+void placeChildWindow(QWidget *screen);
+// The frame that carries the screen in the work area: its sub-window, or the screen itself
+// when it stands alone.
+QWidget *childWindowFrame(QWidget *screen);
 void setChildWindowClosedHandler(std::function<void()> handler);
