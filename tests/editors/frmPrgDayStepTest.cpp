@@ -273,4 +273,46 @@ TEST_F(PrgDayStepTest, ANameTypedInTheListArrivesAsAnEditOfTheName)
     EXPECT_EQ(patternRow(9), "未登録|MITOUROKU|0|0");
 }
 
+TEST_F(PrgDayStepTest, PickersAndPresetSubEntriesServeTheStepInputs)
+{
+    project.execute(QStringLiteral("INSERT INTO tblChime (fldCh, fldRepeat, fldComment, fldCommentQVR) "
+                                   "VALUES (3, 1, 'チャイム３', 'CH3')"));
+    addPattern(3, QStringLiteral("通常"), false);
+    openEditor(3);
+    QApplication::setActiveWindow(editor);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+
+    // The chime picker lists the project's chimes, channel n in row n + 1.
+    click(editor->cmdShowChime);
+    ASSERT_TRUE(editor->fraInputChime->isVisible());
+    SpreadGrid *chimes = editor->sstChime;
+    EXPECT_EQ(chimes->GetText(3, 4), QStringLiteral("チャイム３"));
+    chimes->scrollToItem(chimes->item(3, 0));
+    QTest::mouseClick(chimes->viewport(), Qt::LeftButton, {}, chimes->visualItemRect(chimes->item(3, 0)).center());
+    EXPECT_EQ(editor->txtChime->text(), QStringLiteral("3"));
+    EXPECT_FALSE(editor->fraInputChime->isVisible());
+
+    // A step comment with sub-entries opens the one list beside its own combo; the pattern's
+    // unit label is not touched.
+    QComboBox *comment = editor->cboComment1[1];
+    comment->setFocus();
+    const int entry = comment->findText(QStringLiteral("第＊直開始＞"));
+    ASSERT_GT(entry, 0);
+    comment->setCurrentIndex(entry - 1);
+    QTest::keyClick(comment, Qt::Key_Down);
+    QListWidget *list = editor->lstComment2;
+    ASSERT_TRUE(list->isVisible());
+    EXPECT_EQ(list->property("Tag").toInt(), 1);
+    EXPECT_EQ(list->pos(), comment->mapTo(editor, QPoint(40, comment->height() + 2)));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+    EXPECT_EQ(comment->currentText(), QStringLiteral("第２直開始"));
+    EXPECT_EQ(editor->txtCommentQvr->text(), QStringLiteral("P3"));
+
+    // Content stored but never committed still marks the project when the editor unloads.
+    addStep(8, 0, QStringLiteral("朝"));
+    EXPECT_FALSE(gState().gfEdited);
+    delete screen;
+    EXPECT_TRUE(gState().gfEdited);
+}
+
 } // namespace
