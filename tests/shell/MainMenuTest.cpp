@@ -4,8 +4,11 @@
 #include "core/ProgramState.h"
 #include "devicedata/frmFileMake.h"
 #include "devicedata/frmSetSetting.h"
+#include "editors/frmPrgBase.h"
 #include "editors/frmPrgDayPattern.h"
 #include "editors/frmPrgDayStep.h"
+#include "editors/frmPrgYear.h"
+#include "schedule/frmInputPattern.h"
 #include "platform/SystemBeep.h"
 #include "shell/MainMenuDispatch.h"
 #include "shell/ProjectDatabase.h"
@@ -126,9 +129,42 @@ TEST_F(MainMenuTest, AChildScreenSitsInTheWorkAreaAndTheMenuReturnsWhenItCloses)
     EXPECT_FALSE(menu->isVisible());
 
     screen->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(alive.isNull());
-    EXPECT_TRUE(menuShowing());
+    QTRY_VERIFY(alive.isNull());
+    QTRY_VERIFY(menuShowing());
+}
+
+TEST_F(MainMenuTest, TheAnnualScheduleButtonOpensItsScreenAndItsBackButtonReturns)
+{
+    ASSERT_TRUE(start());
+    QTest::mouseClick(button(2), Qt::LeftButton);
+    QPointer<frmPrgYear> year = frmPrgYear::loaded();
+    ASSERT_TRUE(year);
+    EXPECT_TRUE(year->isVisible());
+    EXPECT_TRUE(year->isEnabled());
+    EXPECT_TRUE(qobject_cast<QMdiSubWindow *>(year->parentWidget()));
+    EXPECT_FALSE(year->parentWidget()->windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_TRUE(frmInputPattern::isLoaded());
+
+    // An editor opened from it works in front of it; closing the editor does not bring the
+    // menu back.
+    QTest::mouseClick(year->cmdShowPrgTunen[0], Qt::LeftButton);
+    QPointer<frmPrgBase> base = frmPrgBase::loaded();
+    ASSERT_TRUE(base);
+    EXPECT_TRUE(qobject_cast<QMdiSubWindow *>(base->parentWidget()));
+    EXPECT_FALSE(base->parentWidget()->windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(year->isEnabled());
+    QTest::mouseClick(base->cmdBack, Qt::LeftButton);
+    QTRY_VERIFY(base.isNull());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(year->isEnabled());
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_EQ(frmMain::loaded()->mdiArea->subWindowList().size(), 2);
+
+    QTest::mouseClick(year->cmdBack, Qt::LeftButton);
+    QTRY_VERIFY(year.isNull());
+    EXPECT_FALSE(frmInputPattern::isLoaded());
+    QTRY_VERIFY(menuShowing());
 }
 
 TEST_F(MainMenuTest, TheUnitSettingsScreenOpensFromItsButtonAndHandsTheMenuBack)
@@ -144,7 +180,7 @@ TEST_F(MainMenuTest, TheUnitSettingsScreenOpensFromItsButtonAndHandsTheMenuBack)
     QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("cmdBack")), Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(screen.isNull());
-    EXPECT_TRUE(menuShowing());
+    QTRY_VERIFY(menuShowing());
 }
 
 TEST_F(MainMenuTest, TheDeviceDataButtonOpensItsScreenAndTheMenuReturnsOnBack)
@@ -160,7 +196,7 @@ TEST_F(MainMenuTest, TheDeviceDataButtonOpensItsScreenAndTheMenuReturnsOnBack)
     QTest::mouseClick(screen->cmdBack, Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(screen.isNull());
-    EXPECT_TRUE(menuShowing());
+    QTRY_VERIFY(menuShowing());
 }
 
 TEST_F(MainMenuTest, ExitCancelledAtTheSavePromptKeepsEverything)
@@ -464,7 +500,7 @@ TEST_F(MainMenuTest, TheNamingButtonsOpenTheirScreensAsChildWindows)
         QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("cmdBack")), Qt::LeftButton);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(screen.isNull());
-        EXPECT_TRUE(menuShowing());
+        QTRY_VERIFY(menuShowing());
     }
 }
 
@@ -501,9 +537,8 @@ TEST_F(MainMenuTest, TheStepEditorWorksInFrontOfTheMinimisedPatternListAndLeaves
 
     // Leaving the list unloads the editor with it and brings the menu back.
     QTest::mouseClick(list->cmdBack, Qt::LeftButton);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(list.isNull());
+    QTRY_VERIFY(list.isNull());
     EXPECT_TRUE(editor.isNull());
     EXPECT_TRUE(editorFrame.isNull());
-    EXPECT_TRUE(menuShowing());
+    QTRY_VERIFY(menuShowing());
 }
