@@ -282,6 +282,10 @@ TEST_F(PrgDayStepTest, PickersAndPresetSubEntriesServeTheStepInputs)
     QApplication::setActiveWindow(editor);
     ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
 
+    // Enter walks the step inputs in their order.
+    EXPECT_EQ(enterOn(editor->txtHour[0]), editor->txtMinute[0]);
+    EXPECT_EQ(enterOn(editor->txtMinute[0]), editor->txtChime);
+
     // The chime picker lists the project's chimes, channel n in row n + 1.
     click(editor->cmdShowChime);
     ASSERT_TRUE(editor->fraInputChime->isVisible());
