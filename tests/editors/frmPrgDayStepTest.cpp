@@ -10,6 +10,7 @@
 #include "tests/editors/EditorScreenFixture.h"
 
 #include <QCheckBox>
+#include <cstdlib>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -317,6 +318,26 @@ TEST_F(PrgDayStepTest, PickersAndPresetSubEntriesServeTheStepInputs)
     EXPECT_FALSE(gState().gfEdited);
     delete screen;
     EXPECT_TRUE(gState().gfEdited);
+}
+
+// The out-of-hours check cannot work without its window: the program ends rather than let
+// steps be stored unchecked. The store's own report is the only message; it runs in a child
+// process.
+TEST_F(PrgDayStepTest, AnUnreadableTimeWindowEndsTheProgramWhenTheEditorLoads)
+{
+    {
+        Database master(programFile(QStringLiteral("Master.dat")));
+        master.execute(QStringLiteral("DELETE FROM tblLocalSetting WHERE fldSettingNo = 2"));
+    }
+    open();
+    const auto openEditorButton = [this] {
+        PromptSeam::setScripted(true, [](const QString &) {});
+        click(screen->cmdShowPrgStep);
+    };
+    // The screens run threads of their own: the child starts afresh instead of forking them.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(openEditorButton(), testing::ExitedWithCode(EXIT_FAILURE), "");
+    EXPECT_EQ(frmPrgDayStep::loaded(), nullptr);
 }
 
 } // namespace
