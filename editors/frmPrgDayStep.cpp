@@ -11,8 +11,6 @@
 #include "editors/frmPrgDayPattern.h"
 #include "editors/mdlPrgDayStep.h"
 #include "platform/SpreadGrid.h"
-#include "printing/frmSetPrinter.h"
-#include "printing/mdlPrintSetting.h"
 #include "schedule/DayStepView.h"
 #include "schedule/TimeChartView.h"
 #include "schedule/mdlDayStep.h"
@@ -206,7 +204,6 @@ frmPrgDayStep::frmPrgDayStep()
     connect(txtCommentQvr, &QLineEdit::textChanged, this, [this] { mfNameEdited = true; });
     bindInputs();
     connect(cmdBack, &QPushButton::clicked, this, &frmPrgDayStep::cmdBack_Click);
-    connect(cmdPrint, &QPushButton::clicked, this, &frmPrgDayStep::cmdPrint_Click);
     mView->connectEvents([this] { return lblPatternNo->text().toInt(); });
 }
 
@@ -391,6 +388,8 @@ void frmPrgDayStep::buildChartAndButtons()
     cmdHelp->hide();
     cmdPrint = place(new QPushButton(QStringLiteral("印刷"), this), QStringLiteral("cmdPrint"), {600, 640, 150, 44});
     cmdPrint->setToolTip(QStringLiteral("日課パターン表を印刷します。"));
+    // The program has no page layout for a pattern's content.
+    cmdPrint->setEnabled(false);
     cmdBack = place(new QPushButton(QStringLiteral("戻る"), this), QStringLiteral("cmdBack"), {760, 640, 150, 44});
     cmdBack->setToolTip(QStringLiteral("日課パターン一覧表画面に戻ります。"));
 }
@@ -588,17 +587,6 @@ void frmPrgDayStep::cmdBack_Click()
         }
         mProject.close();
         QCoreApplication::processEvents();
-    });
-}
-
-// The printed pattern is the committed one: the page shows what the list will show.
-void frmPrgDayStep::cmdPrint_Click()
-{
-    gsbRunGuarded([this] {
-        sbSavePatternHeader();
-        // The shown tab chooses the page; the school edition has only the fixed-time one.
-        const int mode = gState().gfSchoolMode ? pmPatternFixedTab : pmPatternFixedTab + tabStep->currentIndex();
-        gsbShowPrintSetting(mode, lblPatternNo->text().toInt());
     });
 }
 

@@ -96,7 +96,6 @@ protected:
 
 private slots:
     void cmdBack_Click();
-    void cmdPrint_Click();
 
 private:
     frmPrgDayStep();

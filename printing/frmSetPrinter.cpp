@@ -1,5 +1,6 @@
 #include "printing/frmSetPrinter.h"
 
+#include "core/Cp932.h"
 #include "core/ProgramState.h"
 #include "core/QvrError.h"
 #include "core/UpDownBuddy.h"
@@ -99,36 +100,10 @@ constexpr JobSetup kJobs[] = {
     {10, "年間スケジュール"}, {12, "装置設定"}, {13, "エラー情報"}, {14, "週間スケジュール"},
 };
 
-QString fullWidth(const QString &text)
-{
-    QString out;
-    for (QChar ch : text) {
-        if (ch == QLatin1Char(' '))
-            out += QChar(0x3000);
-        else if (ch.unicode() >= 0x21 && ch.unicode() <= 0x7E)
-            out += QChar(ch.unicode() - 0x21 + 0xFF01);
-        else
-            out += ch;
-    }
-    return out;
-}
-
-QString halfWidth(const QString &text)
-{
-    QString out;
-    for (QChar ch : text) {
-        if (ch.unicode() >= 0xFF01 && ch.unicode() <= 0xFF5E)
-            out += QChar(ch.unicode() - 0xFF01 + 0x21);
-        else
-            out += ch;
-    }
-    return out;
-}
-
 // The leading number of a picker's text ("２０２６年" reads 2026).
 int pickerNumber(const QComboBox *picker)
 {
-    const QString text = halfWidth(picker->currentText()).trimmed();
+    const QString text = Cp932::toHalfWidth(picker->currentText()).trimmed();
     int digits = 0;
     while (digits < text.size() && text.at(digits).isDigit())
         ++digits;
@@ -292,10 +267,10 @@ void frmSetPrinter::Form_Load()
     const int thisYear = std::clamp(today.year(), startYear, miLastYear);
     for (int side = 0; side < 2; ++side) {
         for (int year = startYear; year <= miLastYear; ++year)
-            cboYear[side]->addItem(fullWidth(QString::number(year)) + QStringLiteral("年"));
+            cboYear[side]->addItem(Cp932::toFullWidth(QString::number(year)) + QStringLiteral("年"));
         cboYear[side]->setCurrentIndex(thisYear - startYear);
         for (int month = 1; month <= 12; ++month)
-            cboMonth[side]->addItem(fullWidth(QStringLiteral("%1").arg(month, 2)) + QStringLiteral("月"));
+            cboMonth[side]->addItem(Cp932::toFullWidth(QStringLiteral("%1").arg(month, 2)) + QStringLiteral("月"));
     }
     cboMonth[1]->setCurrentIndex(11);
     cboMonth[0]->setCurrentIndex(today.month() - 1);
@@ -436,7 +411,7 @@ void frmSetPrinter::sbSetPaperSize(int iPaperSize)
 
 void frmSetPrinter::sbSetPatternFlags(const QString &sText, std::array<bool, 100> &fSel)
 {
-    QStringList pieces = halfWidth(sText).split(QLatin1Char(','));
+    QStringList pieces = Cp932::toHalfWidth(sText).split(QLatin1Char(','));
     if (!pieces.isEmpty() && pieces.back().isEmpty())
         pieces.pop_back(); // a trailing comma adds no piece
     for (const QString &piece : pieces) {

@@ -4,10 +4,8 @@
 #include "editors/frmPrgDayPattern.h"
 #include "editors/frmPrgDayStep.h"
 #include "platform/MsgBoxCodes.h"
-#include "platform/Printers.h"
 #include "platform/PromptSeam.h"
 #include "platform/SpreadGrid.h"
-#include "printing/frmSetPrinter.h"
 #include "schedule/mdlDayStep.h"
 #include "tests/editors/EditorScreenFixture.h"
 
@@ -20,8 +18,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTemporaryDir>
-#include <QTimer>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <string>
@@ -324,45 +320,6 @@ TEST_F(PrgDayStepTest, PickersAndPresetSubEntriesServeTheStepInputs)
 }
 
 // Printing commits the row first and prints the page of the tab in view.
-TEST_F(PrgDayStepTest, PrintCommitsTheRowAndPrintsTheShownTabsPage)
-{
-    QTemporaryDir pdfs;
-    Printers::replaceForTest({{QStringLiteral("Office"), QStringLiteral("USB001")}}, pdfs.path());
-    struct Case {
-        bool school;
-        int tab;
-        int mode;
-    };
-    const Case cases[] = {{false, 0, pmPatternFixedTab}, {false, 1, pmPatternBgmTab}, {true, 0, pmPatternFixedTab}};
-    for (const Case &c : cases) {
-        gState().gfSchoolMode = c.school;
-        openEditor(2);
-        nameInEditor(QStringLiteral("印刷用"), QStringLiteral("PRINT"));
-        editor->tabStep->setCurrentIndex(c.tab);
-        int mode = 0;
-        QTimer::singleShot(0, [&] {
-            mode = frmSetPrinter::loaded()->job.giPrintMode;
-            QTest::mouseClick(frmSetPrinter::loaded()->cmdBack, Qt::LeftButton);
-        });
-        click(editor->cmdPrint);
-        EXPECT_EQ(mode, c.mode);
-        EXPECT_EQ(patternRow(2), "印刷用|PRINT|0|0");
-        EXPECT_TRUE(editor->isVisible());
-        delete screen;
-        project.execute(QStringLiteral("DELETE FROM tblDayPattern"));
-    }
-    Printers::restorePlatform();
-
-    // Without a printer only the refusal shows; a pattern with nothing to store still gets no row.
-    Printers::replaceForTest({}, pdfs.path());
-    openEditor(3);
-    PromptSeam::queueAnswer(mbrOk);
-    click(editor->cmdPrint);
-    EXPECT_EQ(prompts(), std::vector<int>{118});
-    EXPECT_EQ(patternRow(3), "");
-    Printers::restorePlatform();
-}
-
 // The out-of-hours check cannot work without its window: the program ends rather than let
 // steps be stored unchecked. The store's own report is the only message; it runs in a child
 // process.
