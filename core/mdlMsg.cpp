@@ -235,7 +235,9 @@ MsgBoxRequest gfnMsgRequest(int number, const ErrorInfo &handling)
 
 int gfniShowMsg(int number, const ErrorInfo &handling)
 {
-    const int result = frmMsgBox::showRequest(gfnMsgRequest(number, handling), number);
+    const auto &catalogue = gProgram().catalogue;
+    const MsgBoxRequest request = catalogue ? catalogue(number, handling) : gfnMsgRequest(number, handling);
+    const int result = frmMsgBox::showRequest(request, number);
     // Let what waited behind the box (repaints, queued events) run once before the caller goes on.
     QCoreApplication::processEvents();
     return result;

@@ -1,6 +1,6 @@
 #include "core/mdlSub.h"
 
-#include "core/ProgramState.h"
+#include "core/SharedProgramState.h"
 #include "core/QvrError.h"
 #include "core/mdlErrorReport.h"
 #include "platform/Database.h"
@@ -17,7 +17,7 @@ void report(const QString &text, int number, const QString &description, bool fa
     gsbErrorReport(text, fatal, ErrorInfo{number, description});
 }
 
-QString scratchPath() { return QDir(gState().gsAppPath).filePath(QStringLiteral("Temp.dat")); }
+QString scratchPath() { return QDir(gShared().gsAppPath).filePath(QStringLiteral("Temp.dat")); }
 
 bool renameOver(const QString &from, const QString &to)
 {
@@ -82,7 +82,7 @@ void reportDbFailure(const ErrorInfo &error)
 
 void gsbSettingDbError(const QString &itemText, int errorNumber, const QString &description)
 {
-    if (!itemText.isEmpty() && gState().gfDebugMode)
+    if (!itemText.isEmpty() && gShared().gfDebugMode)
         report(itemText, errorNumber, description, false);
     reportDbFailure(ErrorInfo{errorNumber, description});
 }
