@@ -20,6 +20,9 @@ struct ProgramIdentity {
     QString masterDatabase = QStringLiteral("Master.dat"); // in the program folder
     QString debugLogName = QStringLiteral("\\QVR-PC.log"); // in the program folder
     QString msgBoxCaption = QStringLiteral("QVR-X740");
+    // Each opening and closing of a database through gsbOpenDatabase/gsbCloseDatabase is
+    // written to the debug log.
+    bool logDatabaseUse = false;
     // The numbered messages; empty: QVR-PC's catalogue.
     std::function<MsgBoxRequest(int number, const ErrorInfo &handling)> catalogue;
 };

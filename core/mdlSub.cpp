@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <cstdio>
 
 namespace {
@@ -31,12 +32,23 @@ void gsbOpenDatabase(Database &db, const QString &path)
 {
     try {
         db.open(path, Database::Mode::ReadWrite);
+        if (gProgram().logDatabaseUse)
+            gsbWriteDebugLog(QStringLiteral("Database Open : ") + QFileInfo(path).absoluteFilePath());
     } catch (const DbError &e) {
         report(QString(), e.number(), e.description(), true);
     }
 }
 
-void gsbCloseDatabase(Database &db) noexcept { db.close(); }
+void gsbCloseDatabase(Database &db) noexcept
+{
+    try {
+        if (gProgram().logDatabaseUse)
+            gsbWriteDebugLog(QStringLiteral("Database Close"));
+    } catch (...) {
+        // Closing never reports, not even a log that could not be written.
+    }
+    db.close();
+}
 
 bool gsbCompactDatabase(const QString &path, const FileReplacer &replace)
 {

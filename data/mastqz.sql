@@ -1,0 +1,87 @@
+-- The adapter tool's shipped database "Mastqz.dat": named options, the numbered local settings
+-- and the template tables that the tool copies into its work database "QZTemp.dat" at every
+-- start. A fresh installation starts with the LAN, monitoring, alarm and pop-up off, the unit
+-- port 56000, the monitor port 56011, a 10-second monitor interval and re-registration after
+-- 3 minutes.
+
+CREATE TABLE tblOption (
+    fldOptionItem TEXT NOT NULL PRIMARY KEY,
+    fldOptionValue TEXT DEFAULT ''
+);
+
+CREATE TABLE tblLocalSetting (
+    fldSettingNo SMALLINT NOT NULL PRIMARY KEY,
+    fldEnable SMALLINT DEFAULT 0,
+    fldValue1 SMALLINT DEFAULT 0,
+    fldValue2 SMALLINT DEFAULT 0,
+    fldValue3 SMALLINT DEFAULT 0,
+    fldValue4 SMALLINT DEFAULT 0
+);
+
+-- The edited adapter list and the list as the main unit last returned it share one shape.
+CREATE TABLE tblSettingQZ (
+    fldNum INTEGER NOT NULL PRIMARY KEY,
+    fldIpAdd1 TINYINT DEFAULT 0, fldIpAdd2 TINYINT DEFAULT 0, fldIpAdd3 TINYINT DEFAULT 0, fldIpAdd4 TINYINT DEFAULT 0,
+    fldSubnet1 TINYINT DEFAULT 0, fldSubnet2 TINYINT DEFAULT 0, fldSubnet3 TINYINT DEFAULT 0, fldSubnet4 TINYINT DEFAULT 0,
+    fldGateway1 TINYINT DEFAULT 0, fldGateway2 TINYINT DEFAULT 0, fldGateway3 TINYINT DEFAULT 0, fldGateway4 TINYINT DEFAULT 0,
+    fldPort INTEGER DEFAULT 0,
+    fldRemoteCh1 TINYINT DEFAULT 0,
+    fldRemoteCh2 TINYINT DEFAULT 0,
+    fldComment TEXT DEFAULT '',
+    fldCommentQVR TEXT,
+    fldMacAdd1 TINYINT DEFAULT 0, fldMacAdd2 TINYINT DEFAULT 0, fldMacAdd3 TINYINT DEFAULT 0,
+    fldMacAdd4 TINYINT DEFAULT 0, fldMacAdd5 TINYINT DEFAULT 0, fldMacAdd6 TINYINT DEFAULT 0,
+    fldState TINYINT DEFAULT 0
+);
+
+CREATE TABLE tblMonitorQZ (
+    fldNum INTEGER NOT NULL PRIMARY KEY,
+    fldIpAdd1 TINYINT DEFAULT 0, fldIpAdd2 TINYINT DEFAULT 0, fldIpAdd3 TINYINT DEFAULT 0, fldIpAdd4 TINYINT DEFAULT 0,
+    fldSubnet1 TINYINT DEFAULT 0, fldSubnet2 TINYINT DEFAULT 0, fldSubnet3 TINYINT DEFAULT 0, fldSubnet4 TINYINT DEFAULT 0,
+    fldGateway1 TINYINT DEFAULT 0, fldGateway2 TINYINT DEFAULT 0, fldGateway3 TINYINT DEFAULT 0, fldGateway4 TINYINT DEFAULT 0,
+    fldPort INTEGER DEFAULT 0,
+    fldRemoteCh1 TINYINT DEFAULT 0,
+    fldRemoteCh2 TINYINT DEFAULT 0,
+    fldComment TEXT DEFAULT '',
+    fldCommentQVR TEXT,
+    fldMacAdd1 TINYINT DEFAULT 0, fldMacAdd2 TINYINT DEFAULT 0, fldMacAdd3 TINYINT DEFAULT 0,
+    fldMacAdd4 TINYINT DEFAULT 0, fldMacAdd5 TINYINT DEFAULT 0, fldMacAdd6 TINYINT DEFAULT 0,
+    fldState TINYINT DEFAULT 0
+);
+
+CREATE TABLE tblRemoteData (
+    fldRemoteNo SMALLINT NOT NULL PRIMARY KEY,
+    fldStartChime TINYINT DEFAULT 0,
+    fldMessage TINYINT DEFAULT 0,
+    fldMsgRepeat TINYINT DEFAULT 0,
+    fldEndChime TINYINT DEFAULT 0,
+    fldState TINYINT DEFAULT 0
+);
+
+-- The identity pair is what the start-up compares, byte for byte.
+INSERT INTO tblOption (fldOptionItem, fldOptionValue) VALUES
+    ('ソフト名', 'QVR-QZ290設定ソフト'),
+    ('バージョン', '100'),
+    ('初回起動', '0'),
+    ('装置用データ作成先', ''),
+    ('監視画面の表示モード', '0'),
+    ('印刷の左余白', '25'),
+    ('印刷の右余白', '15'),
+    ('印刷の上余白', '15'),
+    ('印刷の下余白', '15'),
+    ('印刷の罫線幅', '4'),
+    ('用紙幅', '210'),
+    ('用紙高さ', '297'),
+    ('用紙サイズ', '9');
+
+-- Ports are four hexadecimal digits, most significant first: 56000 = D A C 0, 56011 = D A C B.
+INSERT INTO tblLocalSetting (fldSettingNo, fldEnable, fldValue1, fldValue2, fldValue3, fldValue4) VALUES
+    (2, 0, 0, 0, 0, 0),
+    (4, 0, 192, 168, 1, 100),
+    (5, 0, 13, 10, 12, 0),
+    (6, 0, 10, 0, 0, 0),
+    (7, 0, 13, 10, 12, 11),
+    (8, 0, 30, 0, 0, 0),
+    (9, 0, 0, 0, 0, 0),
+    (10, 0, 0, 0, 0, 0),
+    (11, 0, 3, 0, 0, 0);

@@ -1,0 +1,22 @@
+#include "qztool/shell/QzProgramState.h"
+
+#include "qztool/shell/mdlQzMsg.h"
+
+namespace {
+QzProgramState state;
+}
+
+QzProgramState &gQz() { return state; }
+
+void resetQzProgramState()
+{
+    state = QzProgramState{};
+    setSharedProgramState(&state);
+    ProgramIdentity identity;
+    identity.masterDatabase = QStringLiteral("Mastqz.dat");
+    identity.debugLogName = QStringLiteral("\\QVR-PCQZ.log");
+    identity.msgBoxCaption = QStringLiteral("QVR-QZ290");
+    identity.logDatabaseUse = true;
+    identity.catalogue = gfnQzMsgRequest;
+    setProgramIdentity(identity);
+}
