@@ -3,6 +3,8 @@
 // program folder is written in debug mode only; the application log "Log/APP_LOG.txt" always,
 // one tab-separated line of date, time, category and text per call. Both rotate past 1 MiB.
 
+#include "core/mdlErrorReport.h" // the debug-log line alone: gsbWriteDebugLog(text)
+
 #include <QString>
 #include <array>
 #include <cstdint>
