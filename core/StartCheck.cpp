@@ -9,6 +9,7 @@
 #include "core/mdlFile.h"
 #include "core/mdlMsg.h"
 #include "core/mdlSub.h"
+#include "platform/Database.h"
 #include "platform/Recordset.h"
 
 #include <QDir>
@@ -93,6 +94,24 @@ void StartCheck::requireIdentity(Recordset &options, const QString &fileName, co
     requireOption(options, *this, QStringLiteral("バージョン"), version,
                   fileName + QStringLiteral("のファイルバージョンの項目がない"),
                   fileName + QStringLiteral("のファイルバージョンエラー "));
+}
+
+void StartCheck::requireMaster(const QString &folder, const QString &fileName, const QString &softName,
+                               const QString &version, const QStringList &tables)
+{
+    const QString path = QDir(folder).filePath(fileName);
+    arm(damagedText(fileName), QStringLiteral("OpenDatabase ") + path);
+    Database master(path, Database::Mode::ReadWrite);
+    {
+        setDetail(QStringLiteral("OpenRecordset tblOption"));
+        Recordset options(master, QStringLiteral("tblOption"));
+        requireIdentity(options, fileName, softName, version);
+    }
+    arm(damagedText(fileName));
+    for (const QString &table : tables) {
+        setDetail(QStringLiteral("OpenRecordset ") + table);
+        Recordset rows(master, table);
+    }
 }
 
 void StartCheck::checkSeparators()

@@ -4,6 +4,7 @@
 // debug log is told; a failing step throws, and runStartChecks tells what was armed.
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class Recordset;
@@ -26,6 +27,10 @@ public:
     // and "バージョン" hold exactly these values.
     void requireIdentity(Recordset &options, const QString &fileName, const QString &softName,
                          const QString &version);
+    // The master database opens, names the program and its version (requireIdentity), and
+    // each of the tables opens.
+    void requireMaster(const QString &folder, const QString &fileName, const QString &softName, const QString &version,
+                       const QStringList &tables);
     // Unusual date and time separators only warn (messages 103 and 104); a system that is
     // not Japanese fails with message 161.
     void checkSeparators();

@@ -15,22 +15,6 @@ namespace {
 const QString masterName = QStringLiteral("Master.dat");
 const QString commentName = QStringLiteral("Comment.dat");
 
-void checkMaster(const QString &path, StartCheck &check)
-{
-    check.arm(StartCheck::damagedText(masterName), QStringLiteral("OpenDatabase ") + path);
-    Database master(path, Database::Mode::ReadWrite);
-    check.setDetail(QStringLiteral("OpenRecordset tblOption"));
-    Recordset options(master, QStringLiteral("tblOption"));
-
-    check.requireIdentity(options, masterName, QStringLiteral("QVR-X740ﾃﾞｰﾀ入力ｿﾌﾄ"), QStringLiteral("103"));
-
-    check.arm(StartCheck::damagedText(masterName));
-    for (const QString &table : projectTableNames()) {
-        check.setDetail(QStringLiteral("OpenRecordset ") + table);
-        Recordset templateRows(master, table);
-    }
-}
-
 void checkComment(const QString &path, StartCheck &check)
 {
     check.arm(StartCheck::damagedText(commentName), QStringLiteral("OpenDatabase ") + commentName);
@@ -53,7 +37,8 @@ bool sbCheckEnvironment(const StartEnvironment &environment)
         check.requireFile(folder, masterName);
         check.requireFile(folder, commentName);
         check.requireFreeSpace(folder);
-        checkMaster(dir.filePath(masterName), check);
+        check.requireMaster(folder, masterName, QStringLiteral("QVR-X740ﾃﾞｰﾀ入力ｿﾌﾄ"), QStringLiteral("103"),
+                            projectTableNames());
         checkComment(dir.filePath(commentName), check);
         check.checkSeparators();
         check.requireJapanese();

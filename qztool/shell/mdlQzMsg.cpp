@@ -1,20 +1,12 @@
 #include "qztool/shell/mdlQzMsg.h"
 
+#include "core/MsgCatalogue.h"
 #include "core/mdlWindow.h"
 
 #include <QApplication>
 #include <QWidget>
-#include <algorithm>
-#include <iterator>
 
 namespace {
-struct CatalogueEntry {
-    int number;
-    int icon;
-    int buttons;
-    int defaultButton;
-    const char *text; // nullptr: composed at run time
-};
 
 // CR alone and CR LF both break a line; each text keeps the break it was written with.
 const CatalogueEntry catalogue[] = {
@@ -80,13 +72,10 @@ const CatalogueEntry catalogue[] = {
 
 MsgBoxRequest gfnQzMsgRequest(int number, const ErrorInfo &handling)
 {
-    const auto entry = std::find_if(std::begin(catalogue), std::end(catalogue),
-                                    [number](const CatalogueEntry &e) { return e.number == number; });
-    if (entry == std::end(catalogue))
-        return {QString(), 0, mbbOk, mbdFirst};
-    const QString text = entry->text ? QString::fromUtf8(entry->text)
-                                     : QStringLiteral("エラー！\rNo.%1\r%2").arg(handling.number).arg(handling.description);
-    return {text, entry->icon, entry->buttons, entry->defaultButton};
+    // The one composed text: the error being handled.
+    return gfnCatalogueRequest(catalogue, number, [&handling](int) {
+        return QStringLiteral("エラー！\rNo.%1\r%2").arg(handling.number).arg(handling.description);
+    });
 }
 
 void gsbInstallQzMsgBoxHook()
