@@ -1,5 +1,7 @@
 #include "core/MainWindowRef.h"
 
+#include <QAbstractScrollArea>
+#include <QCoreApplication>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -26,13 +28,37 @@ void centreInMainWindow(QWidget *dialog)
 
 void setChildWindowClosedHandler(std::function<void()> handler) { childClosed = std::move(handler); }
 
-void showChildWindow(QWidget *screen)
+QWidget *mainClientArea()
+{
+    QWidget *client = mainWindow();
+    if (auto *main = qobject_cast<QMainWindow *>(client); main && main->centralWidget())
+        client = main->centralWidget();
+    if (auto *area = qobject_cast<QAbstractScrollArea *>(client))
+        client = area->viewport();
+    return client;
+}
+
+QWidget *childWindowFrame(QWidget *screen)
+{
+    QWidget *parent = screen->parentWidget();
+    return parent && parent->inherits("QMdiSubWindow") ? parent : screen;
+}
+
+void showChildWindow(QWidget *screen, bool backToMenu)
 {
     screen->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(screen, &QObject::destroyed, [] {
-        if (childClosed)
-            childClosed();
-    });
+    // The handler runs once the screen and its frame are gone, not inside their destruction:
+    // it may process events, and with them the frame's own deletion.
+    if (backToMenu)
+        QObject::connect(screen, &QObject::destroyed, [] {
+            QMetaObject::invokeMethod(
+                qApp,
+                [] {
+                    if (childClosed)
+                        childClosed();
+                },
+                Qt::QueuedConnection);
+        });
     auto *main = qobject_cast<QMainWindow *>(mainWindow());
     auto *area = main ? qobject_cast<QMdiArea *>(main->centralWidget()) : nullptr;
     if (!area) {

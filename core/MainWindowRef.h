@@ -10,11 +10,19 @@ class QWidget;
 void setMainWindow(QWidget *window);
 QWidget *mainWindow();
 
+// The main window's client area, where the child screens stand; null without a main window.
+QWidget *mainClientArea();
+// The window that frames a screen: its sub-window in the main window, or the screen itself.
+QWidget *childWindowFrame(QWidget *screen);
+
 // Places a child dialog in the middle of the main window's client area (nothing without one).
 void centreInMainWindow(QWidget *dialog);
 
 // Shows a screen as a child window in the main window's work area (on its own when there is
 // no main window, as in a test of one screen). The screen is destroyed when it closes, and
-// the handler the shell registered then runs, so the main menu comes back.
-void showChildWindow(QWidget *screen);
+// the handler the shell registered then runs (right after, from the event loop), so the main
+// menu comes back.
+// With backToMenu false the screen opens in front of another screen, which takes control back
+// itself when it closes: the menu does not return then.
+void showChildWindow(QWidget *screen, bool backToMenu = true);
 void setChildWindowClosedHandler(std::function<void()> handler);

@@ -6,6 +6,7 @@
 #include "core/mdlInputText.h"
 #include "platform/Database.h"
 #include "platform/SpreadGrid.h"
+#include "platform/SystemBeep.h"
 
 #include <QComboBox>
 #include <QInputMethodEvent>
@@ -153,6 +154,16 @@ void gsbTextClampNumber(QLineEdit *box, std::int32_t min, std::int32_t max)
 void gsbTextSelectAll(QLineEdit *box) { box->setSelection(0, static_cast<int>(box->text().size())); }
 
 void gsbBindSelectAllOnFocus(QLineEdit *box) { box->installEventFilter(new SelectAllOnFocus(box)); }
+void gsbTextLimitBytes(QLineEdit *box, int bytes)
+{
+    if (gfniLenB(box->text()) <= bytes)
+        return;
+    SystemBeep::beep();
+    const int caret = box->cursorPosition();
+    const QString cut = gfnsLeftB(box->text(), bytes);
+    box->setText(cut);
+    box->setCursorPosition(std::min(caret, static_cast<int>(cut.size())));
+}
 
 clsIME &gclsIME()
 {

@@ -51,7 +51,7 @@ struct YearScreenControls {
     QLabel *lblLoadMessage = nullptr;
     QPushButton *cmdBack = nullptr;
     QPushButton *cmdHelp = nullptr;
-    QPushButton *cmdPrint = nullptr;
+    QPushButton *cmdPrint = nullptr;                  // null where the screen cannot print
 };
 
 // The editors of the recurring schedules, opened from the offline calendar. When one closes it

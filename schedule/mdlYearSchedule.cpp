@@ -15,13 +15,11 @@
 #include "schedule/mdlMonthCalendar.h"
 #include "schedule/mdlUsage.h"
 
-#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
-#include <QMainWindow>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <algorithm>
@@ -39,24 +37,6 @@ constexpr double kZoomedFontFactor = 1.5;
 constexpr int kHeaderHeight = 17;
 constexpr int kRowHeight = 16;
 constexpr int kDayWidth = 33;
-
-// The window that frames a screen: its sub-window inside the main window, or the screen itself.
-QWidget *windowFrame(QWidget *form)
-{
-    QWidget *parent = form->parentWidget();
-    return parent && parent->inherits("QMdiSubWindow") ? parent : form;
-}
-
-// The main window's client area, where the screens stand; null before the shell registers it.
-QWidget *clientArea()
-{
-    QWidget *client = mainWindow();
-    if (auto *main = qobject_cast<QMainWindow *>(client); main && main->centralWidget())
-        client = main->centralWidget();
-    if (auto *area = qobject_cast<QAbstractScrollArea *>(client))
-        client = area->viewport();
-    return client;
-}
 
 void setBackColour(QWidget *widget, std::uint32_t bgr)
 {
@@ -160,8 +140,8 @@ void gsbSetUpMonthGrid(SpreadGrid &grid)
 bool gsbInitYearForm(YearScreen &screen, int scheduleMode)
 {
     const YearScreenControls &c = screen.controls;
-    QWidget *frame = windowFrame(c.form);
-    if (QWidget *client = clientArea()) {
+    QWidget *frame = childWindowFrame(c.form);
+    if (QWidget *client = mainClientArea()) {
         const int left = (client->width() - (kPaletteWidth + frame->width())) / 2;
         const int top = (client->height() - frame->height()) / 2;
         frame->move(std::max(0, left), std::max(0, top));
@@ -335,7 +315,8 @@ void gsbEnableYearForm(YearScreen &screen, bool enabled)
     if (!enabled)
         setMainPointer(true);
     for (QWidget *w : {c.cmdBack, c.cmdHelp, c.cmdPrint})
-        w->setEnabled(enabled);
+        if (w)
+            w->setEnabled(enabled);
     for (QWidget *w : {static_cast<QWidget *>(c.cboYear), static_cast<QWidget *>(c.cboMonth),
                        static_cast<QWidget *>(c.cmdToday), static_cast<QWidget *>(c.cmdAllDelete)})
         w->setEnabled(free);
@@ -418,7 +399,7 @@ void gsbShowDayTip(YearScreen &screen, int i, float x, float y)
 
 void gsbOpenBaseEditors(YearScreen &screen, int index)
 {
-    windowFrame(screen.controls.form)->showMinimized();
+    childWindowFrame(screen.controls.form)->showMinimized();
     screen.controls.form->setEnabled(false);
     QCoreApplication::processEvents();
     if (screen.baseEditors)
@@ -427,5 +408,5 @@ void gsbOpenBaseEditors(YearScreen &screen, int index)
 
 void gsbUnloadYearForm(YearScreen &screen)
 {
-    windowFrame(screen.controls.form)->close();
+    childWindowFrame(screen.controls.form)->close();
 }

@@ -4,6 +4,7 @@
 #include "devicedata/frmSetSetting.h"
 #include "devicedata/frmUtilFirmUp.h"
 #include "editors/frmPrgDayPattern.h"
+#include "editors/frmPrgYear.h"
 #include "editors/frmSetMessage.h"
 #include "editors/frmShowSchedule.h"
 #include "shell/frmMainMenu.h"
@@ -15,6 +16,7 @@ namespace {
 void openFirmwareUpdate() { frmUtilFirmUp::openFromMenu(); }
 void openSetMessage() { frmSetMessage::openFromMenu(); }
 void openPrgDayPattern() { frmPrgDayPattern::openFromMenu(); }
+void openYear() { frmPrgYear::openFromMenu(); }
 void openScheduleView() { frmShowSchedule::openFromMenu(); }
 void openUnitSettings() { frmSetSetting::openFromMenu(); }
 
@@ -45,7 +47,7 @@ const std::vector<MenuScreen> &gMenuScreens()
     static const std::vector<MenuScreen> screens{
         {0, QStringLiteral("frmSetMessage"), QStringLiteral("チャイム、メッセージのコメント登録・修正を行います。"), openSetMessage},
         {1, QStringLiteral("frmPrgDayPattern"), QStringLiteral("日課パターンの登録・修正を行います。"), openPrgDayPattern},
-        {2, QStringLiteral("frmPrgYear"), QStringLiteral("年間スケジュールを作成します。"), nullptr},
+        {2, QStringLiteral("frmPrgYear"), QStringLiteral("年間スケジュールを作成します。"), openYear},
         {3, QStringLiteral("frmShowSchedule"), QStringLiteral("年間スケジュールを確認します。"), openScheduleView},
         {4, QStringLiteral("frmSetSetting"), QStringLiteral("QVR-X740装置設定を登録します。"), openUnitSettings},
         {5, QStringLiteral("frmFileMake"), QStringLiteral("QVR-X740用のスケジュール、音声データファイルを作成します。"), openFileMake},

@@ -4,6 +4,9 @@
 #include "core/ProgramState.h"
 #include "devicedata/frmFileMake.h"
 #include "devicedata/frmSetSetting.h"
+#include "editors/frmPrgBase.h"
+#include "editors/frmPrgYear.h"
+#include "schedule/frmInputPattern.h"
 #include "platform/SystemBeep.h"
 #include "shell/MainMenuDispatch.h"
 #include "shell/ProjectDatabase.h"
@@ -124,9 +127,42 @@ TEST_F(MainMenuTest, AChildScreenSitsInTheWorkAreaAndTheMenuReturnsWhenItCloses)
     EXPECT_FALSE(menu->isVisible());
 
     screen->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(alive.isNull());
-    EXPECT_TRUE(menuShowing());
+    QTRY_VERIFY(alive.isNull());
+    QTRY_VERIFY(menuShowing());
+}
+
+TEST_F(MainMenuTest, TheAnnualScheduleButtonOpensItsScreenAndItsBackButtonReturns)
+{
+    ASSERT_TRUE(start());
+    QTest::mouseClick(button(2), Qt::LeftButton);
+    QPointer<frmPrgYear> year = frmPrgYear::loaded();
+    ASSERT_TRUE(year);
+    EXPECT_TRUE(year->isVisible());
+    EXPECT_TRUE(year->isEnabled());
+    EXPECT_TRUE(qobject_cast<QMdiSubWindow *>(year->parentWidget()));
+    EXPECT_FALSE(year->parentWidget()->windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_TRUE(frmInputPattern::isLoaded());
+
+    // An editor opened from it works in front of it; closing the editor does not bring the
+    // menu back.
+    QTest::mouseClick(year->cmdShowPrgTunen[0], Qt::LeftButton);
+    QPointer<frmPrgBase> base = frmPrgBase::loaded();
+    ASSERT_TRUE(base);
+    EXPECT_TRUE(qobject_cast<QMdiSubWindow *>(base->parentWidget()));
+    EXPECT_FALSE(base->parentWidget()->windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(year->isEnabled());
+    QTest::mouseClick(base->cmdBack, Qt::LeftButton);
+    QTRY_VERIFY(base.isNull());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(year->isEnabled());
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_EQ(frmMain::loaded()->mdiArea->subWindowList().size(), 2);
+
+    QTest::mouseClick(year->cmdBack, Qt::LeftButton);
+    QTRY_VERIFY(year.isNull());
+    EXPECT_FALSE(frmInputPattern::isLoaded());
+    QTRY_VERIFY(menuShowing());
 }
 
 TEST_F(MainMenuTest, TheUnitSettingsScreenOpensFromItsButtonAndHandsTheMenuBack)
@@ -142,7 +178,7 @@ TEST_F(MainMenuTest, TheUnitSettingsScreenOpensFromItsButtonAndHandsTheMenuBack)
     QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("cmdBack")), Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(screen.isNull());
-    EXPECT_TRUE(menuShowing());
+    QTRY_VERIFY(menuShowing());
 }
 
 TEST_F(MainMenuTest, TheDeviceDataButtonOpensItsScreenAndTheMenuReturnsOnBack)
@@ -158,7 +194,7 @@ TEST_F(MainMenuTest, TheDeviceDataButtonOpensItsScreenAndTheMenuReturnsOnBack)
     QTest::mouseClick(screen->cmdBack, Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(screen.isNull());
-    EXPECT_TRUE(menuShowing());
+    QTRY_VERIFY(menuShowing());
 }
 
 TEST_F(MainMenuTest, ExitCancelledAtTheSavePromptKeepsEverything)
@@ -462,6 +498,6 @@ TEST_F(MainMenuTest, TheNamingButtonsOpenTheirScreensAsChildWindows)
         QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("cmdBack")), Qt::LeftButton);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(screen.isNull());
-        EXPECT_TRUE(menuShowing());
+        QTRY_VERIFY(menuShowing());
     }
 }

@@ -44,7 +44,7 @@ TEST_F(ShowScheduleMenuTest, MenuButtonThreeOpensTheViewAndBackReturnsToTheMenu)
     QTest::mouseClick(view->cmdBack, Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(view.isNull());
-    EXPECT_TRUE(menu->isVisible());
+    QTRY_VERIFY(menu->isVisible());
     EXPECT_TRUE(menu->isEnabled());
     EXPECT_TRUE(menu->window()->isEnabled());
 }

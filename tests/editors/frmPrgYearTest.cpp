@@ -1,0 +1,92 @@
+// The annual special-day screen as the program opens it: its palette, the project it holds
+// open, painting through it, closing and opening again.
+
+#include "platform/SystemBeep.h"
+#include "tests/editors/EditorFixture.h"
+
+#include "platform/PromptSeam.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QKeyEvent>
+#include <QPushButton>
+
+namespace {
+
+class PrgYearTest : public EditorFixture {};
+
+TEST_F(PrgYearTest, OpensWithItsPaletteOnTheMonthsAroundToday)
+{
+    ASSERT_TRUE(openYear());
+    const QDate today = QDate::currentDate();
+    EXPECT_TRUE(year->isVisible());
+    EXPECT_TRUE(year->isEnabled());
+    EXPECT_EQ(year->windowTitle(), QStringLiteral("年間スケジュール"));
+    ASSERT_TRUE(frmInputPattern::isLoaded());
+    EXPECT_TRUE(frmInputPattern::Get().isVisible());
+    EXPECT_EQ(frmInputPattern::Get().miScheduleMode, schSpecialDay);
+    EXPECT_EQ(year->screen().miNowYear, today.year());
+    EXPECT_EQ(year->screen().miNowMonth, today.month());
+    EXPECT_EQ(year->sstMonth[0]->Tag(), QStringLiteral("%1/%2/").arg(today.year()).arg(today.month()));
+    EXPECT_EQ(year->cmdToday->text(), QStringLiteral("今日　") + today.toString(QStringLiteral("yyyy/M/d")));
+    // Printing is not part of this program.
+    EXPECT_FALSE(year->cmdPrint->isEnabled());
+}
+
+TEST_F(PrgYearTest, TodayAfterTheSpanOpensOnJulyOfTheLastYear)
+{
+    gState().giStartYear = QDate::currentDate().year() - 10;
+    ASSERT_TRUE(openYear());
+    EXPECT_EQ(year->screen().miNowYear, gState().giStartYear + 9);
+    EXPECT_EQ(year->screen().miNowMonth, 7);
+    EXPECT_EQ(year->sstMonth[5]->Tag(), QStringLiteral("%1/12/").arg(gState().giStartYear + 9));
+}
+
+TEST_F(PrgYearTest, PaintingADayWritesItAndMarksTheProjectEdited)
+{
+    ASSERT_TRUE(openYear());
+    palette(palRegister, 7, QStringLiteral("遠足"));
+    SpreadGrid &grid = *year->sstMonth[0];
+    // The cell below the first day number of the month.
+    int col = 1;
+    while (grid.GetText(col, 1).isEmpty())
+        ++col;
+    clickCell(grid, 2, col);
+    const QDate first = QDate::fromString(grid.Tag() + QStringLiteral("1"), QStringLiteral("yyyy/M/d"));
+    EXPECT_EQ(project.scalar(QStringLiteral("SELECT fldPattern FROM tblYear WHERE fldYear = ? AND fldMonth = ? AND "
+                                            "fldDay = 1 AND fldComment = '遠足'"),
+                             {first.year(), first.month()})
+                  .toInt(),
+              7);
+    EXPECT_TRUE(gState().gfEdited);
+    EXPECT_EQ(grid.GetText(col, 2), QStringLiteral("7"));
+}
+
+TEST_F(PrgYearTest, BackClosesThePaletteAndAReopenStartsAfresh)
+{
+    ASSERT_TRUE(openYear());
+    QTest::mouseClick(year->cmdNextMonth, Qt::LeftButton);
+    QTest::mouseClick(year->lblZoom[2], Qt::LeftButton);
+    ASSERT_TRUE(year->screen().mfZoomUp);
+
+    QTest::mouseClick(year->cmdBack, Qt::LeftButton);
+    QTRY_VERIFY(year.isNull());
+    EXPECT_FALSE(frmInputPattern::isLoaded());
+
+    ASSERT_TRUE(openYear());
+    EXPECT_FALSE(year->screen().mfZoomUp);
+    EXPECT_EQ(year->screen().miNowMonth, QDate::currentDate().month());
+    EXPECT_TRUE(frmInputPattern::Get().isVisible());
+}
+
+TEST_F(PrgYearTest, F1DoesNothing)
+{
+    ASSERT_TRUE(openYear());
+    const int beeps = SystemBeep::count();
+    QTest::keyClick(year, Qt::Key_F1);
+    EXPECT_TRUE(year->isVisible());
+    EXPECT_TRUE(PromptSeam::shown().empty());
+    EXPECT_EQ(SystemBeep::count(), beeps);
+}
+
+} // namespace
