@@ -111,7 +111,8 @@ QString gfnsInstanceLockPath(const QString &programFolder)
 }
 
 frmMain::frmMain()
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                           | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("QVR-QZ290 設定ソフト"));
@@ -524,7 +525,7 @@ void frmMain::Form_Unload()
     mInstanceLock.reset();
     hide();
     deleteLater();
-    QCoreApplication::exit(0);
+    emit ended();
 }
 
 void frmMain::cmdIsLoaded_Click()

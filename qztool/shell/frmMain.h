@@ -57,7 +57,7 @@ public:
     void tcpSock_Error(int Number, const QString &Description, const QString &sCode);
 
     // Ends the program: removes the work files and the icon, unloads the other windows and
-    // quits the event loop.
+    // itself, and tells the program to leave its event loop (ended).
     void Form_Unload();
 
     std::array<QIcon, 7> imgIcon; // images 1-6; 4 is never shown
@@ -85,6 +85,9 @@ public:
     int iconIndex() const { return miIconIdx; }
     int restartCount() const { return miRestartCount; }
     bool popupEnabled() const { return mfPopupEnabled; }
+
+signals:
+    void ended();
 
 private slots:
     void mnuSettingQZ_Click();

@@ -19,5 +19,6 @@ int main(int argc, char *argv[])
     gsbInstallQzMsgBoxHook();
     if (!frmMain::Main(systemQzStartEnvironment(app.arguments(), QCoreApplication::applicationDirPath())))
         return EXIT_FAILURE;
+    QObject::connect(frmMain::loaded(), &frmMain::ended, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     return app.exec();
 }

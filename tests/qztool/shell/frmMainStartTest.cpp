@@ -1,5 +1,6 @@
 #include "platform/PromptSeam.h"
 #include "tests/qztool/shell/QzStartFixture.h"
+#include "tests/support/WindowSystemClose.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -146,6 +147,9 @@ TEST_F(QzStartTest, WithoutANotificationAreaTheWindowIsShownInstead)
     EXPECT_TRUE(window->isVisible());
     EXPECT_FALSE(window->trayIcon->isVisible());
     EXPECT_TRUE(window->cmdEnd->isEnabled());
+    // The window has no Close: the program ends only through its End button.
+    EXPECT_FALSE(windowSystemClose(*window));
+    EXPECT_TRUE(window->isVisible());
 }
 
 struct FailedCheck {

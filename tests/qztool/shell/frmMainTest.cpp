@@ -52,6 +52,7 @@ TEST_F(QzMainWindowTest, IconStates)
     gQz().gfMonitorUse = true;
     window->msbIconChange(ticError, false);
     QTRY_COMPARE(window->iconIndex(), 5); // the blink alternates 6 and 5 every 500 ms
+    EXPECT_EQ(window->trayIcon->toolTip(), QStringLiteral("QVR-QZ290設定ソフト")); // only the picture changes
 }
 
 TEST_F(QzMainWindowTest, IconStateDrivesTheWatchdogOfALoadedMonitorAndTheRestartTimer)
@@ -159,7 +160,10 @@ TEST_F(QzMainWindowTest, ExitWhileNotRegisteredEndsAtOnceAndCleansUp)
     writeProgramFile(QStringLiteral("QZREGIST.tmp"), "x");
     writeProgramFile(QStringLiteral("QZ-NET.DAT"), "x");
     frmVersion::load()->show();
+    bool ended = false;
+    QObject::connect(window, &frmMain::ended, [&ended] { ended = true; });
     QTest::mouseClick(window->cmdEnd, Qt::LeftButton);
+    EXPECT_TRUE(ended);
     for (const char *name : {"QZTemp.dat", "QZREGIST.tmp", "QZ-NET.DAT"})
         EXPECT_FALSE(QFile::exists(programFile(QLatin1String(name)))) << name;
     EXPECT_FALSE(window->trayIcon->isVisible());

@@ -6,6 +6,7 @@
 #include "tests/qztool/shell/QzFixture.h"
 
 #include <QFile>
+#include <cstdio>
 
 namespace {
 
@@ -160,6 +161,23 @@ TEST_F(QzSettingTest, WorkDatabaseIsRebuiltFromTheTemplates)
     // The copy keeps the template's key: one row per adapter number.
     work.execute(QStringLiteral("INSERT INTO tblSettingQZ (fldNum) VALUES (1)"));
     EXPECT_THROW(work.execute(QStringLiteral("INSERT INTO tblSettingQZ (fldNum) VALUES (1)")), DbError);
+    EXPECT_FALSE(QFile::exists(programFile(QStringLiteral("QZTemp.dat.part"))));
+}
+
+// A template that cannot be copied ends the program; no half-built work database is left.
+TEST_F(QzSettingTest, FailedRebuildEndsTheProgram)
+{
+    {
+        Database db(master());
+        db.execute(QStringLiteral("DROP TABLE tblMonitorQZ"));
+    }
+    // The child prints the box it would have shown.
+    const auto rebuild = [] {
+        PromptSeam::setScripted(true, [](const QString &what) { std::fprintf(stderr, "[%s]\n", what.toUtf8().constData()); });
+        fnfMakeWorkDatabase();
+    };
+    EXPECT_EXIT(rebuild(), testing::ExitedWithCode(EXIT_FAILURE), "重大なエラー\rNo.3078");
+    EXPECT_FALSE(QFile::exists(programFile(QStringLiteral("QZTemp.dat"))));
     EXPECT_FALSE(QFile::exists(programFile(QStringLiteral("QZTemp.dat.part"))));
 }
 
