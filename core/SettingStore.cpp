@@ -95,7 +95,8 @@ bool gfnfGetOption(const QString &item, QString &value)
 {
     return withMaster([&](Database &db) {
         const Recordset row = findRow(db, "tblOption", "fldOptionItem", item, optionMissing(item));
-        value = toText(row.value(QStringLiteral("fldOptionValue")));
+        const QVariant stored = row.value(QStringLiteral("fldOptionValue"));
+        value = stored.isNull() && gProgram().nullOptionReadsEmpty ? QString() : toText(stored);
     });
 }
 

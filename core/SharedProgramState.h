@@ -23,6 +23,8 @@ struct ProgramIdentity {
     // Each opening and closing of a database through gsbOpenDatabase/gsbCloseDatabase is
     // written to the debug log.
     bool logDatabaseUse = false;
+    // An option value stored as Null reads as an empty text; otherwise it is an error.
+    bool nullOptionReadsEmpty = false;
     // The numbered messages; empty: QVR-PC's catalogue.
     std::function<MsgBoxRequest(int number, const ErrorInfo &handling)> catalogue;
 };

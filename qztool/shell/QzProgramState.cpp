@@ -17,6 +17,7 @@ void resetQzProgramState()
     identity.debugLogName = QStringLiteral("\\QVR-PCQZ.log");
     identity.msgBoxCaption = QStringLiteral("QVR-QZ290");
     identity.logDatabaseUse = true;
+    identity.nullOptionReadsEmpty = true;
     identity.catalogue = gfnQzMsgRequest;
     setProgramIdentity(identity);
 }

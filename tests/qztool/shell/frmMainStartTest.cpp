@@ -53,6 +53,16 @@ TEST_F(QzStartTest, AnyFirstStartValueWithoutANumberCountsAsFirstStart)
     }
 }
 
+TEST_F(QzStartTest, NullFirstStartValueCountsAsFirstStart)
+{
+    {
+        Database db(programFile(QStringLiteral("Mastqz.dat")));
+        db.execute(QStringLiteral("UPDATE tblOption SET fldOptionValue = NULL WHERE fldOptionItem = '初回起動'"));
+    }
+    ASSERT_TRUE(frmMain::Main(environment));
+    EXPECT_EQ(optionDialogShown, 1);
+}
+
 TEST_F(QzStartTest, WithMonitoringOffTheMenuIsUnlockedAtOnce)
 {
     normalStart(false);
