@@ -20,9 +20,8 @@ struct ProgramIdentity {
     QString masterDatabase = QStringLiteral("Master.dat"); // in the program folder
     QString debugLogName = QStringLiteral("\\QVR-PC.log"); // in the program folder
     QString msgBoxCaption = QStringLiteral("QVR-X740");
-    // Each opening and closing of a database through gsbOpenDatabase/gsbCloseDatabase is
-    // written to the debug log.
-    bool logDatabaseUse = false;
+    // The database open and close routines and the wheel hook write a debug-log line each.
+    bool logRoutineUse = false;
     // An option value stored as Null reads as an empty text; otherwise it is an error.
     bool nullOptionReadsEmpty = false;
     // The numbered messages; empty: QVR-PC's catalogue.

@@ -32,7 +32,7 @@ void gsbOpenDatabase(Database &db, const QString &path)
 {
     try {
         db.open(path, Database::Mode::ReadWrite);
-        if (gProgram().logDatabaseUse)
+        if (gProgram().logRoutineUse)
             gsbWriteDebugLog(QStringLiteral("Database Open : ") + QFileInfo(path).absoluteFilePath());
     } catch (const DbError &e) {
         report(QString(), e.number(), e.description(), true);
@@ -42,7 +42,7 @@ void gsbOpenDatabase(Database &db, const QString &path)
 void gsbCloseDatabase(Database &db) noexcept
 {
     try {
-        if (gProgram().logDatabaseUse)
+        if (gProgram().logRoutineUse)
             gsbWriteDebugLog(QStringLiteral("Database Close"));
     } catch (...) {
         // Closing never reports, not even a log that could not be written.

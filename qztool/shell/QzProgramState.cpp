@@ -16,7 +16,7 @@ void resetQzProgramState()
     identity.masterDatabase = QStringLiteral("Mastqz.dat");
     identity.debugLogName = QStringLiteral("\\QVR-PCQZ.log");
     identity.msgBoxCaption = QStringLiteral("QVR-QZ290");
-    identity.logDatabaseUse = true;
+    identity.logRoutineUse = true;
     identity.nullOptionReadsEmpty = true;
     identity.catalogue = gfnQzMsgRequest;
     setProgramIdentity(identity);

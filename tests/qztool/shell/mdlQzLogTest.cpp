@@ -1,10 +1,12 @@
 #include "core/mdlSub.h"
+#include "core/mdlWheelScroll.h"
 #include "platform/Database.h"
 #include "platform/PromptSeam.h"
 #include "qztool/shell/mdlQzLog.h"
 #include "tests/qztool/shell/QzFixture.h"
 
 #include <QRegularExpression>
+#include <QTableWidget>
 
 namespace {
 
@@ -60,6 +62,18 @@ TEST_F(QzLogTest, DatabaseOpenAndCloseAreLoggedInDebugMode)
     EXPECT_TRUE(log.contains(QStringLiteral(" Database Open : ") + programFile(QStringLiteral("Mastqz.dat")) + QStringLiteral("\r\n")))
         << log.toStdString();
     EXPECT_EQ(log.count(QStringLiteral(" Database Close\r\n")), 2);
+}
+
+TEST_F(QzLogTest, WheelHookIsLoggedInDebugMode)
+{
+    gQz().gfDebugMode = true;
+    QWidget form;
+    auto *grid = new QTableWidget(3, 3, &form);
+    gsbWheelHook(&form, grid);
+    gsbWheelUnhook();
+    const QString log = debugLog();
+    EXPECT_TRUE(log.contains(QStringLiteral(" WheelStart\r\n")) && log.endsWith(QStringLiteral(" WheelEnd\r\n")))
+        << log.toStdString();
 }
 
 TEST_F(QzLogTest, DisplayTexts)
