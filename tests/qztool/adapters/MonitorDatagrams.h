@@ -1,0 +1,16 @@
+#pragma once
+// Status datagrams as the main unit sends them, for the monitor's tests.
+
+#include "tests/support/Bytes.h"
+
+#include <QByteArray>
+
+inline QByteArray datagram(int command, const QByteArray &data)
+{
+    return QByteArray("QVRQZ") + bytes({0x10, quint8(command), quint8(data.size())}) + data;
+}
+
+inline QByteArray stateChange(std::initializer_list<unsigned char> record)
+{
+    return datagram(0x22, bytes(record));
+}
