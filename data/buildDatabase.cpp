@@ -1,7 +1,7 @@
 // Build-time tool: makes one shipped database ("Master.dat", "Comment.dat" or the adapter
-// tool's "Mastqz.dat") from its SQL text. The tables of the first two come from the schema
-// modules of core/, so the shipped templates and the project databases the program creates can
-// never differ in shape; "Mastqz.dat" is wholly its SQL text.
+// tool's "Mastqz.dat") from its SQL text. The template tables come from the schema modules
+// (core/, qztool/adapters/), so the shipped templates and the databases the programs create
+// can never differ in shape.
 //   qvr_databuild master|comment|mastqz <output> <sql file>...
 // The file is assembled under a scratch name and renamed into place, so a failed build never
 // leaves a half-filled database where the tests and the program would take it for whole.
@@ -9,6 +9,7 @@
 #include "core/CommentSchema.h"
 #include "core/ProjectSchema.h"
 #include "platform/Database.h"
+#include "qztool/adapters/QzAdapterSchema.h"
 
 #include <QFile>
 #include <cstdio>
@@ -34,6 +35,8 @@ void build(const QString &kind, const QString &output, const QStringList &sqlFil
             createProjectTables(db, SettingHints::With);
         else if (kind == QLatin1String("comment"))
             createCommentTables(db);
+        else
+            createAdapterTables(db);
         for (const QString &sqlFile : sqlFiles) {
             try {
                 db.executeScript(readSql(sqlFile));

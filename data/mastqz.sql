@@ -1,8 +1,8 @@
--- The adapter tool's shipped database "Mastqz.dat": named options, the numbered local settings
--- and the template tables that the tool copies into its work database "QZTemp.dat" at every
--- start. A fresh installation starts with the LAN, monitoring, alarm and pop-up off, the unit
--- port 56000, the monitor port 56011, a 10-second monitor interval and re-registration after
--- 3 minutes.
+-- The adapter tool's shipped database "Mastqz.dat": named options and the numbered local
+-- settings. The build adds the empty adapter tables (qztool/adapters/QzAdapterSchema) that the
+-- tool copies into its work database "QZTemp.dat" at every start. A fresh installation starts
+-- with the LAN, monitoring, alarm and pop-up off, the unit port 56000, the monitor port 56011,
+-- a 10-second monitor interval and re-registration after 3 minutes.
 
 CREATE TABLE tblOption (
     fldOptionItem TEXT NOT NULL PRIMARY KEY,
@@ -16,46 +16,6 @@ CREATE TABLE tblLocalSetting (
     fldValue2 SMALLINT DEFAULT 0,
     fldValue3 SMALLINT DEFAULT 0,
     fldValue4 SMALLINT DEFAULT 0
-);
-
--- The edited adapter list and the list as the main unit last returned it share one shape.
-CREATE TABLE tblSettingQZ (
-    fldNum INTEGER NOT NULL PRIMARY KEY,
-    fldIpAdd1 TINYINT DEFAULT 0, fldIpAdd2 TINYINT DEFAULT 0, fldIpAdd3 TINYINT DEFAULT 0, fldIpAdd4 TINYINT DEFAULT 0,
-    fldSubnet1 TINYINT DEFAULT 0, fldSubnet2 TINYINT DEFAULT 0, fldSubnet3 TINYINT DEFAULT 0, fldSubnet4 TINYINT DEFAULT 0,
-    fldGateway1 TINYINT DEFAULT 0, fldGateway2 TINYINT DEFAULT 0, fldGateway3 TINYINT DEFAULT 0, fldGateway4 TINYINT DEFAULT 0,
-    fldPort INTEGER DEFAULT 0,
-    fldRemoteCh1 TINYINT DEFAULT 0,
-    fldRemoteCh2 TINYINT DEFAULT 0,
-    fldComment TEXT DEFAULT '',
-    fldCommentQVR TEXT,
-    fldMacAdd1 TINYINT DEFAULT 0, fldMacAdd2 TINYINT DEFAULT 0, fldMacAdd3 TINYINT DEFAULT 0,
-    fldMacAdd4 TINYINT DEFAULT 0, fldMacAdd5 TINYINT DEFAULT 0, fldMacAdd6 TINYINT DEFAULT 0,
-    fldState TINYINT DEFAULT 0
-);
-
-CREATE TABLE tblMonitorQZ (
-    fldNum INTEGER NOT NULL PRIMARY KEY,
-    fldIpAdd1 TINYINT DEFAULT 0, fldIpAdd2 TINYINT DEFAULT 0, fldIpAdd3 TINYINT DEFAULT 0, fldIpAdd4 TINYINT DEFAULT 0,
-    fldSubnet1 TINYINT DEFAULT 0, fldSubnet2 TINYINT DEFAULT 0, fldSubnet3 TINYINT DEFAULT 0, fldSubnet4 TINYINT DEFAULT 0,
-    fldGateway1 TINYINT DEFAULT 0, fldGateway2 TINYINT DEFAULT 0, fldGateway3 TINYINT DEFAULT 0, fldGateway4 TINYINT DEFAULT 0,
-    fldPort INTEGER DEFAULT 0,
-    fldRemoteCh1 TINYINT DEFAULT 0,
-    fldRemoteCh2 TINYINT DEFAULT 0,
-    fldComment TEXT DEFAULT '',
-    fldCommentQVR TEXT,
-    fldMacAdd1 TINYINT DEFAULT 0, fldMacAdd2 TINYINT DEFAULT 0, fldMacAdd3 TINYINT DEFAULT 0,
-    fldMacAdd4 TINYINT DEFAULT 0, fldMacAdd5 TINYINT DEFAULT 0, fldMacAdd6 TINYINT DEFAULT 0,
-    fldState TINYINT DEFAULT 0
-);
-
-CREATE TABLE tblRemoteData (
-    fldRemoteNo SMALLINT NOT NULL PRIMARY KEY,
-    fldStartChime TINYINT DEFAULT 0,
-    fldMessage TINYINT DEFAULT 0,
-    fldMsgRepeat TINYINT DEFAULT 0,
-    fldEndChime TINYINT DEFAULT 0,
-    fldState TINYINT DEFAULT 0
 );
 
 -- The identity pair is what the start-up compares, byte for byte.
