@@ -4,20 +4,6 @@
 -- with the LAN, monitoring, alarm and pop-up off, the unit port 56000, the monitor port 56011,
 -- a 10-second monitor interval and re-registration after 3 minutes.
 
-CREATE TABLE tblOption (
-    fldOptionItem TEXT NOT NULL PRIMARY KEY,
-    fldOptionValue TEXT DEFAULT ''
-);
-
-CREATE TABLE tblLocalSetting (
-    fldSettingNo SMALLINT NOT NULL PRIMARY KEY,
-    fldEnable SMALLINT DEFAULT 0,
-    fldValue1 SMALLINT DEFAULT 0,
-    fldValue2 SMALLINT DEFAULT 0,
-    fldValue3 SMALLINT DEFAULT 0,
-    fldValue4 SMALLINT DEFAULT 0
-);
-
 -- The identity pair is what the start-up compares, byte for byte.
 INSERT INTO tblOption (fldOptionItem, fldOptionValue) VALUES
     ('ソフト名', 'QVR-QZ290設定ソフト'),
