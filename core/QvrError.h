@@ -10,7 +10,13 @@ namespace ErrNo {
 constexpr int Overflow = 6;           // a value does not fit its encoding
 constexpr int SubscriptOutOfRange = 9;
 constexpr int TypeMismatch = 13;
+constexpr int DeviceIO = 57;
 constexpr int DeviceUnavailable = 68;  // the path lies on no drive, or the drive cannot be asked
+constexpr int InvalidPropertyValue = 380;
+constexpr int WrongArguments = 450;
+constexpr int PrinterError = 482;
+constexpr int PrinterPropertyUnsupported = 483;
+constexpr int PrinterInfoUnavailable = 484; // also: no printer installed
 constexpr int InternalCancel = 32755; // unwinds silently to the command that started the work
 }
 

@@ -14,6 +14,8 @@
 #include "platform/MsgBoxCodes.h"
 #include "platform/SpreadGrid.h"
 #include "platform/SystemBeep.h"
+#include "printing/frmSetPrinter.h"
+#include "printing/mdlPrintSetting.h"
 #include "schedule/mdlUsage.h"
 
 #include <QComboBox>
@@ -144,8 +146,6 @@ frmSetMessage::frmSetMessage()
     lstComment2->resize(153, 112);
     cmdPrint = named(new QPushButton(QStringLiteral("印刷"), this), "cmdPrint", {560, 430, 150, 40});
     cmdBack = named(new QPushButton(QStringLiteral("戻る"), this), "cmdBack", {730, 430, 150, 40});
-    // Printing is not part of this program.
-    cmdPrint->setEnabled(false);
 
     mComments = new CommentPickList(cboComment1, lstComment2, txtCommentQvr, this);
     gsbBindNumberBox(txtCh, updCh);
@@ -167,6 +167,7 @@ frmSetMessage::frmSetMessage()
     connect(cmdSet, &QPushButton::clicked, this, guarded(&frmSetMessage::cmdSet_Click));
     connect(cmdDelete, &QPushButton::clicked, this, guarded(&frmSetMessage::cmdDelete_Click));
     connect(cmdBack, &QPushButton::clicked, this, &frmSetMessage::cmdBack_Click);
+    connect(cmdPrint, &QPushButton::clicked, this, guarded(&frmSetMessage::cmdPrint_Click));
 }
 
 frmSetMessage::~frmSetMessage()
@@ -362,6 +363,9 @@ void frmSetMessage::cmdDelete_ClearAll()
 }
 
 void frmSetMessage::cmdBack_Click() { close(); }
+
+// The shown tab's list: the chime list (job 1) or the message list (job 2).
+void frmSetMessage::cmdPrint_Click() { gsbShowPrintSetting(tabSource->currentIndex() + pmChimeList, 0); }
 
 QWidget *frmSetMessage::nextOnEnter(QObject *from) const
 {

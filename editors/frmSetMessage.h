@@ -67,6 +67,7 @@ private slots:
     void cmdDelete_Click();
     void cmdDelete_ClearAll();
     void cmdBack_Click();
+    void cmdPrint_Click();
 
 private:
     bool onChimeTab() const;

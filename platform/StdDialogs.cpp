@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <algorithm>
 #include <optional>
@@ -104,6 +106,15 @@ QString pickFolder(QWidget *parent, const QString &title, const QString &initial
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();
+}
+
+bool printerSetup(QWidget *parent, QPrinter *printer, const QString &name)
+{
+    const QVariant scripted = PromptSeam::answer({QStringLiteral("printer"), name}, false);
+    if (PromptSeam::isScripted())
+        return scripted.toBool();
+    QPageSetupDialog dialog(printer, parent);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 } // namespace StdDialogs

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+class QPrinter;
 class QWidget;
 
 namespace StdDialogs {
@@ -21,5 +22,9 @@ QString openFile(QWidget *parent, const QString &title, const QString &folder, c
 QString saveFile(QWidget *parent, const QString &title, const QString &fileName, const QString &filter);
 // The chosen folder, starting at `initial`; empty when cancelled.
 QString pickFolder(QWidget *parent, const QString &title, const QString &initial, bool allowNewFolder);
+
+// The printer set-up dialog on `printer`, named `name` (its paper and orientation); true when
+// accepted. Scripted, the queued answer is a bool.
+bool printerSetup(QWidget *parent, QPrinter *printer, const QString &name);
 
 } // namespace StdDialogs

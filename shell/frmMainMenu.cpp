@@ -9,6 +9,7 @@
 #include "core/mdlMsg.h"
 #include "platform/StdDialogs.h"
 #include "platform/SystemBeep.h"
+#include "printing/frmSetPrinter.h"
 #include "shell/MainMenuDispatch.h"
 #include "shell/MenuControlWidgets.h"
 #include "core/ModalPrompt.h"
@@ -129,11 +130,14 @@ frmMainMenu::frmMainMenu()
     }
     buildMenuControls();
     setChildWindowClosedHandler([this] { msbShowMenu(); });
+    // Printed pages name the open project as the menu shows it.
+    frmSetPrinter::setFileNameSource([this] { return mFiles.display().lblLoadFileName; });
 }
 
 frmMainMenu::~frmMainMenu()
 {
     setChildWindowClosedHandler({});
+    frmSetPrinter::setFileNameSource({});
     // The menus live in the main window's menu bar.
     delete mnuFile;
     delete mnuSetting;

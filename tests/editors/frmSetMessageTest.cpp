@@ -2,7 +2,9 @@
 #include "core/ProgramState.h"
 #include "editors/mdlSetMessage.h"
 #include "platform/MsgBoxCodes.h"
+#include "platform/Printers.h"
 #include "platform/PromptSeam.h"
+#include "printing/frmSetPrinter.h"
 #include "platform/SpreadGrid.h"
 #include "schedule/mdlUsage.h"
 #include "tests/editors/SoundRegisterFixture.h"
@@ -10,6 +12,8 @@
 #include <QLabel>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <cstdio>
 #include <gtest/gtest.h>
 
@@ -45,7 +49,6 @@ TEST_F(SetMessageTest, OpensOnChannel1OfTheChimeTabAndEachTabSetsItsFrame)
     EXPECT_EQ(screen->cboComment1->property("Tag").toString(), QStringLiteral("tblSchoolChime"));
     EXPECT_EQ(screen->lblComment1->text(), QStringLiteral("チャイム"));
     EXPECT_FALSE(screen->sstSource[1]->isEnabled());
-    EXPECT_FALSE(screen->cmdPrint->isEnabled());   // printing is not part of this program
 
     screen->tabSource->setCurrentIndex(1);
     EXPECT_TRUE(screen->sstSource[1]->isEnabled());
@@ -282,6 +285,25 @@ TEST_F(SetMessageTest, ClickingAGridRowLoadsItsChannel)
 } // namespace
 
 namespace {
+
+TEST_F(SetMessageTest, PrintButtonOpensThePrintDialogForTheShownTabsList)
+{
+    QTemporaryDir pdfs;
+    Printers::replaceForTest({{QStringLiteral("Office"), QStringLiteral("USB001")}}, pdfs.path());
+    open();
+    QStringList captions;
+    for (int tab : {0, 1}) {
+        screen->tabSource->setCurrentIndex(tab);
+        QTimer::singleShot(0, [&] {
+            captions << frmSetPrinter::loaded()->windowTitle();
+            QTest::mouseClick(frmSetPrinter::loaded()->cmdBack, Qt::LeftButton);
+        });
+        QTest::mouseClick(screen->cmdPrint, Qt::LeftButton);
+    }
+    Printers::restorePlatform();
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("印刷 - チャイム"), QStringLiteral("印刷 - メッセージ")}));
+    EXPECT_EQ(frmSetPrinter::loaded(), nullptr);
+}
 
 TEST_F(SetMessageTest, AProjectWithoutItsTablesClosesTheScreen)
 {

@@ -14,6 +14,8 @@
 #include "shell/frmMain.h"
 #include "shell/frmMainMenu.h"
 #include "shell/frmMaintenance.h"
+#include "printing/frmSetPrinter.h"
+#include "tests/printing/RecordingPage.h"
 #include "tests/shell/StartUpFixture.h"
 
 #include <QAction>
@@ -113,6 +115,17 @@ TEST_F(MainMenuTest, StartsWithANewProjectAndTheFunctionsOfThisProgram)
     EXPECT_TRUE(menu->mnuFile->menuAction()->isEnabled());
     EXPECT_FALSE(menu->mnuDebug->menuAction()->isVisible());
     EXPECT_FALSE(menu->mnuMaintenanceFirm->isVisible());
+}
+
+TEST_F(MainMenuTest, PrintedPagesNameTheProjectAsTheMenuShowsIt)
+{
+    ASSERT_TRUE(start());
+    frmSetPrinter dialog(pmChimeList);
+    RecordedJob recorded;
+    dialog.job.moPrintTarget = &recorded.target;
+    dialog.job.miPrintRight = 10000;
+    dialog.fniPrintHeader();
+    EXPECT_TRUE(recorded.page.find(QStringLiteral("ファイル名：新規")));
 }
 
 TEST_F(MainMenuTest, AChildScreenSitsInTheWorkAreaAndTheMenuReturnsWhenItCloses)

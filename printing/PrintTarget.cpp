@@ -1,0 +1,157 @@
+#include "printing/PrintTarget.h"
+
+#include <QFontMetricsF>
+#include <QPaintDevice>
+#include <QPen>
+#include <cmath>
+
+namespace {
+constexpr double kTwipsPerInch = 1440.0;
+constexpr double kTwipsPerPoint = 20.0;
+}
+
+int gfniRoundEven(double x) { return static_cast<int>(std::nearbyint(x)); }
+
+int gfniMmToTwips(int mm)
+{
+    // The factor is the single-precision 56.7, so 15 mm gives 851 twips and 25 mm 1418.
+    constexpr double kFactor = static_cast<double>(56.7f);
+    return gfniRoundEven(mm * kFactor);
+}
+
+PrintTarget::PrintTarget(QPaintDevice *device, std::function<bool()> newPage)
+    : m_device(device), m_newPage(std::move(newPage)), m_fontName(QStringLiteral("ＭＳ ゴシック"))
+{
+}
+
+void PrintTarget::begin()
+{
+    if (m_begun)
+        return;
+    m_begun = true;
+    if (!m_painter.begin(m_device)) {
+        m_failed = true;
+        return;
+    }
+    // One logical unit is one twip on the device.
+    m_painter.scale(m_device->logicalDpiX() / kTwipsPerInch, m_device->logicalDpiY() / kTwipsPerInch);
+    m_painter.setRenderHint(QPainter::TextAntialiasing);
+    applyPen();
+    applyTextBackground();
+    m_painter.setFont(font());
+}
+
+PrintTarget::~PrintTarget() { end(); }
+
+void PrintTarget::end()
+{
+    if (m_painter.isActive())
+        m_painter.end();
+}
+
+QFont PrintTarget::font() const
+{
+    QFont font(m_fontName);
+    // Sized in logical units, so the font scales with the twips transform like everything else.
+    font.setPixelSize(std::max(1, gfniRoundEven(m_fontPoints * kTwipsPerPoint)));
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+void PrintTarget::setFont(const QString &name, double points)
+{
+    m_fontName = name;
+    m_fontPoints = points;
+    if (m_painter.isActive())
+        m_painter.setFont(font());
+}
+
+void PrintTarget::setLineWidth(int devicePixels)
+{
+    m_lineWidth = devicePixels;
+    if (m_painter.isActive())
+        applyPen();
+}
+
+void PrintTarget::applyPen()
+{
+    QPen pen(Qt::black);
+    pen.setCosmetic(true); // width in device pixels whatever the transform
+    pen.setWidth(std::max(1, m_lineWidth));
+    m_painter.setPen(pen);
+}
+
+void PrintTarget::setTransparentText(bool transparent)
+{
+    m_transparentText = transparent;
+    if (m_painter.isActive())
+        applyTextBackground();
+}
+
+void PrintTarget::applyTextBackground()
+{
+    m_painter.setBackgroundMode(m_transparentText ? Qt::TransparentMode : Qt::OpaqueMode);
+    m_painter.setBackground(Qt::white);
+    m_painter.setBrush(Qt::NoBrush);
+}
+
+double PrintTarget::textWidth(const QString &text) const
+{
+    return QFontMetricsF(font()).horizontalAdvance(text);
+}
+
+double PrintTarget::textHeight(const QString &) const { return QFontMetricsF(font()).height(); }
+
+void PrintTarget::printText(double x, double y, const QString &text)
+{
+    if (text.isEmpty())
+        return;
+    takePendingPage();
+    m_painter.drawText(QPointF(x, y + QFontMetricsF(font()).ascent()), text);
+}
+
+void PrintTarget::line(double x, double y, double dx, double dy)
+{
+    takePendingPage();
+    m_painter.drawLine(QPointF(x, y), QPointF(x + dx, y + dy));
+}
+
+void PrintTarget::box(double x, double y, double width, double height)
+{
+    takePendingPage();
+    m_painter.setBrush(Qt::NoBrush);
+    m_painter.drawRect(QRectF(x, y, width, height));
+}
+
+void PrintTarget::fillBox(double x, double y, double width, double height, const QColor &colour)
+{
+    takePendingPage();
+    m_painter.fillRect(QRectF(x, y, width, height), colour);
+}
+
+void PrintTarget::point(double x, double y, const QColor &colour)
+{
+    takePendingPage();
+    m_painter.fillRect(QRectF(x, y, twipsPerPixelX(), twipsPerPixelY()), colour);
+}
+
+void PrintTarget::newPage()
+{
+    if (m_newPage)
+        m_pagePending = true;
+}
+
+void PrintTarget::takePendingPage()
+{
+    begin();
+    if (!m_pagePending)
+        return;
+    m_pagePending = false;
+    if (m_newPage())
+        ++m_pagesBegun;
+    else
+        m_failed = true;
+}
+
+double PrintTarget::twipsPerPixelX() const { return kTwipsPerInch / m_device->logicalDpiX(); }
+double PrintTarget::twipsPerPixelY() const { return kTwipsPerInch / m_device->logicalDpiY(); }

@@ -1,0 +1,84 @@
+#pragma once
+// The drawing target of a print job: the printer, or the preview's page picture. Everything is
+// placed and measured in twips (1/1440 inch) with the origin at the top-left corner of what the
+// device draws on; fonts are named and sized in points, lines are as wide as the job's line
+// width in device pixels. Layouts measure their texts here, so printer and preview lay out
+// alike.
+
+#include <QColor>
+#include <QFont>
+#include <QPainter>
+#include <QString>
+#include <functional>
+
+class QPaintDevice;
+
+// x taken to the nearest integer, halves to the even neighbour.
+int gfniRoundEven(double x);
+// A length in whole millimetres as twips: mm × 56.7 (the single-precision factor) rounded.
+int gfniMmToTwips(int mm);
+
+class PrintTarget {
+public:
+    // Draws on `device`; `newPage` starts the next sheet (a printer's), absent on a picture.
+    explicit PrintTarget(QPaintDevice *device, std::function<bool()> newPage = {});
+    // The device refused a new sheet (a printer error).
+    bool failed() const { return m_failed; }
+    ~PrintTarget();
+    PrintTarget(const PrintTarget &) = delete;
+    PrintTarget &operator=(const PrintTarget &) = delete;
+
+    // The device is taken (a printer's document begun) at the first drawing, so a job that
+    // draws nothing leaves nothing behind.
+    bool isActive() const { return m_painter.isActive(); }
+    QPainter &painter() { return m_painter; }
+
+    void setFont(const QString &name, double points);
+    QString fontName() const { return m_fontName; }
+    double fontSize() const { return m_fontPoints; }
+    void setLineWidth(int devicePixels);
+    int lineWidth() const { return m_lineWidth; }
+    // Text backgrounds opaque (white) or transparent.
+    void setTransparentText(bool transparent);
+
+    double textWidth(const QString &text) const;
+    double textHeight(const QString &text) const;
+
+    // The text with its top-left corner at (x, y).
+    void printText(double x, double y, const QString &text);
+    // A line from (x, y) over (dx, dy).
+    void line(double x, double y, double dx, double dy);
+    // A rectangle outline from (x, y) of the given width and height.
+    void box(double x, double y, double width, double height);
+    void fillBox(double x, double y, double width, double height, const QColor &colour);
+    void point(double x, double y, const QColor &colour);
+    // Starts a new sheet. The sheet is taken only when something is drawn on it, so a new page
+    // after the last one leaves no blank sheet.
+    void newPage();
+    // Sheets begun so far (1 until a new page is drawn on).
+    int pagesBegun() const { return m_pagesBegun; }
+    void end();
+
+    // Twips per device pixel in each direction.
+    double twipsPerPixelX() const;
+    double twipsPerPixelY() const;
+
+private:
+    QFont font() const;
+    void begin();
+    void takePendingPage();
+    void applyPen();
+    void applyTextBackground();
+
+    QPaintDevice *m_device;
+    std::function<bool()> m_newPage;
+    QPainter m_painter;
+    QString m_fontName;
+    double m_fontPoints = 9;
+    int m_lineWidth = 1;
+    bool m_begun = false;
+    bool m_transparentText = true;
+    bool m_pagePending = false;
+    bool m_failed = false;
+    int m_pagesBegun = 1;
+};

@@ -1,0 +1,148 @@
+#include "printing/frmPrintPreview.h"
+
+#include "core/mdlErrorReport.h"
+#include "platform/Twips.h"
+#include "printing/frmSetPrinter.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+
+namespace {
+// The paper sits this far inside the viewport at either end of a scroll range.
+constexpr int kBorder = 120;
+
+template <class Control>
+Control *placed(Control *control, const char *name, int left, int top, int width, int height)
+{
+    control->setObjectName(QLatin1String(name));
+    control->setGeometry(Twips::toPixels(left, top, width, height));
+    return control;
+}
+}
+
+frmPrintPreview::frmPrintPreview(frmSetPrinter *printer)
+    : QDialog(printer, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_printer(printer)
+{
+    setObjectName(QStringLiteral("frmPrintPreview"));
+    setWindowTitle(QStringLiteral("プレビュー"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFixedSize(Twips::toPixels(12705), Twips::toPixels(10065));
+
+    cmdPageBack = placed(new QPushButton(QStringLiteral("前のページ"), this), "cmdPageBack", 240, 50, 1215, 375);
+    cmdPageNext = placed(new QPushButton(QStringLiteral("次のページ"), this), "cmdPageNext", 1560, 50, 1215, 375);
+    cmdBack = placed(new QPushButton(QStringLiteral("閉じる"), this), "cmdBack", 2880, 50, 1215, 375);
+    cmdBack->setDefault(true);
+    lblPage = placed(new QLabel(QStringLiteral("1/1"), this), "lblPage", 4800, 120, 570, 240);
+    lblPage->setFrameStyle(QFrame::Box | QFrame::Plain);
+    picView = placed(new QWidget(this), "picView", 120, 480, 12255, 9255);
+    picView->setAutoFillBackground(true);
+    QPalette workspace = picView->palette();
+    workspace.setColor(QPalette::Window, palette().color(QPalette::Dark));
+    picView->setPalette(workspace);
+    picPaper = placed(new QLabel(picView), "picPaper", kBorder, kBorder, 11906, 16838);
+    picPaper->setAutoFillBackground(true);
+    QPalette paper = picPaper->palette();
+    paper.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
+    picPaper->setPalette(paper);
+    vsbPage = placed(new QScrollBar(Qt::Vertical, this), "vsbPage", 12360, 480, 255, 9255);
+    vsbPage->setRange(0, 1255);
+    vsbPage->setSingleStep(314);
+    vsbPage->setPageStep(1255);
+    hsbPage = placed(new QScrollBar(Qt::Horizontal, this), "hsbPage", 120, 9720, 12255, 255);
+
+    const auto guarded = [this](void (frmPrintPreview::*handler)()) {
+        return [this, handler] { gsbRunGuarded([&] { (this->*handler)(); }); };
+    };
+    connect(cmdPageNext, &QPushButton::clicked, this, guarded(&frmPrintPreview::cmdPageNext_Click));
+    connect(cmdPageBack, &QPushButton::clicked, this, guarded(&frmPrintPreview::cmdPageBack_Click));
+    connect(cmdBack, &QPushButton::clicked, this, guarded(&frmPrintPreview::cmdBack_Click));
+    connect(vsbPage, &QScrollBar::valueChanged, this, &frmPrintPreview::vsbPage_Change);
+    connect(hsbPage, &QScrollBar::valueChanged, this, &frmPrintPreview::hsbPage_Change);
+
+    // Load
+    cmdPageBack->setEnabled(false);
+    cmdPageNext->setEnabled(false);
+    setPageLabel();
+}
+
+void frmPrintPreview::showPage(const QImage &page)
+{
+    picPaper->resize(page.size());
+    picPaper->setPixmap(QPixmap::fromImage(page));
+}
+
+void frmPrintPreview::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    Form_Activate();
+}
+
+void frmPrintPreview::setPageLabel()
+{
+    lblPage->setText(QStringLiteral("%1/%2").arg(m_printer->job.giPageNo).arg(m_printer->job.giPageCount));
+}
+
+void frmPrintPreview::Form_Activate()
+{
+    setPageLabel();
+    cmdPageNext->setEnabled(m_printer->job.giPageCount != 1);
+    cmdPageBack->setEnabled(false);
+    // Ranges in twips: the paper plus a border at either end, less what the viewport shows.
+    const auto range = [](QScrollBar *bar, int paper, int view) {
+        const int span = paper - view + 2 * kBorder;
+        const bool scrolls = paper + 2 * kBorder > view;
+        if (scrolls) {
+            bar->setRange(0, span);
+            bar->setPageStep(span);
+            bar->setSingleStep(span / 2);
+        }
+        bar->setEnabled(scrolls);
+        return scrolls;
+    };
+    m_hsbEnabled = range(hsbPage, picPaper->width() * Twips::PerPixel, picView->width() * Twips::PerPixel);
+    m_vsbEnabled = range(vsbPage, picPaper->height() * Twips::PerPixel, picView->height() * Twips::PerPixel);
+}
+
+void frmPrintPreview::vsbPage_Change(int value) { picPaper->move(picPaper->x(), Twips::toPixels(kBorder - value)); }
+
+void frmPrintPreview::hsbPage_Change(int value) { picPaper->move(Twips::toPixels(kBorder - value), picPaper->y()); }
+
+void frmPrintPreview::turnPage(int step)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    for (QWidget *control : {static_cast<QWidget *>(cmdPageBack), static_cast<QWidget *>(cmdPageNext),
+                             static_cast<QWidget *>(cmdBack), static_cast<QWidget *>(vsbPage),
+                             static_cast<QWidget *>(hsbPage)})
+        control->setEnabled(false);
+    QApplication::processEvents();
+    m_printer->job.giPageNo += step;
+    const QPointer<frmPrintPreview> alive(this);
+    m_printer->sbPrint();
+    QApplication::restoreOverrideCursor();
+    if (!alive)
+        return;   // the print run closed the preview (nothing to show, or a failure)
+    setPageLabel();
+    const int page = m_printer->job.giPageNo;
+    cmdPageNext->setEnabled(page <= m_printer->job.giPageCount - 1);
+    cmdPageBack->setEnabled(page > 1);
+    cmdBack->setEnabled(true);
+    vsbPage->setEnabled(m_vsbEnabled);
+    hsbPage->setEnabled(m_hsbEnabled);
+}
+
+void frmPrintPreview::cmdPageNext_Click() { turnPage(1); }
+
+void frmPrintPreview::cmdPageBack_Click() { turnPage(-1); }
+
+void frmPrintPreview::cmdBack_Click() { QDialog::reject(); }
+
+void frmPrintPreview::reject()
+{
+    if (cmdBack->isEnabled())
+        cmdBack_Click();
+}

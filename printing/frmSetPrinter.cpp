@@ -1,0 +1,792 @@
+#include "printing/frmSetPrinter.h"
+
+#include "core/ProgramState.h"
+#include "core/QvrError.h"
+#include "core/UpDownBuddy.h"
+#include "core/frmMsgBox.h"
+#include "core/mdlErrorReport.h"
+#include "core/mdlInput.h"
+#include "core/mdlInputText.h"
+#include "core/mdlMsg.h"
+#include "core/mdlSub.h"
+#include "platform/Database.h"
+#include "platform/MsgBoxCodes.h"
+#include "platform/Printers.h"
+#include "platform/Recordset.h"
+#include "platform/StdDialogs.h"
+#include "platform/SystemBeep.h"
+#include "platform/Twips.h"
+#include "printing/PrintTarget.h"
+#include "printing/frmPrintPreview.h"
+#include "printing/mdlApi.h"
+#include "printing/mdlPrintList.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QDateTime>
+#include <QGroupBox>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+
+namespace {
+frmSetPrinter *theInstance = nullptr;
+std::function<QString()> fileNameSource;
+
+const QString kPortrait = QStringLiteral("縦方向");
+const QString kLandscape = QStringLiteral("横方向");
+const QString kGothic = QStringLiteral("ＭＳ ゴシック");
+
+constexpr int kMarginMin = 1, kMarginMax = 30, kLineMin = 1, kLineMax = 5;
+// The preview page is drawn at the screen's scale: 15 twips a pixel.
+constexpr int kPreviewDpi = 96;
+
+// Stored print options of "Master.dat": item, default.
+struct PrintOption {
+    const char *item;
+    int defaultValue;
+};
+constexpr PrintOption kOptions[] = {
+    {"印刷の左余白", 25}, {"印刷の右余白", 15}, {"印刷の上余白", 15}, {"印刷の下余白", 15},
+    {"印刷の罫線幅", 4},  {"用紙幅", 210},      {"用紙高さ", 297},    {"用紙サイズ", 9},
+};
+enum OptionIndex { oLeft, oRight, oTop, oBottom, oLine, oWidth, oHeight, oPaper };
+
+// Box index of the margins: 0 left, 1 top, 2 right, 3 bottom.
+constexpr OptionIndex kMarginOption[4] = {oLeft, oTop, oRight, oBottom};
+
+struct PaperSize {
+    int code;
+    const char *label;
+    int width, height; // mm
+};
+constexpr PaperSize kPapers[] = {
+    {9, "Ａ４（210×297mm）", 210, 297},
+    {11, "Ａ５（148×210mm）", 148, 210},
+    {12, "Ｂ４（250×354mm）", 250, 354},
+    {13, "Ｂ５（182×257mm）", 182, 257},
+};
+
+QPageSize pageSizeOfCode(int code, int widthTwips, int heightTwips)
+{
+    switch (code) {
+    case 9: return QPageSize(QPageSize::A4);
+    case 11: return QPageSize(QPageSize::A5);
+    case 12: return QPageSize(QPageSize::B4);
+    case 13: return QPageSize(QPageSize::B5);
+    default:
+        return QPageSize(QSizeF(std::min(widthTwips, heightTwips) / 20.0, std::max(widthTwips, heightTwips) / 20.0),
+                         QPageSize::Point, QString(), QPageSize::ExactMatch);
+    }
+}
+
+// Job set-up: the stem of caption and title, and how the target and range groups look.
+struct JobSetup {
+    int code;
+    const char *stem;
+};
+constexpr JobSetup kJobs[] = {
+    {1, "チャイム"}, {2, "メッセージ"}, {3, "日課パターン"}, {4, "日課パターン表"}, {5, "日課パターン表"},
+    {6, "スケジュール"}, {7, "月間スケジュール"}, {8, "祝日スケジュール"}, {9, "休日スケジュール"},
+    {10, "年間スケジュール"}, {12, "装置設定"}, {13, "エラー情報"}, {14, "週間スケジュール"},
+};
+
+QString fullWidth(const QString &text)
+{
+    QString out;
+    for (QChar ch : text) {
+        if (ch == QLatin1Char(' '))
+            out += QChar(0x3000);
+        else if (ch.unicode() >= 0x21 && ch.unicode() <= 0x7E)
+            out += QChar(ch.unicode() - 0x21 + 0xFF01);
+        else
+            out += ch;
+    }
+    return out;
+}
+
+QString halfWidth(const QString &text)
+{
+    QString out;
+    for (QChar ch : text) {
+        if (ch.unicode() >= 0xFF01 && ch.unicode() <= 0xFF5E)
+            out += QChar(ch.unicode() - 0xFF01 + 0x21);
+        else
+            out += ch;
+    }
+    return out;
+}
+
+// The leading number of a picker's text ("２０２６年" reads 2026).
+int pickerNumber(const QComboBox *picker)
+{
+    const QString text = halfWidth(picker->currentText()).trimmed();
+    int digits = 0;
+    while (digits < text.size() && text.at(digits).isDigit())
+        ++digits;
+    return text.left(digits).toInt();
+}
+
+template <class Control>
+Control *named(Control *control, const QString &name, QRect place)
+{
+    control->setObjectName(name);
+    control->setGeometry(place);
+    return control;
+}
+
+int boxNumber(const QLineEdit *box) { return gfniRoundEven(box->text().toDouble()); }
+} // namespace
+
+frmSetPrinter *frmSetPrinter::loaded() { return theInstance; }
+
+void frmSetPrinter::setFileNameSource(std::function<QString()> source) { fileNameSource = std::move(source); }
+
+frmSetPrinter::frmSetPrinter(int printMode, QWidget *parent)
+    : QDialog(parent), giPatternNo(gState().print.giPatternNo)
+{
+    theInstance = this;
+    job.giPrintMode = printMode;
+    job.fniPrintHeader = [this] { return fniPrintHeader(); };
+    job.sbShowPrintProgress = [this](int iPage, int iPageCount) { sbShowPrintProgress(iPage, iPageCount); };
+    setObjectName(QStringLiteral("frmSetPrinter"));
+    resize(560, 470);
+
+    fraPrinter = named(new QGroupBox(QStringLiteral("ﾌﾟﾘﾝﾀ"), this), QStringLiteral("fraPrinter"), {10, 10, 540, 80});
+    new QLabel(QStringLiteral("プリンタ名："), fraPrinter);
+    cboPrinter = named(new QComboBox(fraPrinter), QStringLiteral("cboPrinter"), {100, 20, 300, 24});
+    cboPrinter->setToolTip(QStringLiteral("印刷するプリンタを選択してください。"));
+    named(new QLabel(QStringLiteral("場所："), fraPrinter), QStringLiteral("lblPlace"), {10, 52, 80, 20});
+    lblPrinterInfo = named(new QLabel(fraPrinter), QStringLiteral("lblPrinterInfo"), {100, 52, 300, 20});
+    cmdProperty = named(new QPushButton(QStringLiteral("ﾌﾟﾛﾊﾟﾃｨ"), fraPrinter), QStringLiteral("cmdProperty"), {420, 20, 100, 28});
+
+    fraPaper = named(new QGroupBox(QStringLiteral("用紙"), this), QStringLiteral("fraPaper"), {10, 96, 270, 80});
+    named(new QLabel(QStringLiteral("用紙サイズ："), fraPaper), QStringLiteral("lblPaperCaption"), {10, 22, 90, 20});
+    lblPaperSize = named(new QLabel(fraPaper), QStringLiteral("lblPaperSize"), {100, 22, 160, 20});
+    named(new QLabel(QStringLiteral("印刷方向："), fraPaper), QStringLiteral("lblOrientationCaption"), {10, 50, 90, 20});
+    lblOrientation = named(new QLabel(kPortrait, fraPaper), QStringLiteral("lblOrientation"), {100, 50, 160, 20});
+
+    fraMargin = named(new QGroupBox(QStringLiteral("余白"), this), QStringLiteral("fraMargin"), {290, 96, 260, 150});
+    const char *marginCaptions[4] = {"左：", "上：", "右：", "下："};
+    for (int i = 0; i < 4; ++i) {
+        const int x = 10 + (i % 2) * 125, y = 22 + (i / 2) * 32;
+        new QLabel(QString::fromUtf8(marginCaptions[i]), fraMargin);
+        txtMargin[i] = named(new QLineEdit(fraMargin), QStringLiteral("txtMargin_%1").arg(i), {x + 30, y, 40, 24});
+        updMargin[i] = named(new QSpinBox(fraMargin), QStringLiteral("updMargin_%1").arg(i), {x + 72, y, 18, 24});
+        updMargin[i]->setRange(kMarginMin, kMarginMax);
+    }
+    named(new QLabel(QStringLiteral("線の太さ："), fraMargin), QStringLiteral("lblWidthLine"), {10, 88, 80, 20});
+    txtWidthLine = named(new QLineEdit(fraMargin), QStringLiteral("txtWidthLine"), {90, 86, 40, 24});
+    updWidthLine = named(new QSpinBox(fraMargin), QStringLiteral("updWidthLine"), {132, 86, 18, 24});
+    updWidthLine->setRange(kLineMin, kLineMax);
+    cmdSave = named(new QPushButton(QStringLiteral("保存"), fraMargin), QStringLiteral("cmdSave"), {170, 84, 70, 28});
+    chkMargin = named(new QCheckBox(fraMargin), QStringLiteral("chkMargin"), {170, 118, 70, 24});
+
+    fraRange = named(new QGroupBox(QStringLiteral("印刷範囲"), this), QStringLiteral("fraRange"), {10, 182, 270, 150});
+    optMode[0] = named(new QRadioButton(QStringLiteral("今年１年間のスケジュール"), fraRange), QStringLiteral("optMode_0"), {10, 22, 250, 22});
+    optMode[1] = named(new QRadioButton(QStringLiteral("指定"), fraRange), QStringLiteral("optMode_1"), {10, 48, 250, 22});
+    for (int side = 0; side < 2; ++side) {
+        cboYear[side] = named(new QComboBox(fraRange), QStringLiteral("cboYear_%1").arg(side), {10, 74 + side * 32, 100, 24});
+        cboMonth[side] = named(new QComboBox(fraRange), QStringLiteral("cboMonth_%1").arg(side), {115, 74 + side * 32, 70, 24});
+        named(new QLabel(side == 0 ? QStringLiteral("から") : QStringLiteral("まで"), fraRange),
+              QStringLiteral("lblRange_%1").arg(side), {190, 76 + side * 32, 40, 20});
+    }
+    fraDayPattern = named(new QGroupBox(fraRange), QStringLiteral("fraDayPattern"), {5, 70, 260, 76});
+    txtDayPattern = named(new QLineEdit(fraDayPattern), QStringLiteral("txtDayPattern"), {5, 4, 180, 24});
+    cmdDayPattern = named(new QPushButton(QStringLiteral("参照"), fraDayPattern), QStringLiteral("cmdDayPattern"), {190, 4, 60, 24});
+    auto *hint = named(new QLabel(QStringLiteral("※日課ﾊﾟﾀｰﾝ番号をｶﾝﾏで区切って入力してください。"), fraDayPattern),
+                       QStringLiteral("lblDayPatternHint"), {5, 32, 250, 40});
+    hint->setWordWrap(true);
+
+    fraObject = named(new QGroupBox(QStringLiteral("印刷対象"), this), QStringLiteral("fraObject"), {290, 252, 260, 130});
+    for (int i = 0; i < 3; ++i)
+        optObject[i] = named(new QRadioButton(fraObject), QStringLiteral("optObject_%1").arg(i), {10, 22 + i * 36, 240, 34});
+
+    cmdPreview = named(new QPushButton(QStringLiteral("ﾌﾟﾚﾋﾞｭｰ"), this), QStringLiteral("cmdPreview"), {10, 340, 90, 30});
+    lblPrint = named(new QLabel(this), QStringLiteral("lblPrint"), {10, 390, 300, 20});
+    lblPrint->hide();
+    cmdPrint = named(new QPushButton(QStringLiteral("印刷"), this), QStringLiteral("cmdPrint"), {330, 420, 100, 36});
+    cmdPrint->setToolTip(QStringLiteral("印刷を開始します。"));
+    cmdPrint->setDefault(true);
+    cmdBack = named(new QPushButton(QStringLiteral("中止"), this), QStringLiteral("cmdBack"), {440, 420, 100, 36});
+    cmdBack->setToolTip(QStringLiteral("印刷を中止します。"));
+
+    for (int i = 0; i < 4; ++i) {
+        gsbBindKeyFilter(txtMargin[i], KeyFilterKind::DigitOnly);
+        gsbBindUpDown(updMargin[i], txtMargin[i]);
+        gsbBindSelectAllOnFocus(txtMargin[i]);
+        connect(txtMargin[i], &QLineEdit::textChanged, this,
+                [box = txtMargin[i]] { gsbTextClampNumber(box, kMarginMin, kMarginMax); });
+    }
+    gsbBindKeyFilter(txtWidthLine, KeyFilterKind::DigitOnly);
+    gsbBindUpDown(updWidthLine, txtWidthLine);
+    gsbBindSelectAllOnFocus(txtWidthLine);
+    connect(txtWidthLine, &QLineEdit::textChanged, this, [this] { gsbTextClampNumber(txtWidthLine, kLineMin, kLineMax); });
+    gsbBindKeyFilter(txtDayPattern, KeyFilterKind::DigitOnly);
+    txtDayPattern->installEventFilter(this); // after the digit filter, so it sees the comma first
+    gsbBindSelectAllOnFocus(txtDayPattern);
+
+    const auto guarded = [this](void (frmSetPrinter::*handler)()) {
+        return [this, handler] { gsbRunGuarded([&] { (this->*handler)(); }); };
+    };
+    connect(cboPrinter, &QComboBox::currentIndexChanged, this,
+            [this](int index) { gsbRunGuarded([&] { cboPrinter_Click(index); }); });
+    for (int side = 0; side < 2; ++side) {
+        connect(cboYear[side], &QComboBox::activated, this, [this, side] { gsbRunGuarded([&] { cboYear_Click(side); }); });
+        connect(cboMonth[side], &QComboBox::activated, this, [this, side] { gsbRunGuarded([&] { cboMonth_Click(side); }); });
+    }
+    for (int i = 0; i < 3; ++i)
+        connect(optObject[i], &QRadioButton::clicked, this, [this, i] { gsbRunGuarded([&] { optObject_Click(i); }); });
+    connect(txtDayPattern, &QLineEdit::textEdited, this, guarded(&frmSetPrinter::txtDayPattern_Change));
+    connect(cmdPrint, &QPushButton::clicked, this, guarded(&frmSetPrinter::cmdPrint_Click));
+    connect(cmdPreview, &QPushButton::clicked, this, guarded(&frmSetPrinter::cmdPreview_Click));
+    connect(cmdBack, &QPushButton::clicked, this, guarded(&frmSetPrinter::cmdBack_Click));
+    connect(cmdSave, &QPushButton::clicked, this, guarded(&frmSetPrinter::cmdSave_Click));
+    connect(cmdProperty, &QPushButton::clicked, this, guarded(&frmSetPrinter::cmdProperty_Click));
+
+    Form_Load();
+}
+
+frmSetPrinter::~frmSetPrinter()
+{
+    if (theInstance == this)
+        theInstance = nullptr;
+}
+
+void frmSetPrinter::Form_Load()
+{
+    setEnabled(false);
+
+    // The printers, the one chosen last in this run selected, else the current one.
+    const QString current = Printers::currentName();
+    const QList<Printers::Info> printers = Printers::installed();
+    {
+        const QSignalBlocker quiet(cboPrinter);
+        for (const Printers::Info &printer : printers) {
+            cboPrinter->addItem(printer.name, printer.port);
+            if (printer.name == current)
+                miDefaultPrinter = cboPrinter->count() - 1;
+        }
+        cboPrinter->setCurrentIndex(-1);
+    }
+    const int last = gState().print.miLastPrinter;
+    cboPrinter->setCurrentIndex(last != 0 && cboPrinter->count() >= last ? last - 1 : miDefaultPrinter);
+
+    const bool debug = gState().gfDebugMode;
+    for (QWidget *control : std::initializer_list<QWidget *>{cmdProperty, cmdPreview, chkMargin, cmdSave})
+        control->setVisible(debug);
+
+    sbLoadPrintOption();
+
+    const int startYear = gState().giStartYear;
+    miLastYear = startYear + 9;
+    const QDate today = QDate::currentDate();
+    const int thisYear = std::clamp(today.year(), startYear, miLastYear);
+    for (int side = 0; side < 2; ++side) {
+        for (int year = startYear; year <= miLastYear; ++year)
+            cboYear[side]->addItem(fullWidth(QString::number(year)) + QStringLiteral("年"));
+        cboYear[side]->setCurrentIndex(thisYear - startYear);
+        for (int month = 1; month <= 12; ++month)
+            cboMonth[side]->addItem(fullWidth(QStringLiteral("%1").arg(month, 2)) + QStringLiteral("月"));
+    }
+    cboMonth[1]->setCurrentIndex(11);
+    cboMonth[0]->setCurrentIndex(today.month() - 1);
+
+    fraDayPattern->hide();
+    optObject[0]->setText(QStringLiteral("日課パターン名一覧"));
+    optObject[0]->setToolTip(QStringLiteral("日課パターン名の一覧表を印刷します。"));
+    optObject[1]->setText(QStringLiteral("日課パターン内容一覧"));
+    optObject[1]->setToolTip(QStringLiteral("登録されている日課パターンの内容を全て印刷します。"));
+    for (QWidget *control : std::initializer_list<QWidget *>{optObject[0], optObject[1], optMode[0], optMode[1],
+                                                             cboYear[0], cboYear[1], cboMonth[0], cboMonth[1]})
+        control->setEnabled(false);
+    optObject[2]->hide();
+    setOrientation(false);
+
+    const JobSetup *setup = nullptr;
+    for (const JobSetup &entry : kJobs)
+        if (entry.code == job.giPrintMode)
+            setup = &entry;
+    if (!setup) {
+        gsbErrorReport(QStringLiteral("印刷モードエラー"), true);
+        return;
+    }
+    const auto enableRange = [this] {
+        for (QWidget *control : std::initializer_list<QWidget *>{optMode[0], optMode[1], cboYear[0], cboYear[1], cboMonth[0], cboMonth[1]})
+            control->setEnabled(true);
+        optMode[0]->setChecked(true);
+    };
+    switch (job.giPrintMode) {
+    case pmDayPattern:
+        optObject[0]->setEnabled(true);
+        optObject[1]->setEnabled(true);
+        optObject[0]->setChecked(true);
+        optMode[0]->setText(QStringLiteral("登録がある日課パターン全て"));
+        optMode[0]->setChecked(true);
+        fraDayPattern->show();
+        for (QWidget *picker : std::initializer_list<QWidget *>{cboYear[0], cboYear[1], cboMonth[0], cboMonth[1]})
+            picker->hide();
+        optObject_Click(0);
+        break;
+    case pmPatternFixedTab:
+    case pmPatternBgmTab:
+        setOrientation(true);
+        break;
+    case pmSpecialDay: {
+        const char *captions[3][2] = {{"特定日スケジュール\n　（一覧形式）", "特定日スケジュールを一覧形式で印刷します。"},
+                                      {"特定日スケジュール\n　（カレンダー形式）", "特定日スケジュールをカレンダー形式で印刷します。"},
+                                      {"年間スケジュール\n　（カレンダー形式）", "年間スケジュールをカレンダー形式で印刷します。"}};
+        for (int i = 0; i < 3; ++i) {
+            optObject[i]->setText(QString::fromUtf8(captions[i][0]));
+            optObject[i]->setToolTip(QString::fromUtf8(captions[i][1]));
+            optObject[i]->setEnabled(true);
+        }
+        optObject[2]->show();
+        optObject[0]->setChecked(true);
+        enableRange();
+        break;
+    }
+    case pmAnnualSchedule:
+        optObject[0]->setText(QStringLiteral("カレンダー形式"));
+        optObject[0]->setToolTip(QStringLiteral("年間スケジュールをカレンダー形式で印刷します。"));
+        optObject[1]->setText(QStringLiteral("スケジュール形式"));
+        optObject[1]->setToolTip(QStringLiteral("年間スケジュールをスケジュール形式で印刷します。"));
+        optObject[0]->setEnabled(true);
+        optObject[1]->setEnabled(true);
+        optObject[0]->setChecked(true);
+        enableRange();
+        break;
+    default:
+        break;
+    }
+
+    const QString stem = QString::fromUtf8(setup->stem);
+    setWindowTitle(QStringLiteral("印刷 - ") + stem);
+    job.msPrintTitle = stem + QStringLiteral("一覧");
+    setEnabled(true);
+    mfPrintStop = false;
+}
+
+void frmSetPrinter::setOrientation(bool landscapeJob) { lblOrientation->setText(landscapeJob ? kLandscape : kPortrait); }
+
+bool frmSetPrinter::landscape() const { return lblOrientation->text() == kLandscape; }
+
+void frmSetPrinter::sbLoadPrintOption()
+{
+    int values[std::size(kOptions)] = {};
+    {
+        Database master;
+        gsbOpenDatabase(master, gState().gsAppPath + QStringLiteral("/Master.dat"));
+        Recordset options(master, QStringLiteral("tblOption"));
+        for (std::size_t i = 0; i < std::size(kOptions); ++i) {
+            const QString item = QString::fromUtf8(kOptions[i].item);
+            const int fallback = kOptions[i].defaultValue;
+            if (!options.findFirst(QStringLiteral("fldOptionItem"), item)) {
+                options.addNew();
+                options.setValue(QStringLiteral("fldOptionItem"), item);
+                options.setValue(QStringLiteral("fldOptionValue"), QString::number(fallback));
+                options.update();
+                values[i] = fallback;
+                continue;
+            }
+            const QVariant stored = options.value(QStringLiteral("fldOptionValue"));
+            const double number = stored.isNull() ? 0 : stored.toString().trimmed().toDouble();
+            if (number == 0) {
+                options.edit();
+                options.setValue(QStringLiteral("fldOptionValue"), QString::number(fallback));
+                options.update();
+                values[i] = fallback;
+            } else {
+                values[i] = gfniRoundEven(number);
+            }
+        }
+    }
+    const PrintMemory &memory = gState().print;
+    const int remembered[4] = {memory.miSaveMarginLeft, memory.miSaveMarginTop, memory.miSaveMarginRight, memory.miSaveMarginBottom};
+    for (int i = 0; i < 4; ++i)
+        txtMargin[i]->setText(QString::number(remembered[i] != 0 ? remembered[i] : values[kMarginOption[i]]));
+    txtWidthLine->setText(QString::number(memory.miSaveLineWidth != 0 ? memory.miSaveLineWidth : values[oLine]));
+    job.miPaperWidth = gfniMmToTwips(values[oWidth]);
+    job.miPaperHeight = gfniMmToTwips(values[oHeight]);
+    job.miPaperSize = values[oPaper];
+    lblPaperSize->setText(QStringLiteral("%1×%2mm").arg(values[oWidth]).arg(values[oHeight]));
+    sbSetPaperSize(job.miPaperSize);
+}
+
+void frmSetPrinter::sbSetPaperSize(int iPaperSize)
+{
+    for (const PaperSize &paper : kPapers) {
+        if (paper.code == iPaperSize) {
+            lblPaperSize->setText(QString::fromUtf8(paper.label));
+            job.miPaperWidth = gfniMmToTwips(paper.width);
+            job.miPaperHeight = gfniMmToTwips(paper.height);
+            return;
+        }
+    }
+    job.miPaperSize = 256;
+}
+
+void frmSetPrinter::sbSetPatternFlags(const QString &sText, std::array<bool, 100> &fSel)
+{
+    QStringList pieces = halfWidth(sText).split(QLatin1Char(','));
+    if (!pieces.isEmpty() && pieces.back().isEmpty())
+        pieces.pop_back(); // a trailing comma adds no piece
+    for (const QString &piece : pieces) {
+        const QString text = piece.trimmed();
+        int digits = 0;
+        while (digits < text.size() && text.at(digits).isDigit())
+            ++digits;
+        const int number = text.left(digits).toInt();
+        if (number >= 0 && number <= 99)
+            fSel[number] = true;
+    }
+}
+
+bool frmSetPrinter::eventFilter(QObject *watched, QEvent *event)
+{
+    // The day-pattern box takes commas besides what the digit filter passes.
+    if (watched == txtDayPattern && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->text() == QLatin1String(",")) {
+        txtDayPattern->insert(QStringLiteral(","));
+        txtDayPattern_Change();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmSetPrinter::cboPrinter_Click(int index)
+{
+    if (index < 0)
+        return;
+    gState().print.miLastPrinter = index + 1;
+    lblPrinterInfo->setText(cboPrinter->itemData(index).toString());
+}
+
+void frmSetPrinter::cboYear_Click(int side)
+{
+    optMode[1]->setChecked(true);
+    const int other = 1 - side;
+    if (pickerNumber(cboYear[0]) > pickerNumber(cboYear[1])) {
+        cboYear[other]->setCurrentIndex(cboYear[side]->currentIndex());
+        cboMonth[other]->setCurrentIndex(cboMonth[side]->currentIndex());
+        SystemBeep::beep();
+    } else if (pickerNumber(cboYear[0]) == pickerNumber(cboYear[1])) {
+        sbMonthRule(side);
+    }
+}
+
+void frmSetPrinter::cboMonth_Click(int side)
+{
+    optMode[1]->setChecked(true);
+    sbMonthRule(side);
+}
+
+void frmSetPrinter::sbMonthRule(int side)
+{
+    if (pickerNumber(cboYear[0]) == pickerNumber(cboYear[1]) && cboMonth[0]->currentIndex() > cboMonth[1]->currentIndex()) {
+        cboMonth[1 - side]->setCurrentIndex(cboMonth[side]->currentIndex());
+        SystemBeep::beep();
+    }
+}
+
+void frmSetPrinter::optObject_Click(int index)
+{
+    setOrientation(index != 0 && job.giPrintMode != pmSpecialDay);
+    if (job.giPrintMode == pmDayPattern) {
+        const bool chosen = optObject[1]->isChecked();
+        for (QWidget *control : std::initializer_list<QWidget *>{optMode[0], optMode[1], txtDayPattern, cmdDayPattern})
+            control->setEnabled(chosen);
+    }
+}
+
+void frmSetPrinter::txtDayPattern_Change() { optMode[1]->setChecked(true); }
+
+bool frmSetPrinter::fnfPrintChecks()
+{
+    if (cboPrinter->currentText().isEmpty()) {
+        gfniShowMsg(117);
+        return false;
+    }
+    if (optMode[1]->isChecked() && pickerNumber(cboYear[0]) > pickerNumber(cboYear[1])) {
+        gfniShowMsg(30);
+        return false;
+    }
+    return true;
+}
+
+void frmSetPrinter::startJob(bool preview)
+{
+    job.mfPreview = preview;
+    job.giPageNo = 1;
+    sbPrint();
+}
+
+void frmSetPrinter::cmdPrint_Click()
+{
+    if (fnfPrintChecks())
+        startJob(false);
+}
+
+void frmSetPrinter::cmdPreview_Click()
+{
+    if (fnfPrintChecks())
+        startJob(true);
+}
+
+void frmSetPrinter::cmdBack_Click()
+{
+    if (cmdPrint->isEnabled())
+        done(QDialog::Rejected);
+    else
+        mfPrintStop = true;
+}
+
+void frmSetPrinter::cmdSave_Click()
+{
+    if (gfniShowMsg(119) != mbrYes)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        Database master;
+        gsbOpenDatabase(master, gState().gsAppPath + QStringLiteral("/Master.dat"));
+        Transaction transaction(master);
+        const std::pair<OptionIndex, QLineEdit *> saved[] = {
+            {oLeft, txtMargin[0]}, {oRight, txtMargin[2]}, {oTop, txtMargin[1]}, {oBottom, txtMargin[3]}, {oLine, txtWidthLine}};
+        for (const auto &[option, box] : saved)
+            master.execute(QStringLiteral("UPDATE tblOption SET fldOptionValue = ? WHERE fldOptionItem = ?"),
+                           {QString::number(boxNumber(box)), QString::fromUtf8(kOptions[option].item)});
+        transaction.commit();
+    } catch (...) {
+        QApplication::restoreOverrideCursor();
+        throw;
+    }
+    QApplication::restoreOverrideCursor();
+}
+
+void frmSetPrinter::cmdProperty_Click()
+{
+    auto printer = Printers::open(cboPrinter->currentText());
+    StdDialogs::printerSetup(this, printer.get(), cboPrinter->currentText());
+    cboPrinter_Click(cboPrinter->currentIndex());
+}
+
+void frmSetPrinter::done(int result)
+{
+    // The boxes win over the stored options at the next opening in this run.
+    PrintMemory &memory = gState().print;
+    memory.miSaveMarginLeft = boxNumber(txtMargin[0]);
+    memory.miSaveMarginTop = boxNumber(txtMargin[1]);
+    memory.miSaveMarginRight = boxNumber(txtMargin[2]);
+    memory.miSaveMarginBottom = boxNumber(txtMargin[3]);
+    memory.miSaveLineWidth = boxNumber(txtWidthLine);
+    QDialog::done(result);
+}
+
+void frmSetPrinter::sbEnableControls(bool fEnable)
+{
+    if (fEnable)
+        lblPrint->hide();
+    else
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+    for (QWidget *control : std::initializer_list<QWidget *>{
+             cmdPrint, cmdPreview, cmdProperty, cboPrinter, cmdSave, chkMargin, txtMargin[0],
+             txtMargin[1], txtMargin[2], txtMargin[3], updMargin[0], updMargin[1], updMargin[2], updMargin[3],
+             txtWidthLine, updWidthLine, fraObject, fraRange, fraMargin, fraPrinter, fraPaper})
+        control->setEnabled(fEnable);
+    if (fEnable)
+        QApplication::restoreOverrideCursor();
+    QApplication::processEvents();
+}
+
+void frmSetPrinter::sbShowPrintProgress(int iPage, int iPageCount)
+{
+    lblPrint->setText(QStringLiteral("%1/%2 ﾍﾟｰｼﾞを印刷中です。").arg(iPage, 2).arg(iPageCount, 3));
+    QApplication::processEvents();
+    if (mfPrintStop)
+        throw InternalCancel();
+}
+
+int frmSetPrinter::fniPrintHeader()
+{
+    PrintTarget &target = *job.moPrintTarget;
+    target.point(0, 0, Qt::white);
+    target.setTransparentText(false);
+    target.printText(0, 0, QStringLiteral(" "));
+    target.setTransparentText(true);
+
+    // The preview's paper turns white; with the frame aid only inside the margins, so the
+    // printable frame shows. On paper the aid is the frame's outline, in debug mode only.
+    const int width = job.miPrintRight - job.miMarginLeft;
+    const int height = job.miPrintBottom - job.miMarginTop;
+    if (job.mfPreview) {
+        if (chkMargin->isChecked())
+            target.fillBox(job.miMarginLeft, job.miMarginTop, width, height, Qt::white);
+        else
+            target.fillBox(0, 0, job.miPaperWidth, job.miPaperHeight, Qt::white);
+    } else if (chkMargin->isChecked() && gState().gfDebugMode) {
+        target.box(job.miMarginLeft, job.miMarginTop, width, height);
+    }
+
+    target.setFont(kGothic, 14);
+    target.printText(job.miMarginLeft, job.miMarginTop, job.msPrintTitle);
+
+    target.setFont(kGothic, 9);
+    const QString fileName = QStringLiteral("ファイル名：") + gfnsLeftB(fileNameSource ? fileNameSource() : QString(), 60);
+    target.printText(job.miPrintRight - target.textWidth(fileName), job.miMarginTop, fileName);
+    const int h = gfniRoundEven(1.2 * target.textHeight(QStringLiteral("1")));
+    const QString printed = QStringLiteral("印刷日時 ") + QDateTime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd HH:mm"));
+    target.printText(job.miPrintRight - target.textWidth(printed), job.miMarginTop + h, printed);
+    QApplication::processEvents();
+    return job.miMarginTop + 2 * h;
+}
+
+bool frmSetPrinter::runLayout()
+{
+    switch (job.giPrintMode) {
+    case pmChimeList:
+    case pmMessageList: {
+        Database project;
+        gsbOpenDatabase(project, gState().gsAppPath + QStringLiteral("/QVR-PC.dat"));
+        return job.giPrintMode == pmChimeList ? fnfPrintChimeList(job, project) : fnfPrintMessageList(job, project);
+    }
+    case pmErrorInfo:
+        return false;
+    default:
+        gsbErrorReport(QStringLiteral("印刷モードエラー"), true);
+        return false;
+    }
+}
+
+void frmSetPrinter::sbPrint()
+{
+    const QPointer<frmSetPrinter> alive(this);
+    sbEnableControls(false);
+    QPointer<frmPrintPreview> preview = findChild<frmPrintPreview *>();
+    std::unique_ptr<QPrinter> printer;
+    std::unique_ptr<PrintTarget> target;
+    QImage page;
+    bool result = false;
+    // Ends what the job began: the preview keeps its page, a printed job is ended (or, when it
+    // drew nothing or failed, abandoned so no blank sheet comes out).
+    const auto finish = [&](bool keep) {
+        job.moPrintTarget = nullptr;
+        if (printer && !keep && target && target->isActive())
+            printer->abort();
+        target.reset();
+    };
+    try {
+        job.miMarginLeft = gfniMmToTwips(boxNumber(txtMargin[0]));
+        job.miMarginTop = gfniMmToTwips(boxNumber(txtMargin[1]));
+        job.miMarginRight = gfniMmToTwips(boxNumber(txtMargin[2]));
+        job.miMarginBottom = gfniMmToTwips(boxNumber(txtMargin[3]));
+        job.miLineWidth = boxNumber(txtWidthLine);
+        if (landscape() != (job.miPaperWidth > job.miPaperHeight))
+            std::swap(job.miPaperWidth, job.miPaperHeight);
+
+        if (job.mfPreview) {
+            if (!preview)
+                preview = new frmPrintPreview(this);
+            if (job.miLineWidth > 1)
+                job.miLineWidth /= 2;
+            page = QImage(Twips::toPixels(job.miPaperWidth), Twips::toPixels(job.miPaperHeight), QImage::Format_RGB32);
+            const int dotsPerMeter = qRound(kPreviewDpi / 0.0254);
+            page.setDotsPerMeterX(dotsPerMeter);
+            page.setDotsPerMeterY(dotsPerMeter);
+            page.fill(QColor(0xE0, 0xE0, 0xE0));
+            target = std::make_unique<PrintTarget>(&page);
+        } else {
+            printer = Printers::open(cboPrinter->currentText());
+            printer->setPageSize(pageSizeOfCode(job.miPaperSize, job.miPaperWidth, job.miPaperHeight));
+            // The offsets as the paper leaves them, before the orientation turns the page.
+            const int offX = gfniPrinterOffsetX(*printer);
+            const int offY = gfniPrinterOffsetY(*printer);
+            printer->setPageOrientation(landscape() ? QPageLayout::Landscape : QPageLayout::Portrait);
+            if (landscape()) {
+                job.miMarginTop -= offX;
+                job.miMarginLeft -= offY;
+            } else {
+                job.miMarginTop -= offY;
+                job.miMarginLeft -= offX;
+            }
+            job.miMarginRight += offX;
+            job.miMarginBottom += offY;
+            target = std::make_unique<PrintTarget>(printer.get(), [p = printer.get()] { return p->newPage(); });
+        }
+        target->setLineWidth(job.miLineWidth);
+        job.moPrintTarget = target.get();
+        job.miPrintRight = job.miPaperWidth - job.miMarginRight;
+        job.miPrintBottom = job.miPaperHeight - job.miMarginBottom;
+
+        lblPrint->clear();
+        lblPrint->show();
+        QApplication::processEvents();
+        result = runLayout();
+        if (target->failed())
+            throw QvrError(ErrNo::PrinterError, QStringLiteral("the printer refused the document or a page"));
+    } catch (const QvrError &error) {
+        switch (error.number()) {
+        case ErrNo::InternalCancel:
+            break;
+        case ErrNo::InvalidPropertyValue:
+            gfniShowMsg(31);
+            break;
+        case ErrNo::DeviceIO:
+        case ErrNo::DeviceUnavailable:
+        case ErrNo::PrinterError:
+        case ErrNo::PrinterPropertyUnsupported:
+        case ErrNo::PrinterInfoUnavailable:
+        case ErrNo::WrongArguments:
+            gfniShowMsg(31);
+            gsbErrorReport(QString(), false);
+            break;
+        default:
+            gsbErrorReport(QString(), true);
+            break;
+        }
+        finish(false);
+        if (preview)
+            preview->close();
+        if (alive) {
+            sbEnableControls(true);
+            done(QDialog::Rejected);
+        }
+        return;
+    } catch (const std::exception &) {
+        gsbErrorReport(QString(), true);
+        return;
+    }
+
+    finish(result);
+    if (job.mfPreview) {
+        if (!result) {
+            if (preview)
+                preview->close();
+        } else if (preview) {
+            preview->showPage(page);
+            if (!preview->isVisible())
+                preview->exec();
+        }
+        if (alive)
+            sbEnableControls(true);
+        return;
+    }
+    if (!result) {
+        sbEnableControls(true);
+        return;
+    }
+    gfniShowMsg(120);
+    if (!alive)
+        return;
+    sbEnableControls(true);
+    hide();
+    QApplication::processEvents();
+    done(QDialog::Accepted);
+}

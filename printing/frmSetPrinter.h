@@ -1,0 +1,126 @@
+#pragma once
+// The print dialog: every print job of the program starts here. The operator chooses the
+// printer, sees the paper and orientation of the job, sets the margins and the line width and,
+// for the calendar and day-pattern jobs, what and which range to print; the print button runs
+// the job through sbPrint, onto the printer or, in debug mode, into the preview.
+//
+// The job variables live in `job` (PrintJob.h); the margins, line width and printer chosen
+// last outlive the dialog for the rest of the program run (ProgramState::print).
+
+#include "printing/PrintJob.h"
+
+#include <QDialog>
+#include <array>
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+
+// Job codes of the print dialog.
+enum PrintModeCode : int {
+    pmChimeList = 1,
+    pmMessageList = 2,
+    pmDayPattern = 3,
+    pmPatternFixedTab = 4,
+    pmPatternBgmTab = 5,
+    pmSpecialDay = 6,
+    pmMonthlyBase = 7,
+    pmNationalHoliday = 8,
+    pmHoliday = 9,
+    pmAnnualSchedule = 10,
+    pmDeviceSettings = 12,
+    pmErrorInfo = 13,
+    pmWeeklyBase = 14,
+};
+
+class frmSetPrinter : public QDialog {
+    Q_OBJECT
+public:
+    // Builds and loads the dialog for the job `printMode`; `printMode` outside the known jobs is
+    // a fatal error report.
+    explicit frmSetPrinter(int printMode, QWidget *parent = nullptr);
+    ~frmSetPrinter() override;
+    // The open dialog, or null.
+    static frmSetPrinter *loaded();
+
+    // Where the page header takes the open project's name from (the main menu registers it).
+    static void setFileNameSource(std::function<QString()> source);
+
+    PrintJob job;
+    int &giPatternNo;
+    int miDefaultPrinter = -1;
+    int miLastYear = 0;
+    bool mfPrintStop = false;
+
+    void sbPrint();
+    int fniPrintHeader();
+    void sbShowPrintProgress(int iPage, int iPageCount);
+    void sbEnableControls(bool fEnable);
+    void sbLoadPrintOption();
+    // The paper label and size of a paper code; any other code becomes 256 (the stored size).
+    void sbSetPaperSize(int iPaperSize);
+    // Marks the day patterns 0-99 that the comma-separated text names.
+    static void sbSetPatternFlags(const QString &sText, std::array<bool, 100> &fSel);
+
+    QGroupBox *fraPrinter;
+    QComboBox *cboPrinter;
+    QLabel *lblPrinterInfo;
+    QPushButton *cmdProperty;
+    QGroupBox *fraPaper;
+    QLabel *lblPaperSize;
+    QLabel *lblOrientation;
+    QGroupBox *fraMargin;
+    std::array<QLineEdit *, 4> txtMargin{};   // left, top, right, bottom
+    std::array<QSpinBox *, 4> updMargin{};
+    QLineEdit *txtWidthLine;
+    QSpinBox *updWidthLine;
+    QPushButton *cmdSave;
+    QCheckBox *chkMargin;
+    QGroupBox *fraRange;
+    std::array<QRadioButton *, 2> optMode{};
+    std::array<QComboBox *, 2> cboYear{};     // from, to
+    std::array<QComboBox *, 2> cboMonth{};
+    QGroupBox *fraDayPattern;
+    QLineEdit *txtDayPattern;
+    QPushButton *cmdDayPattern;
+    QGroupBox *fraObject;
+    std::array<QRadioButton *, 3> optObject{};
+    QPushButton *cmdPrint;
+    QPushButton *cmdBack;
+    QPushButton *cmdPreview;
+    QLabel *lblPrint;
+
+public slots:
+    void done(int result) override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private slots:
+    void Form_Load();
+    void cboPrinter_Click(int index);
+    void cboYear_Click(int index);
+    void cboMonth_Click(int index);
+    void optObject_Click(int index);
+    void txtDayPattern_Change();
+    void cmdPrint_Click();
+    void cmdPreview_Click();
+    void cmdBack_Click();
+    void cmdSave_Click();
+    void cmdProperty_Click();
+
+private:
+    bool fnfPrintChecks();
+    void startJob(bool preview);
+    bool runLayout();
+    void sbMonthRule(int side);
+    void setOrientation(bool landscape);
+    bool landscape() const;
+
+};

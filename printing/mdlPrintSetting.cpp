@@ -1,0 +1,25 @@
+#include "printing/mdlPrintSetting.h"
+
+#include "core/MainWindowRef.h"
+#include "core/ProgramState.h"
+#include "core/mdlMsg.h"
+#include "platform/Printers.h"
+#include "printing/frmSetPrinter.h"
+
+#include <QApplication>
+#include <QPointer>
+
+void gsbShowPrintSetting(int iPrintMode, int iPatternNo)
+{
+    if (Printers::currentName().isEmpty()) {
+        gfniShowMsg(118);
+        return;
+    }
+    if (iPatternNo > 0)
+        gState().print.giPatternNo = iPatternNo;
+    QPointer<frmSetPrinter> dialog = new frmSetPrinter(iPrintMode, mainWindow());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->exec();
+    delete dialog.data();
+    QApplication::processEvents();
+}

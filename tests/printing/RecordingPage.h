@@ -1,0 +1,161 @@
+#pragma once
+// A paint device that keeps what a layout drew instead of pixels: texts with their top-left
+// corners, lines and rectangles, in the layout's twips (the device has 1440 dots an inch, so a
+// dot is a twip), each tagged with the sheet it was drawn on.
+
+#include "printing/PrintJob.h"
+#include "printing/PrintTarget.h"
+
+#include <QFontMetricsF>
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <memory>
+#include <vector>
+
+struct DrawnText {
+    QString text;
+    double x, y;
+    int page;
+    QString family;
+    int pixelSize;
+};
+struct DrawnLine {
+    QLineF line;
+    int page;
+};
+struct DrawnRect {
+    QRectF rect;
+    bool filled;
+    int page;
+};
+
+class RecordingEngine : public QPaintEngine {
+public:
+    RecordingEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+    bool begin(QPaintDevice *) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState &state) override
+    {
+        if (state.state() & QPaintEngine::DirtyBrush)
+            m_filled = state.brush().style() != Qt::NoBrush;
+    }
+    void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+    // One drawn text may arrive in runs (a run per script); a run that starts where the last
+    // one ended on the same baseline continues it.
+    void drawTextItem(const QPointF &p, const QTextItem &item) override
+    {
+        if (!texts.empty() && texts.back().page == page && qAbs(p.y() - m_lastBaseline) < 0.01 &&
+            qAbs(p.x() - m_lastEnd) < 0.5) {
+            texts.back().text += item.text();
+        } else {
+            texts.push_back({item.text(), p.x(), p.y() - QFontMetricsF(item.font()).ascent(), page,
+                             item.font().family(), item.font().pixelSize()});
+        }
+        m_lastBaseline = p.y();
+        m_lastEnd = p.x() + item.width();
+    }
+    void drawLines(const QLineF *lines, int count) override
+    {
+        for (int i = 0; i < count; ++i)
+            this->lines.push_back({lines[i], page});
+    }
+    void drawRects(const QRectF *rects, int count) override
+    {
+        for (int i = 0; i < count; ++i)
+            this->rects.push_back({rects[i], m_filled, page});
+    }
+    Type type() const override { return QPaintEngine::User; }
+
+    std::vector<DrawnText> texts;
+    std::vector<DrawnLine> lines;
+    std::vector<DrawnRect> rects;
+    int page = 1;
+
+private:
+    bool m_filled = false;
+    double m_lastBaseline = -1;
+    double m_lastEnd = -1;
+};
+
+class RecordingPage : public QPaintDevice {
+public:
+    RecordingPage(int widthTwips = 11907, int heightTwips = 16839) : m_width(widthTwips), m_height(heightTwips) {}
+    ~RecordingPage() override = default;
+    QPaintEngine *paintEngine() const override { return &engine; }
+
+    // The texts drawn, in order; optionally of one sheet only.
+    QStringList textsOn(int page = 0) const
+    {
+        QStringList out;
+        for (const DrawnText &t : engine.texts)
+            if (page == 0 || t.page == page)
+                out << t.text;
+        return out;
+    }
+    // The first drawing of a text, or null.
+    const DrawnText *find(const QString &text, int page = 0) const
+    {
+        for (const DrawnText &t : engine.texts)
+            if (t.text == text && (page == 0 || t.page == page))
+                return &t;
+        return nullptr;
+    }
+
+    mutable RecordingEngine engine;
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth: return m_width;
+        case PdmHeight: return m_height;
+        case PdmWidthMM: return m_width * 254 / 14400;
+        case PdmHeightMM: return m_height * 254 / 14400;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY: return 1440;
+        case PdmDepth: return 32;
+        case PdmNumColors: return 0x7fffffff;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return static_cast<int>(devicePixelRatioFScale());
+        }
+        return 0;
+    }
+
+private:
+    int m_width, m_height;
+};
+
+// A job drawing on a recording page: A4 portrait with the default margins (left 25, others
+// 15 mm), the header a fixed strip ending at y 1500, the progress calls kept.
+struct RecordedJob {
+    explicit RecordedJob(bool preview = false, int pageNo = 1)
+        : target(&page, [this] { ++page.engine.page; return true; })
+    {
+        // As the program maps the page font at start, so a text is drawn in one font.
+        QFont::insertSubstitutions(QStringLiteral("ＭＳ ゴシック"),
+                                   {QStringLiteral("Noto Sans Mono CJK JP"), QStringLiteral("Noto Sans CJK JP")});
+        target.setFont(QStringLiteral("ＭＳ ゴシック"), 9);
+        job.mfPreview = preview;
+        job.giPageNo = pageNo;
+        job.miMarginLeft = gfniMmToTwips(25);
+        job.miMarginTop = gfniMmToTwips(15);
+        job.miPaperWidth = gfniMmToTwips(210);
+        job.miPaperHeight = gfniMmToTwips(297);
+        job.miPrintRight = job.miPaperWidth - gfniMmToTwips(15);
+        job.miPrintBottom = job.miPaperHeight - gfniMmToTwips(15);
+        job.moPrintTarget = &target;
+        job.fniPrintHeader = [this] {
+            ++headers;
+            target.setFont(QStringLiteral("ＭＳ ゴシック"), 9);
+            return 1500;
+        };
+        job.sbShowPrintProgress = [this](int page, int count) { progress.push_back({page, count}); };
+    }
+    RecordingPage page;
+    PrintTarget target;
+    PrintJob job;
+    int headers = 0;
+    std::vector<std::pair<int, int>> progress;
+};
