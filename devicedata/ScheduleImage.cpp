@@ -353,19 +353,12 @@ private:
         m_out.fillTo(YearDays, kFill);
     }
 
-    // Each month is composed in fresh arrays: the engine writes only the days a source covers,
-    // so a day no source reaches is 0 rather than whatever an earlier month left there.
     void writeYearDays()
     {
         const int first = m_header.startYear;
         m_out.write(QByteArray(1, char(gfnbToBcd(first - 2000))));
         for (int year = first; year < first + kYears; ++year) {
-            for (int month = 1; month <= 12; ++month) {
-                MonthCalendar calendar;
-                gsbMakeMonthCalendar(year, month, calendar, m_source.calendar);
-                const int days = gfniDaysInMonth(month, year);
-                m_out.write(QByteArray(reinterpret_cast<const char *>(calendar.pattern.data()) + 1, days));
-            }
+            m_out.write(gfnYearDayBytes(year, m_source.calendar));
             // 40, 44, 48, 53, 58, ...: halves go to the even neighbour.
             report(static_cast<int>(std::lrint(35 + 4.5 * (year - first + 1))));
         }

@@ -22,6 +22,18 @@ void appendTime(QByteArray &bytes, const ClockTime &time)
     bytes += char(gfnbToBcd(time.second));
 }
 
+ClockTime readTime(QByteArrayView bytes, int at)
+{
+    return {gfniFromBcd(std::uint8_t(bytes[at])), gfniFromBcd(std::uint8_t(bytes[at + 1])),
+            gfniFromBcd(std::uint8_t(bytes[at + 2]))};
+}
+
+void needBytes(QByteArrayView record, int size)
+{
+    if (record.size() < size)
+        throw QvrError(ErrNo::Overflow, QStringLiteral("レコードのバイト数が足りません。(%1)").arg(record.size()));
+}
+
 } // namespace
 
 QByteArray encodeStepRecord(const StepRecord &step)
@@ -74,4 +86,43 @@ QByteArray emptyIntervalRecord()
 QByteArray emptyBgmRecord()
 {
     return QByteArray(6, kNoTime) + char(0);
+}
+
+bool isJoinedStepRecord(QByteArrayView record)
+{
+    return !record.isEmpty() && record[0] == kJoinedMark;
+}
+
+StepRecord decodeStepRecord(QByteArrayView record)
+{
+    needBytes(record, kStepRecordSize);
+    StepRecord step;
+    if (isJoinedStepRecord(record))
+        step.joinSeq = 1;
+    else
+        step.time = readTime(record, 0);
+    const auto chime = std::uint8_t(record[3]);
+    step.timeSignal = chime == kTimeSignalCode;
+    step.chime = step.timeSignal ? 0 : chime;
+    step.message = gfnbDecodeOffset(std::uint8_t(record[4]));
+    step.repeat = std::uint8_t(record[5]);
+    return step;
+}
+
+IntervalRecord decodeIntervalRecord(QByteArrayView record)
+{
+    needBytes(record, kIntervalRecordSize);
+    IntervalRecord interval;
+    interval.start = readTime(record, 0);
+    interval.end = readTime(record, 3);
+    interval.interval = std::uint8_t(record[6]);
+    for (int i = 0; i < 6; ++i)
+        interval.messages[i] = gfnbDecodeOffset(std::uint8_t(record[7 + i]));
+    return interval;
+}
+
+BgmRecord decodeBgmRecord(QByteArrayView record)
+{
+    needBytes(record, kBgmRecordSize);
+    return {readTime(record, 0), readTime(record, 3), gfnbDecodeOffset(std::uint8_t(record[6]))};
 }

@@ -6,6 +6,7 @@
 // A value that does not fit its byte throws QvrError(ErrNo::Overflow).
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <array>
 
 struct ClockTime {
@@ -49,6 +50,15 @@ inline bool isTimeSignalStamp(int timeStamp) { return timeStamp > 0; }
 QByteArray encodeStepRecord(const StepRecord &step);
 QByteArray encodeIntervalRecord(const IntervalRecord &interval);
 QByteArray encodeBgmRecord(const BgmRecord &bgm);
+
+// The records read back from at least their size of bytes. A joined follower's record carries
+// no time: its step comes back with joinSeq 1 and time 0, for the reader of the list to place
+// in its chain. A sound code between 1 and 99 names no channel and throws
+// QvrError(ErrNo::Overflow); BCD digits are taken as they come.
+bool isJoinedStepRecord(QByteArrayView record);
+StepRecord decodeStepRecord(QByteArrayView record);
+IntervalRecord decodeIntervalRecord(QByteArrayView record);
+BgmRecord decodeBgmRecord(QByteArrayView record);
 
 // The records that stand for "nothing here".
 QByteArray emptyStepRecord();

@@ -6,6 +6,7 @@
 #include "core/SafeFileWrite.h"
 #include "core/frmDlgProgress.h"
 #include "core/mdlFile.h"
+#include "devicedata/ScheduleRows.h"
 #include "platform/Database.h"
 
 #include <QFile>
@@ -24,10 +25,6 @@ const QString &startYearItem()
 int intField(const Statement &row, const char *field) { return row.value(QLatin1String(field)).toInt(); }
 // A Null label is blank.
 QString textField(const Statement &row, const char *field) { return row.value(QLatin1String(field)).toString(); }
-ClockTime timeFields(const Statement &row, const char *hour, const char *minute, const char *second)
-{
-    return {intField(row, hour), intField(row, minute), intField(row, second)};
-}
 
 std::vector<ScheduleSource::Use> useRows(Database &project, const QString &table)
 {
@@ -89,35 +86,18 @@ ScheduleSource gfnReadScheduleSource(Database &project)
 
     for (Statement row(project, QStringLiteral("SELECT * FROM tblBroadcast")); row.next();) {
         const int pattern = intField(row, "fldPatternNo");
-        if (!inPatternRange(pattern))
-            continue;
-        StepRecord step;
-        step.time = timeFields(row, "fldHour", "fldMinute", "fldSecond");
-        step.joinSeq = intField(row, "fldJoinSeq");
-        step.chime = intField(row, "fldChime");
-        step.message = intField(row, "fldMessage");
-        step.repeat = intField(row, "fldMesRepeat");
-        step.timeSignal = isTimeSignalStamp(intField(row, "fldTimeStamp"));
-        source.content[pattern].steps.push_back(step);
+        if (inPatternRange(pattern))
+            source.content[pattern].steps.push_back(gfnStepRecordOfRow(row));
     }
     for (Statement row(project, QStringLiteral("SELECT * FROM tblBgm")); row.next();) {
         const int pattern = intField(row, "fldPatternNo");
         if (inPatternRange(pattern))
-            source.content[pattern].bgm.push_back(
-                {timeFields(row, "fldStartHour", "fldStartMinute", "fldStartSecond"),
-                 timeFields(row, "fldEndHour", "fldEndMinute", "fldEndSecond"), intField(row, "fldMessage")});
+            source.content[pattern].bgm.push_back(gfnBgmRecordOfRow(row));
     }
     for (Statement row(project, QStringLiteral("SELECT * FROM tblInterval")); row.next();) {
         const int pattern = intField(row, "fldPatternNo");
-        if (!inPatternRange(pattern))
-            continue;
-        IntervalRecord interval;
-        interval.start = timeFields(row, "fldStartHour", "fldStartMinute", "fldStartSecond");
-        interval.end = timeFields(row, "fldEndHour", "fldEndMinute", "fldEndSecond");
-        interval.interval = intField(row, "fldInterval");
-        for (int i = 0; i < 6; ++i)
-            interval.messages[i] = row.value(QStringLiteral("fldBroadcast%1").arg(i + 1)).toInt();
-        source.content[pattern].intervals.push_back(interval);
+        if (inPatternRange(pattern))
+            source.content[pattern].intervals.push_back(gfnIntervalRecordOfRow(row));
     }
     source.calendar = gfnReadCalendarSources(project);
     return source;

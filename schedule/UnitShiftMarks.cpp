@@ -1,28 +1,22 @@
 #include "schedule/UnitShiftMarks.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 
 namespace {
 
-constexpr int kRecords = 10;
-constexpr int kShiftStart = 21;
-constexpr int kShiftSize = 10;
-constexpr int kShiftKindByte = 8;
-constexpr int kPauseStart = 121;
-constexpr int kPauseSize = 8;
+constexpr int kTableStart = 21;
 constexpr int kTodayStart = 201;
 constexpr std::uint8_t kEndOfList = 0xFF;
 
-std::uint8_t byteAt(const QByteArray &text, int offset) { return static_cast<std::uint8_t>(text.at(offset)); }
-
 // The date of seven BCD bytes (century, year, month, day, hour, minute, second); nothing when a
 // digit is no decimal digit or the parts make no real date and time.
-std::optional<QDate> bcdDate(const QByteArray &text, int offset)
+std::optional<QDate> bcdDate(const std::array<std::uint8_t, 7> &bytes)
 {
     int parts[7];
     for (int i = 0; i < 7; ++i) {
-        const std::uint8_t byte = byteAt(text, offset + i);
+        const std::uint8_t byte = bytes[i];
         if ((byte >> 4) > 9 || (byte & 0x0F) > 9)
             return std::nullopt;
         parts[i] = (byte >> 4) * 10 + (byte & 0x0F);
@@ -33,36 +27,25 @@ std::optional<QDate> bcdDate(const QByteArray &text, int offset)
     return date;
 }
 
-QString shiftWord(int kind)
-{
-    switch (kind) {
-    case skEarlier: return QStringLiteral("繰上げ");
-    case skLater: return QStringLiteral("繰下げ");
-    default: return {};
-    }
-}
-
 } // namespace
 
 std::vector<UnitShiftMark> gfnUnitShiftMarks(const QByteArray &text)
 {
     std::vector<UnitShiftMark> marks;
-    // Walks one list; a record cut off by a short text ends it like the end mark.
-    const auto walk = [&](int start, int size, const auto &wordOf) {
-        for (int j = 0; j < kRecords; ++j) {
-            const int offset = start + j * size;
-            if (offset + size > text.size() || byteAt(text, offset) == kEndOfList)
-                return;
-            if (const auto date = bcdDate(text, offset))
-                marks.push_back({*date, wordOf(offset)});
-        }
-    };
-    walk(kShiftStart, kShiftSize, [&](int offset) { return shiftWord(byteAt(text, offset + kShiftKindByte)); });
-    walk(kPauseStart, kPauseSize, [](int) { return QStringLiteral("休止"); });
+    const QByteArrayView table = QByteArrayView(text).sliced(qMin<qsizetype>(kTableStart, text.size()));
+    for (const ShiftPauseRecord &shift : gfnShiftPauseRecords(table, ShiftPauseList::Shifts))
+        if (const auto date = bcdDate(shift.when))
+            marks.push_back({*date, gfnsShiftKindWord(shift.kind)});
+    for (const ShiftPauseRecord &pause : gfnShiftPauseRecords(table, ShiftPauseList::Pauses))
+        if (const auto date = bcdDate(pause.when))
+            marks.push_back({*date, QStringLiteral("休止")});
 
-    if (text.size() > UnitShift::TodayFlagsByte && byteAt(text, kTodayStart) != kEndOfList &&
-        byteAt(text, UnitShift::TodayFlagsByte) != 0) {
-        if (const auto date = bcdDate(text, kTodayStart))
+    if (text.size() > UnitShift::TodayFlagsByte && static_cast<std::uint8_t>(text.at(kTodayStart)) != kEndOfList &&
+        text.at(UnitShift::TodayFlagsByte) != 0) {
+        std::array<std::uint8_t, 7> today{};
+        for (int i = 0; i < 7; ++i)
+            today[i] = static_cast<std::uint8_t>(text.at(kTodayStart + i));
+        if (const auto date = bcdDate(today))
             marks.push_back({*date, QString()});
     }
     return marks;

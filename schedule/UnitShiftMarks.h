@@ -9,6 +9,8 @@
 //   201-209  today: 201-207 BCD date (time 00:00:00), 208 zero, 209 today's flags (0 nothing)
 // A record whose first byte is 0xFF ends its list.
 
+#include "schedule/ShiftPauseTable.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QString>
@@ -17,8 +19,6 @@
 namespace UnitShift {
 constexpr int TodayFlagsByte = 209;
 }
-
-enum ShiftKind { skEarlier = 1, skLater = 2 };
 
 struct UnitShiftMark {
     QDate date;

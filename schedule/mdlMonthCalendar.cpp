@@ -295,6 +295,17 @@ void gsbMakeMonthCalendar(int year, int month, MonthCalendar &calendar, const Ca
     composer.applySpecialDays(sources.specialDays);
 }
 
+QByteArray gfnYearDayBytes(int year, const CalendarSources &sources)
+{
+    QByteArray days;
+    for (int month = 1; month <= 12; ++month) {
+        MonthCalendar calendar;
+        gsbMakeMonthCalendar(year, month, calendar, sources);
+        days += QByteArray(reinterpret_cast<const char *>(calendar.pattern.data()) + 1, gfniDaysInMonth(month, year));
+    }
+    return days;
+}
+
 void gsbMakeMonthCalendar(int year, int month, MonthCalendar &calendar, Database &project)
 {
     gsbMakeMonthCalendar(year, month, calendar, gfnReadCalendarSources(project));

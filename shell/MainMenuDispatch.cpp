@@ -7,6 +7,7 @@
 #include "editors/frmPrgYear.h"
 #include "editors/frmSetMessage.h"
 #include "editors/frmShowSchedule.h"
+#include "session/frmSetLanConnect.h"
 #include "shell/frmMainMenu.h"
 
 #include <QPointer>
@@ -19,6 +20,7 @@ void openPrgDayPattern() { frmPrgDayPattern::openFromMenu(); }
 void openYear() { frmPrgYear::openFromMenu(); }
 void openScheduleView() { frmShowSchedule::openFromMenu(); }
 void openUnitSettings() { frmSetSetting::openFromMenu(); }
+void openLanConnect() { frmSetLanConnect::openFromMenu(); }
 
 // The device-data screen names the schedule on the menu, which the next save writes into the
 // project file's header.
@@ -51,7 +53,7 @@ const std::vector<MenuScreen> &gMenuScreens()
         {3, QStringLiteral("frmShowSchedule"), QStringLiteral("年間スケジュールを確認します。"), openScheduleView},
         {4, QStringLiteral("frmSetSetting"), QStringLiteral("QVR-X740装置設定を登録します。"), openUnitSettings},
         {5, QStringLiteral("frmFileMake"), QStringLiteral("QVR-X740用のスケジュール、音声データファイルを作成します。"), openFileMake},
-        {10, QStringLiteral("frmSetLanConnect"), QStringLiteral("QVR-X740とのネットワーク接続設定を登録します。"), nullptr},
+        {10, QStringLiteral("frmSetLanConnect"), QStringLiteral("QVR-X740とのネットワーク接続設定を登録します。"), openLanConnect},
         {11, QStringLiteral("frmNetManualBroadcast"), QStringLiteral("手動放送を行います。"), nullptr},
         {12, QStringLiteral("frmNetDayStep"), QStringLiteral("本日のスケジュールを確認、修正します。"), nullptr},
         {13, QStringLiteral("frmNetMoveUpDown"), QStringLiteral("放送時刻の繰上げ・繰下げ、放送休止を設定します。"), nullptr},

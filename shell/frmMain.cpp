@@ -10,9 +10,12 @@
 #include "core/mdlMsg.h"
 #include "devicedata/SoundOptions.h"
 #include "shell/CircleShape.h"
+#include "session/NetStatusStrip.h"
 #include "shell/EnvironmentCheck.h"
 #include "core/StartEnvironment.h"
 #include "core/WaitCursor.h"
+#include "shell/HubSessionLink.h"
+#include "shell/MenuControlWidgets.h"
 #include "shell/frmAskSchool.h"
 #include "shell/mdlEdition.h"
 #include "shell/mdlStatusStrip.h"
@@ -77,9 +80,15 @@ frmMain::frmMain()
     buildMenus();
     buildStatusStrip();
     setMainWindow(this);
+    m_hubLink = std::make_unique<HubSessionLink>();
+    m_session = m_hubLink.get();
 }
 
-frmMain::~frmMain() = default;
+frmMain::~frmMain()
+{
+    if (gNetStatusStrip() == m_sessionStrip.get())
+        gsbSetNetStatusStrip(nullptr);
+}
 
 void frmMain::buildMenus()
 {
@@ -152,6 +161,22 @@ void frmMain::buildStatusStrip()
     connect(cmdTimeAdjust, &QPushButton::clicked, this, &frmMain::cmdTimeAdjust_Click);
 
     picToolbar->hide();
+
+    m_sessionStrip = std::make_unique<NetStatusStrip>();
+    NetStatusStrip &view = *m_sessionStrip;
+    view.picToolbar = picToolbar;
+    view.imgConnect = imgConnect;
+    view.ilsConnect = ilsConnect;
+    view.picDisplay = picDisplay;
+    view.lblModeStatus = lblModeStatus;
+    view.fillActMode = [lamp = shpActMode](const QColor &colour) { lamp->setFillColor(colour); };
+    view.lblUpdateTime = lblUpdateTime;
+    view.cmdActMode = cmdActMode;
+    view.cmdCancel = cmdCancel;
+    view.cmdStart = cmdStart;
+    view.cmdTimeAdjust = cmdTimeAdjust;
+    view.restoreCursor = [] { gsbShowMainWindowBusy(false); };
+    gsbSetNetStatusStrip(m_sessionStrip.get());
 }
 
 bool frmMain::Form_Load(const StartEnvironment &environment)

@@ -12,7 +12,9 @@
 #include <memory>
 
 class CircleShape;
+class HubSessionLink;
 class NetSessionLink;
+struct NetStatusStrip;
 class QFrame;
 class QLabel;
 class QLockFile;
@@ -88,5 +90,7 @@ private:
     std::unique_ptr<QLockFile> m_instanceLock;
     QPointer<QWidget> m_mainMenu;
     NetSessionLink *m_session = nullptr;
+    std::unique_ptr<HubSessionLink> m_hubLink;     // the session hub, the strip's default link
+    std::unique_ptr<NetStatusStrip> m_sessionStrip; // the strip as the session sets it
     bool m_endedByMenu = false; // the main menu ran the end of the run
 };

@@ -130,6 +130,10 @@ frmMainMenu::frmMainMenu()
     }
     buildMenuControls();
     setChildWindowClosedHandler([this] { msbShowMenu(); });
+    mNetMenuHook.frameDumpChecked = [this] { return mnuDebugFileOutNetTextLog->isChecked(); };
+    mNetMenuHook.showNetLogChecked = [this] { return mnuDebugShowNetLog->isChecked(); };
+    mNetMenuHook.reReadSettings = [this] { msbGetSetting(false); };
+    gsbSetNetMenuHook(&mNetMenuHook);
     // Printed pages name the open project as the menu shows it.
     frmSetPrinter::setFileNameSource([this] { return mFiles.display().lblLoadFileName; });
 }
@@ -137,6 +141,8 @@ frmMainMenu::frmMainMenu()
 frmMainMenu::~frmMainMenu()
 {
     setChildWindowClosedHandler({});
+    if (gNetMenuHook() == &mNetMenuHook)
+        gsbSetNetMenuHook(nullptr);
     frmSetPrinter::setFileNameSource({});
     // The menus live in the main window's menu bar.
     delete mnuFile;
@@ -488,6 +494,7 @@ void frmMainMenu::sbPrepareStatusStrip()
     notConnected.setColor(QPalette::Window, QColor(224, 224, 224));
     main->picDisplay->setPalette(notConnected);
     main->picToolbar->setVisible(true);
+    gsbNetToolbarState(objectName(), false);
 }
 
 void frmMainMenu::closeEvent(QCloseEvent *event)

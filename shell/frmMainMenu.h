@@ -6,6 +6,7 @@
 // user's rights, and ends the program in order (save prompt, last file, clean-up).
 
 #include "core/SingleInstance.h"
+#include "session/NetStatusStrip.h"
 #include "shell/MainMenuSetting.h"
 #include "shell/ProjectFileService.h"
 #include "shell/mdlMainMenu.h"
@@ -108,6 +109,8 @@ private slots:
     void openService(int service);
 
 private:
+    NetMenuHook mNetMenuHook; // what a link session asks of the menu
+
     void buildControls();
     void buildMenuBar();
     void buildMenuControls();

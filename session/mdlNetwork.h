@@ -1,0 +1,40 @@
+#pragma once
+// The session procedures that screens and the main window use beside the hub's own members:
+// opening and closing a screen's session, the unit-wide commands (operation mode, broadcast
+// stop), the file-information cache and the chunked upload of a file.
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+
+class QVRTcpipSocket;
+class QWidget;
+
+// Opens a session for `screen`: unloads a hub still loaded, loads it with the screen as its
+// owner and returns the link control the screen receives its events from. The screen's
+// "chkNetLog" shows in debug mode only.
+QVRTcpipSocket *gsbNetSessionOpen(QWidget *screen, quint8 connectMode);
+// Ends the screen's part of the session: waits until an exchange under way has ended, then,
+// when `unloadHub`, unloads the hub (a polite disconnect) and waits until it is gone.
+void gsbNetSessionClose(QWidget *screen, bool unloadHub);
+// Shows the communication log when the screen's "chkNetLog" is checked, else hides it.
+void gsbNetLogShow(QWidget *screen);
+
+// Operation mode 1 (automatic broadcast) or 0 (standby), as 0xAB.
+void gsbSendActMode(quint8 mode);
+// Switches the automatic broadcast the other way.
+void gsbActModeToggle();
+// Stops a manual broadcast (0x6C with zeros).
+void gsbSendBroadStop();
+
+// The first 64 bytes of `bytes` become the cached schedule header.
+void gsbFileInfoStore(const QByteArray &bytes);
+// The first 64 bytes of a file; empty when it cannot be read.
+QByteArray gfnvFileInfoRead(const QString &path);
+
+// Payload of one upload chunk.
+constexpr int kChunkPayload = 102400;
+// Sends chunk `chunkNo` of the file under `command` through the hub and moves `chunkNo` on (to
+// 0 after the last chunk). False when nothing was sent: chunk 0, a missing file (message 133),
+// nothing left, or a failure (reported).
+bool gfnfSendFileChunk(const QString &path, std::int16_t &chunkNo, quint8 command);

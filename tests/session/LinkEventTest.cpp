@@ -1,0 +1,139 @@
+// The hub's handling of the link control's other events: refused mode changes, frames that
+// fail the checks, refusals of 0xAB, the reload after a switch to standby, and the deferred
+// command.
+
+#include "core/ProgramState.h"
+#include "session/mdlNetwork.h"
+#include "tests/session/SessionFixture.h"
+
+#include <QTest>
+#include <QTimer>
+
+using namespace LanCommand;
+using From = FakeUnitFrame::From;
+
+namespace {
+
+class LinkEventTest : public SessionFixture {
+protected:
+    void SetUp() override
+    {
+        SessionFixture::SetUp();
+        unit.state().setSchedule(scheduleFile());
+    }
+    bool screenClosed() { return QTest::qWaitFor([&] { return screen.isNull(); }, 5000); }
+};
+
+struct ModeRefusal {
+    const char *name;
+    quint8 result;
+    int message;
+};
+
+class ModeRefusalTest : public LinkEventTest, public ::testing::WithParamInterface<ModeRefusal> {};
+
+TEST_P(ModeRefusalTest, ARefusedModeChangeIsToldAndTheSessionGoesOn)
+{
+    const ModeRefusal &c = GetParam();
+    openScreen(QStringLiteral("frmNetDayStep"));
+    unit.scenario().on(cmdActModeChange).reply(c.result);
+    PromptSeam::queueAnswer(mbrOk);
+    const int keepAlives = sent(cmdConnKeep);
+    gsbActModeToggle();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return PromptSeam::pendingAnswers() == 0; }, 5000));
+    EXPECT_EQ(messagesShown(), QList<int>{c.message});
+    EXPECT_EQ(hub->NetMode, NetModeCode::nmChange);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sent(cmdConnKeep) > keepAlives; }, 5000));
+    EXPECT_FALSE(screen.isNull());
+}
+
+INSTANTIATE_TEST_SUITE_P(Results, ModeRefusalTest,
+                         ::testing::Values(ModeRefusal{"DayPattern", LanResult::resAutoOnAir, 134},
+                                           ModeRefusal{"Manual", LanResult::resManualOnAir, 135},
+                                           ModeRefusal{"Remote", LanResult::resRemoteOnAir, 136}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(LinkEventTest, AModeChangeRefusedForAMissingScheduleNamesTheReason)
+{
+    openScreen(QStringLiteral("frmNetDayStep"));
+    unit.scenario().on(cmdActModeChange).reply(LanResult::resNoSchedule, 3);
+    PromptSeam::queueAnswer(mbrOk);
+    const int keepAlives = sent(cmdConnKeep);
+    gsbSendActMode(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return PromptSeam::pendingAnswers() == 0; }, 5000));
+    EXPECT_EQ(messagesShown(), QList<int>{158});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sent(cmdConnKeep) > keepAlives; }, 5000));
+}
+
+TEST_F(LinkEventTest, AFrameThatFailsTheChecksDropsTheLinkAndClosesTheScreen)
+{
+    openScreen(QStringLiteral("frmNetReceive"));
+    unit.scenario().on(cmdConnKeep).wrongTag();
+    PromptSeam::queueAnswer(mbrOk);
+    ASSERT_TRUE(screenClosed());
+    ASSERT_EQ(PromptSeam::shown().size(), 1u);
+    EXPECT_FALSE(PromptSeam::shown().front().text.isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !hub->isLoaded(); }, 5000));
+    EXPECT_EQ(sent(cmdDisconnect), 0);
+}
+
+TEST_F(LinkEventTest, AReloadAfterASwitchToStandbySwitchesBackFirst)
+{
+    openScreen(QStringLiteral("frmNetSendReceive"));
+    hub->ActModeBack = true;
+    unit.recorder().clear();
+    screen->started = false;
+    hub->msbReload();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->started; }, 5000));
+    EXPECT_FALSE(hub->ActModeBack);
+    EXPECT_EQ(clientCommands().mid(0, 4), (QList<quint8>{cmdActModeChange, cmdFileInfoRq, cmdFileInfo, cmdConnKeep}));
+    EXPECT_EQ(unit.recorder().framesOf(From::Client, cmdActModeChange).first().bytes.at(21), 1);
+}
+
+TEST_F(LinkEventTest, OnlyTheLastDeferredCommandGoesOut)
+{
+    openScreen(QStringLiteral("frmNetReceive"));
+    hub->NetMode = NetModeCode::nmExecute; // no keep-alive of its own meanwhile
+    hub->timing.deferredMs = 100;
+    unit.recorder().clear();
+    hub->tmrSendIntervalTag = cmdScheduleRecvRq;
+    hub->tmrSendInterval->start(100);
+    QTest::qWait(30);
+    hub->tmrSendIntervalTag = cmdFileInfoRq;
+    hub->tmrSendInterval->start(100);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sent(cmdFileInfoRq) == 1; }, 5000));
+    QTest::qWait(150);
+    EXPECT_EQ(sent(cmdScheduleRecvRq), 0);
+    EXPECT_EQ(sent(cmdFileInfoRq), 1);
+}
+
+TEST_F(LinkEventTest, ASlowSoundDeleteIsKeptAliveUntilItsAnswerArrives)
+{
+    openScreen(QStringLiteral("frmNetSendReceive"));
+    hub->NetMode = NetModeCode::nmSoundDelete;
+    hub->tcpSock->setReceiveInterval(100);
+    unit.scenario().on(cmdSoundDelete).delay(350);
+    const int keepAlives = sent(cmdConnKeep);
+    QByteArray request(22, '\0');
+    request[21] = 5;
+    hub->msbSendData(cmdSoundDelete, request);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen && lanCommandOf(screen->received.last()) == cmdSoundDelete; }, 5000));
+    EXPECT_GT(sent(cmdConnKeep), keepAlives);
+    EXPECT_TRUE(PromptSeam::shown().empty());
+    EXPECT_TRUE(hub->isLoaded());
+}
+
+TEST_F(LinkEventTest, ALoadWithoutAScreenConnectsNowhere)
+{
+    gState().gfDebugMode = true;
+    PromptSeam::queueAnswer(mbrOk);
+    hub->setParentForm(nullptr);
+    hub->Form_Load();
+    ASSERT_EQ(PromptSeam::shown().size(), 1u);
+    EXPECT_EQ(PromptSeam::shown().front().text, QStringLiteral("呼び出し元フォーム未設定"));
+    QTest::qWait(50);
+    EXPECT_EQ(unit.openConnections(), 0);
+    EXPECT_TRUE(hub->Form_Unload());
+}
+
+} // namespace

@@ -1,0 +1,336 @@
+// The session hub against the fake unit: start-up and schedule download, the cache of the
+// unit's schedule header, refusals of the start-up, keep-alive, on-air refusals, link errors
+// and the polite disconnect.
+
+#include "core/ProgramState.h"
+#include "core/mdlFile.h"
+#include "session/mdlNetwork.h"
+#include "tests/session/SessionFixture.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QTimer>
+#include <QTcpServer>
+#include <QTest>
+
+using namespace LanCommand;
+using From = FakeUnitFrame::From;
+
+namespace {
+
+class HubTest : public SessionFixture {
+protected:
+    void closeScreen()
+    {
+        screen->close();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !hub->isLoaded(); }, 5000));
+    }
+};
+
+TEST_F(HubTest, StartUpDownloadsTheUnitsScheduleIntoTheSessionFiles)
+{
+    const QByteArray schedule = scheduleFile();
+    unit.state().setSchedule(schedule);
+    unit.state().setMode(0x11);
+    unit.setChunkSize(30000);
+
+    openScreen(QStringLiteral("frmNetReceive"));
+
+    const QList<quint8> commands = clientCommands();
+    ASSERT_GE(commands.size(), 6);
+    EXPECT_EQ(commands.mid(0, 4), (QList<quint8>{cmdConnectAuth, cmdFileInfoRq, cmdFileInfo, cmdScheduleRecvRq}));
+    const int chunks = (schedule.size() + 29999) / 30000;
+    EXPECT_EQ(sent(cmdScheduleRecv), chunks);
+    EXPECT_EQ(commands.at(4 + chunks), cmdConnKeep);
+    EXPECT_EQ(quint8(unit.recorder().framesOf(From::Client, cmdConnectAuth).first().bytes.at(21)), 17);
+    EXPECT_EQ(readWholeFile(programFile(QStringLiteral("network.tmp"))), schedule);
+    EXPECT_EQ(readWholeFile(programFile(QStringLiteral("QVR-NET.dat"))), schedule.mid(65536));
+    EXPECT_FALSE(QFile::exists(programFile(QStringLiteral("TempNET.dat"))));
+    EXPECT_EQ(gState().gbFileInfo, schedule.left(64));
+    EXPECT_EQ(hub->ModeStatus(), 0x11);
+    EXPECT_TRUE(unit.protocolErrors().isEmpty()) << unit.protocolErrors().join('\n').toStdString();
+}
+
+TEST_F(HubTest, AnUnchangedScheduleIsFetchedAgainOnlyWhenTheSessionDatabaseIsGone)
+{
+    unit.state().setSchedule(scheduleFile());
+    openScreen(QStringLiteral("frmNetReceive"));
+    closeScreen();
+    EXPECT_EQ(unit.recorder().commands(From::Client).last(), cmdDisconnect);
+    unit.recorder().clear();
+
+    openScreen(QStringLiteral("frmNetReceive"));
+    EXPECT_EQ(clientCommands().mid(0, 4), (QList<quint8>{cmdConnectAuth, cmdFileInfoRq, cmdFileInfo, cmdConnKeep}));
+    closeScreen();
+    unit.recorder().clear();
+
+    QFile::remove(programFile(QStringLiteral("QVR-NET.dat")));
+    openScreen(QStringLiteral("frmNetReceive"));
+    EXPECT_EQ(sent(cmdScheduleRecvRq), 1);
+    EXPECT_TRUE(QFile::exists(programFile(QStringLiteral("QVR-NET.dat"))));
+}
+
+TEST_F(HubTest, ASingleChunkScheduleBecomesTheSessionDatabaseAtOnce)
+{
+    const QByteArray schedule = scheduleFile();
+    unit.state().setSchedule(schedule);
+    openScreen(QStringLiteral("frmNetReceive"));
+    EXPECT_EQ(sent(cmdScheduleRecv), 1);
+    EXPECT_EQ(readWholeFile(programFile(QStringLiteral("QVR-NET.dat"))), schedule.mid(65536));
+}
+
+TEST_F(HubTest, ABrokenDownloadEndsTheSessionWithMessage69)
+{
+    QByteArray schedule = scheduleFile();
+    schedule.replace(65536, 16, QByteArray(16, 'x')); // not a database
+    unit.state().setSchedule(schedule);
+    PromptSeam::queueAnswer(mbrOk);
+    screen = new TestNetScreen(QStringLiteral("frmNetReceive"));
+    screen->open(ConnectModeCode::cmReadWrite);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.isNull(); }, 5000));
+    EXPECT_EQ(messagesShown(), QList<int>{69});
+    EXPECT_FALSE(QFile::exists(programFile(QStringLiteral("QVR-NET.dat"))));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !hub->isLoaded(); }, 5000));
+}
+
+struct StartUpRefusal {
+    const char *name;
+    const char *screen;
+    QByteArray type;
+    quint8 major;
+    int message; // 0: the start-up goes on
+};
+
+class StartUpRefusalTest : public HubTest, public ::testing::WithParamInterface<StartUpRefusal> {};
+
+TEST_P(StartUpRefusalTest, TheUnitsScheduleMustSuitTheEditionAndVersion)
+{
+    const StartUpRefusal c = GetParam();
+    unit.state().setSchedule(scheduleFile(c.type, c.major));
+    if (c.message == 0) {
+        openScreen(QLatin1String(c.screen));
+        EXPECT_TRUE(messagesShown().isEmpty());
+        return;
+    }
+    PromptSeam::queueAnswer(mbrOk);
+    screen = new TestNetScreen(QLatin1String(c.screen));
+    screen->open(ConnectModeCode::cmReadWrite);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.isNull(); }, 5000));
+    EXPECT_EQ(messagesShown(), QList<int>{c.message});
+    EXPECT_EQ(sent(cmdScheduleRecvRq), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !hub->isLoaded(); }, 5000));
+    EXPECT_EQ(clientCommands().last(), cmdDisconnect);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StartUpRefusalTest,
+    ::testing::Values(StartUpRefusal{"GeneralFileForTodaysSchedule", "frmNetDayStep", "DATA", 1, 84},
+                      StartUpRefusal{"GeneralFileForDeviceData", "frmFileMake", "DATA", 1, 0},
+                      StartUpRefusal{"MajorVersionTwo", "frmFileMake", "SCHL", 2, 85}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(HubTest, AUnitWithoutScheduleEndsTheSessionUnlessTheScreenCanSendOne)
+{
+    PromptSeam::queueAnswer(mbrOk);
+    screen = new TestNetScreen(QStringLiteral("frmNetReceive"));
+    screen->open(ConnectModeCode::cmReadWrite);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.isNull(); }, 5000));
+    EXPECT_EQ(messagesShown(), QList<int>{83});
+    EXPECT_EQ(sent(cmdScheduleRecvRq), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !hub->isLoaded(); }, 5000));
+
+    openScreen(QStringLiteral("frmNetSendReceive"));
+    EXPECT_EQ(messagesShown(), QList<int>{83});
+}
+
+TEST_F(HubTest, AConnectionTestAuthenticatesAsReadOnlyAndDisconnects)
+{
+    screen = new TestNetScreen(QStringLiteral("frmSetLanConnect"));
+    screen->open(ConnectModeCode::cmTest);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->received.size() == 2; }, 5000));
+    EXPECT_EQ(lanCommandOf(screen->received.last()), cmdDisconnect);
+    EXPECT_EQ(clientCommands(), (QList<quint8>{cmdConnectAuth, cmdDisconnect}));
+    EXPECT_EQ(quint8(unit.recorder().framesOf(From::Client, cmdConnectAuth).first().bytes.at(21)), 1);
+}
+
+TEST_F(HubTest, AnIdleSessionKeepsTheLinkAliveOneIntervalAfterEachAnswer)
+{
+    unit.state().setSchedule(scheduleFile());
+    openScreen(QStringLiteral("frmNetReceive"));
+    EXPECT_FALSE(hub->NetworkActive()); // the keep-alive waits
+    const int before = sent(cmdConnKeep);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sent(cmdConnKeep) >= before + 3; }, 5000));
+    const QList<FakeUnitFrame> keeps = unit.recorder().framesOf(From::Client, cmdConnKeep);
+    const QList<FakeUnitFrame> answers = unit.recorder().framesOf(From::Unit, cmdConnKeep);
+    for (int i = 1; i < keeps.size(); ++i)
+        EXPECT_GE(keeps[i].atMs() - answers[i - 1].atMs(), 90.0);
+
+    // Inside an exchange the timer ticks without sending.
+    hub->NetMode = NetModeCode::nmReceive;
+    QTest::qWait(50);
+    const int during = sent(cmdConnKeep);
+    QTest::qWait(300);
+    EXPECT_LE(sent(cmdConnKeep), during + 1);
+
+    hub->sldInterval->setValue(5);
+    EXPECT_EQ(hub->tmrConnKeep->interval(), 500);
+}
+
+TEST_F(HubTest, ARequestRefusedForAnAutomaticBroadcastSwitchesToStandbyAndIsSentAgain)
+{
+    unit.state().setSchedule(scheduleFile());
+    openScreen(QStringLiteral("frmNetSendReceive"));
+    unit.scenario().on(cmdScheduleSendRq).reply(LanResult::resAutoOnAir);
+    unit.scenario().on(cmdScheduleSend).times(0).silent();
+    hub->NetMode = NetModeCode::nmSend;
+    hub->msbSendCommand(cmdScheduleSendRq);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sent(cmdScheduleSendRq) == 2; }, 5000));
+    const QList<FakeUnitFrame> modes = unit.recorder().framesOf(From::Client, cmdActModeChange);
+    ASSERT_EQ(modes.size(), 1);
+    EXPECT_EQ(modes.first().bytes.at(21), 0);
+    EXPECT_TRUE(hub->ActModeBack);
+    EXPECT_TRUE(hub->retryFrame().isEmpty());
+    EXPECT_TRUE(messagesShown().isEmpty());
+}
+
+TEST_F(HubTest, DecliningToStopALanManualBroadcastDropsTheHeldRequest)
+{
+    unit.state().setSchedule(scheduleFile());
+    unit.state().setMode(65);
+    openScreen(QStringLiteral("frmNetSendReceive"));
+    unit.scenario().on(cmdScheduleSendRq).reply(LanResult::resRemoteOnAir);
+    hub->NetMode = NetModeCode::nmSend;
+    PromptSeam::queueAnswer(mbrNo);
+    hub->msbSendCommand(cmdScheduleSendRq);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return PromptSeam::pendingAnswers() == 0; }, 5000));
+    EXPECT_EQ(messagesShown(), QList<int>{153});
+    EXPECT_EQ(hub->NetMode, NetModeCode::nmChange);
+    EXPECT_TRUE(hub->retryFrame().isEmpty());
+    QTest::qWait(200);
+    EXPECT_EQ(sent(cmdScheduleSendRq), 1);
+}
+
+TEST_F(HubTest, AnsweringYesStopsTheBroadcastAndSendsTheHeldRequestAgain)
+{
+    unit.state().setSchedule(scheduleFile());
+    unit.state().setMode(0x21);
+    openScreen(QStringLiteral("frmNetSendReceive"));
+    unit.scenario().on(cmdScheduleSendRq).reply(LanResult::resManualOnAir);
+    unit.scenario().on(cmdScheduleSend).times(0).silent();
+    hub->NetMode = NetModeCode::nmSend;
+    PromptSeam::queueAnswer(mbrYes);
+    hub->msbSendCommand(cmdScheduleSendRq);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sent(cmdScheduleSendRq) == 2; }, 5000));
+    EXPECT_EQ(messagesShown(), QList<int>{98});
+    const QList<FakeUnitFrame> stops = unit.recorder().framesOf(From::Client, cmdManualBroadcast);
+    ASSERT_EQ(stops.size(), 1);
+    EXPECT_EQ(stops.first().bytes.mid(21), QByteArray(4, '\0'));
+}
+
+TEST_F(HubTest, ARefusedConnectionShowsItsTextAndClosesTheScreen)
+{
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    gState().glUnitPort = closed.serverPort();
+    closed.close();
+    PromptSeam::queueAnswer(mbrOk);
+    screen = new TestNetScreen(QStringLiteral("frmNetReceive"));
+    screen->open(ConnectModeCode::cmReadWrite);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.isNull(); }, 5000));
+    ASSERT_EQ(PromptSeam::shown().size(), 1u);
+    EXPECT_EQ(PromptSeam::shown().front().text, QStringLiteral("接続先が見つかりませんでした。"));
+    EXPECT_FALSE(hub->isLoaded());
+}
+
+TEST_F(HubTest, TheUnitRefusingTheSessionShowsMessage94)
+{
+    unit.scenario().on(cmdConnectAuth).reply(LanResult::resSessionOver, 2);
+    PromptSeam::queueAnswer(mbrOk);
+    screen = new TestNetScreen(QStringLiteral("frmNetReceive"));
+    screen->open(ConnectModeCode::cmReadWrite);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.isNull(); }, 5000));
+    EXPECT_EQ(messagesShown(), QList<int>{94});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !hub->isLoaded(); }, 5000));
+}
+
+TEST_F(HubTest, TheUnitClosingTheLinkShowsMessage86AndClosesTheScreen)
+{
+    unit.state().setSchedule(scheduleFile());
+    openScreen(QStringLiteral("frmNetReceive"));
+    PromptSeam::queueAnswer(mbrOk);
+    unit.dropConnections();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.isNull(); }, 5000));
+    EXPECT_EQ(messagesShown(), QList<int>{86});
+    EXPECT_FALSE(hub->isLoaded());
+}
+
+TEST_F(HubTest, ClosingAfterTheLinkDroppedSendsNoDisconnect)
+{
+    unit.state().setSchedule(scheduleFile());
+    openScreen(QStringLiteral("frmNetReceive"));
+    hub->tcpSock->Disconnect();
+    const int before = sent(cmdDisconnect);
+    EXPECT_TRUE(hub->Form_Unload());
+    EXPECT_FALSE(hub->isLoaded());
+    QTest::qWait(50);
+    EXPECT_EQ(sent(cmdDisconnect), before);
+}
+
+TEST_F(HubTest, TheClockIsSentInBcdWithTheWeekday)
+{
+    unit.state().setSchedule(scheduleFile());
+    openScreen(QStringLiteral("frmNetReceive"));
+    hub->msbSendTimeAdjustAt(QDateTime(QDate(2011, 1, 2), QTime(3, 4, 5)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sent(cmdTimeAdjust) == 1; }, 5000));
+    EXPECT_EQ(unit.recorder().framesOf(From::Client, cmdTimeAdjust).first().bytes.mid(21),
+              QByteArray("\x20\x11\x01\x02\x03\x04\x05\x00", 8));
+    EXPECT_EQ(unit.state().clock(), QDateTime(QDate(2011, 1, 2), QTime(3, 4, 5)));
+}
+
+TEST_F(HubTest, TheModeToggleSwitchesAutomaticBroadcastTheOtherWay)
+{
+    unit.state().setSchedule(scheduleFile());
+    unit.state().setMode(0x01);
+    openScreen(QStringLiteral("frmNetReceive"));
+    gsbActModeToggle();
+    EXPECT_EQ(hub->NetMode, NetModeCode::nmChange);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return unit.state().mode() == 0x00; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hub->ModeStatus() == 0; }, 5000));
+}
+
+TEST_F(HubTest, AUnitOfAnyFrameVersionIsServed)
+{
+    unit.state().setSchedule(scheduleFile());
+    unit.scenario().on(cmdConnectAuth).version({1, 1, 0, 0});
+    unit.scenario().on(cmdFileInfoRq).version({1, 1, 0, 0});
+    openScreen(QStringLiteral("frmNetReceive"));
+    EXPECT_TRUE(messagesShown().isEmpty());
+}
+
+TEST_F(HubTest, ClosingWaitsForTheExchangeUnderWayBeforeItDisconnects)
+{
+    unit.state().setSchedule(scheduleFile());
+    openScreen(QStringLiteral("frmNetReceive"));
+    hub->NetMode = NetModeCode::nmReceive;
+    hub->tmrConnKeep->stop(); // an exchange is under way
+    ASSERT_TRUE(hub->NetworkActive());
+    // The exchange ends 300 ms into the closing, which waits for it meanwhile.
+    bool loadedAtEnd = false;
+    int disconnectsAtEnd = -1;
+    QTimer::singleShot(300, hub.data(), [&] {
+        loadedAtEnd = hub->isLoaded();
+        disconnectsAtEnd = sent(cmdDisconnect);
+        hub->tmrConnKeep->start();
+    });
+    screen->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !hub->isLoaded(); }, 5000));
+    EXPECT_TRUE(loadedAtEnd);
+    EXPECT_EQ(disconnectsAtEnd, 0);
+    EXPECT_EQ(sent(cmdDisconnect), 1);
+}
+
+} // namespace

@@ -1,0 +1,167 @@
+// The LAN connection settings screen: the rules of its boxes, storing and leaving, and the
+// connection test against the fake unit.
+
+#include "core/ProgramState.h"
+#include "core/mdlLocalSetting.h"
+#include "link/IPAddressTextBox.h"
+#include "session/frmSetLanConnect.h"
+#include "session/mdlSetLanConnect.h"
+#include "tests/session/SessionFixture.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QTcpServer>
+#include <QTest>
+
+using namespace LanCommand;
+
+namespace {
+
+class SetLanConnectTest : public SessionFixture {
+protected:
+    void SetUp() override
+    {
+        SessionFixture::SetUp();
+        gState().gfNetworkUse = true;
+        gState().glUnitPort = unit.port();
+    }
+    void TearDown() override
+    {
+        frmSetLanConnect::unload();
+        SessionFixture::TearDown();
+    }
+    frmSetLanConnect *open()
+    {
+        form = frmSetLanConnect::openFromMenu();
+        form->show();
+        QApplication::setActiveWindow(form);
+        return form;
+    }
+    // The settings as the store now holds them.
+    static ProgramState stored()
+    {
+        const ProgramState before = gState();
+        EXPECT_TRUE(gfnfGetNetworkSetting());
+        ProgramState read = gState();
+        gState() = before;
+        return read;
+    }
+
+    QPointer<frmSetLanConnect> form;
+};
+
+TEST_F(SetLanConnectTest, WithLanUseOffOnlyTheBoxAndTheButtonsWorkAndStoringKeepsTheAddress)
+{
+    gState().gfNetworkUse = false;
+    gState().gbUnitIp = {192, 168, 1, 10};
+    gState().glUnitPort = 56001;
+    open();
+    EXPECT_FALSE(form->fraConnectInfo->isEnabled());
+    EXPECT_FALSE(form->chkPortChange->isEnabled());
+    EXPECT_FALSE(form->cmdConnect->isEnabled());
+    EXPECT_FALSE(form->txtPort->isEnabled());
+    EXPECT_EQ(form->txtPort->text(), QStringLiteral("56001"));
+
+    QTest::mouseClick(form->cmdEntry, Qt::LeftButton);
+    EXPECT_TRUE(form.isNull() || !form->isVisible());
+    const ProgramState saved = stored();
+    EXPECT_FALSE(saved.gfNetworkUse);
+    EXPECT_EQ(saved.gbUnitIp, (std::array<std::uint8_t, 4>{192, 168, 1, 10}));
+    EXPECT_EQ(saved.glUnitPort, 56001);
+}
+
+TEST_F(SetLanConnectTest, ThePortBoxOpensOnlyWithLanUseAndPortChange)
+{
+    open();
+    EXPECT_TRUE(form->cmdConnect->isEnabled());
+    EXPECT_FALSE(form->txtPort->isEnabled());
+    form->chkPortChange->click();
+    EXPECT_TRUE(form->txtPort->isEnabled());
+    form->chkLanUse->click();
+    EXPECT_FALSE(form->txtPort->isEnabled());
+    EXPECT_FALSE(form->cmdConnect->isEnabled());
+    form->chkLanUse->click();
+    EXPECT_TRUE(form->txtPort->isEnabled());
+}
+
+TEST(SetLanConnectRulesTest, ThePortTextIsKeptWithinTheRangeOfAPort)
+{
+    EXPECT_EQ(gfnsClampPortText(QStringLiteral("70000")), QStringLiteral("65535"));
+    EXPECT_EQ(gfnsClampPortText(QStringLiteral("65536")), QStringLiteral("65535"));
+    EXPECT_EQ(gfnsClampPortText(QStringLiteral("65535")), QStringLiteral("65535"));
+    EXPECT_EQ(gfnsClampPortText(QStringLiteral("0")), QStringLiteral("1"));
+    EXPECT_EQ(gfnsClampPortText(QStringLiteral("-5")), QStringLiteral("1"));
+    EXPECT_EQ(gfnsClampPortText(QStringLiteral("12a")), QStringLiteral("12a"));
+    EXPECT_EQ(gfnsPortTextOnLeave(QStringLiteral("12a"), 56000), QStringLiteral("56000"));
+    EXPECT_EQ(gfnsPortTextOnLeave(QStringLiteral("8080"), 56000), QStringLiteral("8080"));
+}
+
+TEST_F(SetLanConnectTest, TypingAndLeavingThePortBoxCorrectsIt)
+{
+    open();
+    form->chkPortChange->click();
+    form->txtPort->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->txtPort->hasFocus(); }, 2000));
+    form->txtPort->clear();
+    QTest::keyClicks(form->txtPort, QStringLiteral("70000"));
+    EXPECT_EQ(form->txtPort->text(), QStringLiteral("65535"));
+    form->txtPort->clear();
+    QTest::keyClicks(form->txtPort, QStringLiteral("0"));
+    EXPECT_EQ(form->txtPort->text(), QStringLiteral("1"));
+    form->txtPort->setText(QStringLiteral("x"));
+    form->cmdBack->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->txtPort->hasFocus(); }, 2000));
+    EXPECT_EQ(form->txtPort->text(), QString::number(unit.port()));
+}
+
+TEST_F(SetLanConnectTest, AnEnterWithANonNumberInThePortBoxStoresTheNumberItHeld)
+{
+    open();
+    form->chkPortChange->click();
+    form->txtPort->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->txtPort->hasFocus(); }, 2000));
+    form->txtPort->setText(QStringLiteral("5x"));
+    QTest::mouseClick(form->cmdEntry, Qt::LeftButton);
+    EXPECT_EQ(stored().glUnitPort, unit.port());
+}
+
+TEST_F(SetLanConnectTest, ASuccessfulTestReportsAndBackRestoresTheSettingsOfTheStart)
+{
+    const std::array<std::uint8_t, 4> original{127, 0, 0, 1};
+    gState().gbUnitIp = original;
+    open();
+    PromptSeam::queueAnswer(mbrOk);
+    QTest::mouseClick(form->cmdConnect, Qt::LeftButton);
+    EXPECT_FALSE(form->isEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->isEnabled() && !hub->isLoaded(); }, 5000));
+    EXPECT_EQ(messagesShown(), QList<int>{110});
+    EXPECT_EQ(clientCommands(), (QList<quint8>{cmdConnectAuth, cmdDisconnect}));
+    EXPECT_TRUE(form->cmdEntry->isEnabled());
+    EXPECT_TRUE(form->cmdConnect->isEnabled());
+    EXPECT_FALSE(form->txtPort->isEnabled());
+
+    gState().gbUnitIp = {10, 0, 0, 1}; // as a test with other entries leaves them
+    QTest::mouseClick(form->cmdBack, Qt::LeftButton);
+    EXPECT_EQ(gState().gbUnitIp, original);
+    EXPECT_EQ(gState().glUnitPort, unit.port());
+}
+
+TEST_F(SetLanConnectTest, AFailedTestIsReportedAndTheScreenComesBack)
+{
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    gState().gbUnitIp = {127, 0, 0, 1};
+    gState().glUnitPort = closed.serverPort();
+    closed.close();
+    open();
+    PromptSeam::queueAnswer(mbrOk);
+    QTest::mouseClick(form->cmdConnect, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form && form->isEnabled(); }, 5000));
+    ASSERT_EQ(PromptSeam::shown().size(), 1u);
+    EXPECT_EQ(PromptSeam::shown().front().text, QStringLiteral("接続先が見つかりませんでした。"));
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(hub->isLoaded());
+}
+
+} // namespace
