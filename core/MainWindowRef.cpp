@@ -11,6 +11,12 @@
 namespace {
 QPointer<QWidget> registered;
 std::function<void()> childClosed;
+
+QMdiArea *workArea()
+{
+    auto *main = qobject_cast<QMainWindow *>(mainWindow());
+    return main ? qobject_cast<QMdiArea *>(main->centralWidget()) : nullptr;
+}
 }
 
 void setMainWindow(QWidget *window) { registered = window; }
@@ -59,8 +65,7 @@ void showChildWindow(QWidget *screen, bool backToMenu)
                 },
                 Qt::QueuedConnection);
         });
-    auto *main = qobject_cast<QMainWindow *>(mainWindow());
-    auto *area = main ? qobject_cast<QMdiArea *>(main->centralWidget()) : nullptr;
+    QMdiArea *area = workArea();
     if (!area) {
         screen->show();
         return;
@@ -69,4 +74,12 @@ void showChildWindow(QWidget *screen, bool backToMenu)
     frame->setAttribute(Qt::WA_DeleteOnClose);
     frame->show();
     screen->setFocus();
+}
+
+void placeChildWindow(QWidget *screen)
+{
+    if (QMdiArea *area = workArea()) {
+        QMdiSubWindow *frame = area->addSubWindow(screen, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+        frame->hide();
+    }
 }

@@ -25,4 +25,8 @@ void centreInMainWindow(QWidget *dialog);
 // With backToMenu false the screen opens in front of another screen, which takes control back
 // itself when it closes: the menu does not return then.
 void showChildWindow(QWidget *screen, bool backToMenu = true);
+// Places a screen that outlives its showings (it is hidden, not closed, between them) in the
+// main window's work area, as a fixed frame without window buttons, and leaves it hidden.
+// Show, hide and delete it through childWindowFrame.
+void placeChildWindow(QWidget *screen);
 void setChildWindowClosedHandler(std::function<void()> handler);

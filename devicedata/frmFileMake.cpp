@@ -28,10 +28,12 @@
 #include "platform/SpreadGrid.h"
 #include "platform/StdDialogs.h"
 #include "platform/SystemBeep.h"
+#include "platform/WavePlayer.h"
 #include "schedule/mdlUsage.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFile>
 #include <QProgressBar>
@@ -52,10 +54,12 @@ namespace {
 
 constexpr int kMsgBulkChimes = 38;
 constexpr int kMsgBulkMessages = 39;
+constexpr int kMsgNoFileSelected = 43;
 constexpr int kMsgNothingToMake = 55;
 constexpr int kMsgNoDrive = 58;
 constexpr int kMsgMakeFailed = 59;
 constexpr int kMsgMadeRemovable = 60;
+constexpr int kMsgSoundFileGone = 122;
 constexpr int kMsgInvalidName = 62;
 constexpr int kMsgRecordTimeOver = 145;
 constexpr int kMsgMade = 160;
@@ -205,6 +209,14 @@ frmFileMake::frmFileMake(const FileMakeProject &project)
     lblFileName = named(new QLabel(fraSoundFile), QStringLiteral("lblFileName"));
     lblRecTime = named(new QLabel(fraSoundFile), QStringLiteral("lblRecTime"));
     lblSoundDelTag = named(new QLabel(fraSoundFile), QStringLiteral("lblSoundDelTag"));
+    cmdPlay = button(fraSoundFile, QStringLiteral("cmdPlay"), QStringLiteral("▶"), QStringLiteral("音源ファイルを再生します。"));
+    cmdStop = button(fraSoundFile, QStringLiteral("cmdStop"), QStringLiteral("■"), QStringLiteral("音源ファイルの再生を停止します。"));
+    cmdPlay->setEnabled(false);
+    cmdStop->setEnabled(false);
+    lblMsgLength = named(new QLabel(fraSoundFile), QStringLiteral("lblMsgLength"));
+    lblMsgPlay = named(new QLabel(fraSoundFile), QStringLiteral("lblMsgPlay"));
+    mmcWave = WavePlayer::create(this);
+    mmcWave->setObjectName(QStringLiteral("mmcWave"));
     auto *path = new QHBoxLayout;
     path->addWidget(lblPath, 1);
     path->addWidget(cmdFileSelect);
@@ -213,6 +225,8 @@ frmFileMake::frmFileMake(const FileMakeProject &project)
     soundButtons->addWidget(cmdSoundDel);
     soundButtons->addWidget(cmdSoundAll);
     soundButtons->addStretch();
+    soundButtons->addWidget(cmdPlay);
+    soundButtons->addWidget(cmdStop);
     auto *sound = new QVBoxLayout(fraSoundFile);
     sound->addLayout(path);
     sound->addWidget(lvwFile, 1);
@@ -220,6 +234,8 @@ frmFileMake::frmFileMake(const FileMakeProject &project)
     sound->addWidget(lblFileName);
     sound->addWidget(lblRecTime);
     sound->addWidget(lblSoundDelTag);
+    sound->addWidget(lblMsgLength);
+    sound->addWidget(lblMsgPlay);
 
     cmdStart = button(this, QStringLiteral("cmdStart"), QStringLiteral("作成"), QStringLiteral("装置用データを作成します。"));
     cmdBack = button(this, QStringLiteral("cmdBack"), QStringLiteral("戻る"), QStringLiteral("メニュー画面に戻ります。"));
@@ -257,6 +273,10 @@ frmFileMake::frmFileMake(const FileMakeProject &project)
     connect(cmdSoundSet, &QPushButton::clicked, this, &frmFileMake::cmdSoundSet_Click);
     connect(cmdSoundDel, &QPushButton::clicked, this, &frmFileMake::cmdSoundDel_Click);
     connect(cmdSoundAll, &QPushButton::clicked, this, &frmFileMake::cmdSoundAll_Click);
+    connect(cmdPlay, &QPushButton::clicked, this, &frmFileMake::cmdPlay_Click);
+    connect(cmdStop, &QPushButton::clicked, this, &frmFileMake::cmdStop_Click);
+    connect(mmcWave, &WavePlayer::done, this, &frmFileMake::mmcWave_Done);
+    connect(mmcWave, &WavePlayer::statusUpdate, this, &frmFileMake::mmcWave_StatusUpdate);
     for (int i = 0; i < 2; ++i) {
         connect(sstSource[i], &SpreadGrid::KeyUp, this, [this, i] { sbSelectionSync(i); });
         connect(sstSource[i], &SpreadGrid::MouseUp, this, [this, i] { sbSelectionSync(i); });
@@ -287,7 +307,7 @@ void frmFileMake::Form_Load()
     gsbFillDriveCombo(*cboDrive, msTargetFolder);
 
     const bool debug = gState().gfDebugMode;
-    for (QWidget *debugOnly : std::initializer_list<QWidget *>{lblFileName, lblRecTime, lblSoundDelTag})
+    for (QWidget *debugOnly : std::initializer_list<QWidget *>{lblFileName, lblRecTime, lblSoundDelTag, lblMsgLength, lblMsgPlay})
         debugOnly->setVisible(debug);
     sbSetSoundFolder(gState().gsSoundFolder);
     // The panel starts hidden, and with it every channel unassigned.
@@ -360,17 +380,28 @@ void frmFileMake::txtScheduleName_Change()
     txtScheduleName->setCursorPosition(qMin(caret, int(cut.size())));
 }
 
-void frmFileMake::sbEnableControls(bool fEnable)
+// fPlaying locks everything but the stop button, which the operator needs to end a playback.
+void frmFileMake::sbEnableControls(bool fEnable, bool fPlaying)
 {
-    if (fEnable)
+    // The busy pointer is set once however often the screen is locked, and taken back only
+    // when this screen set it: a stop pressed while nothing plays must not take another's.
+    if (fEnable && mfBusyPointer)
         QApplication::restoreOverrideCursor();
-    else
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else if (!fEnable && !mfBusyPointer)
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+    mfBusyPointer = !fEnable;
     for (QWidget *control : std::initializer_list<QWidget *>{
              fraSaveDir, lblSaveDir[0], cboDrive, cmdDriveUpdate, fraSchedule, chkSchedule, fraMakeTarget, cmdStart,
-             chkMakeSound, tabSource, sstSource[0], sstSource[1], lblHint, lblTotalRecTime, lblRemainRecTime,
-             fraSoundFile, lblPath, cmdFileSelect, lvwFile, cmdSoundAll, fraSoundRate, cmdBack, cmdHelp})
+             chkMakeSound, tabSource, sstSource[0], sstSource[1], lblHint, lblTotalRecTime, lblRemainRecTime})
         control->setEnabled(fEnable);
+    fraSoundFile->setEnabled(fPlaying || fEnable);
+    cmdStop->setEnabled(fPlaying || fEnable);
+    if (fPlaying)
+        gsbSetFocusSafe(cmdStop);
+    for (QWidget *control : std::initializer_list<QWidget *>{lblPath, cmdFileSelect, lvwFile, cmdSoundAll,
+                                                             fraSoundRate, cmdBack, cmdHelp})
+        control->setEnabled(fEnable);
+    cmdPlay->setEnabled(fEnable && mfSoundSetTag);
     cmdSoundSet->setEnabled(fEnable && mfSoundSetTag);
     cmdSoundDel->setEnabled(fEnable && mfSoundDelTag);
     if (fEnable) {
@@ -389,6 +420,7 @@ void frmFileMake::sbSetSoundButtons(bool fSet, bool fDel)
     mfSoundSetTag = fSet;
     mfSoundDelTag = fDel;
     cmdSoundSet->setEnabled(fSet);
+    cmdPlay->setEnabled(fSet);
     cmdSoundDel->setEnabled(fDel);
     lblSoundDelTag->setText(fDel ? QStringLiteral("True") : QStringLiteral("False"));
 }
@@ -498,6 +530,7 @@ void frmFileMake::sbRefreshFileList()
         item->setData(1, Qt::UserRole, entry.kind);
     }
     sbSetSoundButtons(false, mfSoundDelTag);
+    cmdStop->setEnabled(false);
     cmdSoundAll->setEnabled(lvwFile->topLevelItemCount() > 0);
     lvwFile->setCurrentItem(nullptr);
     QApplication::restoreOverrideCursor();
@@ -508,6 +541,7 @@ void frmFileMake::lvwFile_ItemClick(QTreeWidgetItem *item)
     if (!item)
         return;
     sbSetSoundButtons(true, mfSoundDelTag);
+    cmdStop->setEnabled(true);
     lblFileName->setText(gfnsAddBackslash(gfnsNormalPath(lblPath->text())) + item->text(0));
     lblRecTime->setText(item->data(0, Qt::UserRole).toString());
 }
@@ -685,7 +719,7 @@ void frmFileMake::sbMake()
     if (!gfnfSetOption(targetOption(), msTargetFolder))
         gsbErrorReport(QString(), true);
     gfniShowMsg(removable ? kMsgMadeRemovable : kMsgMade);
-    sbEnableControls(true);
+    sbEnableControls(true, false);
     close();
     gsbReleaseFileSystem();
     QCoreApplication::processEvents();
@@ -695,7 +729,7 @@ void frmFileMake::sbMake()
 
 void frmFileMake::cmdStart_Click()
 {
-    sbEnableControls(false);
+    sbEnableControls(false, false);
     try {
         sbMake();
         return;
@@ -711,8 +745,70 @@ void frmFileMake::cmdStart_Click()
     frmDlgProgress::unload();
     QFile::remove(programFile("Temp.dat"));
     setEnabled(true);
-    sbEnableControls(true);
+    sbEnableControls(true, false);
     gsbSetFocusSafe(txtScheduleName->isEnabled() ? static_cast<QWidget *>(txtScheduleName) : chkSchedule);
 }
 
 void frmFileMake::cmdBack_Click() { close(); }
+
+void frmFileMake::cmdPlay_Click()
+{
+    QTreeWidgetItem *item = lvwFile->currentItem();
+    if (lvwFile->topLevelItemCount() == 0 || !item) {
+        gfniShowMsg(kMsgNoFileSelected);
+        return;
+    }
+    const QString file = gfnsAddBackslash(gfnsNormalPath(lblPath->text())) + item->text(0);
+    if (!gfnfFileExists(file)) {
+        gfniShowMsg(kMsgSoundFileGone);
+        return;
+    }
+    sbEnableControls(false, true);
+    if (!mmcWave->open(file) || !mmcWave->play()) {
+        sbReportPlayerFailure();
+        return;
+    }
+    lblMsgLength->setText(gfnsMsecToText(std::int32_t(mmcWave->length()), true));
+}
+
+void frmFileMake::cmdStop_Click() { sbClosePlayer(); }
+
+// A screen closed while a file plays silences it and gives the pointer back.
+void frmFileMake::closeEvent(QCloseEvent *event)
+{
+    if (mmcWave->mode() != WavePlayer::ModeNotOpen)
+        sbClosePlayer();
+    QWidget::closeEvent(event);
+}
+
+// Gives the screen back after a playback, whether it ended, was stopped or never started.
+void frmFileMake::sbClosePlayer()
+{
+    mmcWave->stop();
+    mmcWave->close();
+    sbEnableControls(true, false);
+}
+
+void frmFileMake::mmcWave_Done()
+{
+    if (mmcWave->mode() == WavePlayer::ModePlaying && mmcWave->position() < mmcWave->length())
+        return;
+    sbReportPlayerFailure();
+}
+
+// Closes the player and, when it failed, tells the operator why in the standard message box.
+void frmFileMake::sbReportPlayerFailure()
+{
+    const QString why = mmcWave->errorText();
+    sbClosePlayer();
+    if (!why.isEmpty())
+        StdDialogs::messageBox(why, mbiCritical, mbbOk);
+}
+
+void frmFileMake::mmcWave_StatusUpdate()
+{
+    const qint64 position = mmcWave->position();
+    lblMsgPlay->setText(gfnsMsecToText(std::int32_t(position), true));
+    if (mmcWave->mode() != WavePlayer::ModeNotOpen && position >= mmcWave->length())
+        cmdStop->click();
+}

@@ -22,6 +22,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class SoundIcon;
 class SpreadGrid;
+class WavePlayer;
 
 enum MakeModeCode : int { mkDrive = 0, mkUnit = 1 };
 
@@ -74,6 +75,11 @@ public:
     QLabel *lblFileName;                       // the selected file's path (shown in debug mode)
     QLabel *lblRecTime;                        // its milliseconds (shown in debug mode)
     QLabel *lblSoundDelTag;                    // whether 解除 may be enabled (shown in debug mode)
+    QPushButton *cmdPlay;
+    QPushButton *cmdStop;
+    QLabel *lblMsgLength;                      // the playing file's length (shown in debug mode)
+    QLabel *lblMsgPlay;                        // its position (shown in debug mode)
+    WavePlayer *mmcWave;
     QPushButton *cmdStart;
     QPushButton *cmdBack;
     QPushButton *cmdHelp;
@@ -93,10 +99,19 @@ private slots:
     void cmdSoundSet_Click();
     void cmdSoundDel_Click();
     void cmdSoundAll_Click();
+    void cmdPlay_Click();
+    void cmdStop_Click();
+    void mmcWave_Done();
+    void mmcWave_StatusUpdate();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     explicit frmFileMake(const FileMakeProject &project);
-    void sbEnableControls(bool fEnable);
+    void sbEnableControls(bool fEnable, bool fPlaying);
+    void sbClosePlayer();
+    void sbReportPlayerFailure();
     void sbFillGrids();
     void sbUpdateSelectCount(int grid);
     void sbSelectionSync(int grid);
@@ -112,6 +127,7 @@ private:
     // Whether 割り付け and 解除 may be enabled when the screen is given back.
     bool mfSoundSetTag = false;
     bool mfSoundDelTag = false;
+    bool mfBusyPointer = false;
     std::array<int, 2> mlTopRow{1, 1};
     ListViewSort mFileSort;
     FileMakeProject mProject;

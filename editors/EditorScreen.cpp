@@ -32,9 +32,7 @@ bool gfnfIsEnterKey(const QEvent *event)
 
 Database gfnOpenProject() { return Database(gState().gsAppPath + QStringLiteral("/QVR-PC.dat")); }
 
-namespace {
-
-void centre(QWidget *screen)
+void gsbCentreScreen(QWidget *screen)
 {
     QWidget *frame = screen;
     if (auto *sub = qobject_cast<QMdiSubWindow *>(screen->parentWidget()))
@@ -46,12 +44,10 @@ void centre(QWidget *screen)
     }
 }
 
-} // namespace
-
 bool gfnfLoadScreen(QWidget *screen, const std::function<void()> &load)
 {
     screen->setEnabled(false);
-    centre(screen);
+    gsbCentreScreen(screen);
     bool loaded = true;
     try {
         load();

@@ -31,6 +31,9 @@ bool gfnfIsEnterKey(const QEvent *event);
 // "QVR-PC.dat" in the program folder, opened for one operation.
 Database gfnOpenProject();
 
+// Centres a screen (its child-window frame) in the main window's work area.
+void gsbCentreScreen(QWidget *screen);
+
 // Loads a screen: centred (its child-window frame in the main window's work area) and
 // disabled while `load` fills it, then enabled, and the main window's hourglass removed. When
 // `load` fails (the project's tables cannot be read) the failure is reported and the screen

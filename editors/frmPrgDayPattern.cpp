@@ -9,11 +9,14 @@
 #include "core/mdlMsg.h"
 #include "core/mdlWheelScroll.h"
 #include "editors/EditorScreen.h"
+#include "editors/frmPrgDayStep.h"
 #include "editors/mdlPrgDayPattern.h"
 #include "platform/Database.h"
 #include "platform/MsgBoxCodes.h"
 #include "platform/SpreadGrid.h"
 #include "platform/SystemBeep.h"
+#include "schedule/DayStepView.h"
+#include "schedule/mdlDayStepInput.h"
 #include "schedule/mdlUsage.h"
 
 #include <QComboBox>
@@ -97,8 +100,6 @@ frmPrgDayPattern::frmPrgDayPattern()
     cmdSet = named(new QPushButton(QStringLiteral("登録"), fraSet), "cmdSet", {160, 176, 140, 32});
     cmdShowPrgStep = named(new QPushButton(QStringLiteral("日課パターン表の登録"), fraSet), "cmdShowPrgStep",
                            {10, 218, 290, 32});
-    // The step editor is not part of this program.
-    cmdShowPrgStep->setEnabled(false);
     lstComment2 = new QListWidget(fraSet);
     lstComment2->setObjectName(QStringLiteral("lstComment2"));
     lstComment2->resize(153, 112);
@@ -137,11 +138,13 @@ frmPrgDayPattern::frmPrgDayPattern()
     connect(cmdSet, &QPushButton::clicked, this, guarded(&frmPrgDayPattern::cmdSet_Click));
     connect(cmdDelete, &QPushButton::clicked, this, guarded(&frmPrgDayPattern::cmdDelete_Click));
     connect(cmdCopy, &QPushButton::clicked, this, guarded(&frmPrgDayPattern::cmdCopy_Click));
+    connect(cmdShowPrgStep, &QPushButton::clicked, this, guarded(&frmPrgDayPattern::cmdShowPrgStep_Click));
     connect(cmdBack, &QPushButton::clicked, this, &frmPrgDayPattern::cmdBack_Click);
 }
 
 frmPrgDayPattern::~frmPrgDayPattern()
 {
+    frmPrgDayStep::unload();
     gsbWheelUnhook();
     if (theInstance == this)
         theInstance = nullptr;
@@ -202,6 +205,7 @@ void frmPrgDayPattern::showPattern(int number)
     txtCommentQvr->setText(sstDayPattern->GetText(colLabel, rowOf(number)));
     // Pattern 0, the day without broadcasts, never has content.
     cmdCopy->setEnabled(number >= 1);
+    cmdShowPrgStep->setEnabled(number >= 1);
 }
 
 void frmPrgDayPattern::txtPatternNoCopy_Change()
@@ -308,6 +312,36 @@ void frmPrgDayPattern::cmdCopy_Click()
                               : usedByCalendars(destination) ? UseColour::LightRed
                                                              : UseColour::Grey);
     moveOnFrom(destination);
+}
+
+void frmPrgDayPattern::cmdShowPrgStep_Click()
+{
+    childWindowFrame(this)->showMinimized();
+    setEnabled(false);
+    const auto restore = [this] {
+        childWindowFrame(this)->showNormal();
+        setEnabled(true);
+    };
+    frmPrgDayStep *editor = frmPrgDayStep::instance();
+    if (!editor) {
+        restore();
+        return;
+    }
+    try {
+        editor->msbInitialize();
+    } catch (...) {
+        restore();
+        throw;
+    }
+    childWindowFrame(editor)->show();
+    editor->activateWindow();
+    gsbShowSelectedBroadcast(editor->view());
+    gsbSetFocusSafe(editor->sstBroadcast);
+    // A name or label typed here and not registered goes over as an edit of the name.
+    if (editor->cboComment1[0]->currentText() != cboComment1->currentText())
+        editor->cboComment1[0]->setEditText(cboComment1->currentText());
+    if (editor->txtCommentQvr->text() != txtCommentQvr->text())
+        editor->txtCommentQvr->setText(txtCommentQvr->text());
 }
 
 void frmPrgDayPattern::cmdDelete_DeleteAll()

@@ -1,6 +1,7 @@
 // The device-data screen driven as the operator drives it, writing to test drives: a removable
 // "E" and a fixed "D".
 #include "core/ProgramState.h"
+#include "core/mdlDisplayText.h"
 #include "core/ProjectSchema.h"
 #include "core/frmDlgProgress.h"
 #include "core/mdlLocalSetting.h"
@@ -11,11 +12,14 @@
 #include "platform/SpreadGrid.h"
 
 #include "tests/core/FakeMediaTest.h"
+#include "tests/support/FakeWavePlayer.h"
 #include "tests/devicedata/CompleteProject.h"
 #include "tests/devicedata/WaveBytes.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -354,6 +358,146 @@ TEST_F(FileMakeTest, TheWarningListSortsByTheClickedColumn)
     EXPECT_EQ(order(), QStringLiteral("abc"));
     clickHeader(0);
     EXPECT_EQ(order(), QStringLiteral("cba"));
+}
+
+// Playback on the sound panel, through a player that only records what it is asked.
+class PlaybackTest : public SoundPanelTest {
+protected:
+    void SetUp() override
+    {
+        SoundPanelTest::SetUp();
+        ASSERT_FALSE(player.last.isNull());
+        fake = player.last;
+    }
+    void startPlaying(const QString &name)
+    {
+        pickFile(name);
+        ASSERT_TRUE(screen->cmdPlay->isEnabled());
+        QTest::mouseClick(screen->cmdPlay, Qt::LeftButton);
+    }
+    // Only the stop button and its frame are left to the operator.
+    bool lockedForPlayback() const
+    {
+        return screen->cmdStop->isEnabled() && screen->fraSoundFile->isEnabled() && !screen->cmdPlay->isEnabled()
+            && !screen->lvwFile->isEnabled() && !screen->cmdSoundSet->isEnabled() && !screen->cmdFileSelect->isEnabled()
+            && !screen->cmdStart->isEnabled() && !screen->cmdBack->isEnabled() && !screen->tabSource->isEnabled();
+    }
+    bool givenBack() const { return unlocked() && screen->cmdPlay->isEnabled() && screen->lvwFile->isEnabled(); }
+
+    FakeWavePlayerScope player;   // before the screen, which creates its player when it opens
+    QPointer<FakeWavePlayer> fake;
+};
+
+TEST_F(PlaybackTest, PlaysTheSelectedFileWithOnlyStopLeftAndEndsAtItsLength)
+{
+    EXPECT_FALSE(screen->cmdPlay->isEnabled());   // nothing selected yet
+    EXPECT_FALSE(screen->cmdStop->isEnabled());
+    fake->lengthMs = 2001;
+    startPlaying(QStringLiteral("b.wav"));
+    EXPECT_EQ(fake->calls, (QStringList{QStringLiteral("open ") + wavFolder + QStringLiteral("/b.wav"), QStringLiteral("play")}));
+    EXPECT_TRUE(lockedForPlayback());
+    EXPECT_EQ(screen->lblMsgLength->text(), gfnsMsecToText(2001, true));
+
+    fake->reach(1000);
+    emit fake->statusUpdate();
+    EXPECT_EQ(screen->lblMsgPlay->text(), gfnsMsecToText(1000, true));
+    EXPECT_EQ(fake->calls.size(), 2);
+    emit fake->done();   // a notification while the sound still plays changes nothing
+    EXPECT_TRUE(lockedForPlayback());
+
+    fake->reach(2001);
+    emit fake->statusUpdate();
+    EXPECT_EQ(fake->calls.mid(2), (QStringList{QStringLiteral("stop"), QStringLiteral("close")}));
+    EXPECT_TRUE(givenBack());
+    EXPECT_EQ(screen->lblMsgPlay->text(), gfnsMsecToText(2001, true));
+}
+
+TEST_F(PlaybackTest, TheEndNotificationOrStopGivesTheScreenBack)
+{
+    startPlaying(QStringLiteral("CHM_16.wav"));
+    fake->reach(fake->lengthMs);
+    emit fake->done();
+    EXPECT_EQ(fake->calls.mid(2), (QStringList{QStringLiteral("stop"), QStringLiteral("close")}));
+    EXPECT_TRUE(givenBack());
+    EXPECT_TRUE(PromptSeam::shown().empty());
+
+    // Stop pressed with nothing playing leaves a pointer set elsewhere alone.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QTest::mouseClick(screen->cmdStop, Qt::LeftButton);
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    QApplication::restoreOverrideCursor();
+
+    fake->calls.clear();
+    QTest::mouseClick(screen->cmdPlay, Qt::LeftButton);
+    ASSERT_TRUE(lockedForPlayback());
+    QTest::mouseClick(screen->cmdStop, Qt::LeftButton);
+    EXPECT_EQ(fake->calls.mid(2), (QStringList{QStringLiteral("stop"), QStringLiteral("close")}));
+    EXPECT_EQ(fake->mode(), WavePlayer::ModeNotOpen);
+    EXPECT_TRUE(givenBack());
+}
+
+TEST_F(PlaybackTest, ClosingTheScreenWhilePlayingSilencesThePlayer)
+{
+    startPlaying(QStringLiteral("b.wav"));
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    screen->close();
+    ASSERT_FALSE(fake.isNull());
+    EXPECT_EQ(fake->calls.mid(2), (QStringList{QStringLiteral("stop"), QStringLiteral("close")}));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(PlaybackTest, APlayerFailureIsShownAndGivesTheScreenBack)
+{
+    struct Case {
+        const char *name;
+        QString openError, playError, laterError;
+    };
+    const QString noDevice = QStringLiteral("オーディオデバイスが見つかりません。");
+    for (const Case &c : {Case{"open refused", noDevice, {}, {}}, Case{"play refused", {}, noDevice, {}},
+                          Case{"device gave up", {}, {}, noDevice}}) {
+        SCOPED_TRACE(c.name);
+        PromptSeam::clear();
+        fake->openError = c.openError;
+        fake->playError = c.playError;
+        PromptSeam::queueAnswer(mbrOk);
+        startPlaying(QStringLiteral("b.wav"));
+        if (!c.laterError.isEmpty()) {
+            EXPECT_TRUE(lockedForPlayback());
+            fake->breakDown(c.laterError);
+        }
+        ASSERT_EQ(PromptSeam::shown().size(), 1u);
+        EXPECT_EQ(PromptSeam::shown()[0].kind, QStringLiteral("stdmsgbox"));
+        EXPECT_EQ(PromptSeam::shown()[0].text, noDevice);
+        EXPECT_EQ(PromptSeam::shown()[0].icon, int(mbiCritical));
+        EXPECT_EQ(fake->calls.back(), QStringLiteral("close"));
+        EXPECT_EQ(fake->mode(), WavePlayer::ModeNotOpen);
+        EXPECT_TRUE(givenBack());
+    }
+}
+
+TEST_F(PlaybackTest, AFileGoneSinceListingOrNoFileIsToldAndNothingPlays)
+{
+    pickFile(QStringLiteral("b.wav"));
+    QFile::remove(wavFolder + QStringLiteral("/b.wav"));
+    PromptSeam::queueAnswer(mbrOk);
+    QTest::mouseClick(screen->cmdPlay, Qt::LeftButton);
+    EXPECT_EQ(shownNumbers(), QList<int>{122});
+    EXPECT_TRUE(fake->calls.isEmpty());
+    EXPECT_TRUE(unlocked());
+
+    // Listing another folder leaves nothing selected: play and stop go off, and a play asked
+    // for all the same is refused.
+    const QString empty = programFile(QStringLiteral("empty"));
+    QDir().mkpath(empty);
+    PromptSeam::queueAnswer(empty);
+    QTest::mouseClick(screen->cmdFileSelect, Qt::LeftButton);
+    EXPECT_FALSE(screen->cmdPlay->isEnabled());
+    EXPECT_FALSE(screen->cmdStop->isEnabled());
+    PromptSeam::queueAnswer(mbrOk);
+    QMetaObject::invokeMethod(screen, "cmdPlay_Click");
+    EXPECT_EQ(shownNumbers(), (QList<int>{122, 0, 43}));
+    EXPECT_TRUE(fake->calls.isEmpty());
 }
 
 } // namespace

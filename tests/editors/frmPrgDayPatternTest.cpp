@@ -23,16 +23,6 @@ namespace {
 
 class PrgDayPatternTest : public EditorScreenFixture<frmPrgDayPattern> {
 protected:
-    // The pattern's row as "name|label|content|total"; "" when it has none.
-    std::string patternRow(int pattern)
-    {
-        return project
-            .scalar(QStringLiteral("SELECT fldPatternName || '|' || fldPatternNameQVR || '|' || fldProgramStep || '|' || "
-                                   "fldTotalTime FROM tblDayPattern WHERE fldPatternNo = ?"),
-                    {pattern})
-            .toString()
-            .toStdString();
-    }
     // Every content row of the pattern, pattern number left out, in a fixed order.
     std::string content(int pattern)
     {
@@ -101,7 +91,7 @@ TEST_F(PrgDayPatternTest, ListsThePatternsAndLoadsPattern1AndTheCopySource)
     EXPECT_EQ(screen->lblComment1Copy->text(), QStringLiteral("通常"));
     EXPECT_EQ(screen->lblComment1Copy->property("Tag").toString(), QStringLiteral("P1"));
     EXPECT_EQ(screen->cboComment1->property("Tag").toString(), QStringLiteral("tblGeneralPattern"));
-    EXPECT_FALSE(screen->cmdShowPrgStep->isEnabled());   // the step editor is not part of this program
+    EXPECT_TRUE(screen->cmdShowPrgStep->isEnabled());
     EXPECT_FALSE(screen->cmdPrint->isEnabled());
     EXPECT_TRUE(screen->cmdCopy->isEnabled());
 
@@ -109,6 +99,7 @@ TEST_F(PrgDayPatternTest, ListsThePatternsAndLoadsPattern1AndTheCopySource)
     EXPECT_EQ(beepsOf([&] { retype(screen->txtPatternNo, QString()); }), 1);
     EXPECT_EQ(screen->txtPatternNo->text(), QStringLiteral("0"));
     EXPECT_FALSE(screen->cmdCopy->isEnabled());
+    EXPECT_FALSE(screen->cmdShowPrgStep->isEnabled());
     retype(screen->txtPatternNoCopy, QStringLiteral("0"));
     EXPECT_EQ(screen->txtPatternNoCopy->text(), QStringLiteral("1"));
 

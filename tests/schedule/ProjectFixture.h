@@ -6,6 +6,8 @@
 #include "platform/Database.h"
 #include "tests/support/ProgramFolderTest.h"
 
+#include <string>
+
 class ProjectFixture : public ProgramFolderTest {
 protected:
     void SetUp() override
@@ -35,6 +37,16 @@ protected:
         project.execute(QStringLiteral("INSERT INTO tblDayPattern (fldPatternNo, fldPatternName, fldPatternNameQVR, "
                                        "fldProgramStep, fldTotalTime) VALUES (?, ?, ?, ?, ?)"),
                         {number, name, QStringLiteral("P%1").arg(number), content ? 1 : 0, totalMinutes});
+    }
+    // The stored row of a day pattern's row as "name|label|content|total"; "" when it has none.
+    std::string patternRow(int pattern)
+    {
+        return project
+            .scalar(QStringLiteral("SELECT fldPatternName || '|' || fldPatternNameQVR || '|' || fldProgramStep || '|' || "
+                                   "fldTotalTime FROM tblDayPattern WHERE fldPatternNo = ?"),
+                    {pattern})
+            .toString()
+            .toStdString();
     }
     // General-edition base schedule: weekdays run weekdayPattern ("平日"), weekends pattern 0 ("休日").
     void addWeekdayBase(int weekdayPattern)

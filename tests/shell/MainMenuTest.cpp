@@ -5,6 +5,8 @@
 #include "devicedata/frmFileMake.h"
 #include "devicedata/frmSetSetting.h"
 #include "editors/frmPrgBase.h"
+#include "editors/frmPrgDayPattern.h"
+#include "editors/frmPrgDayStep.h"
 #include "editors/frmPrgYear.h"
 #include "schedule/frmInputPattern.h"
 #include "platform/SystemBeep.h"
@@ -513,4 +515,43 @@ TEST_F(MainMenuTest, TheNamingButtonsOpenTheirScreensAsChildWindows)
         EXPECT_TRUE(screen.isNull());
         QTRY_VERIFY(menuShowing());
     }
+}
+
+TEST_F(MainMenuTest, TheStepEditorWorksInFrontOfTheMinimisedPatternListAndLeavesWithIt)
+{
+    ASSERT_TRUE(start());
+    QTest::mouseClick(button(1), Qt::LeftButton);
+    QPointer<frmPrgDayPattern> list = frmPrgDayPattern::loaded();
+    ASSERT_FALSE(list.isNull());
+    auto *listFrame = qobject_cast<QMdiSubWindow *>(list->parentWidget());
+    ASSERT_NE(listFrame, nullptr);
+
+    QTest::mouseClick(list->cmdShowPrgStep, Qt::LeftButton);
+    QPointer<frmPrgDayStep> editor = frmPrgDayStep::loaded();
+    ASSERT_FALSE(editor.isNull());
+    QPointer<QMdiSubWindow> editorFrame = qobject_cast<QMdiSubWindow *>(editor->parentWidget());
+    ASSERT_FALSE(editorFrame.isNull());
+    EXPECT_TRUE(frmMain::loaded()->mdiArea->subWindowList().contains(editorFrame));
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_FALSE(editorFrame->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(editorFrame->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_TRUE(listFrame->isMinimized());
+    EXPECT_FALSE(list->isEnabled());
+    EXPECT_FALSE(menu->isVisible());
+
+    // Back hides the editor, keeps it loaded and gives the list back; the menu stays away.
+    QTest::mouseClick(editor->cmdBack, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(editorFrame->isVisible());
+    EXPECT_FALSE(editor.isNull());
+    EXPECT_FALSE(listFrame->isMinimized());
+    EXPECT_TRUE(list->isEnabled());
+    EXPECT_FALSE(menu->isVisible());
+
+    // Leaving the list unloads the editor with it and brings the menu back.
+    QTest::mouseClick(list->cmdBack, Qt::LeftButton);
+    QTRY_VERIFY(list.isNull());
+    EXPECT_TRUE(editor.isNull());
+    EXPECT_TRUE(editorFrame.isNull());
+    QTRY_VERIFY(menuShowing());
 }

@@ -1,0 +1,386 @@
+// The step editor opened from the day-pattern list and driven as the operator drives it; going
+// back commits the pattern's row and hands the refreshed list back.
+#include "core/ProgramState.h"
+#include "editors/frmPrgDayPattern.h"
+#include "editors/frmPrgDayStep.h"
+#include "platform/MsgBoxCodes.h"
+#include "platform/Printers.h"
+#include "platform/PromptSeam.h"
+#include "platform/SpreadGrid.h"
+#include "printing/frmSetPrinter.h"
+#include "schedule/mdlDayStep.h"
+#include "tests/editors/EditorScreenFixture.h"
+
+#include <QCheckBox>
+#include <cstdlib>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+class PrgDayStepTest : public EditorScreenFixture<frmPrgDayPattern> {
+protected:
+    void SetUp() override
+    {
+        EditorScreenFixture::SetUp();
+        resetDayStepState();
+    }
+    void TearDown() override
+    {
+        EditorScreenFixture::TearDown();
+        resetDayStepState();
+    }
+
+    // Opens the list, chooses the pattern and opens the step editor on it.
+    void openEditor(int pattern)
+    {
+        if (!screen)
+            open();
+        retype(screen->txtPatternNo, QString::number(pattern));
+        click(screen->cmdShowPrgStep);
+        editor = frmPrgDayStep::loaded();
+        ASSERT_NE(editor, nullptr);
+        ASSERT_TRUE(editor->isVisible());
+    }
+    void back() { click(editor->cmdBack); }
+
+    // A new fixed-time step typed into the inputs and stored with "新規".
+    void addStep(int hour, int minute, const QString &comment)
+    {
+        QComboBox *combo = editor->cboComment1[1];
+        combo->setFocus();
+        combo->lineEdit()->selectAll();
+        type(combo, comment);
+        retype(editor->txtHour[0], QString::number(hour));
+        retype(editor->txtMinute[0], QString::number(minute));
+        retype(editor->txtChime, QStringLiteral("1"));
+        click(editor->cmdBroadcastInsert);
+    }
+    void nameInEditor(const QString &name, const QString &label)
+    {
+        QComboBox *combo = editor->cboComment1[0];
+        combo->setFocus();
+        combo->lineEdit()->selectAll();
+        QTest::keyClick(combo, Qt::Key_Backspace);
+        type(combo, name);
+        retype(editor->txtCommentQvr, label);
+    }
+    static std::vector<int> prompts()
+    {
+        std::vector<int> numbers;
+        for (const PromptSeam::Prompt &prompt : PromptSeam::shown())
+            numbers.push_back(prompt.number);
+        return numbers;
+    }
+
+    frmPrgDayStep *editor = nullptr;
+};
+
+TEST_F(PrgDayStepTest, OpensOnTheListsPatternAndComesBackToARefreshedList)
+{
+    addPattern(3, QStringLiteral("通常"), false);
+    open();
+    retype(screen->txtPatternNo, QStringLiteral("0"));
+    EXPECT_FALSE(screen->cmdShowPrgStep->isEnabled());   // the day without broadcasts has no steps
+
+    openEditor(3);
+    EXPECT_EQ(editor->windowTitle(), QStringLiteral("日課パターン表"));
+    EXPECT_EQ(editor->lblPatternNo->text(), QStringLiteral("3"));
+    EXPECT_EQ(editor->cboComment1[0]->currentText(), QStringLiteral("通常"));
+    EXPECT_EQ(editor->txtCommentQvr->text(), QStringLiteral("P3"));
+    EXPECT_EQ(editor->cboComment1[0]->property("Tag").toString(), QStringLiteral("tblGeneralPattern"));
+    EXPECT_EQ(editor->cboComment1[2]->property("Tag").toString(), QStringLiteral("tblGeneralBgm"));
+    EXPECT_EQ(editor->lblTotal->text(), QStringLiteral("総稼動時間"));
+    EXPECT_FALSE(screen->isEnabled());
+    EXPECT_TRUE(screen->isMinimized());
+
+    addStep(8, 0, QStringLiteral("始業開始"));
+    addStep(12, 30, QStringLiteral("終了"));
+    EXPECT_EQ(editor->lblTotalHour->text(), QStringLiteral("4"));
+    EXPECT_EQ(editor->lblTotalMinute->text(), QStringLiteral("30"));
+    EXPECT_EQ(project.scalar(QStringLiteral("SELECT COUNT(*) FROM tblBroadcast WHERE fldPatternNo = 3")).toInt(), 2);
+    EXPECT_FALSE(gState().gfEdited);   // the engine's writes wait for the commit to mark the project
+
+    back();
+    EXPECT_TRUE(PromptSeam::shown().empty());
+    EXPECT_EQ(patternRow(3), "通常|P3|1|270");
+    EXPECT_TRUE(gState().gfEdited);
+    EXPECT_FALSE(gfnfIsStepEdited());
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_EQ(frmPrgDayStep::loaded(), editor);   // kept loaded for the next opening
+    EXPECT_TRUE(screen->isEnabled());
+    EXPECT_FALSE(screen->isMinimized());
+    EXPECT_TRUE(nameHasFocus());
+    EXPECT_EQ(screen->sstDayPattern->GetText(4, 4), QStringLiteral("-1"));
+    EXPECT_EQ(screen->sstDayPattern->GetText(5, 4), QStringLiteral("270"));
+    EXPECT_EQ(screen->cboComment1->currentText(), QStringLiteral("通常"));
+
+    // The next opening loads another pattern into the same editor; closing the list unloads it.
+    openEditor(4);
+    EXPECT_EQ(frmPrgDayStep::loaded(), editor);
+    EXPECT_EQ(editor->lblPatternNo->text(), QStringLiteral("4"));
+    EXPECT_EQ(editor->sstBroadcast->GetText(1, 1), QString());
+    back();
+    delete screen;
+    EXPECT_EQ(frmPrgDayStep::loaded(), nullptr);
+}
+
+TEST_F(PrgDayStepTest, APatternWithoutRowGetsOneOnlyWhenThereIsSomethingToStore)
+{
+    openEditor(5);
+    back();
+    EXPECT_EQ(patternRow(5), "");
+    EXPECT_FALSE(gState().gfEdited);
+
+    openEditor(5);
+    addStep(9, 0, QStringLiteral("朝"));
+    back();
+    EXPECT_EQ(patternRow(5), "||1|0");
+    EXPECT_TRUE(PromptSeam::shown().empty());
+}
+
+TEST_F(PrgDayStepTest, ARenamedPatternAsksBeforeItsNameIsOverwritten)
+{
+    struct Case {
+        int answer;
+        const char *row;
+        const char *shownName;
+    };
+    const Case cases[] = {
+        {mbrYes, "新名|NEW|1|0", "新名"},
+        // No keeps the stored names, while the content flag still follows the new step.
+        {mbrNo, "旧名|P2|1|0", "旧名"},
+    };
+    for (const Case &c : cases) {
+        project.execute(QStringLiteral("DELETE FROM tblDayPattern"));
+        project.execute(QStringLiteral("DELETE FROM tblBroadcast"));
+        addPattern(2, QStringLiteral("旧名"), false, 50);
+        PromptSeam::clear();
+        openEditor(2);
+        nameInEditor(QStringLiteral("新名"), QStringLiteral("NEW"));
+        addStep(7, 0, QStringLiteral("朝"));
+        PromptSeam::queueAnswer(c.answer);
+        back();
+        EXPECT_EQ(prompts(), std::vector<int>{21});
+        EXPECT_EQ(patternRow(2), c.row);
+        EXPECT_EQ(editor->cboComment1[0]->currentText(), QString::fromUtf8(c.shownName));
+        delete screen;
+    }
+}
+
+TEST_F(PrgDayStepTest, EmptiedNamesOfAPatternWithoutContentRemoveItsRow)
+{
+    // Changed in the editor: message 32 decides; No puts the names back and keeps the row.
+    addPattern(6, QStringLiteral("臨時"), false, 40);
+    openEditor(6);
+    nameInEditor(QString(), QString());
+    PromptSeam::queueAnswer(mbrNo);
+    back();
+    EXPECT_EQ(prompts(), std::vector<int>{32});
+    EXPECT_EQ(patternRow(6), "臨時|P6|0|40");
+    EXPECT_EQ(editor->cboComment1[0]->currentText(), QStringLiteral("臨時"));
+    EXPECT_EQ(editor->txtCommentQvr->text(), QStringLiteral("P6"));
+
+    openEditor(6);
+    nameInEditor(QString(), QString());
+    PromptSeam::queueAnswer(mbrYes);
+    back();
+    EXPECT_EQ(patternRow(6), "");
+    EXPECT_EQ(screen->sstDayPattern->GetText(2, 7), QString());
+
+    // Already empty and left untouched: removed without a question.
+    project.execute(QStringLiteral("INSERT INTO tblDayPattern (fldPatternNo, fldPatternName, fldPatternNameQVR, "
+                                   "fldProgramStep, fldTotalTime) VALUES (7, '', '', 0, 0)"));
+    PromptSeam::clear();
+    openEditor(7);
+    back();
+    EXPECT_TRUE(PromptSeam::shown().empty());
+    EXPECT_EQ(project.scalar(QStringLiteral("SELECT COUNT(*) FROM tblDayPattern WHERE fldPatternNo = 7")).toInt(), 0);
+}
+
+TEST_F(PrgDayStepTest, BgmEditsRewriteTheContentFlagButNotTheTotal)
+{
+    addPattern(4, QStringLiteral("行事"), false, 123);
+    openEditor(4);
+    editor->tabStep->setCurrentIndex(1);
+    EXPECT_TRUE(editor->picBgm->isVisible());
+    retype(editor->txtHour[1], QStringLiteral("12"));
+    retype(editor->txtHour[2], QStringLiteral("13"));
+    retype(editor->txtMessage[7], QStringLiteral("9"));
+    click(editor->cmdStepSet);
+    back();
+    EXPECT_EQ(patternRow(4), "行事|P4|1|123");
+}
+
+TEST_F(PrgDayStepTest, BgmSecondsShowOnlyForAPeriodThatHasThem)
+{
+    project.execute(QStringLiteral("INSERT INTO tblBgm VALUES (4, 9, 0, 0, 10, 0, 0, '', 12), "
+                                   "(4, 11, 0, 0, 12, 0, 30, '', 12)"));
+    openEditor(4);
+    editor->tabStep->setCurrentIndex(1);
+    EXPECT_FALSE(editor->txtSecond[2]->isVisible());
+    QTest::mouseClick(editor->sstStep->viewport(), Qt::LeftButton, {},
+                      editor->sstStep->visualItemRect(editor->sstStep->item(1, 0)).center());
+    EXPECT_EQ(editor->txtSecond[2]->text(), QStringLiteral("30"));
+    EXPECT_TRUE(editor->txtSecond[2]->isVisible());
+    EXPECT_FALSE(editor->txtSecond[1]->isVisible());
+}
+
+TEST_F(PrgDayStepTest, SchoolEditionHasOnlyFixedTimeStepsAndIgnoresBgmRowsForContent)
+{
+    gState().gfSchoolMode = true;
+    project.execute(QStringLiteral("INSERT INTO tblBgm VALUES (8, 9, 0, 0, 10, 0, 0, '', 12)"));
+    openEditor(8);
+    EXPECT_FALSE(editor->tabStep->isVisible());
+    EXPECT_TRUE(editor->fraStep->isVisible());
+    EXPECT_TRUE(editor->sstBroadcast->isVisible());
+    EXPECT_EQ(editor->sstBroadcast->parentWidget(), editor->fraStep);
+    EXPECT_FALSE(editor->cmdBroadcastJoin->isVisible());
+    EXPECT_FALSE(editor->chkTimeStamp->isVisible());
+    EXPECT_EQ(editor->lblTotal->text(), QStringLiteral("総授業時間"));
+    EXPECT_EQ(editor->cboComment1[1]->property("Tag").toString(), QStringLiteral("tblSchoolBroadcast"));
+
+    nameInEditor(QStringLiteral("遠足"), QStringLiteral("ENSOKU"));
+    addStep(8, 40, QStringLiteral("朝"));
+    PromptSeam::queueAnswer(mbrYes);   // the delete asks before the step goes
+    click(editor->cmdBroadcastDelete);
+    back();
+    EXPECT_EQ(patternRow(8), "遠足|ENSOKU|0|0");
+}
+
+TEST_F(PrgDayStepTest, ANameTypedInTheListArrivesAsAnEditOfTheName)
+{
+    addPattern(9, QStringLiteral("旧"), false);
+    open();
+    retype(screen->txtPatternNo, QStringLiteral("9"));
+    typeName(QStringLiteral("未登録"));
+    retype(screen->txtCommentQvr, QStringLiteral("MITOUROKU"));
+    click(screen->cmdShowPrgStep);
+    editor = frmPrgDayStep::loaded();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->cboComment1[0]->currentText(), QStringLiteral("未登録"));
+    EXPECT_EQ(editor->txtCommentQvr->text(), QStringLiteral("MITOUROKU"));
+    PromptSeam::queueAnswer(mbrYes);
+    back();
+    EXPECT_EQ(prompts(), std::vector<int>{21});
+    EXPECT_EQ(patternRow(9), "未登録|MITOUROKU|0|0");
+}
+
+TEST_F(PrgDayStepTest, PickersAndPresetSubEntriesServeTheStepInputs)
+{
+    project.execute(QStringLiteral("INSERT INTO tblChime (fldCh, fldRepeat, fldComment, fldCommentQVR) "
+                                   "VALUES (3, 1, 'チャイム３', 'CH3')"));
+    addPattern(3, QStringLiteral("通常"), false);
+    openEditor(3);
+    QApplication::setActiveWindow(editor);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+
+    // Enter walks the step inputs in their order.
+    EXPECT_EQ(enterOn(editor->txtHour[0]), editor->txtMinute[0]);
+    EXPECT_EQ(enterOn(editor->txtMinute[0]), editor->txtChime);
+
+    // The chime picker lists the project's chimes, channel n in row n + 1.
+    click(editor->cmdShowChime);
+    ASSERT_TRUE(editor->fraInputChime->isVisible());
+    SpreadGrid *chimes = editor->sstChime;
+    EXPECT_EQ(chimes->GetText(3, 4), QStringLiteral("チャイム３"));
+    chimes->scrollToItem(chimes->item(3, 0));
+    QTest::mouseClick(chimes->viewport(), Qt::LeftButton, {}, chimes->visualItemRect(chimes->item(3, 0)).center());
+    EXPECT_EQ(editor->txtChime->text(), QStringLiteral("3"));
+    EXPECT_FALSE(editor->fraInputChime->isVisible());
+
+    // A step comment with sub-entries opens the one list beside its own combo; the pattern's
+    // unit label is not touched.
+    QComboBox *comment = editor->cboComment1[1];
+    comment->setFocus();
+    const int entry = comment->findText(QStringLiteral("第＊直開始＞"));
+    ASSERT_GT(entry, 0);
+    comment->setCurrentIndex(entry - 1);
+    QTest::keyClick(comment, Qt::Key_Down);
+    QListWidget *list = editor->lstComment2;
+    ASSERT_TRUE(list->isVisible());
+    EXPECT_EQ(list->property("Tag").toInt(), 1);
+    EXPECT_EQ(list->pos(), comment->mapTo(editor, QPoint(40, comment->height() + 2)));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+    EXPECT_EQ(comment->currentText(), QStringLiteral("第２直開始"));
+    EXPECT_EQ(editor->txtCommentQvr->text(), QStringLiteral("P3"));
+
+    // Content stored but never committed still marks the project when the editor unloads.
+    addStep(8, 0, QStringLiteral("朝"));
+    EXPECT_FALSE(gState().gfEdited);
+    delete screen;
+    EXPECT_TRUE(gState().gfEdited);
+}
+
+// Printing commits the row first and prints the page of the tab in view.
+TEST_F(PrgDayStepTest, PrintCommitsTheRowAndPrintsTheShownTabsPage)
+{
+    QTemporaryDir pdfs;
+    Printers::replaceForTest({{QStringLiteral("Office"), QStringLiteral("USB001")}}, pdfs.path());
+    struct Case {
+        bool school;
+        int tab;
+        int mode;
+    };
+    const Case cases[] = {{false, 0, pmPatternFixedTab}, {false, 1, pmPatternBgmTab}, {true, 0, pmPatternFixedTab}};
+    for (const Case &c : cases) {
+        gState().gfSchoolMode = c.school;
+        openEditor(2);
+        nameInEditor(QStringLiteral("印刷用"), QStringLiteral("PRINT"));
+        editor->tabStep->setCurrentIndex(c.tab);
+        int mode = 0;
+        QTimer::singleShot(0, [&] {
+            mode = frmSetPrinter::loaded()->job.giPrintMode;
+            QTest::mouseClick(frmSetPrinter::loaded()->cmdBack, Qt::LeftButton);
+        });
+        click(editor->cmdPrint);
+        EXPECT_EQ(mode, c.mode);
+        EXPECT_EQ(patternRow(2), "印刷用|PRINT|0|0");
+        EXPECT_TRUE(editor->isVisible());
+        delete screen;
+        project.execute(QStringLiteral("DELETE FROM tblDayPattern"));
+    }
+    Printers::restorePlatform();
+
+    // Without a printer only the refusal shows; a pattern with nothing to store still gets no row.
+    Printers::replaceForTest({}, pdfs.path());
+    openEditor(3);
+    PromptSeam::queueAnswer(mbrOk);
+    click(editor->cmdPrint);
+    EXPECT_EQ(prompts(), std::vector<int>{118});
+    EXPECT_EQ(patternRow(3), "");
+    Printers::restorePlatform();
+}
+
+// The out-of-hours check cannot work without its window: the program ends rather than let
+// steps be stored unchecked. The store's own report is the only message; it runs in a child
+// process.
+TEST_F(PrgDayStepTest, AnUnreadableTimeWindowEndsTheProgramWhenTheEditorLoads)
+{
+    {
+        Database master(programFile(QStringLiteral("Master.dat")));
+        master.execute(QStringLiteral("DELETE FROM tblLocalSetting WHERE fldSettingNo = 2"));
+    }
+    open();
+    const auto openEditorButton = [this] {
+        PromptSeam::setScripted(true, [](const QString &) {});
+        click(screen->cmdShowPrgStep);
+    };
+    // The screens run threads of their own: the child starts afresh instead of forking them.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(openEditorButton(), testing::ExitedWithCode(EXIT_FAILURE), "");
+    EXPECT_EQ(frmPrgDayStep::loaded(), nullptr);
+}
+
+} // namespace
