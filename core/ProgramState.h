@@ -2,6 +2,8 @@
 // Program-wide state of QVR-PC. One instance, reached through gState(); the test fixture
 // resets it before every test. No other mutable globals exist in the program.
 
+#include "core/SharedProgramState.h"
+
 #include <QByteArray>
 #include <QString>
 #include <array>
@@ -18,10 +20,9 @@ struct PrintMemory {
     int miSaveLineWidth = 0;
 };
 
-struct ProgramState {
-    QString gsAppPath;          // the program folder, without a trailing separator
+// gsAppPath, gfDebugMode and gsImeReading come from the part both programs share.
+struct ProgramState : SharedProgramState {
     bool gfSchoolMode = false;  // school edition (true) or general edition
-    bool gfDebugMode = false;
     int giUserId = 0;
     bool gfEdited = false;
     int giStartYear = 0;
@@ -33,7 +34,6 @@ struct ProgramState {
     std::int32_t glUnitPort = 56000;
     std::int32_t glMaxRecordTime = 0;
     QString gsSoundFolder;
-    QString gsImeReading;
     QByteArray gbFileInfo;
     int giPaletteMode = 0;
     int giPalettePattern = 0;

@@ -1,6 +1,7 @@
 #include "core/frmMsgBox.h"
 
 #include "core/MainWindowRef.h"
+#include "core/SharedProgramState.h"
 #include "platform/PromptSeam.h"
 
 #include <QApplication>
@@ -122,7 +123,7 @@ frmMsgBox::frmMsgBox(QWidget *owner)
                          | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("frmMsgBox"));
-    setWindowTitle(QStringLiteral("QVR-X740"));
+    setWindowTitle(gProgram().msgBoxCaption);
     setModal(true);
 
     imgIcon = new QLabel(this);

@@ -1,6 +1,6 @@
 #include "core/mdlDrive.h"
 
-#include "core/ProgramState.h"
+#include "core/SharedProgramState.h"
 #include "core/QvrError.h"
 #include "core/clsDrive.h"
 #include "core/mdlFile.h"
@@ -156,5 +156,5 @@ QString gfnsDriveComboRoot(const QComboBox &cboDrive)
 
 void gsbReleaseFileSystem()
 {
-    QDir::setCurrent(gState().gsAppPath);
+    QDir::setCurrent(gShared().gsAppPath);
 }

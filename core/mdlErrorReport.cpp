@@ -1,6 +1,6 @@
 #include "core/mdlErrorReport.h"
 
-#include "core/ProgramState.h"
+#include "core/SharedProgramState.h"
 #include "core/QvrError.h"
 #include "core/frmMsgBox.h"
 #include "core/mdlFile.h"
@@ -72,10 +72,10 @@ bool gsbOpenLogFile(QFile &file, const QString &folder, const QString &name)
 
 void gsbWriteDebugLog(const QString &text)
 {
-    if (!gState().gfDebugMode)
+    if (!gShared().gfDebugMode)
         return;
     QFile log;
-    if (!gsbOpenLogFile(log, gState().gsAppPath, QStringLiteral("\\QVR-PC.log")))
+    if (!gsbOpenLogFile(log, gShared().gsAppPath, gProgram().debugLogName))
         return;
     const QString line = QDateTime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss ")) + text
                          + QStringLiteral("\r\n");
@@ -89,11 +89,11 @@ void gsbErrorReport(const QString &text, bool fatal, const ErrorInfo &handling)
         gsbWriteDebugLog(error + QLatin1Char('\t') + text);
         if (fatal)
             showStandard(QStringLiteral("内部エラーが発生しました。"));
-        if (gState().gfDebugMode)
+        if (gShared().gfDebugMode)
             showStandard(error + QStringLiteral("\r\r") + text);
     } else {
         gsbWriteDebugLog(error + QStringLiteral("\tNo.%1\t").arg(handling.number) + handling.description);
-        if (fatal || gState().gfDebugMode)
+        if (fatal || gShared().gfDebugMode)
             showStandard(handling.number == kDbCannotOpen
                              ? handling.description
                              : QStringLiteral("重大なエラー\rNo.%1\r").arg(handling.number) + handling.description);

@@ -18,7 +18,8 @@ constexpr qint64 kLogRotateBytes = 1048576;
 // the process with a failure status, without any closing step of the program.
 void gsbErrorReport(const QString &text, bool fatal, const ErrorInfo &handling = handledError());
 
-// Appends "yyyy/MM/dd hh:mm:ss text" to "QVR-PC.log" in the program folder, in debug mode only.
+// Appends "yyyy/MM/dd hh:mm:ss text" to the program's debug log ("QVR-PC.log") in the program
+// folder, in debug mode only.
 void gsbWriteDebugLog(const QString &text);
 
 // Opens folder + name for appending ("\TcpLog.log" style names are accepted, see mdlFile.h),

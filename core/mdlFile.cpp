@@ -1,6 +1,6 @@
 #include "core/mdlFile.h"
 
-#include "core/ProgramState.h"
+#include "core/SharedProgramState.h"
 #include "core/QvrError.h"
 #include "core/mdlErrorReport.h"
 #include "core/mdlMsg.h"
@@ -93,7 +93,7 @@ QString gfnsParentFolder(const QString &path, bool appFolderWhenMissing)
     if (gfnfFileExists(normal))
         return gfnsAddBackslash(QFileInfo(normal).absolutePath());
     if (appFolderWhenMissing)
-        return gfnsAddBackslash(gfnsNormalPath(gState().gsAppPath));
+        return gfnsAddBackslash(gfnsNormalPath(gShared().gsAppPath));
     return gfnsAddBackslash(folderPart(normal));
 }
 

@@ -1,7 +1,7 @@
 #include "core/mdlInput.h"
 
 #include "core/Cp932.h"
-#include "core/ProgramState.h"
+#include "core/SharedProgramState.h"
 #include "core/clsIME.h"
 #include "core/mdlInputText.h"
 #include "platform/Database.h"
@@ -176,9 +176,9 @@ void gsbImeSetTarget(QWidget *target) { gclsIME().setTarget(target); }
 QString gfnsImeReading()
 {
     const QString reading = gclsIME().ResultRead();
-    if (reading == gState().gsImeReading)
+    if (reading == gShared().gsImeReading)
         return {};
-    gState().gsImeReading = reading;
+    gShared().gsImeReading = reading;
     return Cp932::toHalfWidth(hiraganaToKatakana(reading));
 }
 

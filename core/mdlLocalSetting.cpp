@@ -2,17 +2,16 @@
 
 #include "core/ProgramState.h"
 #include "core/QvrError.h"
+#include "core/SettingStore.h"
 #include "core/mdlSub.h"
 #include "platform/Database.h"
 #include "platform/Recordset.h"
 
 #include <QDir>
-#include <initializer_list>
-#include <limits>
+
+using namespace SettingStore;
 
 namespace {
-
-constexpr int InvalidUseOfNull = 94;
 
 // The texts a missing row is reported with.
 const QString passwordMissing = QStringLiteral("パスワード用の項目が無い");
@@ -21,108 +20,8 @@ const QString holidayMissing = QStringLiteral("休日チェック用の項目が
 const QString networkMissing = QStringLiteral("ネットワーク用の項目が無い");
 const QString portMissing = QStringLiteral("通信ポートの項目が無い");
 const QString manualPatternMissing = QStringLiteral("手動放送パターン用の項目が無い");
-QString optionMissing(const QString &item) { return item + QStringLiteral("の項目が無い"); }
-
-const char *const valueFields[] = {"fldValue1", "fldValue2", "fldValue3", "fldValue4"};
-
-// A stored value that does not fit the width the program reads it in is a fatal error, never a
-// silently truncated setting.
-qint64 checkedInteger(const QVariant &value, qint64 min, qint64 max)
-{
-    if (value.isNull())
-        throw QvrError(InvalidUseOfNull, QStringLiteral("Null の使い方が不正です。"));
-    bool ok = false;
-    const qint64 number = value.toLongLong(&ok);
-    if (!ok)
-        throw QvrError(ErrNo::TypeMismatch, QStringLiteral("型が一致しません。"));
-    if (number < min || number > max)
-        throw QvrError(ErrNo::Overflow, QStringLiteral("オーバーフローしました。"));
-    return number;
-}
-
-std::int16_t toInt16(const QVariant &value)
-{
-    return std::int16_t(checkedInteger(value, std::numeric_limits<std::int16_t>::min(),
-                                       std::numeric_limits<std::int16_t>::max()));
-}
-
-std::int32_t toInt32(const QVariant &value)
-{
-    return std::int32_t(checkedInteger(value, std::numeric_limits<std::int32_t>::min(),
-                                       std::numeric_limits<std::int32_t>::max()));
-}
-
-std::uint8_t toByte(const QVariant &value) { return std::uint8_t(checkedInteger(value, 0, 255)); }
-
-QString toText(const QVariant &value)
-{
-    if (value.isNull())
-        throw QvrError(InvalidUseOfNull, QStringLiteral("Null の使い方が不正です。"));
-    return value.toString();
-}
-
-// Runs one settings operation on "Master.dat". Any failure is reported through
-// gsbSettingDbError (a missing row with its text) and gives false; the database is closed on
-// every path.
-template <typename Work>
-bool withMaster(Work work)
-{
-    try {
-        Database db(QDir(gState().gsAppPath).filePath(QStringLiteral("Master.dat")));
-        work(db);
-        return true;
-    } catch (const InternalCancel &e) {
-        gsbSettingDbError(e.description(), e.number(), e.description());
-    } catch (const QvrError &e) {
-        gsbSettingDbError(QString(), e.number(), e.description());
-    } catch (const DbError &e) {
-        gsbSettingDbError(QString(), e.number(), e.description());
-    }
-    return false;
-}
-
-// The row of table whose key field holds key, positioned as the current row; the internal
-// cancel with missingText when there is none.
-Recordset findRow(Database &db, const char *table, const char *keyField, const QVariant &key,
-                  const QString &missingText)
-{
-    Recordset rows(db, QLatin1String(table), QStringLiteral("WHERE %1 = ?").arg(QLatin1String(keyField)), {key});
-    if (rows.recordCount() == 0)
-        throw InternalCancel(missingText);
-    rows.moveFirst();
-    return rows;
-}
-
-Recordset findLocalRow(Database &db, int settingNo, const QString &missingText)
-{
-    return findRow(db, "tblLocalSetting", "fldSettingNo", settingNo, missingText);
-}
-
-void writeFields(Recordset &row, std::initializer_list<std::pair<const char *, QVariant>> fields)
-{
-    row.edit();
-    for (const auto &[field, value] : fields)
-        row.setValue(QLatin1String(field), value);
-    row.update();
-}
 
 } // namespace
-
-bool gfnfGetOption(const QString &item, QString &value)
-{
-    return withMaster([&](Database &db) {
-        const Recordset row = findRow(db, "tblOption", "fldOptionItem", item, optionMissing(item));
-        value = toText(row.value(QStringLiteral("fldOptionValue")));
-    });
-}
-
-bool gfnfSetOption(const QString &item, const QString &value)
-{
-    return withMaster([&](Database &db) {
-        Recordset row = findRow(db, "tblOption", "fldOptionItem", item, optionMissing(item));
-        writeFields(row, {{"fldOptionValue", value}});
-    });
-}
 
 bool gfnfGetPasswordSetting(PasswordSetting &setting)
 {
@@ -259,10 +158,7 @@ bool gfnfGetNetworkSetting()
         state.gbUnitIp = ip;
 
         const Recordset port = findLocalRow(db, lsPort, portMissing);
-        std::int32_t number = 0;
-        for (const char *digit : valueFields)
-            number = number * 16 + toInt32(port.value(QLatin1String(digit)));
-        state.glUnitPort = number;
+        state.glUnitPort = portFromDigits(port);
     });
 }
 
@@ -280,10 +176,7 @@ bool gfnfSetNetworkSetting(std::int16_t lanFlag)
                                    {"fldValue4", state.gbUnitIp[3]}});
         const std::int32_t port = state.glUnitPort;
         Recordset digits = findLocalRow(db, lsPort, portMissing);
-        writeFields(digits, {{"fldValue1", port / 4096},
-                                  {"fldValue2", port % 4096 / 256},
-                                  {"fldValue3", port % 256 / 16},
-                                  {"fldValue4", port % 16}});
+        writePortDigits(digits, port);
         transaction.commit();
     });
 }

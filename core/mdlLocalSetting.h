@@ -6,6 +6,8 @@
 // debug mode for a missing row or an unopenable file) and nothing was written, and
 // out-arguments are left as they were.
 
+#include "core/mdlOption.h"
+
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -61,10 +63,6 @@ struct ManualPattern {
     std::int16_t repeat = 1;
     std::int16_t endChime = 0;
 };
-
-bool gfnfGetOption(const QString &item, QString &value);
-// Replaces the value of an existing item; never adds one.
-bool gfnfSetOption(const QString &item, const QString &value);
 
 bool gfnfGetPasswordSetting(PasswordSetting &setting);
 bool gfnfSetPasswordSetting(const PasswordSetting &setting);

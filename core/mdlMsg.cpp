@@ -1,22 +1,14 @@
 #include "core/mdlMsg.h"
 
 #include "core/Cp932.h"
+#include "core/MsgCatalogue.h"
 
 #include "core/ProgramState.h"
 
 #include <QCoreApplication>
 #include <QTime>
-#include <algorithm>
-#include <iterator>
 
 namespace {
-struct CatalogueEntry {
-    int number;
-    int icon;
-    int buttons;
-    int defaultButton;
-    const char *text; // nullptr: composed at run time
-};
 
 // The fixed part of every message; CR alone and CR LF both break a line, but only CR LF
 // lifts the text level with the icon, so each text keeps the break it was written with.
@@ -225,17 +217,14 @@ QString composedText(int number, const ErrorInfo &handling)
 
 MsgBoxRequest gfnMsgRequest(int number, const ErrorInfo &handling)
 {
-    const auto entry = std::find_if(std::begin(catalogue), std::end(catalogue),
-                                    [number](const CatalogueEntry &e) { return e.number == number; });
-    if (entry == std::end(catalogue))
-        return {QString(), 0, mbbOk, mbdFirst};
-    const QString text = entry->text ? QString::fromUtf8(entry->text) : composedText(number, handling);
-    return {text, entry->icon, entry->buttons, entry->defaultButton};
+    return gfnCatalogueRequest(catalogue, number, [&handling](int composedNumber) { return composedText(composedNumber, handling); });
 }
 
 int gfniShowMsg(int number, const ErrorInfo &handling)
 {
-    const int result = frmMsgBox::showRequest(gfnMsgRequest(number, handling), number);
+    const auto &catalogue = gProgram().catalogue;
+    const MsgBoxRequest request = catalogue ? catalogue(number, handling) : gfnMsgRequest(number, handling);
+    const int result = frmMsgBox::showRequest(request, number);
     // Let what waited behind the box (repaints, queued events) run once before the caller goes on.
     QCoreApplication::processEvents();
     return result;

@@ -11,5 +11,6 @@
 // recording time, and 100 shows `handling`: by default the exception being caught.
 MsgBoxRequest gfnMsgRequest(int number, const ErrorInfo &handling = handledError());
 
-// Shows message `number` and returns the pressed button (MsgResult).
+// Shows message `number` of the running program's catalogue (gProgram()) and returns the
+// pressed button (MsgResult).
 int gfniShowMsg(int number, const ErrorInfo &handling = handledError());

@@ -1,12 +1,13 @@
 #include "core/mdlSub.h"
 
-#include "core/ProgramState.h"
+#include "core/SharedProgramState.h"
 #include "core/QvrError.h"
 #include "core/mdlErrorReport.h"
 #include "platform/Database.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <cstdio>
 
 namespace {
@@ -17,7 +18,7 @@ void report(const QString &text, int number, const QString &description, bool fa
     gsbErrorReport(text, fatal, ErrorInfo{number, description});
 }
 
-QString scratchPath() { return QDir(gState().gsAppPath).filePath(QStringLiteral("Temp.dat")); }
+QString scratchPath() { return QDir(gShared().gsAppPath).filePath(QStringLiteral("Temp.dat")); }
 
 bool renameOver(const QString &from, const QString &to)
 {
@@ -31,12 +32,23 @@ void gsbOpenDatabase(Database &db, const QString &path)
 {
     try {
         db.open(path, Database::Mode::ReadWrite);
+        if (gProgram().logRoutineUse)
+            gsbWriteDebugLog(QStringLiteral("Database Open : ") + QFileInfo(path).absoluteFilePath());
     } catch (const DbError &e) {
         report(QString(), e.number(), e.description(), true);
     }
 }
 
-void gsbCloseDatabase(Database &db) noexcept { db.close(); }
+void gsbCloseDatabase(Database &db) noexcept
+{
+    try {
+        if (gProgram().logRoutineUse)
+            gsbWriteDebugLog(QStringLiteral("Database Close"));
+    } catch (...) {
+        // Closing never reports, not even a log that could not be written.
+    }
+    db.close();
+}
 
 bool gsbCompactDatabase(const QString &path, const FileReplacer &replace)
 {
@@ -82,7 +94,7 @@ void reportDbFailure(const ErrorInfo &error)
 
 void gsbSettingDbError(const QString &itemText, int errorNumber, const QString &description)
 {
-    if (!itemText.isEmpty() && gState().gfDebugMode)
+    if (!itemText.isEmpty() && gShared().gfDebugMode)
         report(itemText, errorNumber, description, false);
     reportDbFailure(ErrorInfo{errorNumber, description});
 }

@@ -1,5 +1,8 @@
 #include "core/mdlWheelScroll.h"
 
+#include "core/SharedProgramState.h"
+#include "core/mdlErrorReport.h"
+
 #include "platform/SpreadGrid.h"
 
 #include <QPointer>
@@ -20,10 +23,17 @@ void gsbWheelHook(QWidget *form, QAbstractScrollArea *grid)
 {
     if (hookFilter() || !form || !grid)
         return;
+    if (gProgram().logRoutineUse)
+        gsbWriteDebugLog(QStringLiteral("WheelStart"));
     WheelLineFilter *filter = WheelLineFilter::attachTo(form, grid);
     hookFilter() = filter;
     // A screen closed without releasing its hook must not keep the wheel from the next one.
     QObject::connect(form, &QObject::destroyed, filter, [filter] { delete filter; });
 }
 
-void gsbWheelUnhook() { delete hookFilter().data(); }
+void gsbWheelUnhook()
+{
+    if (gProgram().logRoutineUse)
+        gsbWriteDebugLog(QStringLiteral("WheelEnd"));
+    delete hookFilter().data();
+}

@@ -1,13 +1,15 @@
-// Build-time tool: makes one shipped database ("Master.dat" or "Comment.dat") from its SQL
-// text. The tables come from the schema modules of core/, so the shipped templates and the
-// project databases the program creates can never differ in shape.
-//   qvr_databuild master|comment <output> <sql file>...
+// Build-time tool: makes one shipped database ("Master.dat", "Comment.dat" or the adapter
+// tool's "Mastqz.dat") from its SQL text. The template tables come from the schema modules
+// (core/, qztool/adapters/), so the shipped templates and the databases the programs create
+// can never differ in shape.
+//   qvr_databuild master|comment|mastqz <output> <sql file>...
 // The file is assembled under a scratch name and renamed into place, so a failed build never
 // leaves a half-filled database where the tests and the program would take it for whole.
 
 #include "core/CommentSchema.h"
 #include "core/ProjectSchema.h"
 #include "platform/Database.h"
+#include "qztool/adapters/QzAdapterSchema.h"
 
 #include <QFile>
 #include <cstdio>
@@ -31,8 +33,10 @@ void build(const QString &kind, const QString &output, const QStringList &sqlFil
         Database db(scratch, Database::Mode::Create);
         if (kind == QLatin1String("master"))
             createProjectTables(db, SettingHints::With);
-        else
+        else if (kind == QLatin1String("comment"))
             createCommentTables(db);
+        else
+            createAdapterTables(db);
         for (const QString &sqlFile : sqlFiles) {
             try {
                 db.executeScript(readSql(sqlFile));
@@ -51,8 +55,9 @@ int main(int argc, char *argv[])
     QStringList args;
     for (int i = 1; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
-    if (args.size() < 3 || (args[0] != QLatin1String("master") && args[0] != QLatin1String("comment"))) {
-        std::fprintf(stderr, "usage: qvr_databuild master|comment <output> <sql file>...\n");
+    const QStringList kinds{QStringLiteral("master"), QStringLiteral("comment"), QStringLiteral("mastqz")};
+    if (args.size() < 3 || !kinds.contains(args[0])) {
+        std::fprintf(stderr, "usage: qvr_databuild master|comment|mastqz <output> <sql file>...\n");
         return 2;
     }
     try {

@@ -2,20 +2,6 @@
 -- the three users. The program finds these rows and never adds them (except the few items the
 -- start-up and the project files add themselves), so every row it reads is shipped here.
 
-CREATE TABLE tblOption (
-    fldOptionItem TEXT NOT NULL PRIMARY KEY,
-    fldOptionValue TEXT DEFAULT ''
-);
-
-CREATE TABLE tblLocalSetting (
-    fldSettingNo SMALLINT NOT NULL PRIMARY KEY,
-    fldEnable SMALLINT DEFAULT 0,
-    fldValue1 SMALLINT DEFAULT 0,
-    fldValue2 SMALLINT DEFAULT 0,
-    fldValue3 SMALLINT DEFAULT 0,
-    fldValue4 SMALLINT DEFAULT 0
-);
-
 CREATE TABLE tblUserSetting (
     fldID SMALLINT NOT NULL PRIMARY KEY,
     fldValue1 TINYINT DEFAULT 0,

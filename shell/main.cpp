@@ -1,4 +1,4 @@
-#include "shell/StartEnvironment.h"
+#include "core/StartEnvironment.h"
 #include "shell/StartRoutine.h"
 #include "shell/frmMain.h"
 #include "shell/frmMainMenu.h"

@@ -1,11 +1,24 @@
+// QVR-PCQZ: the adapter tool, resident in the notification area.
+#include "qztool/shell/QzProgramState.h"
+#include "qztool/shell/frmMain.h"
+#include "qztool/shell/mdlQzMsg.h"
+
 #include <QApplication>
-#include <QMainWindow>
+#include <QFont>
+#include <cstdlib>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("QVR-PCQZ"));
-    window.show();
+    // The program lives on in the notification area with no window open.
+    app.setQuitOnLastWindowClosed(false);
+    for (const char *name : {"ＭＳ ゴシック", "ＭＳ Ｐゴシック", "MS UI Gothic"})
+        QFont::insertSubstitution(QString::fromUtf8(name), QStringLiteral("Noto Sans CJK JP"));
+
+    resetQzProgramState();
+    gsbInstallQzMsgBoxHook();
+    if (!frmMain::Main(systemQzStartEnvironment(app.arguments(), QCoreApplication::applicationDirPath())))
+        return EXIT_FAILURE;
+    QObject::connect(frmMain::loaded(), &frmMain::ended, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     return app.exec();
 }

@@ -5,7 +5,7 @@
 #include "platform/Database.h"
 #include "platform/MsgBoxCodes.h"
 #include "platform/PromptSeam.h"
-#include "shell/StartEnvironment.h"
+#include "core/StartEnvironment.h"
 #include "tests/support/ProgramFolderTest.h"
 
 class QAbstractButton;

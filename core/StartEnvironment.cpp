@@ -1,4 +1,4 @@
-#include "shell/StartEnvironment.h"
+#include "core/StartEnvironment.h"
 
 #include "core/QvrError.h"
 #include "core/clsDrive.h"

@@ -1,4 +1,4 @@
-#include "shell/WaitCursor.h"
+#include "core/WaitCursor.h"
 
 #include <QGuiApplication>
 

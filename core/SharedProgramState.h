@@ -1,0 +1,37 @@
+#pragma once
+// What the core pieces that both programs carry need of the program they run in: the part of
+// the program-wide state they read (program folder, debug mode, input-method reading) and the
+// program's identity (its master database, debug log, message-box caption and catalogue).
+// QVR-PC's state (core/ProgramState.h) serves by default; QVR-PCQZ registers its own at start.
+
+#include <QString>
+#include <functional>
+
+struct ErrorInfo;
+struct MsgBoxRequest;
+
+struct SharedProgramState {
+    QString gsAppPath;          // the program folder, without a trailing separator
+    bool gfDebugMode = false;
+    QString gsImeReading;
+};
+
+struct ProgramIdentity {
+    QString masterDatabase = QStringLiteral("Master.dat"); // in the program folder
+    QString debugLogName = QStringLiteral("\\QVR-PC.log"); // in the program folder
+    QString msgBoxCaption = QStringLiteral("QVR-X740");
+    // The database open and close routines and the wheel hook write a debug-log line each.
+    bool logRoutineUse = false;
+    // An option value stored as Null reads as an empty text; otherwise it is an error.
+    bool nullOptionReadsEmpty = false;
+    // The numbered messages; empty: QVR-PC's catalogue.
+    std::function<MsgBoxRequest(int number, const ErrorInfo &handling)> catalogue;
+};
+
+// The running program's shared state: the registered one, else QVR-PC's.
+SharedProgramState &gShared();
+const ProgramIdentity &gProgram();
+
+// Registers the program the core pieces serve; nullptr and a default identity give QVR-PC back.
+void setSharedProgramState(SharedProgramState *state);
+void setProgramIdentity(const ProgramIdentity &identity);

@@ -1,0 +1,156 @@
+#include "core/StartCheck.h"
+
+#include "core/QvrError.h"
+#include "core/SharedProgramState.h"
+#include "core/StartEnvironment.h"
+#include "core/WaitCursor.h"
+#include "core/frmMsgBox.h"
+#include "core/mdlErrorReport.h"
+#include "core/mdlFile.h"
+#include "core/mdlMsg.h"
+#include "core/mdlSub.h"
+#include "platform/Database.h"
+#include "platform/Recordset.h"
+
+#include <QDir>
+
+namespace {
+const QString reinstall = QStringLiteral("\r再インストールしてください。");
+constexpr double kMinimumFreeMegabytes = 5;
+constexpr int kInvalidCall = 5; // what the locale test raises on a system that is not Japanese
+constexpr int kMsgDateSeparator = 103;
+constexpr int kMsgTimeSeparator = 104;
+constexpr int kMsgNotJapanese = 161;
+
+bool isUsualSeparator(QChar c, QChar usual)
+{
+    return c == usual || c == QLatin1Char('-') || c == QLatin1Char('_');
+}
+
+QString fileText(const QString &fileName, const char *what)
+{
+    return QStringLiteral("このアプリケーションで使用しているファイル(") + fileName + QString::fromUtf8(what) + reinstall;
+}
+
+// An option item compared exactly; a missing item or another value fails.
+void requireOption(Recordset &options, StartCheck &check, const QString &item, const QString &expected,
+                   const QString &missingDetail, const QString &wrongDetail)
+{
+    check.setDetail(missingDetail);
+    if (!options.findFirst(QStringLiteral("fldOptionItem"), item))
+        throw InternalCancel();
+    const QString value = options.value(QStringLiteral("fldOptionValue")).toString();
+    check.setDetail(wrongDetail + value);
+    if (value != expected)
+        throw InternalCancel();
+}
+} // namespace
+
+QString StartCheck::damagedText(const QString &fileName) { return fileText(fileName, ")が壊れている可能性があります。"); }
+
+QString StartCheck::missingText(const QString &fileName) { return fileText(fileName, ")が見つかりません。"); }
+
+void StartCheck::arm(const QString &text, const QString &detail)
+{
+    m_text = text;
+    m_detail = detail;
+}
+
+void StartCheck::requireNotRoot(const QString &folder)
+{
+    arm(QStringLiteral("このアプリケーションは、ドライブのルートディレクトリでは使用できません。") + reinstall,
+        QStringLiteral("アプリケーションのパス ") + folder);
+    // The program folder carries no trailing separator except at a root; on Linux the only
+    // root a program folder can be is "/" itself.
+    if (folder.endsWith(QLatin1Char('/')))
+        throw InternalCancel();
+}
+
+void StartCheck::requireFile(const QString &folder, const QString &fileName)
+{
+    arm(missingText(fileName));
+    if (!gfnfFileExists(QDir(folder).filePath(fileName)))
+        throw InternalCancel();
+}
+
+void StartCheck::requireFreeSpace(const QString &folder)
+{
+    const double megabytes = m_environment.freeSpace(folder) / 1048576.0;
+    arm(QStringLiteral("このアプリケーションがあるドライブ(") + m_environment.driveName(folder)
+            + QStringLiteral(")の空容量が少ない為、このアプリケーションで使用する容量が確保できません。")
+            + QStringLiteral("\rドライブの空容量を増やしてください。"),
+        QStringLiteral("空き容量が少ない ") + QString::number(megabytes, 'g', 15) + QStringLiteral(" Mbyte"));
+    if (!(megabytes > kMinimumFreeMegabytes))
+        throw InternalCancel();
+}
+
+void StartCheck::requireIdentity(Recordset &options, const QString &fileName, const QString &softName,
+                                 const QString &version)
+{
+    arm(fileText(fileName, ")の内容が違います。"));
+    requireOption(options, *this, QStringLiteral("ソフト名"), softName, fileName + QStringLiteral("のソフト名の項目がない"),
+                  fileName + QStringLiteral("のソフト名エラー "));
+    arm(fileText(fileName, ")のバージョンが違います。"));
+    requireOption(options, *this, QStringLiteral("バージョン"), version,
+                  fileName + QStringLiteral("のファイルバージョンの項目がない"),
+                  fileName + QStringLiteral("のファイルバージョンエラー "));
+}
+
+void StartCheck::requireMaster(const QString &folder, const QString &fileName, const QString &softName,
+                               const QString &version, const QStringList &tables)
+{
+    const QString path = QDir(folder).filePath(fileName);
+    arm(damagedText(fileName), QStringLiteral("OpenDatabase ") + path);
+    Database master(path, Database::Mode::ReadWrite);
+    {
+        setDetail(QStringLiteral("OpenRecordset tblOption"));
+        Recordset options(master, QStringLiteral("tblOption"));
+        requireIdentity(options, fileName, softName, version);
+    }
+    arm(damagedText(fileName));
+    for (const QString &table : tables) {
+        setDetail(QStringLiteral("OpenRecordset ") + table);
+        Recordset rows(master, table);
+    }
+}
+
+void StartCheck::checkSeparators()
+{
+    if (!isUsualSeparator(m_environment.dateSeparator, QLatin1Char('/'))) {
+        restoreNormalCursor();
+        gfniShowMsg(kMsgDateSeparator);
+    }
+    if (!isUsualSeparator(m_environment.timeSeparator, QLatin1Char(':'))) {
+        restoreNormalCursor();
+        gfniShowMsg(kMsgTimeSeparator);
+    }
+}
+
+void StartCheck::requireJapanese()
+{
+    if (!m_environment.japaneseLocale)
+        throw QvrError(kInvalidCall, QStringLiteral("プロシージャの呼び出し、または引数が不正です。"));
+}
+
+bool runStartChecks(const StartEnvironment &environment, const std::function<void(StartCheck &)> &steps)
+{
+    StartCheck check(environment);
+    try {
+        steps(check);
+        return true;
+    } catch (...) {
+        const ErrorInfo error = handledError();
+        restoreNormalCursor();
+        if (gShared().gfDebugMode && !check.detail().isEmpty())
+            gsbErrorReport(check.detail(), false);
+        if (error.number == kInvalidCall) {
+            gfniShowMsg(kMsgNotJapanese);
+            return false;
+        }
+        reportDbFailure(error);
+        // A file held by another program is told like every other failed check: the operator
+        // needs to know why the program did not start.
+        frmMsgBox::ShowModeless(check.text(), mbiExclamation, mbbOk, mbdFirst);
+        return false;
+    }
+}

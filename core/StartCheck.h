@@ -1,0 +1,56 @@
+#pragma once
+// The environment checks both programs make at start-up, as steps a program's own check runs
+// in its order. Each step arms the text the operator sees should it fail, and the detail the
+// debug log is told; a failing step throws, and runStartChecks tells what was armed.
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class Recordset;
+struct StartEnvironment;
+
+class StartCheck {
+public:
+    explicit StartCheck(const StartEnvironment &environment) : m_environment(environment) {}
+
+    void arm(const QString &text, const QString &detail = {});
+    void setDetail(const QString &detail) { m_detail = detail; }
+
+    // The program folder is no drive root.
+    void requireNotRoot(const QString &folder);
+    // The shipped database file lies in the folder.
+    void requireFile(const QString &folder, const QString &fileName);
+    // More than 5 MB are free on the folder's drive.
+    void requireFreeSpace(const QString &folder);
+    // The master database names the program and its version: the options' items "ソフト名"
+    // and "バージョン" hold exactly these values.
+    void requireIdentity(Recordset &options, const QString &fileName, const QString &softName,
+                         const QString &version);
+    // The master database opens, names the program and its version (requireIdentity), and
+    // each of the tables opens.
+    void requireMaster(const QString &folder, const QString &fileName, const QString &softName, const QString &version,
+                       const QStringList &tables);
+    // Unusual date and time separators only warn (messages 103 and 104); a system that is
+    // not Japanese fails with message 161.
+    void checkSeparators();
+    void requireJapanese();
+
+    // The texts every file failure is told with.
+    static QString damagedText(const QString &fileName);
+    static QString missingText(const QString &fileName);
+
+    const QString &text() const { return m_text; }
+    const QString &detail() const { return m_detail; }
+
+private:
+    const StartEnvironment &m_environment;
+    QString m_text;
+    QString m_detail;
+};
+
+// Runs the steps. True when all passed (warnings do not stop the program); false once a step
+// failed: the hourglass is gone, the armed detail is reported in debug mode, the error is
+// reported as its number calls for (a fatal one ends the program), and the armed text is shown
+// (message 161 for a system that is not Japanese).
+bool runStartChecks(const StartEnvironment &environment, const std::function<void(StartCheck &)> &steps);

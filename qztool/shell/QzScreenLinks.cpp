@@ -1,0 +1,7 @@
+#include "qztool/shell/QzScreenLinks.h"
+
+QzScreenLinks &gQzLinks()
+{
+    static QzScreenLinks links;
+    return links;
+}

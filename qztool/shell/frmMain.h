@@ -1,0 +1,118 @@
+#pragma once
+// The adapter tool's main window. It stays hidden and lives in the notification area: its
+// load runs the start-up (single instance, debug mode, environment checks, work database,
+// icon, first-start option dialog or monitoring registration); its icon shows the monitoring
+// state, blinks on errors and opens the menu; its re-registration timer registers the PC with
+// the main unit again after a failure; its end removes the work files and the icon.
+//
+// With no notification area on the desktop the window is shown instead of hidden, so the
+// operator reaches every menu item through its four buttons.
+
+#include "core/SingleInstance.h"
+#include "core/StartEnvironment.h"
+
+#include <QLockFile>
+#include <QWidget>
+#include <array>
+#include <memory>
+
+class QAction;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QSystemTrayIcon;
+class QTimer;
+
+// The icon states (msbIconChange).
+enum TrayIconCode : int { ticStandby = 1, ticEntered = 2, ticReceiving = 3, ticError = 4 };
+
+struct QzStartEnvironment : StartEnvironment {
+    bool trayAvailable = true; // the desktop has a notification area
+};
+
+// The environment of this process (QSystemTrayIcon decides about the notification area).
+QzStartEnvironment systemQzStartEnvironment(const QStringList &arguments, const QString &programFolder);
+
+// The lock file by which a second copy of the program in the same folder finds the first.
+QString gfnsInstanceLockPath(const QString &programFolder);
+
+class frmMain : public QWidget, public SingleInstance<frmMain> {
+    Q_OBJECT
+public:
+    frmMain();
+    ~frmMain() override;
+
+    // The program's start: loads the window and runs its start-up. False when the program
+    // must end at once (second instance, failed check, unreadable settings): nothing is left
+    // to clean up then, and the window is gone.
+    static bool Main(const QzStartEnvironment &environment);
+
+    void msbEnablePopupMenu(bool fEnabled);
+    void msbIconChange(int iIconIdx, bool fRestart);
+    void msbRestartTimer(bool fEnable, int lInterval);
+
+    // Events of the link control of a session this window opened.
+    void tcpSock_ReceiveComplete(int bytesTotal, const QByteArray &RecvData);
+    void tcpSock_Error(int Number, const QString &Description, const QString &sCode);
+
+    // Ends the program: removes the work files and the icon, unloads the other windows and
+    // itself, and tells the program to leave its event loop (ended).
+    void Form_Unload();
+
+    std::array<QIcon, 7> imgIcon; // images 1-6; 4 is never shown
+    QTimer *tmrIconChange;
+    QTimer *tmrRestart;
+    QPushButton *cmdSettingOption;
+    QPushButton *cmdSettingQZ;
+    QPushButton *cmdMonitor;
+    QPushButton *cmdEnd;
+    QGroupBox *fraDebug;
+    QPushButton *cmdRestart;
+    QPushButton *cmdIsLoaded;
+    QPushButton *cmdAbsoluteEnd;
+    QLabel *lblRestart;
+    QLabel *lblKeepAlive;
+    QMenu *mnuPopup;
+    QAction *mnuSettingQZ;
+    QAction *mnuSettingOption;
+    QAction *mnuMonitor;
+    QAction *mnuVersion;
+    QAction *mnuEnd;
+    QSystemTrayIcon *trayIcon;
+
+    // Read by tests and the debug frame.
+    int iconIndex() const { return miIconIdx; }
+    int restartCount() const { return miRestartCount; }
+    bool popupEnabled() const { return mfPopupEnabled; }
+
+signals:
+    void ended();
+
+private slots:
+    void mnuSettingQZ_Click();
+    void mnuSettingOption_Click();
+    void mnuMonitor_Click();
+    void mnuVersion_Click();
+    void mnuEnd_Click();
+    void cmdRestart_Click();
+    void cmdIsLoaded_Click();
+    void cmdAbsoluteEnd_Click();
+    void tmrRestart_Timer();
+    void tmrIconChange_Timer();
+    void trayIcon_MouseEvent(int message);
+
+private:
+    bool Form_Load(const QzStartEnvironment &environment);
+    void layoutWindow();
+    void showIcon(int image);
+    void setLamp(QLabel *lamp, const QColor &colour);
+    bool openSession(int connectMode, int netMode);
+
+    std::unique_ptr<QLockFile> mInstanceLock;
+    int miRestartCount = 0;
+    bool mfSockError = false;
+    int miIconIdx = 1;
+    bool mfPopupEnabled = false;
+    bool mfTrayShown = false;
+};

@@ -1,0 +1,90 @@
+#include "qztool/shell/frmVersion.h"
+
+#include "core/mdlCodec.h"
+#include "platform/Twips.h"
+#include "qztool/shell/frmMain.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+// The tool's own version: major, minor tens, minor units, revision.
+constexpr VersionBytes kQzVersion{1, 0, 0, 0};
+
+QFont pGothic(double points)
+{
+    QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
+    font.setPointSizeF(points);
+    return font;
+}
+} // namespace
+
+QString gfnsQzVersionText(int kind)
+{
+    QString text = gfnsVersionBytesToText(kQzVersion, 2);
+    if (kind >= 3)
+        text += QStringLiteral(".%1").arg(kQzVersion[3], 3, 10, QLatin1Char('0'));
+    return text;
+}
+
+frmVersion::frmVersion()
+    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint)
+{
+    setObjectName(QStringLiteral("frmVersion"));
+    setWindowTitle(QStringLiteral("バージョン情報"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFixedSize(Twips::toPixels(5805), Twips::toPixels(1200));
+
+    imgIcon = new QLabel(this);
+    imgIcon->setObjectName(QStringLiteral("imgIcon"));
+    imgIcon->setGeometry(Twips::toPixels(240, 300, 480, 480));
+    imgIcon->setPixmap(windowIcon().pixmap(32, 32));
+
+    lblAppName = new QLabel(QStringLiteral("QVR-QZ290設定ソフト"), this);
+    lblAppName->setObjectName(QStringLiteral("lblAppName"));
+    lblAppName->setFont(pGothic(12));
+    lblAppName->setGeometry(Twips::toPixels(1020, 180, 3150, 240));
+
+    lblVersion = new QLabel(this);
+    lblVersion->setObjectName(QStringLiteral("lblVersion"));
+    lblVersion->setGeometry(Twips::toPixels(1020, 540, 1455, 180));
+    lblVersion->installEventFilter(this);
+
+    lblDescription = new QLabel(QStringLiteral("LAN端末アダプタの設定と状態監視"), this);
+    lblDescription->setObjectName(QStringLiteral("lblDescription"));
+    lblDescription->setGeometry(Twips::toPixels(1020, 840, 2355, 180));
+
+    cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setGeometry(Twips::toPixels(4260, 120, 1380, 345));
+    cmdOK->setDefault(true);
+    connect(cmdOK, &QPushButton::clicked, this, &frmVersion::cmdOK_Click);
+
+    showVersion();
+}
+
+void frmVersion::showVersion()
+{
+    lblVersion->setText(QStringLiteral("ﾊﾞｰｼﾞｮﾝ ") + gfnsQzVersionText(miVersionKind));
+}
+
+bool frmVersion::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == lblVersion && event->type() == QEvent::MouseButtonDblClick) {
+        miVersionKind = miVersionKind == 2 ? 3 : 2;
+        showVersion();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// Esc answers as OK does.
+void frmVersion::reject() { cmdOK_Click(); }
+
+void frmVersion::cmdOK_Click()
+{
+    if (frmMain *main = frmMain::loaded())
+        main->msbEnablePopupMenu(true);
+    QDialog::done(Accepted);
+}

@@ -1,0 +1,69 @@
+#include "qztool/shell/mdlQzLog.h"
+
+#include "core/Cp932.h"
+#include "core/frmMsgBox.h"
+#include "core/mdlErrorReport.h"
+#include "qztool/shell/QzProgramState.h"
+
+#include <QDateTime>
+#include <QFile>
+
+namespace {
+// Errors the application log reports with: no open file to write to, a failed write.
+constexpr int kBadFileNumber = 52;
+constexpr int kDeviceIoError = 57;
+
+void reportAppLogFailure(const QString &description, int number)
+{
+    frmMsgBox::ShowModeless(QStringLiteral("アプリケーションログ出力時にエラーが発生しました。\r\n") + description
+                                + QStringLiteral("(%1)").arg(number),
+                            mbiCritical, mbbOk, mbdFirst);
+}
+} // namespace
+
+void gsbWriteDebugLog(const QString &text, bool appLog, int category)
+{
+    gsbWriteDebugLog(text);
+    if (appLog)
+        gsbAppLog(text, category);
+}
+
+QString gfnsAppLogCategory(int category)
+{
+    switch (category) {
+    case alcError: return QStringLiteral("エラー");
+    case alcMonitor: return QStringLiteral(" 監視 ");
+    case alcFault: return QStringLiteral(" 異常 ");
+    default: return QStringLiteral(" 情報 ");
+    }
+}
+
+void gsbAppLog(const QString &text, int category)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString line = now.toString(QStringLiteral("yyyy/MM/dd")) + QLatin1Char('\t')
+                         + now.toString(QStringLiteral("HH:mm:ss")) + QLatin1Char('\t') + gfnsAppLogCategory(category)
+                         + QLatin1Char('\t') + text + QStringLiteral("\r\n");
+    QFile log;
+    if (!gsbOpenLogFile(log, gQz().gsAppPath + QStringLiteral("\\Log"), QStringLiteral("\\APP_LOG.txt"))) {
+        reportAppLogFailure(QStringLiteral("ファイル名または番号が不正です。"), kBadFileNumber);
+        return;
+    }
+    const QByteArray bytes = line.toUtf8();
+    if (log.write(bytes) != bytes.size())
+        reportAppLogFailure(log.errorString(), kDeviceIoError);
+}
+
+QString gfnsIpText(const std::array<std::uint8_t, 4> &ip)
+{
+    return QStringLiteral("%1.%2.%3.%4").arg(ip[0], 3).arg(ip[1], 3).arg(ip[2], 3).arg(ip[3], 3);
+}
+
+QString gfnsRemoteChText(std::uint8_t remoteCh)
+{
+    if (remoteCh == 0)
+        return {};
+    if (remoteCh == 255)
+        return QStringLiteral("中止");
+    return Cp932::toFullWidth(QString::number(remoteCh));
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The adapter tool's settings store over "Mastqz.dat": the local-setting rows that hold the
+// network and monitoring settings, and the rebuild of the work database "QZTemp.dat" from the
+// template tables. The named options are the shared gfnfGetOption/gfnfSetOption
+// (core/mdlOption.h), which work on "Mastqz.dat" in the tool. A routine that gives false has
+// reported its failure (gsbSettingDbError).
+
+#include <cstdint>
+
+// Rows of tblLocalSetting in "Mastqz.dat".
+enum QzLocalSettingNo : int {
+    qlsMonitor = 2,
+    qlsNetwork = 4,
+    qlsPort = 5,
+    qlsMonitorSpan = 6,
+    qlsMonitorPort = 7,
+    qlsKeepAlive = 8,
+    qlsAlarmSound = 9,
+    qlsTerminalPopup = 10,
+    qlsRetrySpan = 11,
+};
+
+// Reads the rows into gQz() (network, unit address and port, monitoring, monitor interval and
+// port, keep-alive, alarm, pop-up, re-registration interval; gbLogMode back to 0) and hands
+// the stored monitoring choice of row 2 back unchanged, also while the LAN is off.
+bool gfnfGetNetworkSetting(std::uint8_t &storedMonitor);
+
+// Writes the rows from gQz() and the option dialog's two check boxes (0 or 1). With the LAN off
+// the stored monitoring choice stays as it was. All rows are written, or none.
+bool gfnfSetNetworkSetting(std::uint8_t lanFlag, std::uint8_t monitorFlag);
+
+// Deletes "QZTemp.dat" and builds it anew with copies of tblSettingQZ, tblMonitorQZ and
+// tblRemoteData from "Mastqz.dat". A failure is reported as fatal, which ends the program.
+bool fnfMakeWorkDatabase();
