@@ -1,5 +1,6 @@
 #include "core/WaitCursor.h"
 
+#include <QCursor>
 #include <QGuiApplication>
 
 void showHourglass()

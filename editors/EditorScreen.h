@@ -3,6 +3,7 @@
 // their place in the main window's work area, the project database they open for each
 // operation, their number boxes, and the hidden clear-all gesture of their delete buttons.
 
+#include <QObject>
 #include <QRect>
 #include <QString>
 #include <functional>

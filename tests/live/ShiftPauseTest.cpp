@@ -2,6 +2,7 @@
 #include "live/mdlShiftPause.h"
 #include "tests/support/Bytes.h"
 
+#include <QList>
 #include <gtest/gtest.h>
 
 namespace {
