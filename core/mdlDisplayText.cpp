@@ -181,6 +181,19 @@ QString gfnvSettingToStr(int kind, const std::array<std::uint8_t, 4> &values)
     }
 }
 
+bool gfnfGeneralOnlySetting(int settingNo)
+{
+    return settingNo == 2 || settingNo == 9 || settingNo == 10 || settingNo == 11;
+}
+
+QString gfnsSettingContent(int settingNo, int kind, std::array<std::uint8_t, 4> values, bool schoolMode)
+{
+    // 255 is the value the kinds of these rows show as "（一般用のみ）".
+    if (schoolMode && gfnfGeneralOnlySetting(settingNo))
+        values[0] = 255;
+    return gfnvSettingToStr(kind, values);
+}
+
 QString gfnsHolidayRuleToStr(int month, int dayCode)
 {
     static const char16_t *const weekdayNames[] = {u"日曜日", u"月曜日", u"火曜日", u"水曜日",

@@ -24,6 +24,13 @@ QString gfnsTimeText(int hour, int minute, int second, bool withSeconds);
 
 // The full-width text of a unit-setting row: its display kind and its four value bytes.
 QString gfnvSettingToStr(int kind, const std::array<std::uint8_t, 4> &values);
+// Unit-setting rows that exist only in the general edition (BGM start time, time unit, time
+// signal, clock device: rows 2, 9, 10, 11); the school edition greys them and skips them.
+bool gfnfGeneralOnlySetting(int settingNo);
+// The content text of a unit-setting row as the settings screen and the printed settings list
+// show it: a general-only row of a school-edition project reads "（一般用のみ）" whatever it
+// stores.
+QString gfnsSettingContent(int settingNo, int kind, std::array<std::uint8_t, 4> values, bool schoolMode);
 // The full-width text of a national-holiday rule: month and day code (1-31 a fixed day, 35 the
 // equinox day, 36 the in-between holiday, 41-87 the n-th weekday).
 QString gfnsHolidayRuleToStr(int month, int dayCode);

@@ -16,6 +16,8 @@
 #include "platform/SpreadGrid.h"
 #include "platform/SystemBeep.h"
 #include "platform/Twips.h"
+#include "printing/frmSetPrinter.h"
+#include "printing/mdlPrintSetting.h"
 #include "schedule/mdlDayStepInput.h"
 #include "schedule/mdlUsage.h"
 
@@ -221,16 +223,15 @@ void frmSetSetting::buildControls()
     buildRemote();
     buildAddressAndTime();
 
-    // Printing is not part of this program: the button is there, and stays disabled.
     cmdPrint = named(new QPushButton(QStringLiteral("印刷"), this), QStringLiteral("cmdPrint"));
     cmdPrint->setToolTip(QStringLiteral("装置設定一覧表を印刷します。"));
-    cmdPrint->setEnabled(false);
     cmdBack = named(new QPushButton(QStringLiteral("戻る"), this), QStringLiteral("cmdBack"));
     cmdBack->setToolTip(QStringLiteral("メニュー画面に戻ります。"));
 
     lblSettingNo = named(new QLabel(this), QStringLiteral("lblSettingNo"));
     lblSettingNo->hide();
 
+    on(cmdPrint, &QPushButton::clicked, this, [this](bool) { cmdPrint_Click(); });
     on(cmdBack, &QPushButton::clicked, this, [this](bool) { cmdBack_Click(); });
     for (SpreadGrid *grid : {sstSetting, sstChime, sstMessage}) {
         auto chosen = [this, grid] {
@@ -431,6 +432,8 @@ void frmSetSetting::closeEvent(QCloseEvent *event)
     gsbWheelUnhook();
     QWidget::closeEvent(event);
 }
+
+void frmSetSetting::cmdPrint_Click() { gsbShowPrintSetting(pmDeviceSettings, 0); }
 
 void frmSetSetting::cmdBack_Click() { close(); }
 

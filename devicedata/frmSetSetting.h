@@ -75,6 +75,7 @@ protected:
 
 private slots:
     void Form_Load();
+    void cmdPrint_Click();
     void cmdBack_Click();
     void lblSettingNo_Change();
     void sstSetting_RowChosen();

@@ -64,16 +64,3 @@ void gsbMarkUnusedSettingValues(int kind, SettingValues &values)
     for (int i = firstUnused; i < 4; ++i)
         values[i] = kUnusedSettingValue;
 }
-
-bool gfnfGeneralOnlySetting(int settingNo)
-{
-    return settingNo == snBgmStartTime || settingNo == snTimeUnit || settingNo == snTimeSignal
-        || settingNo == snClockDevice;
-}
-
-QString gfnsSettingContent(int settingNo, int kind, SettingValues values, bool schoolMode)
-{
-    if (schoolMode && gfnfGeneralOnlySetting(settingNo))
-        values[0] = kUnusedSettingValue;
-    return gfnvSettingToStr(kind, values);
-}

@@ -3,6 +3,10 @@
 // the range check and the unused-value rule a write applies, and the content text that the
 // settings screen and the printed settings list show.
 
+// gfnfGeneralOnlySetting and gfnsSettingContent live with the display texts, which the
+// printed settings list shares.
+#include "core/mdlDisplayText.h"
+
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -53,10 +57,3 @@ QString gfnsSettingCheck(int kind, const SettingValues &values);
 
 // Sets the value bytes the kind does not use to 255; unknown kinds are left as they are.
 void gsbMarkUnusedSettingValues(int kind, SettingValues &values);
-
-// Rows that exist only in the general edition: the school edition greys them and skips them.
-bool gfnfGeneralOnlySetting(int settingNo);
-
-// The content text of a row as the settings screen shows it: a general-only row of a
-// school-edition project reads "（一般用のみ）" whatever it stores.
-QString gfnsSettingContent(int settingNo, int kind, SettingValues values, bool schoolMode);

@@ -20,6 +20,7 @@
 #include "printing/PrintTarget.h"
 #include "printing/frmPrintPreview.h"
 #include "printing/mdlApi.h"
+#include "printing/mdlPrintDeviceSettings.h"
 #include "printing/mdlPrintList.h"
 
 #include <QApplication>
@@ -631,6 +632,11 @@ bool frmSetPrinter::runLayout()
         Database project;
         gsbOpenDatabase(project, gState().gsAppPath + QStringLiteral("/QVR-PC.dat"));
         return job.giPrintMode == pmChimeList ? fnfPrintChimeList(job, project) : fnfPrintMessageList(job, project);
+    }
+    case pmDeviceSettings: {
+        Database project;
+        gsbOpenDatabase(project, gState().gsAppPath + QStringLiteral("/QVR-PC.dat"));
+        return fnfPrintDeviceSettings(job, project, gState().gfSchoolMode);
     }
     case pmErrorInfo:
         return false;

@@ -6,9 +6,11 @@
 #include "devicedata/frmSetSetting.h"
 #include "platform/Database.h"
 #include "platform/MsgBoxCodes.h"
+#include "platform/Printers.h"
 #include "platform/PromptSeam.h"
 #include "platform/SpreadGrid.h"
 #include "platform/SystemBeep.h"
+#include "printing/frmSetPrinter.h"
 #include "tests/support/ProgramFolderTest.h"
 
 #include <QApplication>
@@ -18,7 +20,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -149,7 +153,7 @@ TEST_F(SetSettingTest, OpensOnTheFirstRowWithItsHintAndTheRowsInUse)
     EXPECT_EQ(control<QLineEdit>(QStringLiteral("txtSecond"))->text(), QStringLiteral("3"));
     EXPECT_TRUE(control<QLabel>(QStringLiteral("lblHint"))->text().startsWith(QStringLiteral("放送を開始する前に")));
     EXPECT_TRUE(button(QStringLiteral("optTenKey_0"))->hasFocus());
-    EXPECT_FALSE(control<QPushButton>(QStringLiteral("cmdPrint"))->isEnabled());
+    EXPECT_TRUE(control<QPushButton>(QStringLiteral("cmdPrint"))->isEnabled());
     // Working bytes are the developer's: hidden outside debug mode.
     for (int col = 4; col <= 9; ++col)
         EXPECT_TRUE(grid()->ColHidden(col)) << col;
@@ -548,6 +552,34 @@ TEST_F(SetSettingTest, TheChimePickerPutsTheChosenChannelInItsBox)
     EXPECT_FALSE(picker->isVisible());
     EXPECT_EQ(stored(13)[2], 0);
     EXPECT_TRUE(content(13).startsWith(u16(u"開始:－－  　ﾒｯｾｰｼﾞ:")));
+}
+
+// --- printing ---
+
+TEST_F(SetSettingTest, PrintButtonPrintsTheSettingsAsTheScreenLeftThem)
+{
+    QTemporaryDir pdfs;
+    Printers::replaceForTest({{QStringLiteral("Office"), QStringLiteral("USB001")}}, pdfs.path());
+    open();
+    chooseRow(12);
+    choose(3);   // fifty remote inputs: the list takes two pages
+    QString caption;
+    QTimer::singleShot(0, [&] {
+        caption = frmSetPrinter::loaded()->windowTitle();
+        PromptSeam::queueAnswer(mbrOk);
+        QTest::mouseClick(frmSetPrinter::loaded()->cmdPrint, Qt::LeftButton);
+    });
+    QTest::mouseClick(button(QStringLiteral("cmdPrint")), Qt::LeftButton);
+    const QStringList written = Printers::writtenForTest();
+    Printers::restorePlatform();
+
+    EXPECT_EQ(caption, QStringLiteral("印刷 - 装置設定"));
+    EXPECT_EQ(frmSetPrinter::loaded(), nullptr);
+    ASSERT_FALSE(PromptSeam::shown().empty());
+    EXPECT_EQ(PromptSeam::shown().back().number, 120);
+    ASSERT_EQ(written.size(), 1);
+    const QByteArray pdf = readWholeFile(written.front());
+    EXPECT_EQ(pdf.count("/Type /Page\n") + pdf.count("/Type /Page>>") + pdf.count("/Type /Page "), 2);
 }
 
 } // namespace
