@@ -197,8 +197,11 @@ QString fnsSelectedPatternNumbers(const QString &sText)
         // The number the part begins with, as a typed figure reads: blanks skipped, a fraction kept.
         const QString piece = part.trimmed();
         int end = 0;
-        while (end < piece.size() && (piece.at(end).isDigit() || piece.at(end) == QLatin1Char('.')))
+        bool point = false;
+        while (end < piece.size() && (piece.at(end).isDigit() || (!point && piece.at(end) == QLatin1Char('.')))) {
+            point = point || piece.at(end) == QLatin1Char('.');
             ++end;
+        }
         bool ok = false;
         const double value = piece.left(end).toDouble(&ok);
         if (!ok || value <= 0 || value > 99)

@@ -138,7 +138,7 @@ TEST_F(PrintPatternTest, SelectedNumbersAreCleanedSortedAndUnique)
         const char *numbers;
     } cases[] = {
         {" 5,3,3,,7 ", "3,5,7"}, {"0,100", "0"}, {"", "0"},      {"   ", "0"},
-        {"99,1", "1,99"},        {"2.5,3.5", "2,4"}, {"0.4,x,7a", "7"}, {"１２,4", "4,12"},
+        {"99,1", "1,99"},        {"2.5,3.5", "2,4"}, {"0.4,x,7a", "7"}, {"１２,4", "4,12"}, {"1.2.3,5.", "1,5"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(fnsSelectedPatternNumbers(QString::fromUtf8(c.typed)), QString::fromUtf8(c.numbers)) << c.typed;
