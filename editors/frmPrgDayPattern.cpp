@@ -15,6 +15,8 @@
 #include "platform/MsgBoxCodes.h"
 #include "platform/SpreadGrid.h"
 #include "platform/SystemBeep.h"
+#include "printing/frmSetPrinter.h"
+#include "printing/mdlPrintSetting.h"
 #include "schedule/DayStepView.h"
 #include "schedule/mdlDayStepInput.h"
 #include "schedule/mdlUsage.h"
@@ -118,8 +120,6 @@ frmPrgDayPattern::frmPrgDayPattern()
 
     cmdPrint = named(new QPushButton(QStringLiteral("印刷"), this), "cmdPrint", {580, 500, 150, 40});
     cmdBack = named(new QPushButton(QStringLiteral("戻る"), this), "cmdBack", {740, 500, 150, 40});
-    // Printing is not part of this program.
-    cmdPrint->setEnabled(false);
 
     mComments = new CommentPickList(cboComment1, lstComment2, txtCommentQvr, this);
     gsbBindNumberBox(txtPatternNo, updPatternNo);
@@ -139,8 +139,11 @@ frmPrgDayPattern::frmPrgDayPattern()
     connect(cmdDelete, &QPushButton::clicked, this, guarded(&frmPrgDayPattern::cmdDelete_Click));
     connect(cmdCopy, &QPushButton::clicked, this, guarded(&frmPrgDayPattern::cmdCopy_Click));
     connect(cmdShowPrgStep, &QPushButton::clicked, this, guarded(&frmPrgDayPattern::cmdShowPrgStep_Click));
+    connect(cmdPrint, &QPushButton::clicked, this, guarded(&frmPrgDayPattern::cmdPrint_Click));
     connect(cmdBack, &QPushButton::clicked, this, &frmPrgDayPattern::cmdBack_Click);
 }
+
+void frmPrgDayPattern::cmdPrint_Click() { gsbShowPrintSetting(pmDayPattern, 0); }
 
 frmPrgDayPattern::~frmPrgDayPattern()
 {

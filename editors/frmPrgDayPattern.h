@@ -64,6 +64,7 @@ private slots:
     void cmdDelete_Click();
     void cmdDelete_DeleteAll();
     void cmdCopy_Click();
+    void cmdPrint_Click();
     void cmdShowPrgStep_Click();
     void cmdBack_Click();
 

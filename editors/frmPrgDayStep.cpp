@@ -11,6 +11,8 @@
 #include "editors/frmPrgDayPattern.h"
 #include "editors/mdlPrgDayStep.h"
 #include "platform/SpreadGrid.h"
+#include "printing/frmSetPrinter.h"
+#include "printing/mdlPrintSetting.h"
 #include "schedule/DayStepView.h"
 #include "schedule/TimeChartView.h"
 #include "schedule/mdlDayStep.h"
@@ -204,6 +206,7 @@ frmPrgDayStep::frmPrgDayStep()
     connect(txtCommentQvr, &QLineEdit::textChanged, this, [this] { mfNameEdited = true; });
     bindInputs();
     connect(cmdBack, &QPushButton::clicked, this, &frmPrgDayStep::cmdBack_Click);
+    connect(cmdPrint, &QPushButton::clicked, this, &frmPrgDayStep::cmdPrint_Click);
     mView->connectEvents([this] { return lblPatternNo->text().toInt(); });
 }
 
@@ -388,8 +391,6 @@ void frmPrgDayStep::buildChartAndButtons()
     cmdHelp->hide();
     cmdPrint = place(new QPushButton(QStringLiteral("印刷"), this), QStringLiteral("cmdPrint"), {600, 640, 150, 44});
     cmdPrint->setToolTip(QStringLiteral("日課パターン表を印刷します。"));
-    // The program has no page layout for a pattern's content.
-    cmdPrint->setEnabled(false);
     cmdBack = place(new QPushButton(QStringLiteral("戻る"), this), QStringLiteral("cmdBack"), {760, 640, 150, 44});
     cmdBack->setToolTip(QStringLiteral("日課パターン一覧表画面に戻ります。"));
 }
@@ -568,6 +569,16 @@ void frmPrgDayStep::sbSavePatternHeader()
         txtCommentQvr->setText(kept->label);
     }
     mfNameEdited = false;
+}
+
+void frmPrgDayStep::cmdPrint_Click()
+{
+    gsbRunGuarded([this] {
+        // The page reads the pattern's names from its row: commit them first.
+        sbSavePatternHeader();
+        const bool bgmTab = !gState().gfSchoolMode && tabStep->currentIndex() == 1;
+        gsbShowPrintSetting(bgmTab ? pmPatternBgmTab : pmPatternFixedTab, lblPatternNo->text().toInt());
+    });
 }
 
 void frmPrgDayStep::cmdBack_Click()

@@ -96,6 +96,7 @@ protected:
 
 private slots:
     void cmdBack_Click();
+    void cmdPrint_Click();
 
 private:
     frmPrgDayStep();

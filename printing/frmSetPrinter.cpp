@@ -22,6 +22,7 @@
 #include "printing/mdlApi.h"
 #include "printing/mdlPrintDeviceSettings.h"
 #include "printing/mdlPrintList.h"
+#include "printing/mdlPrintPattern.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -626,18 +627,33 @@ int frmSetPrinter::fniPrintHeader()
 
 bool frmSetPrinter::runLayout()
 {
+    // The layouts read the open project, opened for the run of the layout only.
+    const auto withProject = [](const auto &layout) {
+        Database project;
+        gsbOpenDatabase(project, gState().gsAppPath + QStringLiteral("/QVR-PC.dat"));
+        return layout(project);
+    };
     switch (job.giPrintMode) {
     case pmChimeList:
-    case pmMessageList: {
-        Database project;
-        gsbOpenDatabase(project, gState().gsAppPath + QStringLiteral("/QVR-PC.dat"));
-        return job.giPrintMode == pmChimeList ? fnfPrintChimeList(job, project) : fnfPrintMessageList(job, project);
-    }
-    case pmDeviceSettings: {
-        Database project;
-        gsbOpenDatabase(project, gState().gsAppPath + QStringLiteral("/QVR-PC.dat"));
-        return fnfPrintDeviceSettings(job, project, gState().gfSchoolMode);
-    }
+        return withProject([this](Database &project) { return fnfPrintChimeList(job, project); });
+    case pmMessageList:
+        return withProject([this](Database &project) { return fnfPrintMessageList(job, project); });
+    case pmDayPattern:
+        if (optObject[0]->isChecked()) {
+            job.msPrintTitle = QStringLiteral("日課パターン一覧");
+            return withProject([this](Database &project) { return fnfPrintPatternList(job, project); });
+        }
+        job.msPrintTitle = QStringLiteral("日課パターン表一覧");
+        if (optMode[0]->isChecked())
+            return withProject([this](Database &project) { return fnfPrintAllPatternPages(job, project); });
+        return withProject([this](Database &project) {
+            return fnfPrintSelectedPatternPages(job, project, fnsSelectedPatternNumbers(txtDayPattern->text()));
+        });
+    case pmDeviceSettings:
+        return withProject([this](Database &project) { return fnfPrintDeviceSettings(job, project, gState().gfSchoolMode); });
+    case pmPatternFixedTab:
+    case pmPatternBgmTab:
+        return withProject([this](Database &project) { return fnfPrintOnePatternPage(job, project, giPatternNo); });
     case pmErrorInfo:
         return false;
     default:

@@ -2,9 +2,11 @@
 #include "core/ProgramState.h"
 #include "editors/frmPrgDayPattern.h"
 #include "platform/MsgBoxCodes.h"
+#include "platform/Printers.h"
 #include "platform/PromptSeam.h"
 #include "platform/SpreadGrid.h"
 #include "platform/SystemBeep.h"
+#include "printing/frmSetPrinter.h"
 #include "schedule/mdlUsage.h"
 #include "tests/editors/EditorScreenFixture.h"
 
@@ -15,6 +17,9 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <string>
@@ -92,7 +97,7 @@ TEST_F(PrgDayPatternTest, ListsThePatternsAndLoadsPattern1AndTheCopySource)
     EXPECT_EQ(screen->lblComment1Copy->property("Tag").toString(), QStringLiteral("P1"));
     EXPECT_EQ(screen->cboComment1->property("Tag").toString(), QStringLiteral("tblGeneralPattern"));
     EXPECT_TRUE(screen->cmdShowPrgStep->isEnabled());
-    EXPECT_FALSE(screen->cmdPrint->isEnabled());
+    EXPECT_TRUE(screen->cmdPrint->isEnabled());
     EXPECT_TRUE(screen->cmdCopy->isEnabled());
 
     // Pattern 0 is never a copy destination nor source; the boxes clamp with a beep.
@@ -275,6 +280,42 @@ TEST_F(PrgDayPatternTest, EnterMovesFromTheGridToTheRegisterButton)
     EXPECT_EQ(enterOn(screen->cboComment1), screen->txtCommentQvr);
     EXPECT_EQ(enterOn(screen->txtCommentQvr), screen->cmdSet);
     EXPECT_EQ(enterOn(screen->txtPatternNoCopy), screen->txtPatternNoCopy);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PrgDayPatternTest, PrintButtonPrintsTheContentPagesOfTheListedPatterns)
+{
+    addPattern(2, QStringLiteral("通常"), true);
+    addPattern(4, QStringLiteral("短縮"), true);
+    addPattern(6, QStringLiteral("空"), false);
+    QTemporaryDir pdfs;
+    Printers::replaceForTest({{QStringLiteral("Office"), QString()}}, pdfs.path());
+    open();
+    QString caption;
+    QString orientation;
+    QTimer::singleShot(0, [&] {
+        frmSetPrinter *dialog = frmSetPrinter::loaded();
+        caption = dialog->windowTitle();
+        QTest::mouseClick(dialog->optObject[1], Qt::LeftButton, {}, QPoint(8, dialog->optObject[1]->height() / 2));
+        orientation = dialog->lblOrientation->text();
+        QTest::keyClicks(dialog->txtDayPattern, QStringLiteral("6,4,2"));
+        PromptSeam::queueAnswer(mbrOk);
+        QTest::mouseClick(dialog->cmdPrint, Qt::LeftButton);
+    });
+    click(screen->cmdPrint);
+    const QStringList written = Printers::writtenForTest();
+    Printers::restorePlatform();
+
+    EXPECT_EQ(caption, QStringLiteral("印刷 - 日課パターン"));
+    EXPECT_EQ(orientation, QStringLiteral("横方向"));
+    EXPECT_EQ(PromptSeam::shown().back().number, 120);
+    EXPECT_EQ(frmSetPrinter::loaded(), nullptr);
+    ASSERT_EQ(written.size(), 1);
+    const QByteArray pdf = readWholeFile(written.front());
+    EXPECT_EQ(pdf.count("/Type /Page\n") + pdf.count("/Type /Page>>") + pdf.count("/Type /Page "), 2);
 }
 
 } // namespace

@@ -4,8 +4,10 @@
 #include "editors/frmPrgDayPattern.h"
 #include "editors/frmPrgDayStep.h"
 #include "platform/MsgBoxCodes.h"
+#include "platform/Printers.h"
 #include "platform/PromptSeam.h"
 #include "platform/SpreadGrid.h"
+#include "printing/frmSetPrinter.h"
 #include "schedule/mdlDayStep.h"
 #include "tests/editors/EditorScreenFixture.h"
 
@@ -18,7 +20,9 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -338,6 +342,65 @@ TEST_F(PrgDayStepTest, AnUnreadableTimeWindowEndsTheProgramWhenTheEditorLoads)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(openEditorButton(), testing::ExitedWithCode(EXIT_FAILURE), "");
     EXPECT_EQ(frmPrgDayStep::loaded(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PrgDayStepTest, PrintButtonCommitsThePatternAndPrintsItsPageForTheShownTab)
+{
+    QTemporaryDir pdfs;
+    Printers::replaceForTest({{QStringLiteral("Office"), QString()}}, pdfs.path());
+    openEditor(7);
+    nameInEditor(QStringLiteral("行事"), QStringLiteral("GYOJI"));
+    addStep(8, 30, QStringLiteral("朝"));
+    struct Seen {
+        int mode = 0;
+        int pattern = 0;
+        std::string row;
+    };
+    const auto printFrom = [&](int tab, bool print) {
+        editor->tabStep->setCurrentIndex(tab);
+        Seen seen;
+        QTimer::singleShot(0, [&] {
+            frmSetPrinter *dialog = frmSetPrinter::loaded();
+            seen = {dialog->job.giPrintMode, dialog->giPatternNo, patternRow(7)};
+            if (print)
+                PromptSeam::queueAnswer(mbrOk);
+            QTest::mouseClick(print ? dialog->cmdPrint : dialog->cmdBack, Qt::LeftButton);
+        });
+        click(editor->cmdPrint);
+        return seen;
+    };
+    const Seen fixed = printFrom(0, true);
+    EXPECT_EQ(fixed.mode, pmPatternFixedTab);
+    EXPECT_EQ(fixed.pattern, 7);
+    EXPECT_EQ(fixed.row, "行事|GYOJI|1|0");   // committed before the page reads it
+    EXPECT_EQ(PromptSeam::shown().back().number, 120);
+    EXPECT_EQ(Printers::writtenForTest().size(), 1);
+    EXPECT_EQ(printFrom(1, false).mode, pmPatternBgmTab);
+    EXPECT_EQ(frmSetPrinter::loaded(), nullptr);
+    EXPECT_TRUE(editor->isVisible());
+    Printers::restorePlatform();
+}
+
+TEST_F(PrgDayStepTest, SchoolEditionPrintsTheFixedTimePage)
+{
+    gState().gfSchoolMode = true;
+    addPattern(3, QStringLiteral("授業"), true);
+    QTemporaryDir pdfs;
+    Printers::replaceForTest({{QStringLiteral("Office"), QString()}}, pdfs.path());
+    openEditor(3);
+    editor->tabStep->setCurrentIndex(1);
+    int mode = 0;
+    QTimer::singleShot(0, [&] {
+        mode = frmSetPrinter::loaded()->job.giPrintMode;
+        QTest::mouseClick(frmSetPrinter::loaded()->cmdBack, Qt::LeftButton);
+    });
+    click(editor->cmdPrint);
+    Printers::restorePlatform();
+    EXPECT_EQ(mode, pmPatternFixedTab);
 }
 
 } // namespace

@@ -316,6 +316,40 @@ TEST_F(SetPrinterTest, PrintingTheChimeListWritesOnePageAndClosesTheDialog)
     EXPECT_EQ(d->cboPrinter->currentText(), QStringLiteral("Hall"));
 }
 
+TEST_F(SetPrinterTest, DayPatternJobPrintsTheNameListOrTheContentPagesByTarget)
+{
+    const auto pages = [](const QString &file) {
+        const QByteArray pdf = readWholeFile(file);
+        return pdf.count("/Type /Page\n") + pdf.count("/Type /Page>>") + pdf.count("/Type /Page ");
+    };
+    frmSetPrinter *d = open(pmDayPattern);
+    PromptSeam::queueAnswer(mbrYes);   // nothing registered: print anyway
+    PromptSeam::queueAnswer(mbrOk);
+    QTest::mouseClick(d->cmdPrint, Qt::LeftButton);
+    EXPECT_EQ(PromptSeam::shown().back().number, 120);
+    EXPECT_EQ(d->job.msPrintTitle, QStringLiteral("日課パターン一覧"));
+    ASSERT_EQ(Printers::writtenForTest().size(), 1);
+    EXPECT_EQ(pages(Printers::writtenForTest().front()), 2);
+
+    // No pattern with content: the content pages end with message 29 and the dialog stays.
+    d = open(pmDayPattern);
+    choose(d->optObject[1]);
+    PromptSeam::queueAnswer(mbrOk);
+    QTest::mouseClick(d->cmdPrint, Qt::LeftButton);
+    EXPECT_EQ(PromptSeam::shown().back().number, 29);
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_TRUE(d->cmdPrint->isEnabled());
+    EXPECT_EQ(d->job.msPrintTitle, QStringLiteral("日課パターン表一覧"));
+
+    addPattern(9, QStringLiteral("通常"), true);
+    PromptSeam::queueAnswer(mbrOk);
+    QTest::mouseClick(d->cmdPrint, Qt::LeftButton);
+    EXPECT_EQ(PromptSeam::shown().back().number, 120);
+    ASSERT_EQ(Printers::writtenForTest().size(), 3);
+    EXPECT_FALSE(QFileInfo::exists(Printers::writtenForTest().at(1)));   // the refused job left no file
+    EXPECT_EQ(pages(Printers::writtenForTest().back()), 1);
+}
+
 TEST_F(SetPrinterTest, RefusalsStartNoJob)
 {
     Printers::replaceForTest({}, programFolder.path());
