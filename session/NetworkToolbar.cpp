@@ -18,13 +18,13 @@ NetworkToolbar::NetworkToolbar(QWidget *host) : QWidget(host)
     picToolbar->setObjectName(QStringLiteral("picToolbar"));
     picToolbar->setFrameShape(QFrame::NoFrame);
     picToolbar->setGeometry(0, 0, kWidth, kHeight);
-    struct Spec {
+    struct ButtonSetup {
         QPushButton *&button;
         const char *name;
         QString caption;
         QString tip;
     };
-    const Spec specs[] = {
+    const ButtonSetup buttons[] = {
         {cmdActMode, "cmdActMode", QStringLiteral("自動放送"), QString()},
         {cmdStart, "cmdStart", QStringLiteral("放送開始"), QStringLiteral("手動放送を開始します。")},
         {cmdCancel, "cmdCancel", QStringLiteral("放送中止"), QStringLiteral("手動放送を中止します。")},
@@ -32,11 +32,11 @@ NetworkToolbar::NetworkToolbar(QWidget *host) : QWidget(host)
         {cmdReload, "cmdReload", QStringLiteral("再読込"), QStringLiteral("本体の情報を読み込み直します。")},
     };
     int left = 0;
-    for (const Spec &spec : specs) {
-        spec.button = new QPushButton(spec.caption, picToolbar);
-        spec.button->setObjectName(QLatin1String(spec.name));
-        spec.button->setToolTip(spec.tip);
-        spec.button->setGeometry(left, 0, kButtonWidth, kHeight);
+    for (const ButtonSetup &setup : buttons) {
+        setup.button = new QPushButton(setup.caption, picToolbar);
+        setup.button->setObjectName(QLatin1String(setup.name));
+        setup.button->setToolTip(setup.tip);
+        setup.button->setGeometry(left, 0, kButtonWidth, kHeight);
         left += kButtonWidth;
     }
     connect(cmdActMode, &QPushButton::clicked, this, &NetworkToolbar::cmdActMode_Click);
