@@ -94,15 +94,13 @@ TEST_F(LinkEventTest, OnlyTheLastDeferredCommandGoesOut)
 {
     openScreen(QStringLiteral("frmNetReceive"));
     hub->NetMode = NetModeCode::nmExecute; // no keep-alive of its own meanwhile
-    hub->timing.deferredMs = 100;
     unit.recorder().clear();
-    hub->tmrSendIntervalTag = cmdScheduleRecvRq;
-    hub->tmrSendInterval->start(100);
-    QTest::qWait(30);
-    hub->tmrSendIntervalTag = cmdFileInfoRq;
-    hub->tmrSendInterval->start(100);
+    hub->session.deferCommand(cmdScheduleRecvRq);
+    hub->session.deferCommand(cmdFileInfoRq);
     ASSERT_TRUE(QTest::qWaitFor([&] { return sent(cmdFileInfoRq) == 1; }, 5000));
-    QTest::qWait(150);
+    // Nothing is left to go: the timer has stopped with no command in it.
+    EXPECT_FALSE(hub->tmrSendInterval->isActive());
+    EXPECT_EQ(hub->session.deferredCommand(), 0);
     EXPECT_EQ(sent(cmdScheduleRecvRq), 0);
     EXPECT_EQ(sent(cmdFileInfoRq), 1);
 }
@@ -131,7 +129,7 @@ TEST_F(LinkEventTest, ALoadWithoutAScreenConnectsNowhere)
     hub->Form_Load();
     ASSERT_EQ(PromptSeam::shown().size(), 1u);
     EXPECT_EQ(PromptSeam::shown().front().text, QStringLiteral("呼び出し元フォーム未設定"));
-    QTest::qWait(50);
+    EXPECT_EQ(hub->tcpSock->State(), 0); // no connection was even tried
     EXPECT_EQ(unit.openConnections(), 0);
     EXPECT_TRUE(hub->Form_Unload());
 }
