@@ -134,4 +134,43 @@ TEST_F(LinkEventTest, ALoadWithoutAScreenConnectsNowhere)
     EXPECT_TRUE(hub->Form_Unload());
 }
 
+TEST_F(LinkEventTest, AFrameRefusedInOneSessionIsNeverSentIntoTheNext)
+{
+    // Refused while idle: the unit is switched to standby, and the frame stays held, as no
+    // transfer phase asks for it again before the screen closes.
+    openScreen(QStringLiteral("frmNetSendReceive"));
+    unit.scenario().on(cmdScheduleSendRq).reply(LanResult::resAutoOnAir);
+    hub->msbSendCommand(cmdScheduleSendRq);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sent(cmdActModeChange) == 1 && !hub->retryFrame().isEmpty(); }, 5000));
+    screen->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !hub->isLoaded(); }, 5000));
+
+    // The device-data screen's keep-alive runs in every phase, so a 0xFB answer arrives while
+    // a transfer phase would re-send a held frame.
+    openScreen(QStringLiteral("frmFileMake"));
+    EXPECT_TRUE(hub->retryFrame().isEmpty());
+    hub->timing.retryMs = 0;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hub->tmrConnKeep->isActive(); }, 5000));
+    hub->NetMode = NetModeCode::nmSend;
+    const int answers = unit.recorder().count(From::Unit, cmdConnKeep);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->received.size() > 0 && unit.recorder().count(From::Unit, cmdConnKeep) > answers
+                                             && lanCommandOf(screen->received.last()) == cmdConnKeep; }, 5000));
+    QCoreApplication::processEvents(); // a re-send would be due now
+    EXPECT_NE(lanCommandOf(hub->lastSent()), cmdScheduleSendRq);
+    EXPECT_EQ(sent(cmdScheduleSendRq), 1);
+}
+
+TEST_F(LinkEventTest, ARefusedModeChangeDropsTheHeldFrame)
+{
+    openScreen(QStringLiteral("frmNetSendReceive"));
+    hub->NetMode = NetModeCode::nmSend;
+    unit.scenario().on(cmdScheduleSendRq).reply(LanResult::resAutoOnAir);
+    unit.scenario().on(cmdActModeChange).reply(LanResult::resAutoOnAir);
+    PromptSeam::queueAnswer(mbrOk);
+    hub->msbSendCommand(cmdScheduleSendRq);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return PromptSeam::pendingAnswers() == 0; }, 5000));
+    EXPECT_EQ(messagesShown(), QList<int>{134});
+    EXPECT_TRUE(hub->retryFrame().isEmpty());
+}
+
 } // namespace
