@@ -23,12 +23,12 @@
 namespace {
 
 constexpr int kWidth = 800;
-constexpr int kHeight = 620;
+constexpr int kHeight = 700;
 
 QLabel *legend(QWidget *parent, int i, const QString &text, std::uint32_t colour)
 {
     QLabel *label = namedLabel(parent, QStringLiteral("lblUpDownSample_%1").arg(i).toLatin1().constData(), text,
-                               {250 + i * 100, 8, 92, 20});
+                               {200 + i * 86, 8, 82, 20});
     label->setAlignment(Qt::AlignCenter);
     gsbSetBackColour(label, colour);
     return label;
@@ -66,7 +66,7 @@ frmUtilDayStep::frmUtilDayStep()
     lblUpDownSample[1] = legend(picUpDown, 1, QStringLiteral("繰下げ"), kLaterColour);
     lblUpDownSample[2] = legend(picUpDown, 2, QStringLiteral("休止ステップ"), kDroppedColour);
 
-    sstBroadcast = gfnHeadedGrid(this, "sstBroadcast", {10, 96, kWidth - 20, 300},
+    sstBroadcast = gfnHeadedGrid(this, "sstBroadcast", {10, 96, kWidth - 20, 270},
                         {QStringLiteral("時刻"), QStringLiteral("コメント"), QStringLiteral("ﾁｬｲﾑ"), QStringLiteral("ﾒｯｾｰｼﾞ"),
                          QStringLiteral("回数"), QStringLiteral("設定時刻")},
                         {}, TodayBlock::StepSlots, QStringLiteral("定時放送の登録状態"), SpreadGrid::OpReadOnly);
@@ -74,12 +74,12 @@ frmUtilDayStep::frmUtilDayStep()
     for (int c = 0; c < 6; ++c)
         sstBroadcast->setColWidth(c + 1, widths[c]);
     const QStringList periodColumns{QStringLiteral("開始時刻"), QStringLiteral("終了時刻"), QStringLiteral("コメント／内容")};
-    sstInterval = gfnHeadedGrid(this, "sstInterval", {10, 404, kWidth - 20, 50}, periodColumns, {QStringLiteral("間隔放送")}, 1,
+    sstInterval = gfnHeadedGrid(this, "sstInterval", {10, 374, kWidth - 20, 54}, periodColumns, {QStringLiteral("間隔放送")}, 1,
                        QStringLiteral("間隔放送の登録状態"), SpreadGrid::OpReadOnly);
     QStringList bgmRows;
     for (int j = 1; j <= TodayBlock::BgmSlots; ++j)
         bgmRows << QStringLiteral("BGM%1").arg(j);
-    sstBgm = gfnHeadedGrid(this, "sstBgm", {10, 462, kWidth - 20, 110}, periodColumns + QStringList{QStringLiteral("ﾒｯｾｰｼﾞ")},
+    sstBgm = gfnHeadedGrid(this, "sstBgm", {10, 436, kWidth - 20, 206}, periodColumns + QStringList{QStringLiteral("ﾒｯｾｰｼﾞ")},
                   bgmRows, TodayBlock::BgmSlots, QStringLiteral("ＢＧＭの登録状態"), SpreadGrid::OpReadOnly);
     for (SpreadGrid *period : {sstInterval, sstBgm}) {
         period->setColWidth(1, 90);

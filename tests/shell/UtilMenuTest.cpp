@@ -317,4 +317,20 @@ TEST_F(UtilMenuTest, AnnualViewMergesTheUnitsDaysEveryTimeAlike)
     EXPECT_FALSE(netCopyExists());
 }
 
+TEST_F(UtilMenuTest, AViewWithoutTheFilesDatabaseGivesTheMenuBack)
+{
+    frmUtilMenu *form = open(writeExport(exportFile()));
+    ASSERT_NE(form, nullptr);
+    QFile::remove(programFile(QStringLiteral("QVR-NET.dat")));
+    for (int i : {1, 2}) {
+        PromptSeam::queueAnswer(mbrOk);
+        QTest::mouseClick(form->cmdMenu[i], Qt::LeftButton);
+        EXPECT_EQ(PromptSeam::shown().back().number, 67);
+        QTRY_VERIFY(frmUtilMoveUpDown::loaded() == nullptr && frmUtilYear::loaded() == nullptr);
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_TRUE(form->isEnabled());
+    }
+    EXPECT_NE(frmMainMenu::loaded(), nullptr);   // the program goes on
+}
+
 } // namespace
