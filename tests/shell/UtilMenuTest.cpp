@@ -80,13 +80,15 @@ protected:
         put(file, 60294, bytes({0xFF}));
         put(file, 60300 + 7, bytes({0x23, 0x00, 0x00, 0x24, 0x00, 0x00, 249}));
         // Shifts: 繰上げ 15 on 2024/03/10 07:45:30, kind 0, kind 0x1F, 繰下げ 10 on the day at
-        // 12:00:00, a damaged record; a pause on the day at 15:00:00.
+        // 12:00:00, a damaged record; a pause on 2024/03/07 at 15:00:00.
         put(file, 60352, bytes({0x20, 0x24, 0x03, 0x10, 0x07, 0x45, 0x30, 0, 1, 15,
                                 0x20, 0x24, 0x03, 0x12, 0x08, 0x00, 0x00, 0, 0, 5,
                                 0x20, 0x24, 0x04, 0x01, 0x08, 0x00, 0x00, 0, 0x1F, 5,
                                 0x20, 0x24, 0x03, 0x05, 0x12, 0x00, 0x00, 0, 2, 10,
                                 0x20, 0x24, 0x3A, 0x05, 0x12, 0x00, 0x00, 0, 2, 10}));
-        put(file, 60452, bytes({0x20, 0x24, 0x03, 0x05, 0x15, 0x00, 0x00, 0}));
+        if (!withShifts)
+            put(file, 60352, bytes({0xFF}));
+        put(file, 60452, bytes({0x20, 0x24, 0x03, 0x07, 0x15, 0x00, 0x00, 0}));
         put(file, 60596, unitTable.isEmpty() ? imageTable : unitTable);
         return file + projectBytes;
     }
@@ -129,6 +131,7 @@ protected:
     frmMainMenu *menu = nullptr;
     QByteArray imageTable;
     QByteArray unitTable;
+    bool withShifts = true;
     QByteArray projectBytes;
     QByteArray pcProject;
 };
@@ -144,7 +147,11 @@ TEST_F(UtilMenuTest, CancelledOrRefusedFilesShowNothing)
     refusedWith(own, 157);
     refusedWith(exportFile().first(59000), 157);
     refusedWith(pcProject, 68);   // a project file stored under that name
+    // A session copy left behind goes too, with the session's cached file information.
+    writeProgramFile(QStringLiteral("QVR-NET.dat"), QByteArray("an older copy"));
+    gState().gbFileInfo = QByteArray("cached");
     refusedWith(exportFile().first(60000), 67);
+    EXPECT_TRUE(gState().gbFileInfo.isEmpty());
     refusedWith(exportFile().first(65536), 67);
     QByteArray badTime = exportFile();
     put(badTime, 59416, bytes({0x20, 0x24, 0x13, 0x45}));
@@ -223,7 +230,7 @@ TEST_F(UtilMenuTest, DayViewShowsTheStoredDayAndItsShift)
     EXPECT_TRUE(view->chkShowSchedule->isVisible());
     EXPECT_FALSE(view->picUpDown->isVisible());
     EXPECT_EQ(view->lblMoveMode[0]->text(), QStringLiteral("繰下げ"));
-    EXPECT_EQ(view->lblMoveMode[1]->text(), QStringLiteral("休止"));
+    EXPECT_TRUE(view->lblMoveMode[1]->text().isEmpty());
 
     QTest::mouseClick(view->chkShowSchedule, Qt::LeftButton, {}, QPoint(6, view->chkShowSchedule->height() / 2));
     EXPECT_TRUE(view->picUpDown->isVisible());
@@ -231,7 +238,8 @@ TEST_F(UtilMenuTest, DayViewShowsTheStoredDayAndItsShift)
     EXPECT_EQ(back(view->sstBroadcast, 1, 1), kLaterColour);
     EXPECT_EQ(back(view->sstBroadcast, 3, 2), kDroppedColour);
     EXPECT_EQ(cell(view->sstBgm, 1, 1), QStringLiteral("23:10:00"));
-    EXPECT_EQ(back(view->sstBgm, 2, 1), kDroppedColour);   // moved past the pause: dropped
+    EXPECT_EQ(back(view->sstBgm, 1, 1), kLaterColour);
+    EXPECT_EQ(back(view->sstBgm, 2, 1), kDayViewBack);
     QTest::mouseClick(view->chkShowSchedule, Qt::LeftButton, {}, QPoint(6, view->chkShowSchedule->height() / 2));
     EXPECT_EQ(cell(view->sstBroadcast, 1, 1), QStringLiteral("12:00:00"));
     EXPECT_EQ(back(view->sstBroadcast, 1, 1), kDayViewBack);
@@ -267,7 +275,7 @@ TEST_F(UtilMenuTest, ShiftViewListsTheTableAndMarksTheCalendar)
     EXPECT_EQ(fniCalendarPattern(view->calendar().cells(), 5), 5);
     EXPECT_EQ(cell(view->sstMonth, 3, 4), QStringLiteral("*  5"));
     EXPECT_EQ(cell(view->sstMonth, 3, 6), QStringLiteral("5"));
-    EXPECT_EQ(view->calendar().cells().msDayText[5], QStringLiteral(" 繰下げ 休止"));
+    EXPECT_EQ(view->calendar().cells().msDayText[5], QStringLiteral(" 繰下げ"));
 
     // Selecting an entry of another month shows that month.
     shifts->setRow(3);
@@ -280,6 +288,26 @@ TEST_F(UtilMenuTest, ShiftViewListsTheTableAndMarksTheCalendar)
     QTRY_VERIFY(view.isNull());
     EXPECT_TRUE(form->isVisible());
     EXPECT_TRUE(netCopyExists());
+}
+
+TEST_F(UtilMenuTest, WithoutShiftsTheCalendarWaitsForAnEntry)
+{
+    withShifts = false;
+    frmUtilMenu *form = open(writeExport(exportFile()));
+    ASSERT_NE(form, nullptr);
+    QTest::mouseClick(form->cmdMenu[1], Qt::LeftButton);
+    frmUtilMoveUpDown *view = frmUtilMoveUpDown::loaded();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(cell(view->sstUpDown[0], 1, 1).isEmpty());
+    EXPECT_TRUE(view->calendar().shownMonth().isEmpty());
+    EXPECT_TRUE(view->sstUpDown[0]->isEnabled());
+
+    view->tabMode->setCurrentIndex(1);   // the pause tab
+    EXPECT_EQ(view->calendar().shownMonth(), QStringLiteral("2024/03/"));
+    EXPECT_TRUE(view->sstUpDown[1]->isEnabled());
+    EXPECT_FALSE(view->sstUpDown[0]->isEnabled());
+    EXPECT_EQ(cell(view->sstMonth, 5, 4), QStringLiteral("*  5"));   // Thursday the 7th
+    EXPECT_EQ(view->calendar().cells().msDayText[7], QStringLiteral(" 休止"));
 }
 
 TEST_F(UtilMenuTest, AnnualViewMergesTheUnitsDaysEveryTimeAlike)
