@@ -11,6 +11,7 @@
 #include "live/frmUtilMoveUpDown.h"
 #include "live/frmUtilYear.h"
 #include "live/mdlYearDayTable.h"
+#include "schedule/mdlMonthCalendar.h"
 #include "platform/SpreadGrid.h"
 #include "shell/StartRoutine.h"
 #include "shell/frmMainMenu.h"
@@ -315,6 +316,8 @@ TEST_F(UtilMenuTest, AnnualViewMergesTheUnitsDaysEveryTimeAlike)
     unitTable = imageTable;
     const QDate differs(kYear + 1, 5, 1);
     unitTable[QDate(kYear, 1, 1).daysTo(differs) + 1] = char(7);
+    const auto unitIp = gState().gbUnitIp;
+    const int startYear = gState().giStartYear;
     frmUtilMenu *form = open(writeExport(exportFile()));
     ASSERT_NE(form, nullptr);
     for (int round = 0; round < 2; ++round) {
@@ -328,6 +331,15 @@ TEST_F(UtilMenuTest, AnnualViewMergesTheUnitsDaysEveryTimeAlike)
             EXPECT_FALSE(hidden->isVisible()) << hidden->objectName().toStdString();
         EXPECT_EQ(view->lblColorSample[0]->text(), QStringLiteral("週間スケジュール"));
         EXPECT_EQ(view->screen().UnitShiftText.size(), kYearMarkDataSize);
+        // The unit's day shows as a special day: its month in the first grid.
+        view->cboYear->setCurrentIndex(1);
+        emit view->cboYear->activated(1);
+        view->cboMonth->setCurrentIndex(4);
+        emit view->cboMonth->activated(4);
+        const int col = differs.dayOfWeek() % 7 + 1;
+        const int row = gfniWeekRow(1, col, col);
+        EXPECT_EQ(view->sstMonth[0]->GetText(col, row).trimmed(), QStringLiteral("7"));
+        EXPECT_EQ(back(view->sstMonth[0], col, row), std::uint32_t(dcSpecialDay));
         QTest::keyClick(view, Qt::Key_Escape);
         QTRY_VERIFY(view.isNull());
         EXPECT_TRUE(form->isVisible());
@@ -343,6 +355,9 @@ TEST_F(UtilMenuTest, AnnualViewMergesTheUnitsDaysEveryTimeAlike)
     QTest::mouseClick(form->cmdBack, Qt::LeftButton);
     QTRY_VERIFY(mainMenuShowing());
     EXPECT_FALSE(netCopyExists());
+    EXPECT_EQ(gState().gbUnitIp, unitIp);
+    EXPECT_EQ(gState().giStartYear, startYear);
+    EXPECT_TRUE(gState().gfSchoolMode);
 }
 
 TEST_F(UtilMenuTest, AViewWithoutTheFilesDatabaseGivesTheMenuBack)
