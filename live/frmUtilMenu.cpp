@@ -261,8 +261,11 @@ bool frmUtilMenu::fnfReadUnitFile(const QString &sFileName)
         // A file that passed the tag checks and still cannot be shown or taken apart is no
         // schedule file of the unit: the operator is told, and nothing of it stays.
         gsbErrorReport(QString(), false);
-        if (checked)
+        if (checked) {
             gState().gfSchoolMode = mfSchoolModeSave;
+            QFile::remove(gfnsUnitDatabasePath(gState().gsAppPath));
+            gState().gbFileInfo.clear();
+        }
         gfniShowMsg(kMsgNotScheduleFile);
         gsbReleaseFileSystem();
         return false;
@@ -328,16 +331,11 @@ void frmUtilMenu::cmdMenu_Click(int index)
     }
 }
 
-void frmUtilMenu::giveBackFile()
+void frmUtilMenu::cmdBack_Click()
 {
     QFile::remove(gfnsUnitDatabasePath(gState().gsAppPath));
     gState().gbFileInfo.clear();
     gState().gfSchoolMode = mfSchoolModeSave;
-}
-
-void frmUtilMenu::cmdBack_Click()
-{
-    giveBackFile();
     msbGetSetting(false);
     childWindowFrame(this)->close();
 }
