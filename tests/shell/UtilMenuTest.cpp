@@ -252,6 +252,19 @@ TEST_F(UtilMenuTest, DayViewShowsTheStoredDayAndItsShift)
     EXPECT_FALSE(menu->isVisible());
 }
 
+TEST_F(UtilMenuTest, ADayWithoutEntriesOffersNoAppliedView)
+{
+    withShifts = false;   // the one pause is on another day
+    frmUtilMenu *form = open(writeExport(exportFile()));
+    ASSERT_NE(form, nullptr);
+    QTest::mouseClick(form->cmdMenu[0], Qt::LeftButton);
+    frmUtilDayStep *view = frmUtilDayStep::loaded();
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(view->chkShowSchedule->isVisible());
+    EXPECT_FALSE(view->picUpDown->isVisible());
+    EXPECT_EQ(cell(view->sstBroadcast, 1, 2), QStringLiteral("23:55:00"));
+}
+
 TEST_F(UtilMenuTest, ShiftViewListsTheTableAndMarksTheCalendar)
 {
     frmUtilMenu *form = open(writeExport(exportFile()));
