@@ -176,6 +176,7 @@ void frmMain::buildStatusStrip()
     view.cmdStart = cmdStart;
     view.cmdTimeAdjust = cmdTimeAdjust;
     view.restoreCursor = [] { gsbShowMainWindowBusy(false); };
+    view.showBusy = [] { gsbShowMainWindowBusy(true); };
     gsbSetNetStatusStrip(m_sessionStrip.get());
 }
 
