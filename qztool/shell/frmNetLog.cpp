@@ -401,7 +401,7 @@ void frmNetLog::onRegistrationData(const QByteArray &frame)
 {
     msbSendResult(cmdQzSettingRecv, resOK);
     if (!msbSaveRegData(frame)) {
-        closeSession();
+        later(timing.stepMs, [this] { closeSession(); });
         return;
     }
     if (NetMode == nmInitialize) {
