@@ -9,7 +9,7 @@
 // outlives a session (unit mode, a held refused frame, the last file-information result) stays.
 
 #include "core/SingleInstance.h"
-#include "link/QVRTcpipSocket.h"
+#include "link/LanHubWindow.h"
 
 #include <QByteArray>
 #include <QPixmap>
@@ -50,7 +50,7 @@ inline constexpr quint8 cmTest = 255;
 // The name by which the session knows a screen: its object name, else its class name.
 QString gfnsFormName(const QWidget *form);
 
-class frmNetLog : public QWidget, public SingleInstance<frmNetLog> {
+class frmNetLog : public LanHubWindow, public SingleInstance<frmNetLog> {
     Q_OBJECT
 public:
     // The fixed waits between the hub's own frames, shortened by tests.
@@ -71,71 +71,32 @@ public:
     // disconnect (0xFE): the hub unloads itself on the answer, an error or a close.
     void Form_Load();
     bool Form_Unload();
-    bool isLoaded() const { return m_loaded; }
 
     QWidget *ParentForm() const { return m_parentForm.data(); }
     void setParentForm(QWidget *form) { m_parentForm = form; }
-    quint8 ConnectMode = 0;
-    // True while connected and no keep-alive is waiting: an exchange is under way.
-    bool NetworkActive() const;
-    qint32 ModeStatus() const { return m_modeStatus; }
-    bool ActModeBack = false;
-    qint32 NetMode = NetModeCode::nmNone;
 
-    void msbConnect();
     void msbReload();
     void msbActModeChange();
     void msbBroadCancel();
     void msbSendTimeAdjust();
     // The clock frame for a given moment (msbSendTimeAdjust sends the PC's clock).
     void msbSendTimeAdjustAt(const QDateTime &now);
-    void msbSendCommand(quint8 bCommand);
-    void msbSendResult(quint8 bCommand, quint8 bResult);
-    void msbSendResultSeq(quint8 bCommand, quint8 bResult, qint16 iSeq, bool fLast);
-    void msbSendData(quint8 bCommand, const QByteArray &bSend);
     void msbSocketLogMemo(const QString &sLogText);
 
-    // The frame last handed to the link control.
-    const QByteArray &lastSent() const { return mbSendData; }
     // A refused frame held for a re-send; empty when none.
     const QByteArray &retryFrame() const { return msRetryFrame; }
 
     Timing timing;
-
-    QVRTcpipSocket *tcpSock;
-    QTimer *tmrConnKeep;
-    QTimer *tmrSendInterval;
-    int tmrSendIntervalTag = 0;
-    QLabel *imgConnKeep;
-    std::array<QPixmap, 2> ilsConnKeep; // 0 keep-alive running, 1 stopped
-    QPushButton *cmdConnect;
-    QPushButton *cmdDisconnect;
-    QCheckBox *chkInitMode;
-    QLabel *lblStateSock;
-    QTreeWidget *lvLog;
-    QSlider *sldInterval;
-    QLineEdit *txtDevideSize;
-    QSpinBox *updDevideSize;
-    QLineEdit *txtDevideInterval;
-    QSpinBox *updDevideInterval;
 
 signals:
     // The hub has been unloaded (its session is over).
     void unloaded();
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
+    QString netModeWord() const override;
 
 private slots:
-    void cmdConnect_Click();
-    void cmdDisconnect_Click();
-    void tmrSendInterval_Timer();
     void tmrConnKeep_Timer();
-    void sldInterval_Change();
-    void txtDevideSize_Change();
-    void txtDevideInterval_Change();
-    void lvLog_ColumnClick(int column);
 
     void tcpSock_Connected();
     void tcpSock_ReceiveComplete(qint32 bytesTotal, const QByteArray &RecvData);
@@ -150,18 +111,13 @@ private slots:
     void tcpSock_StateChange(qint16 State);
 
 private:
-    void buildControls();
     void dispatch(const QByteArray &frame);
     bool onFileInfo(const QByteArray &frame);
     bool onScheduleChunk(const QByteArray &frame);
-    void msbSendFrame();
     void msbSaveScheduleChunk(const QByteArray &frame, int seq, bool last);
     bool mfnfOpenNetDatabase();
     int mfniCompareFileInfo(const QByteArray &block);
     void msbShowUnitMode();
-    void startKeepAlive(quint8 command, const QString &memo);
-    void stopKeepAlive();
-    void deferCommand(quint8 command);
     // Runs once after `ms`, unless the session has ended meanwhile.
     void later(int ms, std::function<void()> action);
     void pressDisconnect();
@@ -169,25 +125,13 @@ private:
     bool screenSendsSchedules() const;
 
     void msbLogFrame(const QByteArray &frame, bool sent, const QString &eventText);
-    void msbLogLine(const QString &direction, const QString &code, const QString &version, qint32 length,
-                    qint32 size, const QString &command, const QString &commandName, const QString &detail);
-    void msbLogMemoAdd(quint8 command, const QString &memo);
-    void appendLogFile(const QString &line);
-    void addLogItem(const QStringList &columns, int directionColumn, int timerColumn);
 
-    bool m_loaded = false;
     quint64 m_session = 0;    // counts loads, so deferred steps of an ended session do nothing
     QPointer<QWidget> m_parentForm;
-    qint32 m_modeStatus = 0;
-    QByteArray mbSendData;
     QByteArray msRetryFrame;
     quint8 mbFileInfoResult = 0;
     bool mfDisconnecting = false;
     bool mfErrorShown = false;
-    bool mfLastChunk = false;
     bool m_downloadFailed = false;
     qint64 m_downloadOffset = 0; // bytes of the schedule file received so far
-    qint16 miConnKeepSpan = 10;
-    int m_sortColumn = 0;
-    bool m_sortDescending = false;
 };
