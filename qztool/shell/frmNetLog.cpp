@@ -137,8 +137,13 @@ void gsbNetSessionOpen(QzSessionOwner &frmForm, quint8 bMode, qint32 eMode)
     }, Qt::QueuedConnection);
 }
 
-frmNetLog::frmNetLog() : LanHubWindow(std::make_unique<LanResultPolicyQz>())
+frmNetLog::frmNetLog() : core(std::make_unique<LanResultPolicyQz>())
 {
+    attachLink(tcpSock, tmrConnKeep);
+    connect(&core, &LanHubCore::keepAliveShown, this, &frmNetLog::showKeepAlivePicture);
+    connect(&core, &LanHubCore::memoAdded, this, &frmNetLog::writeMemoRow);
+    connect(cmdConnect, &QPushButton::clicked, this, &frmNetLog::cmdConnect_Click);
+    connect(cmdDisconnect, &QPushButton::clicked, this, &frmNetLog::cmdDisconnect_Click);
     connect(tmrConnKeep, &QTimer::timeout, this, &frmNetLog::tmrConnKeep_Timer);
     // The hub's handlers run before those of the window that shares the control.
     connect(tcpSock, &QVRTcpipSocket::Connected, this, &frmNetLog::tcpSock_Connected);
@@ -169,9 +174,10 @@ QString frmNetLog::netModeWord() const { return gfnsNetModeWord(NetMode); }
 void frmNetLog::Form_Load()
 {
     const QzProgramState &state = gQz();
-    resetLogWindow(timing.deferredMs);
+    resetLogWindow();
+    tmrSendInterval->setInterval(timing.deferredMs);
+    core.beginSession();
     ++m_session;
-    m_loaded = true;
     tcpSock->setConnectMode(ConnectMode);
     ActModeBack = false;
     mfReRead = false;
@@ -197,7 +203,7 @@ void frmNetLog::Form_Load()
 
 bool frmNetLog::Form_Unload()
 {
-    if (!m_loaded)
+    if (!isLoaded())
         return true;
     if (tcpSock->State() == StateConnected && !mfClosing) {
         mfClosing = true;
@@ -205,32 +211,36 @@ bool frmNetLog::Form_Unload()
         msbSendCommand(LanCommand::cmdDisconnect);
         return false;
     }
-    m_loaded = false;
+    core.endSession();
     ++m_session;
-    tmrConnKeep->stop();
-    tmrSendInterval->stop();
     tcpSock->Disconnect();
     frmDlgConnecting::unload();
     if (gQz().gfDebugMode)
         appendLogFile(QString());
     hide();
     setParentForm(nullptr);
-    mbSendData = QByteArray(1, '\0');
     gsbWriteDebugLog(QStringLiteral("Unload frmNetLog (") + msOwnerName + QLatin1Char(')'));
     emit unloaded();
     return true;
 }
 
-void frmNetLog::later(int ms, std::function<void()> action)
+bool frmNetLog::NetworkActive() const { return tcpSock->State() == StateConnected && !tmrConnKeep->isActive(); }
+
+void frmNetLog::cmdConnect_Click()
 {
-    const quint64 session = m_session;
-    QTimer::singleShot(ms, this, [this, session, action = std::move(action)] {
-        if (m_loaded && session == m_session)
-            gsbRunGuarded(action);
-    });
+    if (chkInitMode->isChecked())
+        NetMode = nmInitialize;
+    tcpSock->Connect();
 }
 
-void frmNetLog::pressDisconnect() { cmdDisconnect->click(); }
+void frmNetLog::cmdDisconnect_Click()
+{
+    hideConnecting();
+    core.deferCommand(LanCommand::cmdDisconnect);
+    chkInitMode->setEnabled(true);
+}
+
+void frmNetLog::pressDisconnect() { cmdDisconnect_Click(); }
 
 void frmNetLog::closeSession() { Form_Unload(); }
 
@@ -277,7 +287,7 @@ void frmNetLog::tcpSock_ReceiveComplete(qint32, const QByteArray &RecvData)
 
 void frmNetLog::tcpSock_SendComplete(const QByteArray &)
 {
-    gsbRunGuarded([&] { msbLogFrame(mbSendData, true); });
+    gsbRunGuarded([&] { msbLogFrame(lastSent(), true); });
 }
 
 void frmNetLog::dispatch(const QByteArray &frame)
@@ -336,17 +346,15 @@ void frmNetLog::dispatch(const QByteArray &frame)
             w = 9;
             if (!mbHeldFrame.isEmpty()) {
                 later(timing.stepMs, [this] {
-                    if (mbHeldFrame.isEmpty())
-                        return;
-                    mbSendData = std::exchange(mbHeldFrame, {});
-                    tcpSock->SendBytes(mbSendData);
+                    if (!mbHeldFrame.isEmpty())
+                        core.resendAsIs(std::exchange(mbHeldFrame, {}));
                 });
             }
         }
         m_modeStatus = at(frame, LanFrameLayout::UnitModeOffset);
         break;
     case LanCommand::cmdDisconnect:
-        imgConnKeep->setPixmap(ilsConnKeep[1]);
+        showKeepAlivePicture(false);
         tcpSock->Disconnect();
         if (mfClosing)
             Form_Unload();
@@ -360,17 +368,8 @@ void frmNetLog::dispatch(const QByteArray &frame)
     default:
         break;
     }
-    switch (w & 0x0F) {
-    case 0x4:
-    case 0x5:
-    case 0xA:
-    case 0xB:
-    case 0xC:
-        startKeepAlive(quint8(command), QStringLiteral("受信完了"));
-        break;
-    default:
-        break;
-    }
+    if (LanHubCore::endsExchange(w))
+        core.startKeepAlive(command, QStringLiteral("受信完了"));
 }
 
 void frmNetLog::afterConnectAuth()
@@ -489,11 +488,11 @@ void frmNetLog::tcpSock_ReceiveNowOnAir(quint8 Result, const QByteArray &RecvDat
 {
     gsbRunGuarded([&] {
         msbLogFrame(RecvData, false, QStringLiteral("ReceiveNowOnAir"));
-        mbHeldFrame = mbSendData;
+        mbHeldFrame = lastSent();
         const qint32 remembered = NetMode;
         NetMode = nmNone;
         tmrConnKeep->start();
-        imgConnKeep->setPixmap(ilsConnKeep[0]);
+        showKeepAlivePicture(true);
         hideConnecting();
         int question = 0;
         if (Result == resAutoOnAir)
@@ -504,7 +503,7 @@ void frmNetLog::tcpSock_ReceiveNowOnAir(quint8 Result, const QByteArray &RecvDat
             question = m_modeStatus == 64 || m_modeStatus == 65 ? 153 : 99;
         const quint64 session = m_session;
         const int answer = gfniShowMsg(question);
-        if (!m_loaded || session != m_session)
+        if (!sessionStill(session))
             return; // the session ended while the question was open
         if (answer == mbrYes) {
             if (frmDlgConnecting *dialog = frmDlgConnecting::loaded())
@@ -534,10 +533,10 @@ void frmNetLog::tcpSock_ReceiveModeChange(quint8, quint8 Result, const QByteArra
         hideConnecting();
         NetMode = nmNone;
         tmrConnKeep->start();
-        imgConnKeep->setPixmap(ilsConnKeep[0]);
+        showKeepAlivePicture(true);
         const quint64 session = m_session;
         gfniShowMsg(Result == resAutoOnAir ? 134 : Result == resManualOnAir ? 135 : 136);
-        if (!m_loaded || session != m_session)
+        if (!sessionStill(session))
             return;
         NetMode = nmChange;
         msbSendCommand(LanCommand::cmdDisconnect);
@@ -572,7 +571,7 @@ void frmNetLog::tcpSock_ReceiveDataError(qint16 Number, const QString &Descripti
         hideConnecting();
         const quint64 session = m_session;
         showCritical(Description);
-        if (!m_loaded || session != m_session || mfErrorHandled)
+        if (!sessionStill(session) || mfErrorHandled)
             return;
         // The session ends as after a link error, and the owner hears of it through its error
         // handler, so the window or menu that waits for the session is usable again.
@@ -583,7 +582,7 @@ void frmNetLog::tcpSock_ReceiveDataError(qint16 Number, const QString &Descripti
 
 void frmNetLog::tcpSock_Error(qint16 Number, const QString &Description, qint32 sCode)
 {
-    if (mfErrorHandled || !m_loaded)
+    if (mfErrorHandled || !isLoaded())
         return;
     gsbRunGuarded([&] { handleLinkError(Number, Description, sCode, true); });
 }
@@ -602,7 +601,7 @@ void frmNetLog::handleLinkError(qint16 Number, const QString &Description, qint3
     if (msOwnerName != QLatin1String("frmMonitorQZ"))
         state.gfMonitorEntry = false;
     if (!mfClosing)
-        stopKeepAlive();
+        core.stopKeepAlive();
     if (showBox) {
         frmMsgBox::unload();
         hideConnecting();
@@ -619,8 +618,8 @@ void frmNetLog::handleLinkError(qint16 Number, const QString &Description, qint3
         reportToMonitor(text);
     } else if (showBox) {
         if (ConnectMode != cmTest) {
-            const bool entryFailed = mbSendData.size() >= LanFrameLayout::HeaderSize
-                                     && lanCommandOf(mbSendData) == cmdQzMonitorEntry;
+            const bool entryFailed = lastSent().size() >= LanFrameLayout::HeaderSize
+                                     && lanCommandOf(lastSent()) == cmdQzMonitorEntry;
             if (state.gfMonitorUse && entryFailed && monitor().msbEventErrRetry)
                 monitor().msbEventErrRetry(text, false);
             else
@@ -629,7 +628,7 @@ void frmNetLog::handleLinkError(qint16 Number, const QString &Description, qint3
         const bool socketError = Number == 10053 || Number == 10054 || Number == 10060 || Number == 10061;
         showCritical(socketError || sCode == 0 ? text : QString::number(Number) + QStringLiteral(" : ") + text);
     }
-    if (m_loaded && session == m_session)
+    if (sessionStill(session))
         Form_Unload();
 }
 

@@ -11,7 +11,8 @@
 // the namespace keeps an accidental link from mixing them.
 
 #include "core/SingleInstance.h"
-#include "link/LanHubWindow.h"
+#include "link/LanHubCore.h"
+#include "link/LanLogWindow.h"
 
 #include <QPointer>
 #include <functional>
@@ -20,7 +21,7 @@ class QzSessionOwner;
 
 namespace qz {
 
-class frmNetLog : public LanHubWindow, public SingleInstance<frmNetLog> {
+class frmNetLog : public LanLogWindow, public SingleInstance<frmNetLog> {
     Q_OBJECT
 public:
     // The hub's waits between frames, shortened by tests.
@@ -37,6 +38,31 @@ public:
     // disconnect (0xFE): the hub unloads itself on the answer.
     void Form_Load();
     bool Form_Unload();
+    bool isLoaded() const { return core.sessionOpen(); }
+
+    // The link control, frame writer, keep-alive and deferred command of the session.
+    LanHubCore core;
+    QVRTcpipSocket *const tcpSock = core.tcpSock;
+    QTimer *const tmrConnKeep = core.tmrConnKeep;
+    QTimer *const tmrSendInterval = core.tmrSendInterval;
+
+    quint8 ConnectMode = 0;
+    qint32 NetMode = 0;
+    bool ActModeBack = false;
+    qint32 ModeStatus() const { return m_modeStatus; }
+    // True while connected and no keep-alive is waiting: an exchange is under way.
+    bool NetworkActive() const;
+
+    void msbConnect() { tcpSock->Connect(); }
+    void msbSendCommand(quint8 bCommand) { core.msbSendCommand(bCommand); }
+    void msbSendResult(quint8 bCommand, quint8 bResult) { core.msbSendResult(bCommand, bResult); }
+    void msbSendResultSeq(quint8 bCommand, quint8 bResult, qint16 iSeq, bool fLast)
+    {
+        core.msbSendResultSeq(bCommand, bResult, iSeq, fLast);
+    }
+    void msbSendData(quint8 bCommand, const QByteArray &bSend) { core.msbSendData(bCommand, bSend); }
+    // The frame last handed to the link control.
+    const QByteArray &lastSent() const { return core.lastSent(); }
 
     QzSessionOwner *ParentForm() const;
     void setParentForm(QzSessionOwner *owner);
@@ -63,6 +89,8 @@ protected:
     QString netModeWord() const override;
 
 private slots:
+    void cmdConnect_Click();
+    void cmdDisconnect_Click();
     void tmrConnKeep_Timer();
     void tcpSock_Connected();
     void tcpSock_ReceiveComplete(qint32 bytesTotal, const QByteArray &RecvData);
@@ -85,13 +113,14 @@ private:
     void reportToMonitor(const QString &text);
     void unlockOwnerAfterFailure();
     bool ownerIsMainOrMonitor() const;
-    // Runs once after `ms`, unless the session has ended meanwhile.
-    void later(int ms, std::function<void()> action);
+    void later(int ms, std::function<void()> action) { core.later(ms, std::move(action)); }
+    bool sessionStill(quint64 session) const { return isLoaded() && session == m_session; }
     void pressDisconnect();
     void closeSession();
     void hideConnecting();
 
     quint64 m_session = 0; // counts loads, so a step of an ended session never runs
+    qint32 m_modeStatus = 0;
     QzSessionOwner *m_owner = nullptr;
     QPointer<QObject> m_ownerGuard;
     QString msOwnerName;

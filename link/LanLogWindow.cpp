@@ -1,10 +1,8 @@
-#include "link/LanHubWindow.h"
+#include "link/LanLogWindow.h"
 
 #include "core/Cp932.h"
-#include "core/QvrError.h"
 #include "core/SharedProgramState.h"
 #include "core/UpDownBuddy.h"
-#include "core/frmDlgConnecting.h"
 #include "core/mdlErrorReport.h"
 #include "core/mdlInput.h"
 #include "link/LanFrame.h"
@@ -27,7 +25,6 @@ namespace {
 constexpr int DirectionColumn = 2;
 constexpr int FrameTimerColumn = 10;
 constexpr int MemoTimerColumn = 8;
-constexpr qint16 StateConnected = 7;
 
 QPixmap keepAlivePicture(bool running)
 {
@@ -61,44 +58,29 @@ StateLook stateLook(qint16 state)
     }
 }
 
-QString timerWord(const QTimer *timer)
-{
-    return timer->isActive() ? QStringLiteral("TIMER ON") : QStringLiteral("TIMER OFF");
-}
-
 } // namespace
 
-LanHubWindow::LanHubWindow(std::unique_ptr<const LanResultPolicy> policy)
+LanLogWindow::LanLogWindow()
 {
     setObjectName(QStringLiteral("frmNetLog"));
     setWindowTitle(QStringLiteral("通信ログ"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
-    tcpSock = new QVRTcpipSocket(std::move(policy), this);
-    tcpSock->loadProperties(QVRTcpipSocket::HubProperties);
-    tmrConnKeep = new QTimer(this);
-    tmrConnKeep->setInterval(1000);
-    tmrSendInterval = new QTimer(this);
     ilsConnKeep = {keepAlivePicture(true), keepAlivePicture(false)};
     buildControls();
-
-    connect(tmrSendInterval, &QTimer::timeout, this, &LanHubWindow::tmrSendInterval_Timer);
-    connect(cmdConnect, &QPushButton::clicked, this, &LanHubWindow::cmdConnect_Click);
-    connect(cmdDisconnect, &QPushButton::clicked, this, &LanHubWindow::cmdDisconnect_Click);
-    connect(sldInterval, &QSlider::valueChanged, this, &LanHubWindow::sldInterval_Change);
-    connect(txtDevideSize, &QLineEdit::textChanged, this, &LanHubWindow::txtDevideSize_Change);
-    connect(txtDevideInterval, &QLineEdit::textChanged, this, &LanHubWindow::txtDevideInterval_Change);
-    connect(lvLog->header(), &QHeaderView::sectionClicked, this, &LanHubWindow::lvLog_ColumnClick);
-    connect(tcpSock, &QVRTcpipSocket::StateChange, this, &LanHubWindow::showSocketState);
+    connect(lvLog->header(), &QHeaderView::sectionClicked, this, &LanLogWindow::lvLog_ColumnClick);
 }
 
-LanHubWindow::~LanHubWindow()
+void LanLogWindow::attachLink(QVRTcpipSocket *socket, QTimer *keepAlive)
 {
-    // The link goes without an event, so no handler runs on a half-destroyed hub.
-    tcpSock->blockSignals(true);
-    tcpSock->Disconnect();
+    m_socket = socket;
+    m_keepAlive = keepAlive;
+    connect(sldInterval, &QSlider::valueChanged, this, &LanLogWindow::sldInterval_Change);
+    connect(txtDevideSize, &QLineEdit::textChanged, this, &LanLogWindow::txtDevideSize_Change);
+    connect(txtDevideInterval, &QLineEdit::textChanged, this, &LanLogWindow::txtDevideInterval_Change);
+    connect(socket, &QVRTcpipSocket::StateChange, this, &LanLogWindow::showSocketState);
 }
 
-void LanHubWindow::buildControls()
+void LanLogWindow::buildControls()
 {
     resize(900, 400);
     imgConnKeep = new QLabel(this);
@@ -155,7 +137,7 @@ void LanHubWindow::buildControls()
     lvLog->move(0, 42);
 }
 
-void LanHubWindow::resetLogWindow(int deferredMs)
+void LanLogWindow::resetLogWindow()
 {
     struct Column {
         const char16_t *title;
@@ -181,118 +163,16 @@ void LanHubWindow::resetLogWindow(int deferredMs)
     m_sortColumn = 0;
     m_sortDescending = false;
 
-    sldInterval->setValue(qRound(tmrConnKeep->interval() / 100.0));
-    stopKeepAlive();
-    tmrSendInterval->stop();
-    tmrSendInterval->setInterval(deferredMs);
-    tmrSendIntervalTag = 0;
-    txtDevideSize->setText(QString::number(tcpSock->DevideSize() / 1024));
-    txtDevideInterval->setText(QString::number(tcpSock->DevideInterval()));
+    sldInterval->setValue(qRound(m_keepAlive->interval() / 100.0));
+    txtDevideSize->setText(QString::number(m_socket->DevideSize() / 1024));
+    txtDevideInterval->setText(QString::number(m_socket->DevideInterval()));
 }
 
-bool LanHubWindow::NetworkActive() const
-{
-    return tcpSock->State() == StateConnected && !tmrConnKeep->isActive();
-}
-
-void LanHubWindow::msbConnect() { tcpSock->Connect(); }
-
-void LanHubWindow::cmdConnect_Click()
-{
-    constexpr qint32 nmInitialize = 10;
-    if (chkInitMode->isChecked())
-        NetMode = nmInitialize;
-    tcpSock->Connect();
-}
-
-void LanHubWindow::cmdDisconnect_Click()
-{
-    if (frmDlgConnecting *dialog = frmDlgConnecting::loaded())
-        dialog->hide();
-    deferCommand(LanCommand::cmdDisconnect);
-    chkInitMode->setEnabled(true);
-}
-
-void LanHubWindow::deferCommand(quint8 command)
-{
-    tmrSendIntervalTag = command;
-    tmrSendInterval->start();
-}
-
-void LanHubWindow::tmrSendInterval_Timer()
-{
-    const quint8 command = quint8(tmrSendIntervalTag);
-    tmrSendInterval->stop();
-    tmrSendIntervalTag = 0;
-    if (command != 0)
-        gsbRunGuarded([&] { msbSendCommand(command); });
-}
-
-void LanHubWindow::startKeepAlive(quint8 command, const QString &memo)
-{
-    tmrConnKeep->start();
-    imgConnKeep->setPixmap(ilsConnKeep[0]);
-    msbLogMemoAdd(command, memo);
-}
-
-void LanHubWindow::stopKeepAlive()
-{
-    tmrConnKeep->stop();
-    imgConnKeep->setPixmap(ilsConnKeep[1]);
-}
-
-// ---- frame sender ----
-
-void LanHubWindow::msbSendFrame()
-{
-    if (!m_loaded)
-        return;
-    if (tmrConnKeep->isActive()) {
-        stopKeepAlive();
-        msbLogMemoAdd(lanCommandOf(mbSendData), QStringLiteral("送信直前"));
-    }
-    mbSendData = lanBuildFrame(lanCommandOf(mbSendData), mbSendData.mid(LanFrameLayout::HeaderSize));
-    tcpSock->SendBytes(mbSendData);
-}
-
-void LanHubWindow::msbSendCommand(quint8 bCommand)
-{
-    mbSendData = QByteArray(21, '\0');
-    mbSendData[20] = char(bCommand);
-    msbSendFrame();
-}
-
-void LanHubWindow::msbSendResult(quint8 bCommand, quint8 bResult)
-{
-    mbSendData = QByteArray(23, '\0');
-    mbSendData[20] = char(bCommand);
-    mbSendData[21] = char(bResult);
-    msbSendFrame();
-}
-
-void LanHubWindow::msbSendResultSeq(quint8 bCommand, quint8 bResult, qint16 iSeq, bool fLast)
-{
-    mfLastChunk = fLast;
-    mbSendData = QByteArray(25, '\0');
-    mbSendData[20] = char(bCommand);
-    mbSendData[23] = char(bResult);
-    mbSendData[21] = char(quint16(iSeq) % 256);
-    mbSendData[22] = char(quint16(iSeq) / 256);
-    msbSendFrame();
-}
-
-void LanHubWindow::msbSendData(quint8 bCommand, const QByteArray &bSend)
-{
-    if (bSend.size() < LanFrameLayout::HeaderSize)
-        throw QvrError(ErrNo::SubscriptOutOfRange, QString());
-    mbSendData = bSend;
-    mbSendData[20] = char(bCommand);
-    msbSendFrame();
-}
+void LanLogWindow::showKeepAlivePicture(bool running) { imgConnKeep->setPixmap(ilsConnKeep[running ? 0 : 1]); }
 
 // ---- log window ----
 
-void LanHubWindow::showSocketState(qint16 state)
+void LanLogWindow::showSocketState(qint16 state)
 {
     const StateLook look = stateLook(state);
     lblStateSock->setText(QLatin1String(look.text));
@@ -301,21 +181,21 @@ void LanHubWindow::showSocketState(qint16 state)
     lblStateSock->setPalette(palette);
 }
 
-void LanHubWindow::sldInterval_Change() { tmrConnKeep->setInterval(sldInterval->value() * 100); }
+void LanLogWindow::sldInterval_Change() { m_keepAlive->setInterval(sldInterval->value() * 100); }
 
-void LanHubWindow::txtDevideSize_Change()
+void LanLogWindow::txtDevideSize_Change()
 {
     gsbTextClampNumber(txtDevideSize, 1, 200);
-    tcpSock->setDevideSize(txtDevideSize->text().toInt() * 1024);
+    m_socket->setDevideSize(txtDevideSize->text().toInt() * 1024);
 }
 
-void LanHubWindow::txtDevideInterval_Change()
+void LanLogWindow::txtDevideInterval_Change()
 {
     gsbTextClampNumber(txtDevideInterval, 1, 20);
-    tcpSock->setDevideInterval(qint16(txtDevideInterval->text().toInt()));
+    m_socket->setDevideInterval(qint16(txtDevideInterval->text().toInt()));
 }
 
-void LanHubWindow::lvLog_ColumnClick(int column)
+void LanLogWindow::lvLog_ColumnClick(int column)
 {
     if (column != m_sortColumn) {
         m_sortColumn = column;
@@ -328,21 +208,21 @@ void LanHubWindow::lvLog_ColumnClick(int column)
     lvLog->sortItems(m_sortColumn, m_sortDescending ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
 
-void LanHubWindow::resizeEvent(QResizeEvent *event)
+void LanLogWindow::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     if (!isMinimized())
         lvLog->resize(qMax(0, width() - 17), qMax(0, height() - 42));
 }
 
-void LanHubWindow::closeEvent(QCloseEvent *event)
+void LanLogWindow::closeEvent(QCloseEvent *event)
 {
     // The window is only a view of the session: closing it hides it.
     event->ignore();
     hide();
 }
 
-void LanHubWindow::appendLogFile(const QString &line)
+void LanLogWindow::appendLogFile(const QString &line)
 {
     QFile file;
     if (!gsbOpenLogFile(file, gShared().gsAppPath + QStringLiteral("\\SocketLog"), QStringLiteral("\\TcpLog.log")))
@@ -350,7 +230,7 @@ void LanHubWindow::appendLogFile(const QString &line)
     file.write(Cp932::encode(line + QStringLiteral("\r\n")));
 }
 
-void LanHubWindow::writeLogRow(const QString &direction, const NetLogFields &f, const QString &detail)
+void LanLogWindow::writeLogRow(const QString &direction, const NetLogFields &f, const QString &detail)
 {
     if (!gShared().gfDebugMode)
         return;
@@ -364,13 +244,13 @@ void LanHubWindow::writeLogRow(const QString &direction, const NetLogFields &f, 
                              f.command,
                              f.commandName,
                              detail,
-                             timerWord(tmrConnKeep),
+                             timerWord(),
                              netModeWord()};
     appendLogFile(gfnsLogLineText(fields));
     addLogItem(fields, DirectionColumn, FrameTimerColumn);
 }
 
-void LanHubWindow::msbLogMemoAdd(quint8 command, const QString &memo)
+void LanLogWindow::writeMemoRow(quint8 command, const QString &memo)
 {
     if (!gShared().gfDebugMode)
         return;
@@ -378,7 +258,7 @@ void LanHubWindow::msbLogMemoAdd(quint8 command, const QString &memo)
                              gfnsLogTime(QTime::currentTime()),
                              QString(), QString(), QString(), QString(), QString(),
                              QStringLiteral("0x") + lanHex(command),
-                             timerWord(tmrConnKeep),
+                             timerWord(),
                              memo,
                              QString()};
     appendLogFile(gfnsLogLineText(fields));
@@ -388,7 +268,7 @@ void LanHubWindow::msbLogMemoAdd(quint8 command, const QString &memo)
     addLogItem(columns, -1, MemoTimerColumn);
 }
 
-void LanHubWindow::addLogItem(const QStringList &columns, int directionColumn, int timerColumn)
+void LanLogWindow::addLogItem(const QStringList &columns, int directionColumn, int timerColumn)
 {
     auto *item = new QTreeWidgetItem(lvLog, columns.mid(0, 12));
     if (directionColumn >= 0) {
@@ -400,4 +280,9 @@ void LanHubWindow::addLogItem(const QStringList &columns, int directionColumn, i
     item->setForeground(timerColumn, columns.at(timerColumn) == QLatin1String("TIMER ON") ? QColor(Qt::red) : QColor(Qt::blue));
     lvLog->setCurrentItem(item);
     lvLog->scrollToItem(item);
+}
+
+QString LanLogWindow::timerWord() const
+{
+    return m_keepAlive && m_keepAlive->isActive() ? QStringLiteral("TIMER ON") : QStringLiteral("TIMER OFF");
 }
