@@ -3,6 +3,7 @@
 #include "core/CommentPickList.h"
 #include "core/MainWindowRef.h"
 #include "core/ProgramState.h"
+#include "core/ScreenKit.h"
 #include "core/UpDownBuddy.h"
 #include "core/mdlErrorReport.h"
 #include "core/mdlInput.h"
@@ -38,12 +39,8 @@
 
 namespace {
 
-frmPrgDayStep *theInstance = nullptr;
-
 constexpr std::uint32_t kReadOnlyGrey = 0xE2E2E2;
 constexpr int kSchoolShrink = 32;   // the school edition has no BGM or interval band in the chart
-
-QString indexed(const char *name, int index) { return QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(index); }
 
 template <class Control>
 Control *place(Control *control, const QString &name, const QRect &where)
@@ -98,13 +95,11 @@ public:
 
 } // namespace
 
-frmPrgDayStep *frmPrgDayStep::loaded() { return theInstance; }
-
 frmPrgDayStep *frmPrgDayStep::instance()
 {
-    if (theInstance)
-        return theInstance;
-    auto *screen = new frmPrgDayStep;
+    if (frmPrgDayStep *screen = loaded())
+        return screen;
+    frmPrgDayStep *screen = load();
     placeChildWindow(screen);
     try {
         screen->Form_Load();
@@ -116,18 +111,11 @@ frmPrgDayStep *frmPrgDayStep::instance()
     return screen;
 }
 
-void frmPrgDayStep::unload()
-{
-    if (theInstance)
-        delete childWindowFrame(theInstance);
-}
-
 frmPrgDayStep::frmPrgDayStep()
 {
-    theInstance = this;
     setObjectName(QStringLiteral("frmPrgDayStep"));
     setWindowTitle(QStringLiteral("日課パターン表"));
-    setFixedSize(920, 700);
+    setFormSize(this, 13800, 10500);
 
     buildHeader();
     tabStep = place(new QTabWidget(this), QStringLiteral("tabStep"), {10, 44, 900, 470});
@@ -215,8 +203,6 @@ frmPrgDayStep::~frmPrgDayStep()
     // Content edited but never committed still makes the project unsaved.
     if (gfnfIsStepEdited())
         gState().gfEdited = true;
-    if (theInstance == this)
-        theInstance = nullptr;
 }
 
 void frmPrgDayStep::buildHeader()
@@ -227,7 +213,7 @@ void frmPrgDayStep::buildHeader()
     lblPatternNo->setAlignment(Qt::AlignCenter);
     lblPatternNo->setToolTip(QStringLiteral("現在登録中のパターン番号です。"));
     caption(this, QStringLiteral("lblPatternName"), QStringLiteral("パターン名"), {215, 14, 80, 20});
-    cboComment1[0] = place(new QComboBox(this), indexed("cboComment1", 0), {295, 10, 290, 26});
+    cboComment1[0] = place(new QComboBox(this), indexedName("cboComment1", 0), {295, 10, 290, 26});
     cboComment1[0]->setToolTip(QStringLiteral("日課パターン一覧表に表示するパターン名を入力してください。"));
     caption(this, QStringLiteral("lblPatternNameQvr"), QStringLiteral("装置表示"), {600, 14, 70, 20});
     txtCommentQvr = place(new QLineEdit(this), QStringLiteral("txtCommentQvr"), {670, 10, 200, 26});
@@ -244,17 +230,17 @@ struct TimeRow {
 
 TimeRow timeInputs(QWidget *parent, int index, const QString &title, int x, int y)
 {
-    caption(parent, indexed("lblTime", index), title, {x, y + 4, 70, 20});
+    caption(parent, indexedName("lblTime", index), title, {x, y + 4, 70, 20});
     x += 72;
     TimeRow row;
-    row.hour = place(new QLineEdit(parent), indexed("txtHour", index), {x, y, 32, 24});
-    row.updHour = place(new QSpinBox(parent), indexed("updHour", index), {x + 32, y, 18, 24});
-    caption(parent, indexed("lblHourMin", index), QStringLiteral(":"), {x + 52, y + 4, 8, 20});
-    row.minute = place(new QLineEdit(parent), indexed("txtMinute", index), {x + 60, y, 32, 24});
-    row.updMinute = place(new QSpinBox(parent), indexed("updMinute", index), {x + 92, y, 18, 24});
-    row.secondMark = caption(parent, indexed("lblSecond", index), QStringLiteral(":"), {x + 112, y + 4, 8, 20});
-    row.second = place(new QLineEdit(parent), indexed("txtSecond", index), {x + 120, y, 32, 24});
-    row.updSecond = place(new QSpinBox(parent), indexed("updSecond", index), {x + 152, y, 18, 24});
+    row.hour = place(new QLineEdit(parent), indexedName("txtHour", index), {x, y, 32, 24});
+    row.updHour = place(new QSpinBox(parent), indexedName("updHour", index), {x + 32, y, 18, 24});
+    caption(parent, indexedName("lblHourMin", index), QStringLiteral(":"), {x + 52, y + 4, 8, 20});
+    row.minute = place(new QLineEdit(parent), indexedName("txtMinute", index), {x + 60, y, 32, 24});
+    row.updMinute = place(new QSpinBox(parent), indexedName("updMinute", index), {x + 92, y, 18, 24});
+    row.secondMark = caption(parent, indexedName("lblSecond", index), QStringLiteral(":"), {x + 112, y + 4, 8, 20});
+    row.second = place(new QLineEdit(parent), indexedName("txtSecond", index), {x + 120, y, 32, 24});
+    row.updSecond = place(new QSpinBox(parent), indexedName("updSecond", index), {x + 152, y, 18, 24});
     return row;
 }
 
@@ -275,13 +261,13 @@ void frmPrgDayStep::buildSteps(QWidget *page)
     sstBroadcast->verticalHeader()->hide();
     sstBroadcast->setToolTip(QStringLiteral("登録するステップを選択してください。"));
 
-    QGroupBox *set = fraSet[0] = place(new QGroupBox(QStringLiteral("登録"), page), indexed("fraSet", 0),
+    QGroupBox *set = fraSet[0] = place(new QGroupBox(QStringLiteral("登録"), page), indexedName("fraSet", 0),
                                        {525, 4, 360, 260});
     lblBroadcastNo = caption(set, QStringLiteral("lblBroadcastNo"), QString(), {300, 20, 40, 18});
     lblJoinFlg = caption(set, QStringLiteral("lblJoinFlg"), QStringLiteral("親"), {300, 38, 40, 18});
     lblJoinSeq = caption(set, QStringLiteral("lblJoinSeq"), QStringLiteral("00"), {300, 56, 40, 18});
     caption(set, QStringLiteral("lblStepComment"), QStringLiteral("コメント"), {10, 24, 80, 20});
-    cboComment1[1] = place(new QComboBox(set), indexed("cboComment1", 1), {10, 44, 280, 26});
+    cboComment1[1] = place(new QComboBox(set), indexedName("cboComment1", 1), {10, 44, 280, 26});
 
     const TimeRow time = timeInputs(set, 0, QStringLiteral("時刻"), 10, 84);
     txtHour[0] = time.hour;
@@ -298,8 +284,8 @@ void frmPrgDayStep::buildSteps(QWidget *page)
     cmdShowChime = dropButton(set, QStringLiteral("cmdShowChime"), 122, 124);
     caption(set, QStringLiteral("lblCh_2"), QStringLiteral("ch"), {148, 128, 20, 20});
     caption(set, QStringLiteral("lblMessage_1"), QStringLiteral("メッセージ"), {10, 164, 70, 20});
-    txtMessage[0] = place(new QLineEdit(set), indexed("txtMessage", 0), {82, 160, 40, 24});
-    cmdShowMessage[0] = dropButton(set, indexed("cmdShowMessage", 0), 122, 160);
+    txtMessage[0] = place(new QLineEdit(set), indexedName("txtMessage", 0), {82, 160, 40, 24});
+    cmdShowMessage[0] = dropButton(set, indexedName("cmdShowMessage", 0), 122, 160);
     caption(set, QStringLiteral("lblChRep_2"), QStringLiteral("ch"), {148, 164, 20, 20});
     caption(set, QStringLiteral("lblRepeat"), QStringLiteral("回数"), {180, 164, 40, 20});
     txtMsgRepeat = place(new QLineEdit(set), QStringLiteral("txtMsgRepeat"), {220, 160, 30, 24});
@@ -334,7 +320,7 @@ void frmPrgDayStep::buildPeriods(QWidget *page)
     sstStep->setGeometry(16, 8, 500, 200);
     sstStep->setToolTip(QStringLiteral("登録するＢＧＭまたは間隔放送を選択してください。"));
 
-    QGroupBox *set = fraSet[1] = place(new QGroupBox(QStringLiteral("登録"), page), indexed("fraSet", 1),
+    QGroupBox *set = fraSet[1] = place(new QGroupBox(QStringLiteral("登録"), page), indexedName("fraSet", 1),
                                        {525, 4, 360, 420});
     lblStepNo = caption(set, QStringLiteral("lblStepNo"), QString(), {300, 20, 40, 18});
     for (int i = 1; i <= 2; ++i) {
@@ -351,24 +337,24 @@ void frmPrgDayStep::buildPeriods(QWidget *page)
 
     picInterval = place(new QFrame(set), QStringLiteral("picInterval"), {10, 100, 340, 250});
     picInterval->setFrameShape(QFrame::Box);
-    caption(picInterval, indexed("lblInterval", 1), QStringLiteral("間隔時間"), {4, 8, 70, 20});
+    caption(picInterval, indexedName("lblInterval", 1), QStringLiteral("間隔時間"), {4, 8, 70, 20});
     txtInterval = place(new QLineEdit(picInterval), QStringLiteral("txtInterval"), {82, 4, 32, 24});
     updInterval = place(new QSpinBox(picInterval), QStringLiteral("updInterval"), {114, 4, 18, 24});
     caption(picInterval, QStringLiteral("lblMin"), QStringLiteral(" 分"), {134, 8, 30, 20});
     for (int i = 1; i <= 6; ++i) {
         const int y = 40 + (i - 1) * 32;
-        caption(picInterval, indexed("lblBroadcast", i), QStringLiteral("放送%1").arg(i), {4, y + 4, 70, 20});
-        txtMessage[i] = place(new QLineEdit(picInterval), indexed("txtMessage", i), {82, y, 40, 24});
-        cmdShowMessage[i] = dropButton(picInterval, indexed("cmdShowMessage", i), 122, y);
+        caption(picInterval, indexedName("lblBroadcast", i), QStringLiteral("放送%1").arg(i), {4, y + 4, 70, 20});
+        txtMessage[i] = place(new QLineEdit(picInterval), indexedName("txtMessage", i), {82, y, 40, 24});
+        cmdShowMessage[i] = dropButton(picInterval, indexedName("cmdShowMessage", i), 122, y);
     }
 
     picBgm = place(new QFrame(set), QStringLiteral("picBgm"), {10, 100, 340, 100});
     picBgm->setFrameShape(QFrame::Box);
-    caption(picBgm, indexed("lblStepComment", 2), QStringLiteral("コメント"), {4, 4, 80, 20});
-    cboComment1[2] = place(new QComboBox(picBgm), indexed("cboComment1", 2), {4, 24, 280, 26});
-    caption(picBgm, indexed("lblMessage", 7), QStringLiteral("音源"), {4, 62, 70, 20});
-    txtMessage[7] = place(new QLineEdit(picBgm), indexed("txtMessage", 7), {82, 58, 40, 24});
-    cmdShowMessage[7] = dropButton(picBgm, indexed("cmdShowMessage", 7), 122, 58);
+    caption(picBgm, indexedName("lblStepComment", 2), QStringLiteral("コメント"), {4, 4, 80, 20});
+    cboComment1[2] = place(new QComboBox(picBgm), indexedName("cboComment1", 2), {4, 24, 280, 26});
+    caption(picBgm, indexedName("lblMessage", 7), QStringLiteral("音源"), {4, 62, 70, 20});
+    txtMessage[7] = place(new QLineEdit(picBgm), indexedName("txtMessage", 7), {82, 58, 40, 24});
+    cmdShowMessage[7] = dropButton(picBgm, indexedName("cmdShowMessage", 7), 122, 58);
 
     cmdStepSet = place(new QPushButton(QStringLiteral("登録"), set), QStringLiteral("cmdStepSet"), {10, 370, 100, 36});
     cmdStepDelete = place(new QPushButton(QStringLiteral("削除"), set), QStringLiteral("cmdStepDelete"),
@@ -382,7 +368,7 @@ void frmPrgDayStep::buildChartAndButtons()
     const QString texts[] = {QStringLiteral("チャイム"), QStringLiteral("メッセージ"), QStringLiteral("ＢＧＭ"),
                              QStringLiteral("間隔放送")};
     for (int i = 0; i < 4; ++i)
-        caption(this, indexed(bands[i], 0), texts[i], {10, top + 14 + i * 22, 100, 20});
+        caption(this, indexedName(bands[i], 0), texts[i], {10, top + 14 + i * 22, 100, 20});
     picTimeChart = new TimeChartView(this);
     picTimeChart->setObjectName(QStringLiteral("picTimeChart"));
     picTimeChart->setGeometry(QRect(QPoint(115, top), picTimeChart->sizeHint()));
@@ -519,7 +505,7 @@ void frmPrgDayStep::Form_Load()
     }
     if (QWidget *frame = childWindowFrame(this); frame != this)
         frame->adjustSize();
-    gsbCentreScreen(this);
+    centreScreen(this);
 
     for (int i = 0; i < 3; ++i)
         mComments[i]->setPresetTable(presets.at(i));
@@ -585,13 +571,13 @@ void frmPrgDayStep::cmdBack_Click()
 {
     gsbRunGuarded([this] {
         sbSavePatternHeader();
-        childWindowFrame(this)->hide();
+        hide();
         QCoreApplication::processEvents();
         if (frmPrgDayPattern *list = frmPrgDayPattern::loaded()) {
             gsbFillPatternGrid(mProject, list->sstDayPattern, false, false);
             list->txtPatternNo_Change();
             list->txtPatternNoCopy_Change();
-            childWindowFrame(list)->showNormal();
+            list->show();
             list->activateWindow();
             list->setEnabled(true);
             gsbSetFocusSafe(list->cboComment1);

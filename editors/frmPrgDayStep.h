@@ -9,6 +9,7 @@
 // unloads it when the list itself closes. While it shows, the list is minimised and disabled;
 // going back restores the list with its grid refilled.
 
+#include "core/SingleInstance.h"
 #include "platform/Database.h"
 
 #include <QWidget>
@@ -30,15 +31,12 @@ class QTabWidget;
 class SpreadGrid;
 class TimeChartView;
 
-class frmPrgDayStep : public QWidget {
+class frmPrgDayStep : public QWidget, public SingleInstance<frmPrgDayStep> {
     Q_OBJECT
 public:
-    // The loaded editor, or null.
-    static frmPrgDayStep *loaded();
-    // The editor, loaded on first use; null when it could not be loaded (reported).
+    // The editor, loaded on first use and placed (hidden) in the work area; null when it
+    // could not be loaded (reported).
     static frmPrgDayStep *instance();
-    // Unloads the editor together with its frame in the work area.
-    static void unload();
 
     ~frmPrgDayStep() override;
 
@@ -99,6 +97,7 @@ private slots:
     void cmdPrint_Click();
 
 private:
+    friend class SingleInstance<frmPrgDayStep>;
     frmPrgDayStep();
     void buildHeader();
     void buildSteps(QWidget *page);

@@ -18,6 +18,7 @@
 
 class QAction;
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -88,6 +89,9 @@ public:
 
 signals:
     void ended();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 
 private slots:
     void mnuSettingQZ_Click();
