@@ -1,6 +1,7 @@
 // QVR-PCQZ: the adapter tool, resident in the notification area.
 #include "core/GuardedApplication.h"
 #include "core/QtTranslations.h"
+#include "qztool/adapters/QzAdapterLinks.h"
 #include "qztool/shell/QzProgramState.h"
 #include "qztool/shell/frmMain.h"
 #include "qztool/shell/mdlQzMsg.h"
@@ -19,6 +20,7 @@ int main(int argc, char *argv[])
 
     resetQzProgramState();
     gsbInstallQzMsgBoxHook();
+    gsbInstallQzLinks();
     if (!frmMain::Main(systemQzStartEnvironment(app.arguments(), QCoreApplication::applicationDirPath())))
         return EXIT_FAILURE;
     QObject::connect(frmMain::loaded(), &frmMain::ended, &app, &QCoreApplication::quit, Qt::QueuedConnection);
