@@ -6,10 +6,13 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <functional>
 #include <vector>
 
+class Database;
 class PrintTarget;
+class Statement;
 struct PrintJob;
 
 enum class CellAlign { Left, Right, Centre };
@@ -65,6 +68,13 @@ struct RuledPagedList {
     int rowCount = 0;
     std::function<QStringList(int row)> cells; // row 0…rowCount-1
 };
+
+// The rows of a query, each turned into its cells.
+std::vector<QStringList> gfnRuledRows(Database &db, const QString &sql,
+                                      const std::function<QStringList(const Statement &row)> &cells,
+                                      const QVariantList &params = {});
+// A list of rows read beforehand.
+void gsbSetRuledRows(RuledPagedList &list, std::vector<QStringList> rows);
 
 // Draws the list through the job (every page, or in a preview page giPageNo only); false when
 // the list is empty and the operator declined message 28.

@@ -1,4 +1,5 @@
 #include "core/StartEnvironment.h"
+#include "core/WindowsFonts.h"
 #include "shell/StartRoutine.h"
 #include "shell/frmMain.h"
 #include "shell/frmMainMenu.h"

@@ -6,7 +6,6 @@
 #include "printing/PrintJob.h"
 #include "printing/PrintTarget.h"
 
-#include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <memory>
@@ -48,7 +47,7 @@ public:
             qAbs(p.x() - m_lastEnd) < 0.5) {
             texts.back().text += item.text();
         } else {
-            texts.push_back({item.text(), p.x(), p.y() - QFontMetricsF(item.font()).ascent(), page,
+            texts.push_back({item.text(), p.x(), p.y() - PrintTarget::baselineOffset(item.font().pixelSize()), page,
                              item.font().family(), item.font().pixelSize()});
         }
         m_lastBaseline = p.y();
@@ -133,9 +132,6 @@ struct RecordedJob {
     explicit RecordedJob(bool preview = false, int pageNo = 1)
         : target(&page, [this] { ++page.engine.page; return true; })
     {
-        // As the program maps the page font at start, so a text is drawn in one font.
-        QFont::insertSubstitutions(QStringLiteral("ＭＳ ゴシック"),
-                                   {QStringLiteral("Noto Sans Mono CJK JP"), QStringLiteral("Noto Sans CJK JP")});
         target.setFont(QStringLiteral("ＭＳ ゴシック"), 9);
         job.mfPreview = preview;
         job.giPageNo = pageNo;
