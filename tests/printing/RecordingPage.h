@@ -100,6 +100,26 @@ public:
         return nullptr;
     }
 
+    // The texts drawn on one row (same top) as the text `first`, left to right as drawn.
+    QStringList rowOf(const QString &first, int page = 0) const
+    {
+        const DrawnText *anchor = find(first, page);
+        QStringList row;
+        if (anchor)
+            for (const DrawnText &t : engine.texts)
+                if (t.page == anchor->page && qAbs(t.y - anchor->y) < 0.5)
+                    row << t.text;
+        return row;
+    }
+    // Horizontal lines of the given length on a page.
+    int rulesOf(double length, int page = 1) const
+    {
+        int count = 0;
+        for (const DrawnLine &l : engine.lines)
+            count += l.page == page && qAbs(l.line.dy()) < 0.01 && qAbs(l.line.dx() - length) < 0.5;
+        return count;
+    }
+
     mutable RecordingEngine engine;
 
 protected:
