@@ -11,6 +11,8 @@
 #include "core/mdlSub.h"
 #include "platform/SpreadGrid.h"
 #include "platform/Twips.h"
+#include "editors/PrintBehindPalette.h"
+#include "printing/frmSetPrinter.h"
 #include "schedule/frmInputPattern.h"
 #include "schedule/mdlPalette.h"
 #include "schedule/mdlYearSchedule.h"
@@ -103,11 +105,10 @@ frmPrgYear::frmPrgYear()
                                                   {120 + i * 2040, 270, 1920, 420}, QString::fromUtf8(editors[i]));
         cmdShowPrgTunen[i]->setToolTip(QString::fromUtf8(editorTips[i]));
     }
-    // Printing is not part of this program: the button is there, and stays disabled.
     cmdPrint = control<QPushButton>(this, QStringLiteral("cmdPrint"), {width - 2760, bottom + 270, 1200, 420},
                                     QStringLiteral("印刷"));
     cmdPrint->setToolTip(QStringLiteral("特定日スケジュール一覧を印刷します。"));
-    cmdPrint->setEnabled(false);
+    connect(cmdPrint, &QPushButton::clicked, this, [this] { gsbRunGuarded([this] { cmdPrint_Click(); }); });
     cmdBack = control<QPushButton>(this, QStringLiteral("cmdBack"), {width - 1440, bottom + 270, 1200, 420},
                                    QStringLiteral("戻る"));
     cmdBack->setToolTip(QStringLiteral("メニュー画面に戻ります。"));
@@ -195,6 +196,8 @@ void frmPrgYear::keyReleaseEvent(QKeyEvent *event)
 
 // The help button has nothing to show.
 void frmPrgYear::cmdHelp_Click() {}
+
+void frmPrgYear::cmdPrint_Click() { gsbPrintBehindPalette(*this, pmSpecialDay); }
 
 void frmPrgYear::showBaseEditor(int index)
 {

@@ -4,6 +4,7 @@
 #include "editors/frmPrgBase.h"
 #include "editors/mdlBaseSchedule.h"
 #include "tests/editors/EditorFixture.h"
+#include "tests/editors/PrintFromScreen.h"
 
 #include <QGroupBox>
 #include <QPushButton>
@@ -63,7 +64,7 @@ TEST_F(PrgBaseTest, GeneralEditionShowsTheMonthlyGridBesideThePalette)
     EXPECT_TRUE(year->isMinimized());
     EXPECT_TRUE(base->sstMonth->isVisible());
     EXPECT_FALSE(base->sstWeek->isVisible());
-    EXPECT_FALSE(base->cmdPrint->isEnabled());
+    EXPECT_TRUE(base->cmdPrint->isEnabled());
     EXPECT_EQ(base->cmdPrint->toolTip(), QStringLiteral("月間スケジュール一覧を印刷します。"));
     EXPECT_EQ(frmInputPattern::Get().miScheduleMode, schBase);
     EXPECT_EQ(base->sstMonth->GetText(0, 5), QStringLiteral("第５"));
@@ -228,6 +229,22 @@ TEST_F(PrgBaseTest, AMissingPermanentRowStopsTheRegisterThere)
     written.clear();
     EXPECT_TRUE(gfnWriteBaseCells(project, bgMonth, {1, 1, 1, 7}, false, 255, QString(), note));
     EXPECT_EQ(written.size(), 6u);
+}
+
+TEST_F(PrgBaseTest, PrintButtonPrintsTheEditionsBaseListWithThePaletteHidden)
+{
+    for (const bool school : {false, true}) {
+        ASSERT_TRUE(openBase(school));
+        const PrintRun run = printFrom(base, base->cmdPrint, programFolder.path());
+        EXPECT_EQ(run.caption, school ? QStringLiteral("印刷 - 週間スケジュール") : QStringLiteral("印刷 - 月間スケジュール"));
+        EXPECT_EQ(run.mode, school ? pmWeeklyBase : pmMonthlyBase);
+        EXPECT_FALSE(run.screenEnabled);
+        EXPECT_FALSE(run.paletteVisible);
+        EXPECT_EQ(run.pages, school ? 2 : 1); // 89 weekly rows, 49 a page
+        EXPECT_TRUE(base->isEnabled());
+        EXPECT_TRUE(frmInputPattern::Get().isVisible());
+        QTest::mouseClick(base->cmdBack, Qt::LeftButton);
+    }
 }
 
 } // namespace
