@@ -13,22 +13,12 @@ QString gfnsMonthTitle(int year, int month)
 void gsbPrintMonthPages(PrintJob &job, int firstYear, int firstMonth, int monthCount, int perPage, double numberPoints,
                         const std::function<void(int slot, int year, int month, int y0)> &drawMonth)
 {
-    job.giPageCount = std::max(1, (monthCount + perPage - 1) / perPage);
-    const int first = job.mfPreview ? job.giPageNo : 1;
-    const int last = job.mfPreview ? job.giPageNo : job.giPageCount;
-    PrintTarget &target = *job.moPrintTarget;
-    for (int page = first; page <= last; ++page) {
-        job.sbShowPrintProgress(page, job.giPageCount);
-        const int y0 = job.fniPrintHeader();
+    gsbPrintPagePlan(job, std::max(1, (monthCount + perPage - 1) / perPage), [&](int page, int y0) {
         const int from = (page - 1) * perPage;
         for (int index = from; index < std::min(monthCount, from + perPage); ++index) {
             const int months = firstYear * 12 + firstMonth - 1 + index;
             drawMonth(index - from, months / 12, months % 12 + 1, y0);
         }
-        job.sbShowPrintProgress(page, job.giPageCount);
-        target.setFont(QStringLiteral("ＭＳ ゴシック"), numberPoints);
-        gsbPrintPageNumber(target, page, job.giPageCount, job.miPaperWidth, job.miPrintBottom);
-        if (!job.mfPreview)
-            target.newPage();
-    }
+        job.moPrintTarget->setFont(QStringLiteral("ＭＳ ゴシック"), numberPoints);
+    });
 }

@@ -113,18 +113,29 @@ void gsbSetRuledRows(RuledPagedList &list, std::vector<QStringList> rows)
     list.cells = [rows = std::move(rows)](int row) { return rows[row]; };
 }
 
-bool gfnfPrintRuledPages(PrintJob &job, const RuledPagedList &list)
+void gsbPrintPagePlan(PrintJob &job, int pageCount, const std::function<void(int page, int y0)> &drawBody)
 {
-    if (list.rowCount == 0 && list.askWhenEmpty && gfniShowMsg(28) == mbrNo)
-        return false;
-    const int perPage = list.rowsPerPage;
-    job.giPageCount = std::max(1, list.rowCount / perPage + (list.rowCount % perPage > 0 ? 1 : 0));
+    job.giPageCount = pageCount;
     const int first = job.mfPreview ? job.giPageNo : 1;
     const int last = job.mfPreview ? job.giPageNo : job.giPageCount;
     PrintTarget &target = *job.moPrintTarget;
     for (int page = first; page <= last; ++page) {
         job.sbShowPrintProgress(page, job.giPageCount);
-        const int y0 = job.fniPrintHeader();
+        drawBody(page, job.fniPrintHeader());
+        job.sbShowPrintProgress(page, job.giPageCount);
+        gsbPrintPageNumber(target, page, job.giPageCount, job.miPaperWidth, job.miPrintBottom);
+        if (!job.mfPreview)
+            target.newPage();
+    }
+}
+
+bool gfnfPrintRuledPages(PrintJob &job, const RuledPagedList &list)
+{
+    if (list.rowCount == 0 && list.askWhenEmpty && gfniShowMsg(28) == mbrNo)
+        return false;
+    const int perPage = list.rowsPerPage;
+    PrintTarget &target = *job.moPrintTarget;
+    gsbPrintPagePlan(job, std::max(1, (list.rowCount + perPage - 1) / perPage), [&](int page, int y0) {
         target.setFont(QStringLiteral("ＭＳ ゴシック"), list.fontPoints);
         const RuledMetrics m = gfnRuledMetrics(target);
         std::vector<RuledColumn> columns = list.columns;
@@ -142,10 +153,6 @@ bool gfnfPrintRuledPages(PrintJob &job, const RuledPagedList &list)
             }
             gsbRuledFramedRow(target, m, columns, job.miMarginLeft, tableWidth, y0 + (r + 1) * m.rowHeight, cells);
         }
-        job.sbShowPrintProgress(page, job.giPageCount);
-        gsbPrintPageNumber(target, page, job.giPageCount, job.miPaperWidth, job.miPrintBottom);
-        if (!job.mfPreview)
-            target.newPage();
-    }
+    });
     return true;
 }

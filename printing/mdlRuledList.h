@@ -57,6 +57,12 @@ void gsbRuledBoxedRow(PrintTarget &target, const RuledMetrics &m, const std::vec
 QString gfnsPageNumberText(int page, int count);
 void gsbPrintPageNumber(PrintTarget &target, int page, int count, int paperWidth, int bottomEdge);
 
+// The run of a job's pages: every page, or in a preview page giPageNo only; each with the
+// progress call, the page header, the body (`drawBody(page, y0)`, y0 where the header ends,
+// leaving the font the page number takes), the progress call again and the page number, then
+// a new sheet when printing.
+void gsbPrintPagePlan(PrintJob &job, int pageCount, const std::function<void(int page, int y0)> &drawBody);
+
 // A paged list in the framed style.
 struct RuledPagedList {
     double fontPoints = 10;

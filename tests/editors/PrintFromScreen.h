@@ -11,6 +11,7 @@
 #include "tests/support/ProgramFolderTest.h"
 
 #include <QPushButton>
+#include <gtest/gtest.h>
 #include <QTest>
 #include <QTimer>
 
@@ -43,4 +44,17 @@ inline PrintRun printFrom(QWidget *screen, QPushButton *button, const QString &p
     if (!written.isEmpty())
         run.pages = pdfPageCount(readWholeFile(written.back()));
     return run;
+}
+
+// The dialog of the job opened with the screen disabled and the palette hidden; afterwards the
+// screen enabled and the palette shown again.
+inline void expectPrintedBehindPalette(const PrintRun &run, const QWidget *screen, const QString &stem, int mode, int pages)
+{
+    EXPECT_EQ(run.caption, QStringLiteral("印刷 - ") + stem);
+    EXPECT_EQ(run.mode, mode);
+    EXPECT_FALSE(run.screenEnabled);
+    EXPECT_FALSE(run.paletteVisible);
+    EXPECT_EQ(run.pages, pages);
+    EXPECT_TRUE(screen->isEnabled());
+    EXPECT_TRUE(frmInputPattern::Get().isVisible());
 }

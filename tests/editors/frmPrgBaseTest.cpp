@@ -235,14 +235,10 @@ TEST_F(PrgBaseTest, PrintButtonPrintsTheEditionsBaseListWithThePaletteHidden)
 {
     for (const bool school : {false, true}) {
         ASSERT_TRUE(openBase(school));
-        const PrintRun run = printFrom(base, base->cmdPrint, programFolder.path());
-        EXPECT_EQ(run.caption, school ? QStringLiteral("印刷 - 週間スケジュール") : QStringLiteral("印刷 - 月間スケジュール"));
-        EXPECT_EQ(run.mode, school ? pmWeeklyBase : pmMonthlyBase);
-        EXPECT_FALSE(run.screenEnabled);
-        EXPECT_FALSE(run.paletteVisible);
-        EXPECT_EQ(run.pages, school ? 2 : 1); // 89 weekly rows, 49 a page
-        EXPECT_TRUE(base->isEnabled());
-        EXPECT_TRUE(frmInputPattern::Get().isVisible());
+        // 89 weekly rows take two pages of 49.
+        expectPrintedBehindPalette(printFrom(base, base->cmdPrint, programFolder.path()), base,
+                                   school ? QStringLiteral("週間スケジュール") : QStringLiteral("月間スケジュール"),
+                                   school ? pmWeeklyBase : pmMonthlyBase, school ? 2 : 1);
         QTest::mouseClick(base->cmdBack, Qt::LeftButton);
     }
 }

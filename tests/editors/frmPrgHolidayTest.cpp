@@ -162,14 +162,8 @@ TEST_F(PrgHolidayTest, PrintButtonPrintsTheHolidayListWithThePaletteHidden)
 {
     project.execute(QStringLiteral("INSERT INTO tblHoliday (fldMonth, fldDay, fldPattern, fldComment) VALUES (8, 15, 0, 'お盆')"));
     ASSERT_TRUE(openHoliday());
-    const PrintRun run = printFrom(editor, editor->cmdPrint, programFolder.path());
-    EXPECT_EQ(run.caption, QStringLiteral("印刷 - 休日スケジュール"));
-    EXPECT_EQ(run.mode, pmHoliday);
-    EXPECT_FALSE(run.screenEnabled);
-    EXPECT_FALSE(run.paletteVisible);
-    EXPECT_EQ(run.pages, 1);
-    EXPECT_TRUE(editor->isEnabled());
-    EXPECT_TRUE(frmInputPattern::Get().isVisible());
+    expectPrintedBehindPalette(printFrom(editor, editor->cmdPrint, programFolder.path()), editor,
+                               QStringLiteral("休日スケジュール"), pmHoliday, 1);
 }
 
 } // namespace

@@ -511,17 +511,11 @@ TEST_F(PrgSyukujituTest, AFailedReadOfTheDefaultsKeepsTheList)
 TEST_F(PrgSyukujituTest, PrintButtonPrintsTheRulesAndShowsThePaletteOnlyOutsideTheEntryFrame)
 {
     ASSERT_TRUE(openEditor());
-    PrintRun run = printFrom(editor, editor->cmdPrint, programFolder.path());
-    EXPECT_EQ(run.caption, QStringLiteral("印刷 - 祝日スケジュール"));
-    EXPECT_EQ(run.mode, pmNationalHoliday);
-    EXPECT_FALSE(run.screenEnabled);
-    EXPECT_FALSE(run.paletteVisible);
-    EXPECT_EQ(run.pages, 1);
-    EXPECT_TRUE(editor->isEnabled());
-    EXPECT_TRUE(frmInputPattern::Get().isVisible());
+    expectPrintedBehindPalette(printFrom(editor, editor->cmdPrint, programFolder.path()), editor,
+                               QStringLiteral("祝日スケジュール"), pmNationalHoliday, 1);
 
     editMode(true);
-    run = printFrom(editor, editor->cmdPrint, programFolder.path());
+    const PrintRun run = printFrom(editor, editor->cmdPrint, programFolder.path());
     EXPECT_EQ(run.pages, 1);
     EXPECT_TRUE(editor->isEnabled());
     EXPECT_FALSE(frmInputPattern::Get().isVisible());

@@ -94,14 +94,8 @@ TEST_F(PrgYearTest, PrintButtonPrintsThisYearsSpecialDaysWithThePaletteHidden)
     project.execute(QStringLiteral("INSERT INTO tblYear (fldYear, fldMonth, fldDay, fldPattern) VALUES (?, 5, 5, 2)"),
                     {QDate::currentDate().year()});
     ASSERT_TRUE(openYear());
-    const PrintRun run = printFrom(year, year->cmdPrint, programFolder.path());
-    EXPECT_EQ(run.caption, QStringLiteral("印刷 - スケジュール"));
-    EXPECT_EQ(run.mode, pmSpecialDay);
-    EXPECT_FALSE(run.screenEnabled);
-    EXPECT_FALSE(run.paletteVisible);
-    EXPECT_EQ(run.pages, 1);
-    EXPECT_TRUE(year->isEnabled());
-    EXPECT_TRUE(frmInputPattern::Get().isVisible());
+    expectPrintedBehindPalette(printFrom(year, year->cmdPrint, programFolder.path()), year, QStringLiteral("スケジュール"),
+                               pmSpecialDay, 1);
 }
 
 } // namespace
