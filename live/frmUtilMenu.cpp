@@ -40,13 +40,6 @@ constexpr int kMenuIndexes[] = {12, 13, 17};
 // show it in lower case here.
 const QString kFileFilter = QStringLiteral("SCHEDULE.DAT ([Ss][Cc][Hh][Ee][Dd][Uu][Ll][Ee].[Dd][Aa][Tt])");
 
-QLabel *valueLabel(QWidget *parent, const char *name, const QRect &place)
-{
-    QLabel *label = namedLabel(parent, name, QString(), place);
-    label->setFrameStyle(QFrame::Box | QFrame::Plain);
-    return label;
-}
-
 QLineEdit *valueBox(QWidget *parent, const char *name, const QRect &place)
 {
     auto *box = named(new QLineEdit(parent), name, place);
@@ -122,7 +115,7 @@ void frmUtilMenu::buildInformation()
         const int top = 22 + i * 23;
         lblCaption[i] = namedLabel(fraScheduleInfo, QStringLiteral("lblCaption_%1").arg(i).toLatin1().constData(),
                                    QString::fromUtf8(captions[i]), {12, top, 110, 20});
-        *values[i] = valueLabel(fraScheduleInfo, names[i], {130, top, 250, 20});
+        *values[i] = namedLabel(fraScheduleInfo, names[i], QString(), {130, top, 380, 20});
     }
 }
 
@@ -146,7 +139,7 @@ void frmUtilMenu::buildTabs()
     for (int i = 0; i < 6; ++i) {
         const QRect place(140 + i * 52, 14, 34, 22);
         if (i < 4)
-            lblMacAddress[i] = valueLabel(product, QStringLiteral("lblMacAddress_%1").arg(i).toLatin1().constData(), place);
+            lblMacAddress[i] = namedLabel(product, QStringLiteral("lblMacAddress_%1").arg(i).toLatin1().constData(), QString(), place);
         else
             txtMacAddress[i - 4] = valueBox(product, QStringLiteral("txtMacAddress_%1").arg(i).toLatin1().constData(), place);
         if (i < 5)
@@ -261,8 +254,11 @@ bool frmUtilMenu::fnfReadUnitFile(const QString &sFileName)
         // A file that passed the tag checks and still cannot be shown or taken apart is no
         // schedule file of the unit: the operator is told, and nothing of it stays.
         gsbErrorReport(QString(), false);
-        if (checked)
+        if (checked) {
             gState().gfSchoolMode = mfSchoolModeSave;
+            QFile::remove(gfnsUnitDatabasePath(gState().gsAppPath));
+            gState().gbFileInfo.clear();
+        }
         gfniShowMsg(kMsgNotScheduleFile);
         gsbReleaseFileSystem();
         return false;
@@ -328,16 +324,11 @@ void frmUtilMenu::cmdMenu_Click(int index)
     }
 }
 
-void frmUtilMenu::giveBackFile()
+void frmUtilMenu::cmdBack_Click()
 {
     QFile::remove(gfnsUnitDatabasePath(gState().gsAppPath));
     gState().gbFileInfo.clear();
     gState().gfSchoolMode = mfSchoolModeSave;
-}
-
-void frmUtilMenu::cmdBack_Click()
-{
-    giveBackFile();
     msbGetSetting(false);
     childWindowFrame(this)->close();
 }

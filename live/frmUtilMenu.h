@@ -94,7 +94,6 @@ private:
     void buildTabs();
     bool fnfReadUnitFile(const QString &sFileName);
     void showValues(const struct UnitMenuValues &values);
-    void giveBackFile();
 
     UtilMenuHost mHost;
     QByteArray mFile;

@@ -61,8 +61,14 @@ frmUtilMoveUpDown::frmUtilMoveUpDown()
     sstUpDown[0]->setColWidth(3, 60);
     sstUpDown[0]->setColWidth(4, 40);
     sstUpDown[0]->setColWidth(5, 40);
-    connect(tabMode, &QTabWidget::currentChanged, this, [this] { gsbRunGuarded([this] { tabMode_Click(); }); });
-    // A click on the shown tab's header shows its entry's month again.
+    // A click on a tab header shows that tab's list, and the calendar its selected entry's month.
+    connect(tabMode, &QTabWidget::currentChanged, this, [this](int index) {
+        gsbRunGuarded([&] {
+            tabMode_Click();
+            sbSelectionStep(index);
+        });
+        sstUpDown[index]->setFocus();
+    });
     connect(tabMode, &QTabWidget::tabBarClicked, this, [this](int index) {
         if (index == tabMode->currentIndex())
             gsbRunGuarded([&] { sbSelectionStep(index); });

@@ -11,6 +11,7 @@
 #include "live/frmUtilMoveUpDown.h"
 #include "live/frmUtilYear.h"
 #include "live/mdlYearDayTable.h"
+#include "schedule/mdlMonthCalendar.h"
 #include "platform/SpreadGrid.h"
 #include "shell/StartRoutine.h"
 #include "shell/frmMainMenu.h"
@@ -80,13 +81,15 @@ protected:
         put(file, 60294, bytes({0xFF}));
         put(file, 60300 + 7, bytes({0x23, 0x00, 0x00, 0x24, 0x00, 0x00, 249}));
         // Shifts: 繰上げ 15 on 2024/03/10 07:45:30, kind 0, kind 0x1F, 繰下げ 10 on the day at
-        // 12:00:00, a damaged record; a pause on the day at 15:00:00.
+        // 12:00:00, a damaged record; a pause on 2024/03/07 at 15:00:00.
         put(file, 60352, bytes({0x20, 0x24, 0x03, 0x10, 0x07, 0x45, 0x30, 0, 1, 15,
                                 0x20, 0x24, 0x03, 0x12, 0x08, 0x00, 0x00, 0, 0, 5,
                                 0x20, 0x24, 0x04, 0x01, 0x08, 0x00, 0x00, 0, 0x1F, 5,
                                 0x20, 0x24, 0x03, 0x05, 0x12, 0x00, 0x00, 0, 2, 10,
                                 0x20, 0x24, 0x3A, 0x05, 0x12, 0x00, 0x00, 0, 2, 10}));
-        put(file, 60452, bytes({0x20, 0x24, 0x03, 0x05, 0x15, 0x00, 0x00, 0}));
+        if (!withShifts)
+            put(file, 60352, bytes({0xFF}));
+        put(file, 60452, bytes({0x20, 0x24, 0x03, 0x07, 0x15, 0x00, 0x00, 0}));
         put(file, 60596, unitTable.isEmpty() ? imageTable : unitTable);
         return file + projectBytes;
     }
@@ -129,6 +132,7 @@ protected:
     frmMainMenu *menu = nullptr;
     QByteArray imageTable;
     QByteArray unitTable;
+    bool withShifts = true;
     QByteArray projectBytes;
     QByteArray pcProject;
 };
@@ -144,7 +148,11 @@ TEST_F(UtilMenuTest, CancelledOrRefusedFilesShowNothing)
     refusedWith(own, 157);
     refusedWith(exportFile().first(59000), 157);
     refusedWith(pcProject, 68);   // a project file stored under that name
+    // A session copy left behind goes too, with the session's cached file information.
+    writeProgramFile(QStringLiteral("QVR-NET.dat"), QByteArray("an older copy"));
+    gState().gbFileInfo = QByteArray("cached");
     refusedWith(exportFile().first(60000), 67);
+    EXPECT_TRUE(gState().gbFileInfo.isEmpty());
     refusedWith(exportFile().first(65536), 67);
     QByteArray badTime = exportFile();
     put(badTime, 59416, bytes({0x20, 0x24, 0x13, 0x45}));
@@ -223,7 +231,7 @@ TEST_F(UtilMenuTest, DayViewShowsTheStoredDayAndItsShift)
     EXPECT_TRUE(view->chkShowSchedule->isVisible());
     EXPECT_FALSE(view->picUpDown->isVisible());
     EXPECT_EQ(view->lblMoveMode[0]->text(), QStringLiteral("繰下げ"));
-    EXPECT_EQ(view->lblMoveMode[1]->text(), QStringLiteral("休止"));
+    EXPECT_TRUE(view->lblMoveMode[1]->text().isEmpty());
 
     QTest::mouseClick(view->chkShowSchedule, Qt::LeftButton, {}, QPoint(6, view->chkShowSchedule->height() / 2));
     EXPECT_TRUE(view->picUpDown->isVisible());
@@ -231,7 +239,8 @@ TEST_F(UtilMenuTest, DayViewShowsTheStoredDayAndItsShift)
     EXPECT_EQ(back(view->sstBroadcast, 1, 1), kLaterColour);
     EXPECT_EQ(back(view->sstBroadcast, 3, 2), kDroppedColour);
     EXPECT_EQ(cell(view->sstBgm, 1, 1), QStringLiteral("23:10:00"));
-    EXPECT_EQ(back(view->sstBgm, 2, 1), kDroppedColour);   // moved past the pause: dropped
+    EXPECT_EQ(back(view->sstBgm, 1, 1), kLaterColour);
+    EXPECT_EQ(back(view->sstBgm, 2, 1), kDayViewBack);
     QTest::mouseClick(view->chkShowSchedule, Qt::LeftButton, {}, QPoint(6, view->chkShowSchedule->height() / 2));
     EXPECT_EQ(cell(view->sstBroadcast, 1, 1), QStringLiteral("12:00:00"));
     EXPECT_EQ(back(view->sstBroadcast, 1, 1), kDayViewBack);
@@ -241,6 +250,19 @@ TEST_F(UtilMenuTest, DayViewShowsTheStoredDayAndItsShift)
     EXPECT_TRUE(form->isVisible());
     EXPECT_TRUE(form->isEnabled());
     EXPECT_FALSE(menu->isVisible());
+}
+
+TEST_F(UtilMenuTest, ADayWithoutEntriesOffersNoAppliedView)
+{
+    withShifts = false;   // the one pause is on another day
+    frmUtilMenu *form = open(writeExport(exportFile()));
+    ASSERT_NE(form, nullptr);
+    QTest::mouseClick(form->cmdMenu[0], Qt::LeftButton);
+    frmUtilDayStep *view = frmUtilDayStep::loaded();
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(view->chkShowSchedule->isVisible());
+    EXPECT_FALSE(view->picUpDown->isVisible());
+    EXPECT_EQ(cell(view->sstBroadcast, 1, 2), QStringLiteral("23:55:00"));
 }
 
 TEST_F(UtilMenuTest, ShiftViewListsTheTableAndMarksTheCalendar)
@@ -267,7 +289,7 @@ TEST_F(UtilMenuTest, ShiftViewListsTheTableAndMarksTheCalendar)
     EXPECT_EQ(fniCalendarPattern(view->calendar().cells(), 5), 5);
     EXPECT_EQ(cell(view->sstMonth, 3, 4), QStringLiteral("*  5"));
     EXPECT_EQ(cell(view->sstMonth, 3, 6), QStringLiteral("5"));
-    EXPECT_EQ(view->calendar().cells().msDayText[5], QStringLiteral(" 繰下げ 休止"));
+    EXPECT_EQ(view->calendar().cells().msDayText[5], QStringLiteral(" 繰下げ"));
 
     // Selecting an entry of another month shows that month.
     shifts->setRow(3);
@@ -282,11 +304,33 @@ TEST_F(UtilMenuTest, ShiftViewListsTheTableAndMarksTheCalendar)
     EXPECT_TRUE(netCopyExists());
 }
 
+TEST_F(UtilMenuTest, WithoutShiftsTheCalendarWaitsForAnEntry)
+{
+    withShifts = false;
+    frmUtilMenu *form = open(writeExport(exportFile()));
+    ASSERT_NE(form, nullptr);
+    QTest::mouseClick(form->cmdMenu[1], Qt::LeftButton);
+    frmUtilMoveUpDown *view = frmUtilMoveUpDown::loaded();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(cell(view->sstUpDown[0], 1, 1).isEmpty());
+    EXPECT_TRUE(view->calendar().shownMonth().isEmpty());
+    EXPECT_TRUE(view->sstUpDown[0]->isEnabled());
+
+    view->tabMode->setCurrentIndex(1);   // the pause tab
+    EXPECT_EQ(view->calendar().shownMonth(), QStringLiteral("2024/03/"));
+    EXPECT_TRUE(view->sstUpDown[1]->isEnabled());
+    EXPECT_FALSE(view->sstUpDown[0]->isEnabled());
+    EXPECT_EQ(cell(view->sstMonth, 5, 4), QStringLiteral("*  5"));   // Thursday the 7th
+    EXPECT_EQ(view->calendar().cells().msDayText[7], QStringLiteral(" 休止"));
+}
+
 TEST_F(UtilMenuTest, AnnualViewMergesTheUnitsDaysEveryTimeAlike)
 {
     unitTable = imageTable;
     const QDate differs(kYear + 1, 5, 1);
     unitTable[QDate(kYear, 1, 1).daysTo(differs) + 1] = char(7);
+    const auto unitIp = gState().gbUnitIp;
+    const int startYear = gState().giStartYear;
     frmUtilMenu *form = open(writeExport(exportFile()));
     ASSERT_NE(form, nullptr);
     for (int round = 0; round < 2; ++round) {
@@ -300,6 +344,15 @@ TEST_F(UtilMenuTest, AnnualViewMergesTheUnitsDaysEveryTimeAlike)
             EXPECT_FALSE(hidden->isVisible()) << hidden->objectName().toStdString();
         EXPECT_EQ(view->lblColorSample[0]->text(), QStringLiteral("週間スケジュール"));
         EXPECT_EQ(view->screen().UnitShiftText.size(), kYearMarkDataSize);
+        // The unit's day shows as a special day: its month in the first grid.
+        view->cboYear->setCurrentIndex(1);
+        emit view->cboYear->activated(1);
+        view->cboMonth->setCurrentIndex(4);
+        emit view->cboMonth->activated(4);
+        const int col = differs.dayOfWeek() % 7 + 1;
+        const int row = gfniWeekRow(1, col, col);
+        EXPECT_EQ(view->sstMonth[0]->GetText(col, row).trimmed(), QStringLiteral("7"));
+        EXPECT_EQ(back(view->sstMonth[0], col, row), std::uint32_t(dcSpecialDay));
         QTest::keyClick(view, Qt::Key_Escape);
         QTRY_VERIFY(view.isNull());
         EXPECT_TRUE(form->isVisible());
@@ -315,6 +368,9 @@ TEST_F(UtilMenuTest, AnnualViewMergesTheUnitsDaysEveryTimeAlike)
     QTest::mouseClick(form->cmdBack, Qt::LeftButton);
     QTRY_VERIFY(mainMenuShowing());
     EXPECT_FALSE(netCopyExists());
+    EXPECT_EQ(gState().gbUnitIp, unitIp);
+    EXPECT_EQ(gState().giStartYear, startYear);
+    EXPECT_TRUE(gState().gfSchoolMode);
 }
 
 TEST_F(UtilMenuTest, AViewWithoutTheFilesDatabaseGivesTheMenuBack)
