@@ -11,13 +11,14 @@ void gsbPrintBehindPalette(QWidget &screen, int iPrintMode, const std::function<
 {
     const QPointer<QWidget> alive(&screen);
     screen.setEnabled(false);
-    const bool hadPalette = frmInputPattern::isLoaded() && frmInputPattern::Get().isVisible();
+    QPointer<frmInputPattern> palette = frmInputPattern::loaded();
+    const bool hadPalette = palette && palette->isVisible();
     if (hadPalette)
-        frmInputPattern::Get().hide();
+        palette->hide();
     gsbShowPrintSetting(iPrintMode, 0, databasePath);
     if (!alive)
         return;
-    if (hadPalette && frmInputPattern::isLoaded() && (!paletteAgain || paletteAgain()))
-        frmInputPattern::Get().show();
+    if (hadPalette && palette && (!paletteAgain || paletteAgain()))
+        palette->show();
     screen.setEnabled(true);
 }

@@ -34,7 +34,7 @@ inline PrintRun printFrom(QWidget *screen, QPushButton *button, const QString &p
         run.caption = dialog->windowTitle();
         run.mode = dialog->job.giPrintMode;
         run.screenEnabled = screen->isEnabled();
-        run.paletteVisible = frmInputPattern::isLoaded() && frmInputPattern::Get().isVisible();
+        run.paletteVisible = frmInputPattern::loaded() && frmInputPattern::loaded()->isVisible();
         PromptSeam::queueAnswer(mbrOk);
         QTest::mouseClick(dialog->cmdPrint, Qt::LeftButton);
     });
@@ -56,5 +56,5 @@ inline void expectPrintedBehindPalette(const PrintRun &run, const QWidget *scree
     EXPECT_FALSE(run.paletteVisible);
     EXPECT_EQ(run.pages, pages);
     EXPECT_TRUE(screen->isEnabled());
-    EXPECT_TRUE(frmInputPattern::Get().isVisible());
+    EXPECT_TRUE(frmInputPattern::loaded()->isVisible());
 }
