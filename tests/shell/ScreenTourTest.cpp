@@ -20,7 +20,6 @@
 // A screen placed by its own rule (beside the palette, say) is marked `centred = false`.
 #include "core/MainWindowRef.h"
 #include "core/ProgramState.h"
-#include "core/StartEnvironment.h"
 #include "platform/DriveTable.h"
 #include "platform/MsgBoxCodes.h"
 #include "platform/Printers.h"
@@ -129,7 +128,6 @@ protected:
     void SetUp() override
     {
         StartUpFixture::SetUp();
-        gsbSubstituteWindowsFonts();   // the fonts the program shows, as its start gives them
         // One labelled stick, whatever this machine has mounted.
         const QString stick = programFile(QStringLiteral("media/QVRSTICK"));
         QDir().mkpath(stick);
