@@ -8,6 +8,7 @@
 #include "editors/frmSetMessage.h"
 #include "editors/frmShowSchedule.h"
 #include "live/frmUtilMenu.h"
+#include "session/FileMakeUnitLink.h"
 #include "session/frmSetLanConnect.h"
 #include "shell/frmMainMenu.h"
 
@@ -42,7 +43,7 @@ void openUtilMenu()
 
 // The device-data screen names the schedule on the menu, which the next save writes into the
 // project file's header.
-void openFileMake()
+FileMakeProject menuProject()
 {
     FileMakeProject project;
     if (frmMainMenu *menu = frmMainMenu::loaded()) {
@@ -55,8 +56,12 @@ void openFileMake()
                 menu->projectFiles().setScheduleName(name);
         };
     }
-    frmFileMake::openFromMenu(project);
+    return project;
 }
+
+void openFileMake() { frmFileMake::openFromMenu(menuProject()); }
+
+void openFileWrite() { frmFileMake::openFromMenu(menuProject(), mkUnit, &FileMakeUnitLink::create); }
 }
 
 // Entries without an opener belong to screens of the schedule editors, the device data, the
@@ -75,7 +80,7 @@ const std::vector<MenuScreen> &gMenuScreens()
         {11, QStringLiteral("frmNetManualBroadcast"), QStringLiteral("手動放送を行います。"), nullptr},
         {12, QStringLiteral("frmNetDayStep"), QStringLiteral("本日のスケジュールを確認、修正します。"), nullptr},
         {13, QStringLiteral("frmNetMoveUpDown"), QStringLiteral("放送時刻の繰上げ・繰下げ、放送休止を設定します。"), nullptr},
-        {14, QStringLiteral("frmFileMake"), QStringLiteral("QVR-X740にスケジュール、音声ファイルの書き込みを行います。"), nullptr},
+        {14, QStringLiteral("frmFileMake"), QStringLiteral("QVR-X740にスケジュール、音声ファイルの書き込みを行います。"), openFileWrite},
         {15, QStringLiteral("frmNetReceive"), QStringLiteral("QVR-X740からスケジュール、音源、リモート放送の履歴を読み込みます。"), nullptr},
         {16, QStringLiteral("frmNetDayStep"), QStringLiteral("本日スケジュールを確認します。"), nullptr},
         {17, QStringLiteral("frmNetYear"), QStringLiteral("年間スケジュールを変更します。"), nullptr},
