@@ -130,12 +130,17 @@ QVariant Statement::value(int column) const
     }
 }
 
-QVariant Statement::value(const QString &column) const
+QVariant Statement::value(QAnyStringView column) const
 {
-    for (int i = 0; i < columnCount(); ++i)
-        if (columnName(i).compare(column, Qt::CaseInsensitive) == 0)
-            return value(i);
-    throw DbError(DbErrorNo::FieldNotFound, QStringLiteral("no such column: %1").arg(column));
+    if (!m_columnsMapped) {
+        for (int i = 0; i < columnCount(); ++i)
+            m_columns.add(columnName(i));
+        m_columnsMapped = true;
+    }
+    const int index = m_columns.indexOf(column);
+    if (index < 0)
+        throw DbError(DbErrorNo::FieldNotFound, QStringLiteral("no such column: %1").arg(column.toString()));
+    return value(index);
 }
 
 int Statement::columnCount() const { return sqlite3_column_count(m_stmt); }
