@@ -7,8 +7,7 @@
 #include <QAnyStringView>
 #include <QString>
 #include <QStringView>
-#include <functional>
-#include <unordered_map>
+#include <vector>
 
 class ColumnMap {
 public:
@@ -18,10 +17,13 @@ public:
     int indexOf(QAnyStringView name) const;
 
 private:
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(QStringView name) const noexcept;
+    struct Slot {
+        QString folded;   // the name case-folded; empty for a free slot
+        int column = -1;
     };
-    std::unordered_map<QString, int, Hash, std::equal_to<>> m_index;
+    int find(QStringView folded, std::size_t hash) const;
+    void grow();
+
+    std::vector<Slot> m_slots;   // open addressing; a power of two, at most half full
     int m_count = 0;
 };

@@ -51,10 +51,14 @@ public:
     QVariant value(int column) const;
     // By name, case-insensitively; the names are mapped on the first such call.
     QVariant value(QAnyStringView column) const;
+    // value(column).toInt(), without the detour through QVariant for a stored integer.
+    int intValue(QAnyStringView column) const;
     int columnCount() const;
     QString columnName(int column) const;
 
 private:
+    int columnIndex(QAnyStringView column) const;
+
     Database &m_db;
     sqlite3_stmt *m_stmt = nullptr;
     mutable ColumnMap m_columns;
