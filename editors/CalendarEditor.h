@@ -47,9 +47,6 @@ public:
 
     // The annual screen this editor works in front of; null when it is gone.
     static frmPrgYear *yearScreen();
-    // Takes the close box and the other system buttons off a screen's frame in the main
-    // window: the calendar screens close only through their own back buttons.
-    static void removeSystemButtons(QWidget *screen);
 
 protected:
     CalendarEditor(const QString &name, const QString &caption);
@@ -111,7 +108,12 @@ protected:
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+    // The print button's job, and whether the palette shows again after the dialog.
+    virtual int printMode() const = 0;
+    virtual bool paletteAfterPrint() const { return true; }
+
 private:
+    void cmdPrint_Click();
     static void showChild(CalendarEditor *editor);
     void showCellTip(SpreadGrid *grid, QPoint at);
 

@@ -2,11 +2,13 @@
 
 #include "core/Cp932.h"
 #include "core/ProgramState.h"
+#include "core/ScreenKit.h"
 #include "core/mdlDisplayText.h"
 #include "core/mdlErrorReport.h"
 #include "editors/frmPrgYear.h"
 #include "platform/SpreadGrid.h"
 #include "platform/Twips.h"
+#include "printing/frmSetPrinter.h"
 #include "schedule/mdlPalette.h"
 
 #include <QGroupBox>
@@ -72,11 +74,11 @@ frmPrgBase::frmPrgBase()
     picWeek->setVisible(school);
     fraSaturday->setVisible(school);
     if (school) {
-        setFixedSize(Twips::toPixels(9135), Twips::toPixels(3975));
+        setFormSize(this, 9135, 3975);
         cmdPrint->setGeometry(Twips::toPixels(6360, 3360, 1200, 420));
         cmdBack->setGeometry(Twips::toPixels(7680, 3360, 1200, 420));
     } else {
-        setFixedSize(Twips::toPixels(4575), Twips::toPixels(3255));
+        setFormSize(this, 4575, 3255);
         cmdPrint->setGeometry(Twips::toPixels(4575 - 2640, 2520, 1200, 420));
         cmdBack->setGeometry(Twips::toPixels(4575 - 2640 + 1320, 2520, 1200, 420));
     }
@@ -164,3 +166,5 @@ void frmPrgBase::paintCells(SpreadGrid &grid, const CellBlock &block)
 }
 
 void frmPrgBase::cmdBack_Click() { returnToYear(mfChanged); }
+
+int frmPrgBase::printMode() const { return gState().gfSchoolMode ? pmWeeklyBase : pmMonthlyBase; }

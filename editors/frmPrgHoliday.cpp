@@ -1,12 +1,14 @@
 #include "editors/frmPrgHoliday.h"
 
 #include "core/ProgramState.h"
+#include "core/ScreenKit.h"
 #include "core/mdlDisplayText.h"
 #include "editors/frmPrgYear.h"
 #include "editors/mdlHolidaySchedule.h"
 #include "platform/SpreadGrid.h"
 #include "platform/SystemBeep.h"
 #include "platform/Twips.h"
+#include "printing/frmSetPrinter.h"
 #include "schedule/YearGridCells.h"
 #include "schedule/mdlCalendar.h"
 #include "schedule/mdlMonthCalendar.h"
@@ -27,7 +29,7 @@ const CellBlock kYear{1, 1, kMonths, kDays};
 
 frmPrgHoliday::frmPrgHoliday() : CalendarEditor(QStringLiteral("frmPrgHoliday"), QStringLiteral("休日スケジュール"))
 {
-    setFixedSize(Twips::toPixels(11850), Twips::toPixels(4875));
+    setFormSize(this, 11850, 4875);
     picHoliday = new QWidget(this);
     picHoliday->setObjectName(QStringLiteral("picHoliday"));
     picHoliday->setGeometry(Twips::toPixels(105, 105, 11640, 3885));
@@ -122,3 +124,5 @@ void frmPrgHoliday::paintCells(const CellBlock &block)
 }
 
 void frmPrgHoliday::cmdBack_Click() { returnToYear(mfChanged); }
+
+int frmPrgHoliday::printMode() const { return pmHoliday; }

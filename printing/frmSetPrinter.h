@@ -7,11 +7,14 @@
 // The job variables live in `job` (PrintJob.h); the margins, line width and printer chosen
 // last outlive the dialog for the rest of the program run (ProgramState::print).
 
+#include "core/SingleInstance.h"
 #include "printing/PrintJob.h"
 
+#include <QDate>
 #include <QDialog>
 #include <array>
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -37,23 +40,26 @@ enum PrintModeCode : int {
     pmDeviceSettings = 12,
     pmErrorInfo = 13,
     pmWeeklyBase = 14,
+    pmReducedCalendar = 110, // job 10 with the reduced calendar as its first target
 };
 
-class frmSetPrinter : public QDialog {
+class frmSetPrinter : public QDialog, public SingleInstance<frmSetPrinter> {
     Q_OBJECT
 public:
     // Builds and loads the dialog for the job `printMode`; `printMode` outside the known jobs is
     // a fatal error report.
     explicit frmSetPrinter(int printMode, QWidget *parent = nullptr);
     ~frmSetPrinter() override;
-    // The open dialog, or null.
-    static frmSetPrinter *loaded();
 
     // Where the page header takes the open project's name from (the main menu registers it).
     static void setFileNameSource(std::function<QString()> source);
 
     PrintJob job;
     int &giPatternNo;
+    // The database the layouts read: the opening screen's; empty for the open project.
+    QString databasePath;
+    // The PC's date: the current year of the calendar jobs.
+    std::function<QDate()> clock = &QDate::currentDate;
     int miDefaultPrinter = -1;
     int miLastYear = 0;
     bool mfPrintStop = false;
@@ -119,6 +125,12 @@ private:
     bool fnfPrintChecks();
     void startJob(bool preview);
     bool runLayout();
+    struct MonthRange {
+        int firstYear, lastYear, firstMonth, lastMonth;
+    };
+    // The calendar jobs' range; none after telling the operator the current year has no data.
+    std::optional<MonthRange> printRange();
+    void optObject_MouseUp();
     void sbMonthRule(int side);
     void setOrientation(bool landscape);
     bool landscape() const;
