@@ -27,7 +27,8 @@ constexpr std::uint8_t EndOfList = 0xFF;
 }
 
 // The kind byte of a shift record; received kinds other than these are kept as they came.
-enum ShiftKind { skNone = 0, skEarlier = 1, skLater = 2 };
+// skPause names a pause where a kind value stands for either.
+enum ShiftKind { skNone = 0, skEarlier = 1, skLater = 2, skPause = 9 };
 
 // "繰上げ" or "繰下げ"; empty for any other kind.
 QString gfnsShiftKindWord(int kind);
