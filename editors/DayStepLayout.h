@@ -16,6 +16,7 @@ class QComboBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
+class QObject;
 class QLineEdit;
 class QListWidget;
 class QPushButton;

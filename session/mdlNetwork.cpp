@@ -6,12 +6,16 @@
 #include "core/frmDlgProgress.h"
 #include "core/mdlErrorReport.h"
 #include "core/mdlFile.h"
+#include "core/mdlInput.h"
 #include "core/mdlMsg.h"
+#include "platform/MsgBoxCodes.h"
 #include "link/LanFrame.h"
 #include "session/NetStatusStrip.h"
 #include "session/frmNetLog.h"
 
 #include <QAbstractButton>
+#include <QLineEdit>
+#include <QtEndian>
 #include <QEventLoop>
 #include <QFile>
 #include <QPointer>
@@ -98,6 +102,42 @@ void gsbNetSessionClose(QWidget *screen, bool unloadHub)
         while (hub && hub->isLoaded() && hub->tcpSock->State() == 7)
             waitMs(hub->timing.closePollMs);
     }
+}
+
+bool gfnfNetFormExit(QWidget *, bool fEdited)
+{
+    if (fEdited && gfniShowMsg(49) != mbrYes)
+        return false;
+    if (frmNetLog *hub = frmNetLog::loaded())
+        hub->NetMode = NetModeCode::nmNone;
+    return true;
+}
+
+void gsbSoundExistTable(const QByteArray &block, std::vector<bool> &chime, std::vector<bool> &message)
+{
+    // Slot n of the file information describes sound n: its playing time at +12.
+    constexpr int firstSlot = 6181, slotSize = 16, duration = 12;
+    const auto present = [&](int id) {
+        const int at = firstSlot + slotSize * (id - 1) + duration;
+        return at + 4 <= block.size() && qFromLittleEndian<quint32>(block.constData() + at) > 0;
+    };
+    chime.assign(32, false);
+    message.assign(100, false);
+    chime[0] = chime[31] = message[0] = true;
+    for (int n = 1; n <= 30; ++n)
+        chime[n] = present(n);
+    for (int n = 1; n <= 99; ++n)
+        message[n] = present(100 + n);
+}
+
+bool gfnvCheckSoundChannel(QLineEdit *box, const std::vector<bool> &table)
+{
+    const int channel = qRound(box->text().toDouble());
+    if (channel >= 0 && channel < int(table.size()) && table[std::size_t(channel)])
+        return true;
+    gfniShowMsg(154);
+    gsbSetFocusSafe(box);
+    return false;
 }
 
 void gsbSendActMode(quint8 mode)

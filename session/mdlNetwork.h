@@ -6,8 +6,10 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <vector>
 
 class QVRTcpipSocket;
+class QLineEdit;
 class QWidget;
 
 // Opens a session for `screen`: unloads a hub still loaded, loads it with the screen as its
@@ -19,6 +21,17 @@ QVRTcpipSocket *gsbNetSessionOpen(QWidget *screen, quint8 connectMode);
 void gsbNetSessionClose(QWidget *screen, bool unloadHub);
 // Shows the communication log when the screen's "chkNetLog" is checked, else hides it.
 void gsbNetLogShow(QWidget *screen);
+
+// Leaving a network screen: with unsent edits asks message 49 and answers false on No;
+// otherwise the session goes idle (nmNone) and the answer is true.
+bool gfnfNetFormExit(QWidget *screen, bool fEdited);
+// Which chimes (0-31) and messages (0-99) have a sound in the unit, from a file-information
+// frame 0xA2: a sound counts when its slot's playing time is above 0. Chime 0, chime 31 and
+// message 0 always count.
+void gsbSoundExistTable(const QByteArray &block, std::vector<bool> &chime, std::vector<bool> &message);
+// Whether the channel in the box has a sound by the table; when not (or the channel lies
+// outside the table), message 154 and the focus back in the box.
+bool gfnvCheckSoundChannel(QLineEdit *box, const std::vector<bool> &table);
 
 // Operation mode 1 (automatic broadcast) or 0 (standby), as 0xAB.
 void gsbSendActMode(quint8 mode);

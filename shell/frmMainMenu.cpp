@@ -133,6 +133,7 @@ frmMainMenu::frmMainMenu()
     mNetMenuHook.frameDumpChecked = [this] { return mnuDebugFileOutNetTextLog->isChecked(); };
     mNetMenuHook.showNetLogChecked = [this] { return mnuDebugShowNetLog->isChecked(); };
     mNetMenuHook.reReadSettings = [this] { msbGetSetting(false); };
+    mNetMenuHook.msbGetSetting = [this](bool fNetwork) { msbGetSetting(fNetwork); };
     gsbSetNetMenuHook(&mNetMenuHook);
     // Printed pages name the open project as the menu shows it.
     frmSetPrinter::setFileNameSource([this] { return mFiles.display().lblLoadFileName; });

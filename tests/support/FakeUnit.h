@@ -88,3 +88,4 @@ private:
 // The built-in rows of the command table (FakeUnitCommands.cpp).
 void addSessionCommands(FakeUnit &unit);
 void addTransferCommands(FakeUnit &unit);
+void addTodayCommands(FakeUnit &unit);
