@@ -11,7 +11,7 @@
 
 #include "core/SingleInstance.h"
 #include "editors/DayStepLayout.h"
-#include "live/mdlUpDownRule.h"
+#include "live/mdlApplyUpDown.h"
 #include "platform/Database.h"
 
 #include <QByteArray>

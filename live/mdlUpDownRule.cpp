@@ -1,299 +1,165 @@
 #include "live/mdlUpDownRule.h"
 
-#include "core/mdlDisplayText.h"
-#include "live/mdlTodaySchedule.h"
-#include "platform/Database.h"
-
 namespace {
 
-constexpr qint64 kDay = 24 * 3600;
+constexpr int kDaySeconds = 24 * 3600;
 
-// Seconds from midnight of the reference day; the calendar day is floor(seconds / day).
-qint64 secondsOf(const ClockTime &t) { return qint64(t.hour) * 3600 + t.minute * 60 + t.second; }
-qint64 dayOf(qint64 seconds) { return seconds >= 0 ? seconds / kDay : -((-seconds + kDay - 1) / kDay); }
+int secondsOf(const ClockTime &time) { return time.hour * 3600 + time.minute * 60 + time.second; }
 
-ClockTime timeOfDay(qint64 seconds)
+// Every time is placed on the reference's calendar day and all sums are normalised, so moving
+// a time can cross midnight into the day before or after. UTC keeps the sums free of clock
+// changes.
+QDateTime onDay(const QDate &day, int seconds) { return QDateTime(day, QTime(0, 0), Qt::UTC).addSecs(seconds); }
+
+void setTime(ClockTime &time, const QDateTime &when)
 {
-    const qint64 s = seconds - dayOf(seconds) * kDay;
-    return {int(s / 3600), int(s / 60 % 60), int(s % 60)};
-}
-
-// A time compared within its day, an end of 24:00:00 at the day's end.
-qint64 dayPosition(const ClockTime &t) { return t.hour >= 24 ? kDay : secondsOf(t); }
-
-QString timeText(const ClockTime &t, bool withSeconds) { return gfnsTimeText(t.hour, t.minute, t.second, withSeconds); }
-
-struct StoredStep {
-    ClockTime time;
-    int joinSeq = 0, joinFlg = 0, chime = 0, message = 0, repeat = 1, timeStamp = 0;
-    QString comment;
-};
-
-struct Period {
-    ClockTime start, end;
-};
-
-Period periodOf(const Statement &rows)
-{
-    return {{rows.value(0).toInt(), rows.value(1).toInt(), rows.value(2).toInt()},
-            {rows.value(3).toInt(), rows.value(4).toInt(), rows.value(5).toInt()}};
-}
-
-QVariantList periodParams(int patternNo, const Period &p)
-{
-    return {patternNo, p.start.hour, p.start.minute, p.start.second, p.end.hour, p.end.minute, p.end.second};
-}
-
-// The period rule on one row, its mark kept.
-std::uint8_t applyRange(const UpDownSetting &setting, int row, Period &period, UpDownResult &result)
-{
-    const std::uint8_t code = fnbUpDownRange(setting, period.start, period.end);
-    UpDownRowMark mark = gfnPeriodMark(row, period.start, period.end, code, setting.meUpDown);
-    if (!mark.colours.empty())
-        result.mfUpDownMarked = true;
-    result.step.push_back(std::move(mark));
-    return code;
-}
-
-const QString kPeriodFields = QStringLiteral(
-    "fldStartHour, fldStartMinute, fldStartSecond, fldEndHour, fldEndMinute, fldEndSecond");
-
-void applySteps(Database &db, const UpDownSetting &setting, int source, int target, bool useSecond, UpDownResult &result)
-{
-    std::vector<StoredStep> steps;
-    {
-        Statement rows(db, QStringLiteral("SELECT fldHour, fldMinute, fldSecond, fldJoinSeq, fldJoinFlg, fldChime, "
-                                          "fldMessage, fldMesRepeat, fldTimeStamp, fldComment FROM tblBroadcast "
-                                          "WHERE fldPatternNo = ? ORDER BY fldHour, fldMinute, fldSecond, fldJoinSeq"),
-                       {source});
-        while (rows.next())
-            steps.push_back({{rows.value(0).toInt(), rows.value(1).toInt(), rows.value(2).toInt()},
-                             rows.value(3).toInt(), rows.value(4).toInt(), rows.value(5).toInt(),
-                             rows.value(6).toInt(), rows.value(7).toInt(), rows.value(8).toInt(),
-                             rows.value(9).toString()});
-    }
-    int row = 0;
-    for (StoredStep &step : steps) {
-        ++row;
-        const std::uint8_t code = gfnbUpDownStep(setting, step.time);
-        if (code != kUpDownKept) {
-            result.broadcast.push_back(
-                gfnStepMark(row, step.time, step.joinSeq != 0, code, setting.meUpDown, useSecond));
-            result.mfUpDownMarked = true;
-        }
-        if (code == kUpDownDropped)
-            continue;
-        db.execute(QStringLiteral("INSERT INTO tblBroadcast (fldPatternNo, fldHour, fldMinute, fldSecond, fldJoinSeq, "
-                                  "fldJoinFlg, fldComment, fldChime, fldMessage, fldMesRepeat, fldTimeStamp) "
-                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                   {target, step.time.hour, step.time.minute, step.time.second, step.joinSeq, step.joinFlg,
-                    step.comment, step.chime, step.message, step.repeat, step.timeStamp});
-    }
-}
-
-void applyInterval(Database &db, const UpDownSetting &setting, int source, int target, UpDownResult &result)
-{
-    struct Interval {
-        Period period;
-        QVariantList rest;   // fldInterval, fldBroadcast1-6
-    };
-    std::vector<Interval> intervals;
-    {
-        Statement rows(db, QStringLiteral("SELECT %1, fldInterval, fldBroadcast1, fldBroadcast2, fldBroadcast3, "
-                                          "fldBroadcast4, fldBroadcast5, fldBroadcast6 FROM tblInterval "
-                                          "WHERE fldPatternNo = ?").arg(kPeriodFields),
-                       {source});
-        while (rows.next()) {
-            Interval interval{periodOf(rows), {}};
-            for (int col = 6; col <= 12; ++col)
-                interval.rest << rows.value(col);
-            intervals.push_back(interval);
-        }
-    }
-    for (Interval &interval : intervals) {
-        if (applyRange(setting, 7, interval.period, result) == kUpDownDropped)
-            continue;
-        db.execute(QStringLiteral("INSERT INTO tblInterval (fldPatternNo, %1, fldInterval, fldBroadcast1, fldBroadcast2, "
-                                  "fldBroadcast3, fldBroadcast4, fldBroadcast5, fldBroadcast6) "
-                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)").arg(kPeriodFields),
-                   periodParams(target, interval.period) + interval.rest);
-    }
-}
-
-void applyBgm(Database &db, const UpDownSetting &setting, int source, int target, UpDownResult &result)
-{
-    struct Bgm {
-        Period period;
-        QString comment;
-        int message = 0;
-    };
-    std::vector<Bgm> periods;
-    {
-        Statement rows(db, QStringLiteral("SELECT %1, fldComment, fldMessage FROM tblBgm WHERE fldPatternNo = ? "
-                                          "ORDER BY fldStartHour, fldStartMinute, fldStartSecond").arg(kPeriodFields),
-                       {source});
-        while (rows.next())
-            periods.push_back({periodOf(rows), rows.value(6).toString(), rows.value(7).toInt()});
-    }
-    int row = 0;
-    for (Bgm &bgm : periods) {
-        if (applyRange(setting, ++row, bgm.period, result) == kUpDownDropped)
-            continue;
-        db.execute(QStringLiteral("INSERT INTO tblBgm (fldPatternNo, %1, fldComment, fldMessage) "
-                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)").arg(kPeriodFields),
-                   periodParams(target, bgm.period) << bgm.comment << bgm.message);
-    }
+    const QTime t = when.time();
+    time = {t.hour(), t.minute(), t.second()};
 }
 
 } // namespace
 
-std::uint32_t gfnlShiftColour(int kind)
-{
-    switch (kind) {
-    case skEarlier: return kEarlierColour;
-    case skLater: return kLaterColour;
-    default: return kDroppedColour;
-    }
-}
-
 std::uint8_t fnbUpDownTime(const UpDownSetting &setting, int which, int kind, ClockTime &time)
 {
-    if (kind != skEarlier && kind != skLater && kind != skPause)
+    QDateTime reference;
+    int minutes = 0;
+    if (kind == skEarlier || kind == skLater) {
+        reference = setting.mdUpDownTime;
+        minutes = setting.miAddMinute;
+    } else if (kind == skPause) {
+        reference = setting.mdSuspendTime;
+    } else {
         return kUpDownKept;
-    const QDateTime &reference = kind == skPause ? setting.mdSuspendTime : setting.mdUpDownTime;
-    const qint64 shift = kind == skPause ? 0 : qint64(setting.miAddMinute) * 60;
-    const qint64 r = reference.time().msecsSinceStartOfDay() / 1000;
-    const qint64 t0 = r + shift;      // the reference moved
-    const qint64 t = secondsOf(time); // the time on the reference's day
-    const qint64 moved = t + shift;
+    }
+    const QDate day = reference.date();
+    const QTime at = reference.time();
+    const QDateTime r = onDay(day, at.hour() * 3600 + at.minute() * 60 + at.second());
+    const QDateTime t0 = r.addSecs(minutes * 60);
+    const QDateTime t = onDay(day, secondsOf(time));
+    const QDateTime moved = t.addSecs(minutes * 60);
 
     if (t < r) {
         if (t < t0)
             return kUpDownKept;
-        // Only an earlier shift gets here: the time lies in the stretch the shift overruns.
-        if (which == udStep)
+        // Only an earlier shift gets here: the time lies in the stretch it overruns.
+        switch (which) {
+        case udStep:
             return kUpDownDropped;
-        if (which == udStart) {
-            if (t == t0 || (dayOf(t0) < dayOf(t) && t == 0))
+        case udStart:
+            if (t == t0)
                 return kUpDownKept;
-            time = dayOf(t0) < dayOf(t) ? ClockTime{0, 0, 0} : timeOfDay(t0);
+            if (t0.date() < t.date()) {
+                if (secondsOf(time) == 0)
+                    return kUpDownKept;
+                time = {0, 0, 0};
+                return kUpDownMoved;
+            }
+            setTime(time, t0);
             return kUpDownMoved;
-        }
-        if (dayOf(t0) != dayOf(t))
-            return kUpDownDropped;
-        if (t0 == t)
+        default:
+            if (t0.date() != t.date())
+                return kUpDownDropped;
+            if (t0 < t) {
+                setTime(time, t0);
+                return kUpDownMoved;
+            }
             return kUpDownKept;
-        time = timeOfDay(t0);
-        return kUpDownMoved;
+        }
     }
 
     bool dayTest = true;
-    if (time.hour >= 24) {
-        // An end of 24:00:00 stays under a later shift.
+    if (time.hour == 24) {
         if (moved > t)
-            return kUpDownKept;
+            return kUpDownKept;   // the end of the day stays the end of the day
         dayTest = false;
     }
-    if (dayTest && dayOf(moved) != dayOf(t)) {
-        // The shift carried the time over midnight.
-        const bool earlier = dayOf(moved) < dayOf(t);
-        if (which == udStart && earlier)
-            time = {0, 0, 0};
-        else if (which == udEnd && !earlier)
-            time = {24, 0, 0};
-        else
+    if (dayTest && moved.date() != t.date()) {
+        switch (which) {
+        case udStart:
+            if (moved.date() < t.date()) {
+                time = {0, 0, 0};
+                return kUpDownMoved;
+            }
             return kUpDownDropped;
-        return kUpDownMoved;
+        case udEnd:
+            if (moved.date() > t.date()) {
+                time = {24, 0, 0};
+                return kUpDownMoved;
+            }
+            return kUpDownDropped;
+        default:
+            return kUpDownDropped;
+        }
     }
     if (which != udEnd && kind == skPause)
         return kUpDownDropped;
-    time = timeOfDay(moved);
+    setTime(time, moved);
     return kUpDownMoved;
 }
 
 std::uint8_t fnbUpDownRange(const UpDownSetting &setting, ClockTime &start, ClockTime &end)
 {
     std::uint8_t code = 0;
-    switch (fnbUpDownTime(setting, udStart, setting.meUpDown, start)) {
-    case kUpDownMoved: code += kUpDownStartMoved; break;
-    case kUpDownDropped: return kUpDownDropped;
-    }
-    switch (fnbUpDownTime(setting, udEnd, setting.meUpDown, end)) {
-    case kUpDownMoved: code += kUpDownEndMoved; break;
-    case kUpDownDropped: return kUpDownDropped;
-    }
-    if (dayPosition(start) >= dayPosition(end))
+    std::uint8_t result = fnbUpDownTime(setting, udStart, setting.meUpDown, start);
+    if (result == kUpDownDropped)
+        return kUpDownDropped;
+    if (result == kUpDownMoved)
+        code += 1;
+    result = fnbUpDownTime(setting, udEnd, setting.meUpDown, end);
+    if (result == kUpDownDropped)
+        return kUpDownDropped;
+    if (result == kUpDownMoved)
+        code += 2;
+    if (secondsOf(start) >= secondsOf(end))
         return kUpDownDropped;
     if (fnbUpDownTime(setting, udStart, setting.meSuspend, start) != kUpDownKept)
         return kUpDownDropped;
-    ClockTime paused = end;
-    switch (fnbUpDownTime(setting, udEnd, setting.meSuspend, paused)) {
-    case kUpDownDropped:
+    result = fnbUpDownTime(setting, udEnd, setting.meSuspend, end);
+    if (result == kUpDownDropped)
         return kUpDownDropped;
-    case kUpDownMoved: {
+    if (result == kUpDownMoved) {
         // The period runs on past the pause: it ends there.
         const QTime pause = setting.mdSuspendTime.time();
-        const ClockTime cut{pause.hour(), pause.minute(), pause.second()};
-        if (secondsOf(end) != secondsOf(cut)) {
-            end = cut;
-            code += kUpDownEndCut;
+        const ClockTime pauseTime{pause.hour(), pause.minute(), pause.second()};
+        if (secondsOf(end) != secondsOf(pauseTime)) {
+            end = pauseTime;
+            code += 10;
         }
-        break;
-    }
     }
     return code;
 }
 
 std::uint8_t gfnbUpDownStep(const UpDownSetting &setting, ClockTime &time)
 {
-    const std::uint8_t code = fnbUpDownTime(setting, udStep, setting.meUpDown, time);
+    std::uint8_t code = fnbUpDownTime(setting, udStep, setting.meUpDown, time);
+    // The pause is tested on the time as the shift left it.
     if (code != kUpDownDropped && fnbUpDownTime(setting, udStep, setting.meSuspend, time) != kUpDownKept)
-        return kUpDownDropped;
+        code = kUpDownDropped;
     return code;
 }
 
-UpDownRowMark gfnStepMark(int row, const ClockTime &time, bool follower, std::uint8_t code, int shiftKind,
-                          bool withSeconds)
+std::uint32_t gfnlShiftColour(int kind)
 {
-    UpDownRowMark mark{row, {}, {}};
-    if (code == kUpDownKept)
-        return mark;
-    mark.texts.emplace_back(1, follower ? QStringLiteral("↓　") : timeText(time, withSeconds));
-    if (code == kUpDownDropped) {
-        for (int col = 1; col <= 5; ++col)
-            mark.colours.emplace_back(col, kDroppedColour);
-    } else {
-        mark.colours.emplace_back(1, gfnlShiftColour(shiftKind));
+    switch (kind) {
+    case 1:
+        return kEarlierColour;
+    case 2:
+        return kLaterColour;
+    default:
+        return kDroppedColour;
     }
-    return mark;
 }
 
-UpDownRowMark gfnPeriodMark(int row, const ClockTime &start, const ClockTime &end, std::uint8_t code, int shiftKind)
+PeriodMarks gfnPeriodMarks(std::uint8_t code, int shiftKind)
 {
-    UpDownRowMark mark{row, {{1, timeText(start, false)}, {2, timeText(end, false)}}, {}};
+    PeriodMarks marks;
     if (code == kUpDownDropped) {
-        for (int col = 1; col <= 3; ++col)
-            mark.colours.emplace_back(col, kDroppedColour);
-        return mark;
+        marks.dropped = true;
+        return marks;
     }
     if (code % 2 == 1)
-        mark.colours.emplace_back(1, gfnlShiftColour(shiftKind));
-    if (code >= kUpDownEndMoved)
-        mark.colours.emplace_back(2, code >= kUpDownEndCut ? kCutBackColour : gfnlShiftColour(shiftKind));
-    return mark;
-}
-
-UpDownResult sbApplyUpDown(Database &schedule, const UpDownSetting &setting, int sourcePatternNo, int targetPatternNo,
-                           bool schoolMode, bool useSecond)
-{
-    UpDownResult result;
-    Transaction rows(schedule);
-    sbDeletePatternRows(schedule, targetPatternNo);
-    applySteps(schedule, setting, sourcePatternNo, targetPatternNo, useSecond, result);
-    if (!schoolMode) {
-        applyInterval(schedule, setting, sourcePatternNo, targetPatternNo, result);
-        applyBgm(schedule, setting, sourcePatternNo, targetPatternNo, result);
-    }
-    rows.commit();
-    return result;
+        marks.startColour = gfnlShiftColour(shiftKind);
+    if (code >= 2)
+        marks.endColour = code >= 10 ? kCutBackColour : gfnlShiftColour(shiftKind);
+    return marks;
 }

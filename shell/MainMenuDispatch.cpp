@@ -8,6 +8,7 @@
 #include "editors/frmSetMessage.h"
 #include "editors/frmShowSchedule.h"
 #include "live/frmNetDayStep.h"
+#include "live/frmUtilMenu.h"
 #include "session/frmSetLanConnect.h"
 #include "shell/frmMainMenu.h"
 
@@ -24,6 +25,23 @@ void openUnitSettings() { frmSetSetting::openFromMenu(); }
 void openLanConnect() { frmSetLanConnect::openFromMenu(); }
 void openTodaySchedule() { frmNetDayStep::openFromMenu(ShowModeCode::smToday); }
 void openScheduleCheck() { frmNetDayStep::openFromMenu(ShowModeCode::smCheck); }
+
+// The unit-data view menu takes the main menu's place only once a file was accepted.
+void openUtilMenu()
+{
+    UtilMenuHost host;
+    if (QPointer<frmMainMenu> menu = frmMainMenu::loaded()) {
+        host.msbGetSetting = [menu](bool fNetwork) {
+            if (menu)
+                menu->msbGetSetting(fNetwork);
+        };
+        host.hideMainMenu = [menu] {
+            if (menu)
+                menu->msbHideMenu();
+        };
+    }
+    frmUtilMenu::openFromMenu(host);
+}
 
 // The device-data screen names the schedule on the menu, which the next save writes into the
 // project file's header.
@@ -65,7 +83,7 @@ const std::vector<MenuScreen> &gMenuScreens()
         {16, QStringLiteral("frmNetDayStep"), QStringLiteral("本日スケジュールを確認します。"), openScheduleCheck},
         {17, QStringLiteral("frmNetYear"), QStringLiteral("年間スケジュールを変更します。"), nullptr},
         {MenuService::FirmwareUpdate, QStringLiteral("frmUtilFirmUp"), QString(), openFirmwareUpdate},
-        {MenuService::UnitDataView, QStringLiteral("frmUtilMenu"), QString(), nullptr},
+        {MenuService::UnitDataView, QStringLiteral("frmUtilMenu"), QString(), openUtilMenu},
         {MenuService::SendReceive, QStringLiteral("frmNetSendReceive"), QString(), nullptr},
     };
     return screens;

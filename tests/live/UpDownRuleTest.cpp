@@ -1,258 +1,133 @@
+// The time and period rules of a shift and a pause, against the cases that decide them: the
+// stretch an earlier shift overruns, midnight on either side, the end of the day and the pause
+// cutting a period back.
 #include "live/mdlUpDownRule.h"
-#include "tests/schedule/ProjectFixture.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-constexpr int kSource = 107;
-constexpr int kTarget = 250;
+const QDate kDay(2024, 3, 5);
 
-QDateTime at(const char *time) { return QDateTime(QDate(2026, 12, 12), QTime::fromString(QLatin1String(time), "HH:mm:ss")); }
-
-UpDownSetting shift(int kind, const char *from, int minutes)
+UpDownSetting shift(int kind, int minutes, QTime from)
 {
     UpDownSetting s;
     s.meUpDown = kind;
-    s.mdUpDownTime = at(from);
-    s.miAddMinute = kind == skEarlier ? -minutes : minutes;
+    s.miAddMinute = kind == 1 ? -minutes : minutes;
+    s.mdUpDownTime = QDateTime(kDay, from);
     return s;
 }
 
-UpDownSetting pause(const char *from)
+UpDownSetting pause(QTime from)
 {
     UpDownSetting s;
     s.meSuspend = skPause;
-    s.mdSuspendTime = at(from);
+    s.mdSuspendTime = QDateTime(kDay, from);
     return s;
 }
 
-QString clock(int h, int m, int s) { return QStringLiteral("%1:%2:%3").arg(h, 2, 10, QChar('0')).arg(m, 2, 10, QChar('0')).arg(s, 2, 10, QChar('0')); }
-
-ClockTime parse(const char *text)
+std::string text(const ClockTime &t)
 {
-    const QStringList p = QString::fromLatin1(text).split(':');
-    return {p[0].toInt(), p[1].toInt(), p[2].toInt()};
+    const auto two = [](int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); };
+    return (two(t.hour) + ':' + two(t.minute) + ':' + two(t.second)).toStdString();
 }
-
-QString colourName(std::uint32_t c)
-{
-    switch (c) {
-    case 0xFFFFC0: return QStringLiteral("cyan");
-    case 0xFFC0FF: return QStringLiteral("magenta");
-    case 0x808080: return QStringLiteral("grey");
-    default: return QString::number(c, 16);
-    }
-}
-
-// A mark as "text@col colour@col ...".
-QString describe(const UpDownRowMark &mark)
-{
-    QStringList parts;
-    for (const auto &[col, text] : mark.texts)
-        parts << QStringLiteral("%1@%2").arg(text.trimmed()).arg(col);
-    for (const auto &[col, colour] : mark.colours)
-        parts << QStringLiteral("%1@%2").arg(colourName(colour)).arg(col);
-    return parts.join(' ');
-}
-
-class UpDownRule : public ProjectFixture {
-protected:
-    void addStep(const char *time, int joinSeq = 0)
-    {
-        const ClockTime t = parse(time);
-        project.execute(QStringLiteral("INSERT INTO tblBroadcast (fldPatternNo, fldHour, fldMinute, fldSecond, fldJoinSeq, "
-                                       "fldJoinFlg, fldComment, fldChime, fldMessage) VALUES (?, ?, ?, ?, ?, ?, 'c', 3, 5)"),
-                        {kSource, t.hour, t.minute, t.second, joinSeq, joinSeq > 0 || chainNext ? 1 : 0});
-    }
-    void addBgm(const char *start, const char *end)
-    {
-        const ClockTime s = parse(start), e = parse(end);
-        project.execute(QStringLiteral("INSERT INTO tblBgm (fldPatternNo, fldStartHour, fldStartMinute, fldStartSecond, "
-                                       "fldEndHour, fldEndMinute, fldEndSecond, fldComment, fldMessage) "
-                                       "VALUES (?, ?, ?, ?, ?, ?, ?, 'b', 7)"),
-                        {kSource, s.hour, s.minute, s.second, e.hour, e.minute, e.second});
-    }
-    void clear()
-    {
-        for (const char *table : {"tblBroadcast", "tblBgm", "tblInterval"})
-            project.execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
-    }
-    QStringList targetTimes(const char *table, const char *fields)
-    {
-        QStringList times;
-        Statement rows(project, QStringLiteral("SELECT %1 FROM %2 WHERE fldPatternNo = ? ORDER BY rowid")
-                                    .arg(QLatin1String(fields), QLatin1String(table)),
-                       {kTarget});
-        while (rows.next()) {
-            QString time = clock(rows.value(0).toInt(), rows.value(1).toInt(), rows.value(2).toInt());
-            if (rows.columnCount() > 3)
-                time += '-' + clock(rows.value(3).toInt(), rows.value(4).toInt(), rows.value(5).toInt());
-            times << time;
-        }
-        return times;
-    }
-    // One step through the application: its time in the target ("dropped" when none) and its
-    // row's mark ("" when unmarked).
-    std::pair<QString, QString> stepOutcome(const UpDownSetting &setting, const char *time)
-    {
-        clear();
-        addStep(time);
-        const UpDownResult result = sbApplyUpDown(project, setting, kSource, kTarget, false, true);
-        const QStringList times = targetTimes("tblBroadcast", "fldHour, fldMinute, fldSecond");
-        EXPECT_EQ(result.mfUpDownMarked, !result.broadcast.empty());
-        return {times.isEmpty() ? QStringLiteral("dropped") : times.join(','),
-                result.broadcast.empty() ? QString() : describe(result.broadcast.front())};
-    }
-    // One BGM period: its times in the target ("dropped") with the period code, and its mark.
-    std::pair<QString, QString> bgmOutcome(const UpDownSetting &setting, const char *start, const char *end)
-    {
-        clear();
-        addBgm(start, end);
-        const UpDownResult result = sbApplyUpDown(project, setting, kSource, kTarget, false, false);
-        const QStringList times = targetTimes("tblBgm", "fldStartHour, fldStartMinute, fldStartSecond, fldEndHour, "
-                                                        "fldEndMinute, fldEndSecond");
-        ClockTime s = parse(start), e = parse(end);
-        const int code = fnbUpDownRange(setting, s, e);
-        EXPECT_EQ(result.step.size(), 1u);
-        return {times.isEmpty() ? QStringLiteral("dropped") : times.join(',') + QStringLiteral(" code %1").arg(code),
-                result.step.empty() ? QString() : describe(result.step.front())};
-    }
-
-    bool chainNext = false;
-};
 
 struct StepCase {
+    const char *name;
     UpDownSetting setting;
-    const char *time;
-    const char *target;
-    const char *mark;
+    ClockTime time;
+    int code;
+    const char *after;
 };
 
-TEST_F(UpDownRule, StepsMoveOrDropUnderShiftAndPause)
+class UpDownStep : public ::testing::TestWithParam<StepCase> {};
+
+TEST_P(UpDownStep, MovesKeepsOrDropsTheStep)
 {
-    const UpDownSetting later = shift(skLater, "12:00:00", 10);
-    const UpDownSetting earlier = shift(skEarlier, "12:00:00", 10);
-    const UpDownSetting earlyMorning = shift(skEarlier, "00:05:00", 10);
-    const UpDownSetting paused = pause("12:00:00");
-    const StepCase cases[] = {
-        {later, "11:59:59", "11:59:59", ""},
-        {later, "12:00:00", "12:10:00", "12:10:00@1 magenta@1"},
-        {later, "23:55:00", "dropped", "23:55:00@1 grey@1 grey@2 grey@3 grey@4 grey@5"},
-        {earlier, "11:50:00", "dropped", "11:50:00@1 grey@1 grey@2 grey@3 grey@4 grey@5"},
-        {earlier, "11:49:59", "11:49:59", ""},
-        {earlier, "12:00:00", "11:50:00", "11:50:00@1 cyan@1"},
-        {earlyMorning, "00:02:00", "dropped", "0:02:00@1 grey@1 grey@2 grey@3 grey@4 grey@5"},
-        {earlyMorning, "00:05:00", "dropped", "0:05:00@1 grey@1 grey@2 grey@3 grey@4 grey@5"},
-        {paused, "12:00:00", "dropped", "12:00:00@1 grey@1 grey@2 grey@3 grey@4 grey@5"},
-        {paused, "11:59:59", "11:59:59", ""},
-        {UpDownSetting{5, at("12:00:00"), 10, 0, {}}, "13:00:00", "13:00:00", ""},   // an unknown kind moves nothing
-    };
-    for (const StepCase &c : cases) {
-        SCOPED_TRACE(c.time);
-        const auto [target, mark] = stepOutcome(c.setting, c.time);
-        EXPECT_EQ(target, QLatin1String(c.target));
-        EXPECT_EQ(mark, QLatin1String(c.mark));
+    const StepCase &c = GetParam();
+    ClockTime time = c.time;
+    EXPECT_EQ(gfnbUpDownStep(c.setting, time), c.code);
+    if (c.code != kUpDownDropped) {
+        EXPECT_EQ(text(time), c.after);
     }
 }
 
-struct BgmCase {
-    UpDownSetting setting;
-    const char *start, *end;
-    const char *target;
-    const char *mark;
-};
+INSTANTIATE_TEST_SUITE_P(
+    Steps, UpDownStep,
+    ::testing::Values(StepCase{"LaterJustBefore", shift(2, 10, QTime(12, 0)), {11, 59, 59}, 0, "11:59:59"},
+                      StepCase{"LaterAtTheTime", shift(2, 10, QTime(12, 0)), {12, 0, 0}, 1, "12:10:00"},
+                      StepCase{"LaterPastMidnight", shift(2, 10, QTime(12, 0)), {23, 55, 0}, 9, ""},
+                      StepCase{"EarlierInTheOverrunStretch", shift(1, 10, QTime(12, 0)), {11, 50, 0}, 9, ""},
+                      StepCase{"EarlierJustBeforeTheStretch", shift(1, 10, QTime(12, 0)), {11, 49, 59}, 0, "11:49:59"},
+                      StepCase{"EarlierAtTheTime", shift(1, 10, QTime(12, 0)), {12, 0, 0}, 1, "11:50:00"},
+                      StepCase{"EarlierStretchFromTheDayBefore", shift(1, 10, QTime(0, 5)), {0, 2, 0}, 9, ""},
+                      StepCase{"EarlierPulledToTheDayBefore", shift(1, 10, QTime(0, 5)), {0, 5, 0}, 9, ""},
+                      StepCase{"PauseAtTheTime", pause(QTime(12, 0)), {12, 0, 0}, 9, ""},
+                      StepCase{"PauseJustBefore", pause(QTime(12, 0)), {11, 59, 59}, 0, "11:59:59"},
+                      StepCase{"OtherKindKeepsEverything", shift(3, 10, QTime(12, 0)), {13, 0, 0}, 0, "13:00:00"}),
+    [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(UpDownRule, PeriodsMoveCutOrDropUnderShiftAndPause)
+TEST(UpDownStep, AShiftOntoThePauseDropsTheStep)
 {
-    const UpDownSetting later = shift(skLater, "12:00:00", 10);
-    const UpDownSetting earlier = shift(skEarlier, "12:00:00", 10);
-    const UpDownSetting earlyMorning = shift(skEarlier, "00:05:00", 10);
-    const UpDownSetting paused = pause("12:00:00");
-    const BgmCase cases[] = {
-        {later, "23:00:00", "24:00:00", "23:10:00-24:00:00 code 1", "23:10@1 24:00@2 magenta@1"},
-        {later, "23:00:00", "23:55:00", "23:10:00-24:00:00 code 3", "23:10@1 24:00@2 magenta@1 magenta@2"},
-        {later, "23:55:00", "23:58:00", "dropped", "23:55@1 23:58@2 grey@1 grey@2 grey@3"},
-        {earlier, "11:55:00", "13:00:00", "11:50:00-12:50:00 code 3", "11:50@1 12:50@2 cyan@1 cyan@2"},
-        {earlier, "11:00:00", "11:55:00", "11:00:00-11:50:00 code 2", "11:00@1 11:50@2 cyan@2"},
-        {earlier, "11:00:00", "11:50:00", "11:00:00-11:50:00 code 0", "11:00@1 11:50@2"},
-        {earlier, "11:55:00", "12:00:00", "dropped", "11:50@1 11:50@2 grey@1 grey@2 grey@3"},
-        {earlyMorning, "00:00:00", "01:00:00", "00:00:00-00:50:00 code 2", "0:00@1 0:50@2 cyan@2"},
-        {earlyMorning, "00:07:00", "02:00:00", "00:00:00-01:50:00 code 3", "0:00@1 1:50@2 cyan@1 cyan@2"},
-        {paused, "11:00:00", "13:00:00", "11:00:00-12:00:00 code 10", "11:00@1 12:00@2 cyan@2"},
-        {paused, "12:00:00", "13:00:00", "dropped", "12:00@1 13:00@2 grey@1 grey@2 grey@3"},
-        {paused, "10:00:00", "11:00:00", "10:00:00-11:00:00 code 0", "10:00@1 11:00@2"},
-        {paused, "11:00:00", "24:00:00", "11:00:00-12:00:00 code 10", "11:00@1 12:00@2 cyan@2"},
-        {paused, "11:00:00", "12:00:00", "11:00:00-12:00:00 code 0", "11:00@1 12:00@2"},
-    };
-    for (const BgmCase &c : cases) {
-        SCOPED_TRACE(std::string(c.start) + "-" + c.end);
-        const auto [target, mark] = bgmOutcome(c.setting, c.start, c.end);
-        EXPECT_EQ(target, QLatin1String(c.target));
-        EXPECT_EQ(mark, QLatin1String(c.mark));
-    }
-}
-
-TEST_F(UpDownRule, ShiftThenPauseDropsWhatTheShiftMovesPastThePause)
-{
-    UpDownSetting both = shift(skLater, "12:00:00", 10);
+    UpDownSetting both = shift(2, 10, QTime(12, 0));
     both.meSuspend = skPause;
-    both.mdSuspendTime = at("12:15:00");
-    EXPECT_EQ(stepOutcome(both, "12:04:59").first, QStringLiteral("12:14:59"));
-    EXPECT_EQ(stepOutcome(both, "12:05:00").first, QStringLiteral("dropped"));
+    both.mdSuspendTime = QDateTime(kDay, QTime(12, 10));
+    ClockTime before{11, 0, 0};
+    ClockTime moved{12, 0, 0};
+    EXPECT_EQ(gfnbUpDownStep(both, before), 0);
+    EXPECT_EQ(gfnbUpDownStep(both, moved), 9);   // 12:10:00 after the shift: paused
 }
 
-TEST_F(UpDownRule, ChainMovesTogetherAndKeepsItsJoinNumbers)
+struct PeriodCase {
+    const char *name;
+    UpDownSetting setting;
+    ClockTime start;
+    ClockTime end;
+    int code;
+    const char *after;   // "start-end"
+};
+
+class UpDownPeriod : public ::testing::TestWithParam<PeriodCase> {};
+
+TEST_P(UpDownPeriod, MovesCutsOrDropsThePeriod)
 {
-    chainNext = true;
-    addStep("12:00:00", 0);
-    addStep("12:00:00", 1);
-    addStep("12:00:00", 2);
-    const UpDownResult result = sbApplyUpDown(project, shift(skLater, "12:00:00", 10), kSource, kTarget, false, true);
-    ASSERT_EQ(result.broadcast.size(), 3u);
-    EXPECT_EQ(describe(result.broadcast[0]), QStringLiteral("12:10:00@1 magenta@1"));
-    EXPECT_EQ(describe(result.broadcast[1]), QStringLiteral("↓@1 magenta@1"));
-    EXPECT_EQ(result.broadcast[1].texts.front().second, QStringLiteral("↓　"));
-    EXPECT_EQ(result.broadcast[2].row, 3);
-    Statement rows(project, QStringLiteral("SELECT fldHour, fldMinute, fldJoinSeq, fldJoinFlg, fldComment, fldChime, "
-                                           "fldMessage FROM tblBroadcast WHERE fldPatternNo = ? ORDER BY fldJoinSeq"),
-                   {kTarget});
-    for (int seq = 0; seq < 3; ++seq) {
-        ASSERT_TRUE(rows.next());
-        EXPECT_EQ(rows.value(0).toInt() * 100 + rows.value(1).toInt(), 1210);
-        EXPECT_EQ(rows.value(2).toInt(), seq);
-        EXPECT_EQ(rows.value(3).toInt(), 1);
-        EXPECT_EQ(rows.value(4).toString(), QStringLiteral("c"));
-        EXPECT_EQ(rows.value(5).toInt() * 100 + rows.value(6).toInt(), 305);
+    const PeriodCase &c = GetParam();
+    ClockTime start = c.start;
+    ClockTime end = c.end;
+    EXPECT_EQ(fnbUpDownRange(c.setting, start, end), c.code);
+    if (c.code != kUpDownDropped) {
+        EXPECT_EQ(text(start) + "-" + text(end), c.after);
     }
 }
 
-TEST_F(UpDownRule, IntervalIsRowSevenAndSchoolEditionCopiesStepsOnly)
+INSTANTIATE_TEST_SUITE_P(
+    Periods, UpDownPeriod,
+    ::testing::Values(
+        PeriodCase{"LaterKeepsTheEndOfTheDay", shift(2, 10, QTime(12, 0)), {23, 0, 0}, {24, 0, 0}, 1, "23:10:00-24:00:00"},
+        PeriodCase{"LaterEndPastMidnight", shift(2, 10, QTime(12, 0)), {23, 0, 0}, {23, 55, 0}, 3, "23:10:00-24:00:00"},
+        PeriodCase{"LaterStartPastMidnight", shift(2, 10, QTime(12, 0)), {23, 55, 0}, {23, 58, 0}, 9, ""},
+        PeriodCase{"EarlierStartInTheStretch", shift(1, 10, QTime(12, 0)), {11, 55, 0}, {13, 0, 0}, 3, "11:50:00-12:50:00"},
+        PeriodCase{"EarlierEndInTheStretch", shift(1, 10, QTime(12, 0)), {11, 0, 0}, {11, 55, 0}, 2, "11:00:00-11:50:00"},
+        PeriodCase{"EarlierEndAtTheStretch", shift(1, 10, QTime(12, 0)), {11, 0, 0}, {11, 50, 0}, 0, "11:00:00-11:50:00"},
+        PeriodCase{"EarlierStartMeetsEnd", shift(1, 10, QTime(12, 0)), {11, 55, 0}, {12, 0, 0}, 9, ""},
+        PeriodCase{"EarlierFromMidnightKeepsMidnight", shift(1, 10, QTime(0, 5)), {0, 0, 0}, {1, 0, 0}, 2, "00:00:00-00:50:00"},
+        PeriodCase{"EarlierStartPulledBeforeMidnight", shift(1, 10, QTime(0, 5)), {0, 7, 0}, {1, 0, 0}, 3, "00:00:00-00:50:00"},
+        PeriodCase{"PauseCutsARunningPeriod", pause(QTime(12, 0)), {11, 0, 0}, {13, 0, 0}, 10, "11:00:00-12:00:00"},
+        PeriodCase{"PauseDropsALaterPeriod", pause(QTime(12, 0)), {12, 0, 0}, {13, 0, 0}, 9, ""},
+        PeriodCase{"PauseLeavesAnEarlierPeriod", pause(QTime(12, 0)), {10, 0, 0}, {11, 0, 0}, 0, "10:00:00-11:00:00"},
+        PeriodCase{"PauseCutsTheEndOfTheDay", pause(QTime(12, 0)), {11, 0, 0}, {24, 0, 0}, 10, "11:00:00-12:00:00"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(UpDownMarks, ColoursFollowTheResult)
 {
-    addStep("08:00:00");
-    addBgm("13:00:00", "14:00:00");
-    project.execute(QStringLiteral("INSERT INTO tblInterval (fldPatternNo, fldStartHour, fldEndHour, fldInterval, "
-                                   "fldBroadcast1, fldBroadcast6) VALUES (?, 9, 15, 20, 4, 9)"),
-                    {kSource});
-    const UpDownSetting paused = pause("14:30:00");
-
-    UpDownResult result = sbApplyUpDown(project, paused, kSource, kTarget, false, false);
-    ASSERT_EQ(result.step.size(), 2u);
-    EXPECT_EQ(result.step[0].row, 7);
-    EXPECT_EQ(describe(result.step[0]), QStringLiteral("9:00@1 14:30@2 cyan@2"));
-    EXPECT_EQ(targetTimes("tblInterval", "fldStartHour, fldStartMinute, fldStartSecond, fldEndHour, fldEndMinute, fldEndSecond"),
-              QStringList{QStringLiteral("09:00:00-14:30:00")});
-    EXPECT_EQ(project.scalar(QStringLiteral("SELECT fldInterval * 100 + fldBroadcast1 * 10 + fldBroadcast6 FROM tblInterval "
-                                            "WHERE fldPatternNo = ?"), {kTarget}).toInt(), 2049);
-    EXPECT_EQ(targetTimes("tblBgm", "fldStartHour, fldStartMinute, fldStartSecond, fldEndHour, fldEndMinute, fldEndSecond"),
-              QStringList{QStringLiteral("13:00:00-14:00:00")});
-
-    result = sbApplyUpDown(project, paused, kSource, kTarget, true, false);
-    EXPECT_TRUE(result.step.empty());
-    EXPECT_FALSE(result.mfUpDownMarked);
-    EXPECT_EQ(targetTimes("tblBroadcast", "fldHour, fldMinute, fldSecond"), QStringList{QStringLiteral("08:00:00")});
-    EXPECT_TRUE(targetTimes("tblBgm", "fldStartHour, fldStartMinute, fldStartSecond").isEmpty());
-    EXPECT_TRUE(targetTimes("tblInterval", "fldStartHour, fldStartMinute, fldStartSecond").isEmpty());
+    EXPECT_TRUE(gfnPeriodMarks(9, 2).dropped);
+    const PeriodMarks later = gfnPeriodMarks(3, 2);
+    EXPECT_EQ(later.startColour, kLaterColour);
+    EXPECT_EQ(later.endColour, kLaterColour);
+    const PeriodMarks cut = gfnPeriodMarks(11, 1);
+    EXPECT_EQ(cut.startColour, kEarlierColour);
+    EXPECT_EQ(cut.endColour, kCutBackColour);
+    EXPECT_FALSE(gfnPeriodMarks(0, 1).marked());
 }
 
 } // namespace
