@@ -292,10 +292,11 @@ void DayStepLayout::applyEdition(QWidget *window, int listLeft, std::initializer
     sstBroadcast->move(listLeft, 24);
     int y = 20;
     for (QWidget *beside : besideList) {
+        const bool hidden = beside->isHidden();   // a new parent hides it
         beside->setParent(fraStep);
         beside->move(sstBroadcast->geometry().right() + 1 + 9, y);
         y = beside->geometry().bottom() + 9;
-        beside->show();
+        beside->setVisible(!hidden);
     }
     sstBroadcast->show();
     fraStep->show();

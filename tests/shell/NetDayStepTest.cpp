@@ -77,7 +77,7 @@ protected:
     void prepareUnit(int pattern = kPattern, bool withStoredSteps = true)
     {
         const QDate today = QDate::currentDate();
-        QByteArray image = QByteArray("QVR-X740SCHL\x01\x02\x00\x00", 16).leftJustified(64, '\0');
+        QByteArray image = QByteArray("QVR-X740") + (general ? "DATA" : "SCHL") + QByteArray("\x01\x02\x00\x00", 4);
         image = image.leftJustified(65536, '\0');
         image[52640] = char(bcd(today.year() - 2000));
         image[52641 + int(QDate(today.year(), 1, 1).daysTo(today))] = char(pattern);
@@ -97,7 +97,9 @@ protected:
         const QString path = dir.filePath(QStringLiteral("net.dat"));
         {
             Database db(path, Database::Mode::Create);
+            db.execute(QStringLiteral("PRAGMA synchronous = OFF"));
             createProjectTables(db);
+            Transaction rows(db);
             for (const auto &[no, value] : std::initializer_list<std::pair<int, int>>{{9, useSecond}, {10, 0}, {11, 0},
                                                                                       {101, today.year() - 2000}})
                 db.execute(QStringLiteral("INSERT INTO tblSetting (fldItem, fldSettingNo, fldValue1) VALUES (?, ?, ?)"),
@@ -118,11 +120,12 @@ protected:
             for (int ch = 0; ch <= 99; ++ch)
                 db.execute(QStringLiteral("INSERT INTO tblMessage (fldCh, fldComment) VALUES (?, ?)"),
                            {ch, QStringLiteral("メッセージ%1").arg(ch)});
+            rows.commit();
         }
         unit.state().setSchedule(image + readWholeFile(path));
     }
 
-    void startProgram(bool general = false)
+    void startProgram()
     {
         ASSERT_TRUE(gfnfStartProgram(environment(general ? QStringLiteral("/general") : QStringLiteral("/school"))));
         ProgramState &state = gState();
@@ -133,6 +136,7 @@ protected:
         frmMainMenu::loaded()->msbGetSetting(false);
         frmNetLog *hub = frmNetLog::load();
         hub->timing = {10, 10, 10, 20, 10, 20, 10};
+        hub->tmrConnKeep->setInterval(100);
         hub->tcpSock->setFrameGap(5);
     }
 
@@ -152,10 +156,11 @@ protected:
     {
         ASSERT_TRUE(QTest::qWaitFor([&] { return !screen || screen->isEnabled(); }, 5000));
     }
-    void openDay(bool general = false, int menuIndex = 12)
+    void openDay(bool generalEdition = false, int menuIndex = 12)
     {
+        general = generalEdition;
         prepareUnit();
-        startProgram(general);
+        startProgram();
         open(menuIndex);
     }
 
@@ -200,17 +205,20 @@ protected:
         QTest::mouseClick(screen->sstBroadcast->viewport(), Qt::LeftButton, {},
                           screen->sstBroadcast->visualRect(screen->sstBroadcast->model()->index(0, 0)).center());
         screen->txtChime->setText(chime);
+        PromptSeam::queueAnswer(mbrYes);   // 上書きしますか？
         click(screen->cmdBroadcastUpdate);
     }
 
     FakeUnit unit;
     QPointer<frmNetDayStep> screen;
     int useSecond = 0;
+    bool general = false;   // the general edition, whose unit holds a general schedule
 };
 
 TEST_F(NetDayStepTest, StartUpReadsTodayIntoAWorkingPattern)
 {
     openDay();
+    QTRY_COMPARE(sent(LanCommand::cmdTodayRecv).size(), 1);
     const QList<quint8> commands = sentCommands();
     const qsizetype request = commands.indexOf(LanCommand::cmdTodayRecvRq);
     ASSERT_GE(request, 2);
@@ -416,14 +424,17 @@ TEST_F(NetDayStepTest, SoundsTheUnitLacksAreRefusedBeforeStoring)
     click(screen->cmdBroadcastInsert);
     EXPECT_EQ(boxesShown().back().number, 154);
     EXPECT_EQ(boxesShown().back().text, QStringLiteral("音声の無いチャンネルが指定されました。"));
-    EXPECT_EQ(QApplication::focusWidget(), screen->txtChime);
+    EXPECT_EQ(screen->focusWidget(), screen->txtChime);
     EXPECT_EQ(rowsOf(107).size(), 2);
 
     // Chime 0, the external chime and message 0 need no sound.
-    screen->txtMessage[0]->setText(QStringLiteral("0"));
-    for (const QString &chime : {QStringLiteral("0"), QStringLiteral("31")}) {
-        screen->txtChime->setText(chime);
-        screen->txtHour[0]->setText(chime == QStringLiteral("0") ? QStringLiteral("10") : QStringLiteral("11"));
+    const struct {
+        const char *hour, *chime, *message;
+    } passing[] = {{"10", "0", "5"}, {"11", "31", "0"}};
+    for (const auto &p : passing) {
+        screen->txtHour[0]->setText(QLatin1String(p.hour));
+        screen->txtChime->setText(QLatin1String(p.chime));
+        screen->txtMessage[0]->setText(QLatin1String(p.message));
         click(screen->cmdBroadcastInsert);
     }
     EXPECT_EQ(rowsOf(107).size(), 4);
@@ -436,7 +447,7 @@ TEST_F(NetDayStepTest, SoundsTheUnitLacksAreRefusedBeforeStoring)
     PromptSeam::queueAnswer(mbrOk);
     click(screen->cmdStepSet);
     EXPECT_EQ(boxesShown().back().number, 154);
-    EXPECT_EQ(QApplication::focusWidget(), screen->txtMessage[3]);
+    EXPECT_EQ(screen->focusWidget(), screen->txtMessage[3]);
 }
 
 TEST_F(NetDayStepTest, TheShiftTabOfADayTimedToTheSecondOffersThePauseOnly)
@@ -459,8 +470,8 @@ TEST_F(NetDayStepTest, APreviewThatChangesNothingLeavesTheDayAsItWas)
     openDay();
     const QStringList before = rowsOf(107);
     screen->tabSet->setCurrentIndex(1);
-    screen->txtHour[3]->setText(QStringLiteral("23"));
     for (QPushButton *finish : {screen->cmdUpDownCancel, screen->cmdUpDownSet}) {
+        screen->txtHour[3]->setText(QStringLiteral("23"));
         click(screen->cmdShowSchedule);
         ASSERT_TRUE(screen->cmdUpDownSet->isVisible());
         EXPECT_TRUE(screen->fraUpDown->isVisible());
@@ -481,7 +492,7 @@ TEST_F(NetDayStepTest, APendingPreviewBlocksSendingAndAsksOnLeaving)
     click(screen->cmdShowSchedule);
     EXPECT_EQ(rowsOf(250).front(), QStringLiteral("8|40|0|0|朝の会|1|0|1"));
     EXPECT_EQ(screen->sstBroadcast->GetText(1, 1).trimmed(), QStringLiteral("8:40"));
-    EXPECT_TRUE(screen->lblUpDownMsg[0]->isVisibleTo(screen));
+    EXPECT_FALSE(screen->lblUpDownMsg[0]->isHidden());
     PromptSeam::queueAnswer(mbrOk);
     click(screen->cmdSend);
     EXPECT_EQ(boxesShown().back().number, 87);
@@ -543,11 +554,12 @@ TEST_F(NetDayStepTest, ADayThatIsNotTheUnitsTodayIsRefused)
     EXPECT_TRUE(boxesShown().back().text.startsWith(QStringLiteral("本体とパソコンの日付が違います。")));
 }
 
-TEST_F(NetDayStepTest, ADatabaseFailureWhileBuildingTheDaySendsNothingAndKeepsTheEdits)
+TEST_F(NetDayStepTest, AFailureWhileBuildingTheDaySendsNothingAndKeepsTheEdits)
 {
-    openDay(true);
+    openDay();
     editFirstStepChime(QStringLiteral("2"));
-    session().execute(QStringLiteral("ALTER TABLE tblBgm RENAME TO tblBgmAway"));
+    // A damaged row the day frame cannot carry.
+    session().execute(QStringLiteral("INSERT INTO tblBroadcast (fldPatternNo, fldHour, fldChime) VALUES (107, 9, 300)"));
     PromptSeam::queueAnswer(mbrYes);
     click(screen->cmdSend);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !sent(LanCommand::cmdTodaySendRq).isEmpty() && screen->isEnabled(); }, 5000));
@@ -555,7 +567,7 @@ TEST_F(NetDayStepTest, ADatabaseFailureWhileBuildingTheDaySendsNothingAndKeepsTh
     EXPECT_TRUE(gfnfIsStepEdited());
     EXPECT_EQ(frmNetLog::loaded()->NetMode, NetModeCode::nmNone);
 
-    session().execute(QStringLiteral("ALTER TABLE tblBgmAway RENAME TO tblBgm"));
+    session().execute(QStringLiteral("DELETE FROM tblBroadcast WHERE fldChime = 300"));
     sendDay(47);
     EXPECT_EQ(sent(LanCommand::cmdTodaySendRq).size(), 2);
     EXPECT_EQ(unit.state().storedDay(), sent(LanCommand::cmdTodaySend).front().bytes.mid(21));

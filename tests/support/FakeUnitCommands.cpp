@@ -82,8 +82,11 @@ void modeChange(FakeUnitExchange &ex)
     const bool refused = wanted == 1 && !ex.state().hasSchedule();
     const quint8 r = ex.result(refused ? resNoSchedule : resOK);
     ex.reply(r, ex.detail());
-    if (r == resOK)
-        ex.state().setMode(quint8((ex.state().mode() & 0xF0) | wanted));
+    if (r != resOK)
+        return;
+    // Standby ends a day-pattern broadcast on the air with the automatic broadcast.
+    const quint8 onAir = ex.state().mode() & 0xF0;
+    ex.state().setMode(quint8((wanted == 0 && onAir == 0x10 ? 0 : onAir) | wanted));
 }
 
 // A start plays a start chime, a message and an end chime the unit must have (0 and the
