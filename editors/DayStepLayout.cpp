@@ -305,7 +305,7 @@ void DayStepLayout::applyEdition(QWidget *window, int listLeft, std::initializer
     picTimeChart->setToolTip(QStringLiteral("定時放送の動作一覧が表示されます。"));
     window->findChild<QLabel *>(QStringLiteral("lblBgm_0"))->hide();
     window->findChild<QLabel *>(QStringLiteral("lblInterval_0"))->hide();
-    picTimeChart->resize(picTimeChart->width(), picTimeChart->height() - kSchoolShrink);
+    picTimeChart->setFixedHeight(picTimeChart->height() - kSchoolShrink);
     for (QWidget *button : movedUp)
         button->move(button->x(), button->y() - kSchoolShrink);
     window->setFixedSize(window->width(), window->height() - kSchoolShrink);

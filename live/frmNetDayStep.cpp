@@ -1,5 +1,6 @@
 #include "live/frmNetDayStep.h"
 
+#include "core/Cp932.h"
 #include "core/MainWindowRef.h"
 #include "core/ProgramState.h"
 #include "core/frmDlgConnecting.h"
@@ -10,6 +11,7 @@
 #include "editors/EditorScreen.h"
 #include "link/LanFrame.h"
 #include "live/TodayScheduleData.h"
+#include "live/UtilScreenParts.h"
 #include "live/mdlTodaySchedule.h"
 #include "platform/MsgBoxCodes.h"
 #include "platform/SpreadGrid.h"
@@ -68,24 +70,6 @@ void showConnecting(bool shown)
         dialog->hide();
 }
 
-// "yyyy年MM月dd日" in full-width characters.
-QString fullWidthDate(const QDate &date)
-{
-    QString text = date.toString(QStringLiteral("yyyy年MM月dd日"));
-    for (QChar &c : text)
-        if (c >= u'0' && c <= u'9')
-            c = QChar(c.unicode() - u'0' + 0xFF10);
-    return text;
-}
-
-void colourLabel(QLabel *label, std::uint32_t bgr)
-{
-    label->setAutoFillBackground(true);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::Window, SpreadGrid::toQColor(bgr));
-    label->setPalette(palette);
-}
-
 } // namespace
 
 frmNetDayStep::frmNetDayStep()
@@ -109,6 +93,10 @@ frmNetDayStep::frmNetDayStep()
     buildChart(this, 550);
     buildButtons();
     buildPickers(this);
+
+    // The names are only shown here; the engine writes them as text.
+    for (QComboBox *name : cboComment1)
+        name->setEditable(true);
 
     DayStepControls c = controls(this);
     c.txtHour[3] = txtHour[3];
@@ -231,7 +219,7 @@ void frmNetDayStep::buildUpDownPanel()
         lblUpDownSample[i] = gfnDayStepCaption(fraUpDown, gfnsIndexedName("lblUpDownSample", i), samples[i],
                                                {10 + 115 * i, 100, 105, 24});
         lblUpDownSample[i]->setAlignment(Qt::AlignCenter);
-        colourLabel(lblUpDownSample[i], colours[i]);
+        gsbSetBackColour(lblUpDownSample[i], colours[i]);
     }
     fraUpDown->hide();
 }
@@ -281,7 +269,7 @@ void frmNetDayStep::applyLayout()
         updMsgRepeat->setRange(1, 9);
         txtMessage[0]->setText(QStringLiteral("0"));
     }
-    fraPattern->setTitle(fullWidthDate(ShowDate));
+    fraPattern->setTitle(Cp932::toFullWidth(ShowDate.toString(QStringLiteral("yyyy年MM月dd日"))));
     for (QLabel *grey : {lblPatternNo, lblTotalHour, lblTotalMinute})
         gsbGreyBack(grey);
     chkNetLog->move(chkNetLog->x(), cmdBack->y() + 60 / 15);
@@ -608,6 +596,10 @@ void frmNetDayStep::sbDeleteWorkingRows()
 
 void frmNetDayStep::closeEvent(QCloseEvent *event)
 {
+    // A screen closes once: it is deleted once the event loop comes back.
+    if (mfClosed)
+        return;
+    mfClosed = true;
     tmrDayRequest->stop();
     // Errors while closing are not reported: each step still runs.
     try {

@@ -147,4 +147,5 @@ private:
     std::vector<bool> mfChimeExist = std::vector<bool>(32, false);
     std::vector<bool> mfMessageExist = std::vector<bool>(100, false);
     std::int32_t mlBroadcastTopRow = 1;
+    bool mfClosed = false;
 };

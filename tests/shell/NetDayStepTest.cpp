@@ -64,6 +64,7 @@ protected:
     }
     void TearDown() override
     {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         if (screen)
             screen->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
