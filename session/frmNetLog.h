@@ -8,6 +8,7 @@
 // The hub is created once and lives for the run: a session loads and unloads it.
 
 #include "core/SingleInstance.h"
+#include "link/LanLogWindow.h"
 #include "session/LanSession.h"
 
 #include <QByteArray>
@@ -24,7 +25,7 @@ class QSlider;
 class QSpinBox;
 class QTreeWidget;
 
-class frmNetLog : public QWidget, public SingleInstance<frmNetLog>, private LanSessionView {
+class frmNetLog : public LanLogWindow, public SingleInstance<frmNetLog>, private LanSessionView {
     Q_OBJECT
 public:
     using Timing = LanSession::Timing;
@@ -74,38 +75,20 @@ public:
     QVRTcpipSocket *const tcpSock = session.tcpSock;
     QTimer *const tmrConnKeep = session.tmrConnKeep;
     QTimer *const tmrSendInterval = session.tmrSendInterval;
-    QLabel *imgConnKeep;
-    std::array<QPixmap, 2> ilsConnKeep; // 0 keep-alive running, 1 stopped
-    QPushButton *cmdConnect;
-    QPushButton *cmdDisconnect;
-    QCheckBox *chkInitMode;
-    QLabel *lblStateSock;
-    QTreeWidget *lvLog;
-    QSlider *sldInterval;
-    QLineEdit *txtDevideSize;
-    QSpinBox *updDevideSize;
-    QLineEdit *txtDevideInterval;
-    QSpinBox *updDevideInterval;
 
 signals:
     // The hub has been unloaded (its session is over).
     void unloaded();
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
+    QString netModeWord() const override;
 
 private slots:
     void cmdConnect_Click();
     void cmdDisconnect_Click() { session.pressDisconnect(); }
-    void sldInterval_Change();
-    void txtDevideSize_Change();
-    void txtDevideInterval_Change();
-    void lvLog_ColumnClick(int column);
     void tcpSock_StateChange(qint16 State);
 
 private:
-    void buildControls();
 
     // What the session shows and asks.
     int showMessage(int number) override;
@@ -125,17 +108,8 @@ private:
     }
     void logDataError(const QByteArray &frame, const QString &description) override;
     void logLinkError(qint32 sCode, qint16 number, const QString &text) override;
-    void logMemo(quint8 command, const QString &memo) override { msbLogMemoAdd(command, memo); }
+    void logMemo(quint8 command, const QString &memo) override { writeMemoRow(command, memo); }
     void logLine(const QString &line) override { msbSocketLogMemo(line); }
 
     void msbLogFrame(const QByteArray &frame, bool sent, const QString &eventText);
-    void msbLogMemoAdd(quint8 command, const QString &memo);
-    void msbLogLine(const QString &direction, const QString &code, const QString &version, qint32 length,
-                    qint32 size, const QString &command, const QString &commandName, const QString &detail);
-    void appendLogFile(const QString &line);
-    void addLogItem(const QStringList &columns, int directionColumn, int timerColumn);
-
-    qint16 miConnKeepSpan = 10;
-    int m_sortColumn = 0;
-    bool m_sortDescending = false;
 };
