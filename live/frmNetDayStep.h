@@ -21,7 +21,7 @@
 #include <array>
 #include <functional>
 #include <memory>
-#include <vector>
+#include <QList>
 
 class DayStepView;
 class NetworkToolbar;
@@ -144,8 +144,8 @@ private:
     bool mfDayChanged = false;
     UpDownSetting mUpDown;           // meUpDown, mdUpDownTime, miAddMinute, meSuspend, mdSuspendTime
     bool mfUpDownMarked = false;
-    std::vector<bool> mfChimeExist = std::vector<bool>(32, false);
-    std::vector<bool> mfMessageExist = std::vector<bool>(100, false);
+    QList<bool> mfChimeExist = QList<bool>(32, false);
+    QList<bool> mfMessageExist = QList<bool>(100, false);
     std::int32_t mlBroadcastTopRow = 1;
     bool mfClosed = false;
 };

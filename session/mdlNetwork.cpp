@@ -112,7 +112,7 @@ bool gfnfNetFormExit(QWidget *, bool fEdited)
     return true;
 }
 
-void gsbSoundExistTable(const QByteArray &block, std::vector<bool> &chime, std::vector<bool> &message)
+void gsbSoundExistTable(const QByteArray &block, QList<bool> &chime, QList<bool> &message)
 {
     // Slot n of the file information describes sound n: its playing time at +12.
     constexpr int firstSlot = 6181, slotSize = 16, duration = 12;
@@ -120,8 +120,8 @@ void gsbSoundExistTable(const QByteArray &block, std::vector<bool> &chime, std::
         const int at = firstSlot + slotSize * (id - 1) + duration;
         return at + 4 <= block.size() && qFromLittleEndian<quint32>(block.constData() + at) > 0;
     };
-    chime.assign(32, false);
-    message.assign(100, false);
+    chime = QList<bool>(32, false);
+    message = QList<bool>(100, false);
     chime[0] = chime[31] = message[0] = true;
     for (int n = 1; n <= 30; ++n)
         chime[n] = present(n);
@@ -129,10 +129,10 @@ void gsbSoundExistTable(const QByteArray &block, std::vector<bool> &chime, std::
         message[n] = present(100 + n);
 }
 
-bool gfnvCheckSoundChannel(QLineEdit *box, const std::vector<bool> &table)
+bool gfnvCheckSoundChannel(QLineEdit *box, const QList<bool> &table)
 {
     const int channel = qRound(box->text().toDouble());
-    if (channel >= 0 && channel < int(table.size()) && table[std::size_t(channel)])
+    if (channel >= 0 && channel < int(table.size()) && table[channel])
         return true;
     gfniShowMsg(154);
     gsbSetFocusSafe(box);

@@ -6,7 +6,7 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
-#include <vector>
+#include <QList>
 
 class QVRTcpipSocket;
 class QLineEdit;
@@ -28,10 +28,10 @@ bool gfnfNetFormExit(QWidget *screen, bool fEdited);
 // Which chimes (0-31) and messages (0-99) have a sound in the unit, from a file-information
 // frame 0xA2: a sound counts when its slot's playing time is above 0. Chime 0, chime 31 and
 // message 0 always count.
-void gsbSoundExistTable(const QByteArray &block, std::vector<bool> &chime, std::vector<bool> &message);
+void gsbSoundExistTable(const QByteArray &block, QList<bool> &chime, QList<bool> &message);
 // Whether the channel in the box has a sound by the table; when not (or the channel lies
 // outside the table), message 154 and the focus back in the box.
-bool gfnvCheckSoundChannel(QLineEdit *box, const std::vector<bool> &table);
+bool gfnvCheckSoundChannel(QLineEdit *box, const QList<bool> &table);
 
 // Operation mode 1 (automatic broadcast) or 0 (standby), as 0xAB.
 void gsbSendActMode(quint8 mode);
