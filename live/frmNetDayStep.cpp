@@ -3,6 +3,7 @@
 #include "core/Cp932.h"
 #include "core/MainWindowRef.h"
 #include "core/ProgramState.h"
+#include "core/ScreenKit.h"
 #include "core/frmDlgConnecting.h"
 #include "core/frmMsgBox.h"
 #include "core/mdlErrorReport.h"
@@ -75,7 +76,7 @@ void showConnecting(bool shown)
 frmNetDayStep::frmNetDayStep()
 {
     setObjectName(QStringLiteral("frmNetDayStep"));
-    setFixedSize(920, 730);
+    setFormSize(this, 13800, 10950);
 
     buildHeader();
     buildStepTabs(this, {10, 70, 900, 470});
@@ -109,14 +110,11 @@ frmNetDayStep::frmNetDayStep()
     bindInputs(this);
     updMoveMin->setRange(1, 60);
     gsbBindNumberBox(txtMoveMin, updMoveMin);
-    connect(txtMoveMin, &QLineEdit::textChanged, this,
-            [this] { gsbRunGuarded([this] { gsbTextClampNumber(txtMoveMin, 1, 60); }); });
+    connectGuarded(txtMoveMin, &QLineEdit::textChanged, this, [this] { gsbTextClampNumber(txtMoveMin, 1, 60); });
 
     tmrDayRequest = new QTimer(this);
     tmrDayRequest->setSingleShot(true);
-    connect(tmrDayRequest, &QTimer::timeout, this, [this] {
-        gsbRunGuarded([this] { sbSendTodayRequest(ShowDate, true); });
-    });
+    connectGuarded(tmrDayRequest, &QTimer::timeout, this, [this] { sbSendTodayRequest(ShowDate, true); });
 
     DayStepHooks hooks;
     hooks.beforeStore = [this](QPushButton *command) { return fnfSoundsExist(command); };
@@ -125,18 +123,18 @@ frmNetDayStep::frmNetDayStep()
     hooks.broadcastRowShown = [this] { sbCopyStepTime(); };
     mView->connectEvents([this] { return EditPatternNo; }, hooks);
 
-    connect(netTool, &NetworkToolbar::NetToolClickSend, this, &frmNetDayStep::netTool_NetToolClickSend);
-    connect(netTool, &NetworkToolbar::NetToolClickReload, this, &frmNetDayStep::netTool_NetToolClickReload);
-    connect(netTool, &NetworkToolbar::NetToolClickActMode, this, &frmNetDayStep::netTool_NetToolClickActMode);
-    connect(netTool, &NetworkToolbar::NetToolClickCancel, this, &frmNetDayStep::netTool_NetToolClickCancel);
+    connectGuarded(netTool, &NetworkToolbar::NetToolClickSend, this, &frmNetDayStep::netTool_NetToolClickSend);
+    connectGuarded(netTool, &NetworkToolbar::NetToolClickReload, this, &frmNetDayStep::netTool_NetToolClickReload);
+    connectGuarded(netTool, &NetworkToolbar::NetToolClickActMode, this, &frmNetDayStep::netTool_NetToolClickActMode);
+    connectGuarded(netTool, &NetworkToolbar::NetToolClickCancel, this, &frmNetDayStep::netTool_NetToolClickCancel);
     connect(cmdSend, &QPushButton::clicked, netTool, &NetworkToolbar::cmdSend_Click);
     connect(cmdReload, &QPushButton::clicked, netTool, &NetworkToolbar::cmdReload_Click);
-    connect(cmdBack, &QPushButton::clicked, this, &frmNetDayStep::cmdBack_Click);
+    connectGuarded(cmdBack, &QPushButton::clicked, this, &frmNetDayStep::cmdBack_Click);
     connect(chkNetLog, &QCheckBox::clicked, this, [this] { gsbNetLogShow(this); });
-    connect(cmdShowSchedule, &QPushButton::clicked, this, &frmNetDayStep::cmdShowSchedule_Click);
-    connect(cmdUpDownSet, &QPushButton::clicked, this, [this] { gsbRunGuarded([this] { sbFinishUpDown(false); }); });
-    connect(cmdUpDownCancel, &QPushButton::clicked, this, [this] { gsbRunGuarded([this] { sbFinishUpDown(true); }); });
-    connect(tabSet, &QTabWidget::currentChanged, this, &frmNetDayStep::tabSet_Click);
+    connectGuarded(cmdShowSchedule, &QPushButton::clicked, this, &frmNetDayStep::cmdShowSchedule_Click);
+    connectGuarded(cmdUpDownSet, &QPushButton::clicked, this, [this] { sbFinishUpDown(false); });
+    connectGuarded(cmdUpDownCancel, &QPushButton::clicked, this, [this] { sbFinishUpDown(true); });
+    connectGuarded(tabSet, &QTabWidget::currentChanged, this, &frmNetDayStep::tabSet_Click);
     for (QRadioButton *option : optTimeMove)
         connect(option, &QRadioButton::toggled, this, &frmNetDayStep::optTimeMove_Click);
 }
@@ -186,7 +184,7 @@ void frmNetDayStep::buildSetTabs()
     const QString kinds[] = {QStringLiteral("繰上げ"), QStringLiteral("繰下げ"), QStringLiteral("休止")};
     for (int i = 0; i < 3; ++i) {
         optTimeMove[i] = new QRadioButton(kinds[i], picSet1);
-        optTimeMove[i]->setObjectName(gfnsIndexedName("optTimeMove", i));
+        optTimeMove[i]->setObjectName(indexedName("optTimeMove", i));
         optTimeMove[i]->setGeometry(82 + 90 * i, 56, 86, 24);
     }
     optTimeMove[1]->setChecked(true);
@@ -207,16 +205,16 @@ void frmNetDayStep::buildUpDownPanel()
 {
     fraUpDown = named(new QGroupBox(QStringLiteral("表示情報"), stepPage()), "fraUpDown", {525, 4, 360, 150});
     for (int row = 0; row < 2; ++row) {
-        lblMoveTime[row] = gfnDayStepCaption(fraUpDown, gfnsIndexedName("lblMoveTime", row), QString(),
+        lblMoveTime[row] = gfnDayStepCaption(fraUpDown, indexedName("lblMoveTime", row), QString(),
                                              {10, 26 + 30 * row, 90, 24});
-        lblMoveMode[row] = gfnDayStepCaption(fraUpDown, gfnsIndexedName("lblMoveMode", row), QString(),
+        lblMoveMode[row] = gfnDayStepCaption(fraUpDown, indexedName("lblMoveMode", row), QString(),
                                              {180, 26 + 30 * row, 80, 24});
     }
     lblMoveMinute = gfnDayStepCaption(fraUpDown, QStringLiteral("lblMoveMinute"), QString(), {105, 26, 70, 24});
     const QString samples[] = {QStringLiteral("繰上げ"), QStringLiteral("繰下げ"), QStringLiteral("休止ステップ")};
     const std::uint32_t colours[] = {kEarlierColour, kLaterColour, kDroppedColour};
     for (int i = 0; i < 3; ++i) {
-        lblUpDownSample[i] = gfnDayStepCaption(fraUpDown, gfnsIndexedName("lblUpDownSample", i), samples[i],
+        lblUpDownSample[i] = gfnDayStepCaption(fraUpDown, indexedName("lblUpDownSample", i), samples[i],
                                                {10 + 115 * i, 100, 105, 24});
         lblUpDownSample[i]->setAlignment(Qt::AlignCenter);
         gsbSetBackColour(lblUpDownSample[i], colours[i]);
@@ -300,7 +298,7 @@ void frmNetDayStep::applyLayout()
         sstStep->setColHiddenAt(col, !debug);
     if (QWidget *frame = childWindowFrame(this); frame != this)
         frame->adjustSize();
-    gsbCentreScreen(this);
+    centreScreen(this);
 }
 
 void frmNetDayStep::Form_Load()
@@ -313,7 +311,7 @@ void frmNetDayStep::Form_Load()
     }
     showChildWindow(this);
     tcpSock = gsbNetSessionOpen(this, ShowMode == smCheck ? ConnectModeCode::cmReadOnly : ConnectModeCode::cmReadWrite);
-    connect(tcpSock, &QVRTcpipSocket::ReceiveComplete, this, &frmNetDayStep::tcpSock_ReceiveComplete);
+    connectGuarded(tcpSock, &QVRTcpipSocket::ReceiveComplete, this, &frmNetDayStep::tcpSock_ReceiveComplete);
     applyLayout();
     if (ShowMode == smToday && !gfnfLoadTimeWindow()) {
         // The settings store has told the operator; nothing can be checked without the window.
@@ -347,56 +345,54 @@ void frmNetDayStep::msbInitialize(bool fMeEnabled)
 
 void frmNetDayStep::tcpSock_ReceiveComplete(qint32, const QByteArray &RecvData)
 {
-    gsbRunGuarded([&] {
-        frmNetLog *session = hub();
-        if (!session)
-            return;
-        switch (lanCommandOf(RecvData)) {
-        case LanCommand::cmdTodayRecv:
-            sbReceiveDay(RecvData);
-            break;
-        case LanCommand::cmdTodaySendRq:
-            sbSendTodaySchedule(ShowDate);
-            break;
-        case LanCommand::cmdTodaySend:
-            gsbClearEditFlags();
-            sbReloadDay();
-            break;
-        case LanCommand::cmdFileInfo:
-            gsbSoundExistTable(RecvData, mfChimeExist, mfMessageExist);
-            break;
-        case LanCommand::cmdConnectAuth:
-            if (session->NetMode == nmChange)
-                gsbActModeToggle();
-            break;
-        case LanCommand::cmdConnKeep:
-            if (session->NetMode == nmInitialize) {
-                sbStartDayRequest();
-            } else if (session->NetMode == nmChange) {
-                if (ShowMode == smCheck) {
-                    session->cmdDisconnect->click();
-                } else {
-                    session->NetMode = nmNone;
-                    showConnecting(false);
-                    sbEnableControls(true);
-                    setHourglass(false);
-                }
-            }
-            break;
-        case LanCommand::cmdDisconnect:
-            // The hub has closed the link already: it handles every event first.
-            if (ShowMode == smCheck && tcpSock && tcpSock->State() == 0) {
+    frmNetLog *session = hub();
+    if (!session)
+        return;
+    switch (lanCommandOf(RecvData)) {
+    case LanCommand::cmdTodayRecv:
+        sbReceiveDay(RecvData);
+        break;
+    case LanCommand::cmdTodaySendRq:
+        sbSendTodaySchedule(ShowDate);
+        break;
+    case LanCommand::cmdTodaySend:
+        gsbClearEditFlags();
+        sbReloadDay();
+        break;
+    case LanCommand::cmdFileInfo:
+        gsbSoundExistTable(RecvData, mfChimeExist, mfMessageExist);
+        break;
+    case LanCommand::cmdConnectAuth:
+        if (session->NetMode == nmChange)
+            gsbActModeToggle();
+        break;
+    case LanCommand::cmdConnKeep:
+        if (session->NetMode == nmInitialize) {
+            sbStartDayRequest();
+        } else if (session->NetMode == nmChange) {
+            if (ShowMode == smCheck) {
+                session->cmdDisconnect->click();
+            } else {
                 session->NetMode = nmNone;
-                if (!frmMsgBox::isLoaded())
-                    showConnecting(false);
+                showConnecting(false);
                 sbEnableControls(true);
                 setHourglass(false);
             }
-            break;
-        default:
-            break;
         }
-    });
+        break;
+    case LanCommand::cmdDisconnect:
+        // The hub has closed the link already: it handles every event first.
+        if (ShowMode == smCheck && tcpSock && tcpSock->State() == 0) {
+            session->NetMode = nmNone;
+            if (!frmMsgBox::isLoaded())
+                showConnecting(false);
+            sbEnableControls(true);
+            setHourglass(false);
+        }
+        break;
+    default:
+        break;
+    }
 }
 
 void frmNetDayStep::sbStartDayRequest()
@@ -510,64 +506,56 @@ void frmNetDayStep::sbReloadDay()
 
 void frmNetDayStep::netTool_NetToolClickSend()
 {
-    gsbRunGuarded([this] {
-        if (fnfPatternHasData(schedule(), kPreviewPattern, gState().gfSchoolMode)) {
-            gfniShowMsg(87);
-            return;
-        }
-        if (!gfnfIsStepEdited()) {
-            gfniShowMsg(51);
-            return;
-        }
-        static constexpr int questions[] = {47, 143, 152, 144};
-        if (gfniShowMsg(questions[miTodayFlags & 3]) != mbrYes)
-            return;
-        showConnecting(true);
-        sbEnableControls(false);
-        tabSet->setCurrentIndex(0);
-        hub()->NetMode = nmSend;
-        sbSendTodayRequest(ShowDate, false);
-    });
+    if (fnfPatternHasData(schedule(), kPreviewPattern, gState().gfSchoolMode)) {
+        gfniShowMsg(87);
+        return;
+    }
+    if (!gfnfIsStepEdited()) {
+        gfniShowMsg(51);
+        return;
+    }
+    static constexpr int questions[] = {47, 143, 152, 144};
+    if (gfniShowMsg(questions[miTodayFlags & 3]) != mbrYes)
+        return;
+    showConnecting(true);
+    sbEnableControls(false);
+    tabSet->setCurrentIndex(0);
+    hub()->NetMode = nmSend;
+    sbSendTodayRequest(ShowDate, false);
 }
 
 void frmNetDayStep::netTool_NetToolClickReload()
 {
-    gsbRunGuarded([this] { sbReloadDay(); });
+    sbReloadDay();
 }
 
 void frmNetDayStep::netTool_NetToolClickActMode()
 {
-    gsbRunGuarded([this] {
-        showConnecting(true);
-        sbEnableControls(false);
-        if (ShowMode != smCheck) {
-            gsbActModeToggle();
-        } else {
-            hub()->NetMode = nmChange;
-            hub()->cmdConnect->click();
-        }
-    });
+    showConnecting(true);
+    sbEnableControls(false);
+    if (ShowMode != smCheck) {
+        gsbActModeToggle();
+    } else {
+        hub()->NetMode = nmChange;
+        hub()->cmdConnect->click();
+    }
 }
 
 void frmNetDayStep::netTool_NetToolClickCancel()
 {
-    gsbRunGuarded([this] {
-        showConnecting(true);
-        sbEnableControls(false);
-        hub()->msbBroadCancel();
-    });
+    showConnecting(true);
+    sbEnableControls(false);
+    hub()->msbBroadCancel();
 }
 
 void frmNetDayStep::cmdBack_Click()
 {
-    gsbRunGuarded([this] {
-        if (ShowMode == smToday) {
-            const bool edited = fnfPatternHasData(schedule(), kPreviewPattern, gState().gfSchoolMode) || gfnfIsStepEdited();
-            if (!gfnfNetFormExit(this, edited))
-                return;
-        }
-        close();
-    });
+    if (ShowMode == smToday) {
+        const bool edited = fnfPatternHasData(schedule(), kPreviewPattern, gState().gfSchoolMode) || gfnfIsStepEdited();
+        if (!gfnfNetFormExit(this, edited))
+            return;
+    }
+    close();
 }
 
 void frmNetDayStep::keyReleaseEvent(QKeyEvent *event)

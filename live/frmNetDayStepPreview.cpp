@@ -82,21 +82,19 @@ void frmNetDayStep::optTimeMove_Click()
 
 void frmNetDayStep::tabSet_Click()
 {
-    gsbRunGuarded([this] {
-        gsbCloseInputPopups(*mView);
-        const bool shiftTab = tabSet->currentIndex() == 1;
-        picSet0->setEnabled(!shiftTab);
-        picSet1->setEnabled(shiftTab);
-        if (!shiftTab || previewPending())
-            return;
-        // A day timed to the second can only be previewed with a pause.
-        const bool useSecond = gState().gfUseSecond;
-        optTimeMove[0]->setEnabled(!useSecond);
-        optTimeMove[1]->setEnabled(!useSecond);
-        if (useSecond)
-            optTimeMove[2]->setChecked(true);
-        optTimeMove_Click();
-    });
+    gsbCloseInputPopups(*mView);
+    const bool shiftTab = tabSet->currentIndex() == 1;
+    picSet0->setEnabled(!shiftTab);
+    picSet1->setEnabled(shiftTab);
+    if (!shiftTab || previewPending())
+        return;
+    // A day timed to the second can only be previewed with a pause.
+    const bool useSecond = gState().gfUseSecond;
+    optTimeMove[0]->setEnabled(!useSecond);
+    optTimeMove[1]->setEnabled(!useSecond);
+    if (useSecond)
+        optTimeMove[2]->setChecked(true);
+    optTimeMove_Click();
 }
 
 void frmNetDayStep::sbEnableUpDownInput(bool fEnabled)
@@ -136,47 +134,45 @@ void frmNetDayStep::sbApplyUpDown()
 
 void frmNetDayStep::cmdShowSchedule_Click()
 {
-    gsbRunGuarded([this] {
-        const int minutes = txtMoveMin->text().toInt();
-        mUpDown.meUpDown = skNone;
-        mUpDown.meSuspend = 0;
-        mUpDown.miAddMinute = 0;
-        if (optTimeMove[2]->isChecked()) {
-            mUpDown.meSuspend = skPause;
-            lblMoveMode[0]->setText(QStringLiteral("休止"));
-            lblMoveMinute->clear();
-        } else {
-            const bool earlier = optTimeMove[0]->isChecked();
-            mUpDown.meUpDown = earlier ? skEarlier : skLater;
-            mUpDown.miAddMinute = earlier ? -minutes : minutes;
-            lblMoveMode[0]->setText(earlier ? QStringLiteral("繰上げ") : QStringLiteral("繰下げ"));
-            lblMoveMinute->setText(minutesText(minutes));
-        }
-        if (!fnfPatternHasData(schedule(), EditPatternNo, gState().gfSchoolMode)) {
-            SystemBeep::beep();
-            return;
-        }
-        cmdUpDownSet->show();
-        cmdUpDownCancel->show();
-        sbEnableUpDownInput(false);
-        cmdShowSchedule->setEnabled(false);
+    const int minutes = txtMoveMin->text().toInt();
+    mUpDown.meUpDown = skNone;
+    mUpDown.meSuspend = 0;
+    mUpDown.miAddMinute = 0;
+    if (optTimeMove[2]->isChecked()) {
+        mUpDown.meSuspend = skPause;
+        lblMoveMode[0]->setText(QStringLiteral("休止"));
+        lblMoveMinute->clear();
+    } else {
+        const bool earlier = optTimeMove[0]->isChecked();
+        mUpDown.meUpDown = earlier ? skEarlier : skLater;
+        mUpDown.miAddMinute = earlier ? -minutes : minutes;
+        lblMoveMode[0]->setText(earlier ? QStringLiteral("繰上げ") : QStringLiteral("繰下げ"));
+        lblMoveMinute->setText(minutesText(minutes));
+    }
+    if (!fnfPatternHasData(schedule(), EditPatternNo, gState().gfSchoolMode)) {
+        SystemBeep::beep();
+        return;
+    }
+    cmdUpDownSet->show();
+    cmdUpDownCancel->show();
+    sbEnableUpDownInput(false);
+    cmdShowSchedule->setEnabled(false);
 
-        const int hour = txtHour[3]->text().toInt(), minute = txtMinute[3]->text().toInt(),
-                  second = txtSecond[3]->text().toInt();
-        const QDateTime from(ShowDate, QTime(0, 0).addSecs(hour * 3600 + minute * 60 + second));
-        (mUpDown.meSuspend == skPause ? mUpDown.mdSuspendTime : mUpDown.mdUpDownTime) = from;
-        lblMoveTime[0]->setText(gfnsTimeText(hour, minute, second, gState().gfUseSecond));
-        lblMoveTime[1]->clear();
-        lblMoveMode[1]->clear();
-        fraUpDown->show();
+    const int hour = txtHour[3]->text().toInt(), minute = txtMinute[3]->text().toInt(),
+              second = txtSecond[3]->text().toInt();
+    const QDateTime from(ShowDate, QTime(0, 0).addSecs(hour * 3600 + minute * 60 + second));
+    (mUpDown.meSuspend == skPause ? mUpDown.mdSuspendTime : mUpDown.mdUpDownTime) = from;
+    lblMoveTime[0]->setText(gfnsTimeText(hour, minute, second, gState().gfUseSecond));
+    lblMoveTime[1]->clear();
+    lblMoveMode[1]->clear();
+    fraUpDown->show();
 
-        lblSaveBase->setText(QString::number(ShowPatternNo));
-        lblSaveTemp->setText(QString::number(EditPatternNo));
-        ShowPatternNo = EditPatternNo;
-        EditPatternNo = kPreviewPattern;
-        sbApplyUpDown();
-        gsbDrawTimeChart(*mView, schedule(), kPreviewPattern);
-    });
+    lblSaveBase->setText(QString::number(ShowPatternNo));
+    lblSaveTemp->setText(QString::number(EditPatternNo));
+    ShowPatternNo = EditPatternNo;
+    EditPatternNo = kPreviewPattern;
+    sbApplyUpDown();
+    gsbDrawTimeChart(*mView, schedule(), kPreviewPattern);
 }
 
 void frmNetDayStep::sbFinishUpDown(bool fCancel)
