@@ -14,7 +14,7 @@
 #include "shell/StartRoutine.h"
 #include "shell/frmMain.h"
 #include "shell/frmMainMenu.h"
-#include "tests/shell/StartUpFixture.h"
+#include "tests/shell/LiveUnitFixture.h"
 #include "tests/support/Bytes.h"
 #include "tests/support/FakeUnit.h"
 
@@ -32,122 +32,22 @@
 namespace {
 
 using From = FakeUnitFrame::From;
-constexpr int kPattern = 7;
 
-int bcd(int n) { return (n / 10) * 16 + n % 10; }
-
-// Today as the unit's records carry it: BCD century, year, month, day.
-QByteArray todayBytes()
-{
-    const QDate today = QDate::currentDate();
-    return bytes({quint8(bcd(today.year() / 100)), quint8(bcd(today.year() % 100)), quint8(bcd(today.month())),
-                  quint8(bcd(today.day()))});
-}
-
-// A sound file as the unit holds it: a header with a playing time.
-QByteArray soundFile()
-{
-    QByteArray file(64 + 100, '\0');
-    qToLittleEndian<quint32>(100, file.data() + FileHeaderOffset::PayloadLength);
-    qToLittleEndian<quint32>(1000, file.data() + FileHeaderOffset::SumOrDuration);
-    return file;
-}
-
-class NetDayStepTest : public StartUpFixture {
+class NetDayStepTest : public LiveUnitFixture {
 protected:
-    void SetUp() override
-    {
-        StartUpFixture::SetUp();
-        ASSERT_TRUE(unit.listen());
-        for (int id : {1, 2, 105, 106})
-            unit.state().setSound(id, soundFile());
-    }
     void TearDown() override
     {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         if (screen)
             screen->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        frmNetLog::unload();
-        StartUpFixture::TearDown();
-    }
-
-    // The unit's schedule: today runs pattern 7 (08:30 chime 1; 12:00 chime 2 with message 5
-    // twice; in the general edition an interval broadcast and one BGM period), and the project
-    // database behind it holds the same steps with their comments.
-    void prepareUnit(int pattern = kPattern, bool withStoredSteps = true)
-    {
-        const QDate today = QDate::currentDate();
-        QByteArray image = QByteArray("QVR-X740") + (general ? "DATA" : "SCHL") + QByteArray("\x01\x02\x00\x00", 4);
-        image = image.leftJustified(65536, '\0');
-        image[52640] = char(bcd(today.year() - 2000));
-        image[52641 + int(QDate(today.year(), 1, 1).daysTo(today))] = char(pattern);
-        const int p = kPattern - 1;
-        QByteArray steps = bytes({0x08, 0x30, 0x00, 1, 0, 1}) + bytes({0x12, 0x00, 0x00, 2, 105, 2});
-        steps = steps.leftJustified(384, '\0');
-        for (int n = 2; n < 64; ++n)
-            steps.replace(6 * n, 6, bytes({0xFF, 0xFF, 0xFF, 0, 0, 1}));
-        image.replace(9102 + 384 * p, 384, steps);
-        image.replace(47118 + 13 * p, 13, bytes({0x09, 0, 0, 0x15, 0, 0, 20, 105, 0, 0, 0, 0, 0}));
-        QByteArray bgm = bytes({0x13, 0, 0, 0x14, 0, 0, 106});
-        for (int n = 1; n < 6; ++n)
-            bgm += bytes({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0});
-        image.replace(48405 + 42 * p, 42, bgm);
-
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("net.dat"));
-        {
-            Database db(path, Database::Mode::Create);
-            db.execute(QStringLiteral("PRAGMA synchronous = OFF"));
-            createProjectTables(db);
-            Transaction rows(db);
-            for (const auto &[no, value] : std::initializer_list<std::pair<int, int>>{{9, useSecond}, {10, 0}, {11, 0},
-                                                                                      {101, today.year() - 2000}})
-                db.execute(QStringLiteral("INSERT INTO tblSetting (fldItem, fldSettingNo, fldValue1) VALUES (?, ?, ?)"),
-                           {QStringLiteral("s%1").arg(no), no, value});
-            db.execute(QStringLiteral("INSERT INTO tblDayPattern (fldPatternNo, fldPatternName, fldProgramStep) "
-                                      "VALUES (7, '通常', 1)"));
-            if (withStoredSteps) {
-                db.execute(QStringLiteral("INSERT INTO tblBroadcast (fldPatternNo, fldHour, fldMinute, fldComment, fldChime) "
-                                          "VALUES (7, 8, 30, '朝の会', 1)"));
-                db.execute(QStringLiteral("INSERT INTO tblBroadcast (fldPatternNo, fldHour, fldComment, fldChime, fldMessage, "
-                                          "fldMesRepeat) VALUES (7, 12, '昼食', 2, 5, 2)"));
-            }
-            db.execute(QStringLiteral("INSERT INTO tblBgm (fldPatternNo, fldStartHour, fldEndHour, fldComment, fldMessage) "
-                                      "VALUES (7, 13, 14, '午後', 6)"));
-            for (int ch = 0; ch <= 31; ++ch)
-                db.execute(QStringLiteral("INSERT INTO tblChime (fldCh, fldComment) VALUES (?, ?)"),
-                           {ch, QStringLiteral("チャイム%1").arg(ch)});
-            for (int ch = 0; ch <= 99; ++ch)
-                db.execute(QStringLiteral("INSERT INTO tblMessage (fldCh, fldComment) VALUES (?, ?)"),
-                           {ch, QStringLiteral("メッセージ%1").arg(ch)});
-            rows.commit();
-        }
-        unit.state().setSchedule(image + readWholeFile(path));
-    }
-
-    void startProgram()
-    {
-        ASSERT_TRUE(gfnfStartProgram(environment(general ? QStringLiteral("/general") : QStringLiteral("/school"))));
-        ProgramState &state = gState();
-        state.gfNetworkUse = true;
-        state.gbUnitIp = {127, 0, 0, 1};
-        state.glUnitPort = unit.port();
-        ASSERT_TRUE(gfnfSetNetworkSetting(1));
-        frmMainMenu::loaded()->msbGetSetting(false);
-        frmNetLog *hub = frmNetLog::load();
-        hub->timing = {10, 10, 10, 20, 10, 20, 10};
-        hub->tmrConnKeep->setInterval(100);
-        hub->tcpSock->setFrameGap(5);
+        LiveUnitFixture::TearDown();
     }
 
     // Opens the screen from the main menu (12 today's schedule, 16 the check) and waits until
     // the day is shown.
     void open(int menuIndex = 12)
     {
-        auto *button = frmMainMenu::loaded()->findChild<QPushButton *>(QStringLiteral("cmdMenu_%1").arg(menuIndex));
-        ASSERT_TRUE(button && button->isEnabled());
-        button->click();
+        pressMenu(menuIndex);
         screen = frmNetDayStep::loaded();
         ASSERT_FALSE(screen.isNull());
         screen->requestDelayMs = 5;
@@ -165,9 +65,6 @@ protected:
         open(menuIndex);
     }
 
-    QList<quint8> sentCommands() const { return const_cast<FakeUnit &>(unit).recorder().commands(From::Client); }
-    QList<FakeUnitFrame> sent(quint8 command) { return unit.recorder().framesOf(From::Client, command); }
-    Database session() { return Database(programFile(QStringLiteral("QVR-NET.dat"))); }
     int rowsAbove100()
     {
         Database db = session();
@@ -210,10 +107,7 @@ protected:
         click(screen->cmdBroadcastUpdate);
     }
 
-    FakeUnit unit;
     QPointer<frmNetDayStep> screen;
-    int useSecond = 0;
-    bool general = false;   // the general edition, whose unit holds a general schedule
 };
 
 TEST_F(NetDayStepTest, StartUpReadsTodayIntoAWorkingPattern)
@@ -229,7 +123,7 @@ TEST_F(NetDayStepTest, StartUpReadsTodayIntoAWorkingPattern)
 
     const QByteArray dayRequest = sent(LanCommand::cmdTodayRecvRq).front().bytes;
     EXPECT_EQ(dayRequest.size(), 25);
-    EXPECT_EQ(dayRequest.mid(21), todayBytes());
+    EXPECT_EQ(dayRequest.mid(21), todayBcd());
     EXPECT_EQ(unit.recorder().framesOf(From::Unit, LanCommand::cmdTodayRecv).front().bytes.size(), 466);
     EXPECT_EQ(sent(LanCommand::cmdTodayRecv).front().bytes.mid(20), bytes({0x42, 0xF0, 0x00}));
 
@@ -251,7 +145,7 @@ TEST_F(NetDayStepTest, AChangedDayIsMarkedAndSentBackAsChanged)
 {
     prepareUnit();
     // A pause is set for today: the day counts as changed, no comments are looked up.
-    unit.state().setShiftPauseTable(QByteArray(100, char(0xFF)) + (todayBytes() + bytes({0x15, 0, 0, 0})));
+    unit.state().setShiftPauseTable(QByteArray(100, char(0xFF)) + (todayBcd() + bytes({0x15, 0, 0, 0})));
     startProgram();
     open();
     EXPECT_EQ(screen->lblPatternNo2->text(), QStringLiteral("7*"));
@@ -310,7 +204,7 @@ TEST_F(NetDayStepTest, SendingAsksByTheDaysFlagsAndSendsNothingOnNo)
 
 TEST_F(NetDayStepTest, SendingChoosesItsQuestionByTheShiftAndPauseFlags)
 {
-    const QByteArray date = todayBytes();
+    const QByteArray date = todayBcd();
     const QByteArray shift = date + bytes({0x10, 0, 0, 2, 10});
     const QByteArray pause = date + bytes({0x15, 0, 0, 0});
     const struct {
