@@ -11,6 +11,7 @@
 #include "core/mdlMsg.h"
 #include "editors/EditorScreen.h"
 #include "link/LanFrame.h"
+#include "live/LiveSessionScreen.h"
 #include "live/TodayScheduleData.h"
 #include "live/UtilScreenParts.h"
 #include "live/mdlTodaySchedule.h"
@@ -49,19 +50,8 @@ using namespace ShowModeCode;
 namespace {
 
 constexpr int kPreviewPattern = 250;
-const QString kSessionDatabase = QStringLiteral("QVR-NET.dat");
-
-QString sessionDatabasePath() { return QDir(gState().gsAppPath).filePath(kSessionDatabase); }
 
 frmNetLog *hub() { return frmNetLog::loaded(); }
-
-void setHourglass(bool busy)
-{
-    if (!busy)
-        gsbRestoreStripCursor();
-    else if (QWidget *main = mainWindow())
-        main->setCursor(Qt::WaitCursor);
-}
 
 void showConnecting(bool shown)
 {
@@ -303,7 +293,7 @@ void frmNetDayStep::applyLayout()
 
 void frmNetDayStep::Form_Load()
 {
-    setHourglass(true);
+    gsbShowBusyPointer(true);
     setEnabled(false);
     if (ShowMode == smReference) {
         applyLayout();
@@ -376,7 +366,7 @@ void frmNetDayStep::tcpSock_ReceiveComplete(qint32, const QByteArray &RecvData)
                 session->NetMode = nmNone;
                 showConnecting(false);
                 sbEnableControls(true);
-                setHourglass(false);
+                gsbShowBusyPointer(false);
             }
         }
         break;
@@ -387,7 +377,7 @@ void frmNetDayStep::tcpSock_ReceiveComplete(qint32, const QByteArray &RecvData)
             if (!frmMsgBox::isLoaded())
                 showConnecting(false);
             sbEnableControls(true);
-            setHourglass(false);
+            gsbShowBusyPointer(false);
         }
         break;
     default:
@@ -398,7 +388,7 @@ void frmNetDayStep::tcpSock_ReceiveComplete(qint32, const QByteArray &RecvData)
 void frmNetDayStep::sbStartDayRequest()
 {
     if (!mSession.isOpen())
-        mSession.open(sessionDatabasePath());
+        mSession.open(gfnsSessionDatabasePath());
     if (const NetMenuHook *menu = gNetMenuHook(); menu && menu->msbGetSetting)
         menu->msbGetSetting(true);
     const ProgramState &program = gState();
@@ -433,7 +423,7 @@ void frmNetDayStep::sbSendTodaySchedule(const QDate &date)
         session->NetMode = nmNone;
         showConnecting(false);
         sbEnableControls(true);
-        setHourglass(false);
+        gsbShowBusyPointer(false);
         return;
     }
     session->msbSendData(cmdTodaySend, frame);
@@ -472,7 +462,7 @@ void frmNetDayStep::sbReceiveDay(const QByteArray &frame)
         session->cmdDisconnect->click();
     } else {
         sbEnableControls(true);
-        setHourglass(false);
+        gsbShowBusyPointer(false);
     }
 }
 
@@ -480,7 +470,7 @@ void frmNetDayStep::sbReloadDay()
 {
     if (gfnfIsStepEdited() && gfniShowMsg(48) != mbrYes)
         return;
-    setHourglass(true);
+    gsbShowBusyPointer(true);
     showConnecting(true);
     sbEnableControls(false);
     if (ShowMode != smCheck) {
@@ -572,9 +562,9 @@ void frmNetDayStep::sbDeleteWorkingRows()
     // lost link would otherwise leave its working rows in the session database.
     const bool opened = ownsDatabase() && !mSession.isOpen();
     if (opened) {
-        if (!QFile::exists(sessionDatabasePath()))
+        if (!QFile::exists(gfnsSessionDatabasePath()))
             return;
-        mSession.open(sessionDatabasePath());
+        mSession.open(gfnsSessionDatabasePath());
     }
     Database &db = schedule();
     if (db.isOpen())
@@ -604,7 +594,7 @@ void frmNetDayStep::closeEvent(QCloseEvent *event)
     tcpSock = nullptr;
     if (ShowMode == smReference && referenceClosed)
         referenceClosed();
-    setHourglass(false);
+    gsbShowBusyPointer(false);
     QWidget::closeEvent(event);
 }
 

@@ -12,6 +12,7 @@
 #include "core/mdlWheelScroll.h"
 #include "editors/EditorScreen.h"
 #include "link/LanFrame.h"
+#include "live/LiveSessionScreen.h"
 #include "live/mdlManualBroadcast.h"
 #include "platform/Database.h"
 #include "platform/MsgBoxCodes.h"
@@ -41,8 +42,6 @@ using namespace NetModeCode;
 
 namespace {
 
-QString sessionDatabasePath() { return QDir(gState().gsAppPath).filePath(QStringLiteral("QVR-NET.dat")); }
-
 frmNetLog *hub() { return frmNetLog::loaded(); }
 
 QPushButton *stripButton(QPushButton *NetStatusStrip::*button)
@@ -55,14 +54,6 @@ void enableStrip(QPushButton *NetStatusStrip::*button, bool enabled)
 {
     if (QPushButton *b = stripButton(button))
         b->setEnabled(enabled);
-}
-
-void setHourglass(bool busy)
-{
-    if (!busy)
-        gsbRestoreStripCursor();
-    else if (QWidget *main = mainWindow())
-        main->setCursor(Qt::WaitCursor);
 }
 
 SpreadGrid *grid(QWidget *parent, const char *name, int rows, const QStringList &headers)
@@ -228,7 +219,7 @@ frmNetManualBroadcast *frmNetManualBroadcast::openFromMenu()
 
 void frmNetManualBroadcast::Form_Load()
 {
-    setHourglass(true);
+    gsbShowBusyPointer(true);
     setFormSize(this, 9300, (cmdBack->geometry().bottom() + 1 + 15) * 15);
     showChildWindow(this);
     chkSetting_Click();
@@ -259,8 +250,8 @@ void frmNetManualBroadcast::tcpSock_ReceiveComplete(qint32, const QByteArray &Re
         break;
     case LanCommand::cmdConnKeep:
         if (session->NetMode == nmInitialize) {
-            if (!QFile::exists(sessionDatabasePath())) {
-                close();
+            if (!QFile::exists(gfnsSessionDatabasePath())) {
+                closeLater();
                 return;
             }
             session->NetMode = nmNone;
@@ -271,7 +262,7 @@ void frmNetManualBroadcast::tcpSock_ReceiveComplete(qint32, const QByteArray &Re
         } else if (session->NetMode == nmExecute || session->NetMode == nmCancel) {
             session->NetMode = nmNone;
             enableStrip(&NetStatusStrip::cmdStart, true);
-            setHourglass(false);
+            gsbShowBusyPointer(false);
             sbEnableBroadcastControls(true, true);
         }
         break;
@@ -303,7 +294,7 @@ void frmNetManualBroadcast::tcpSock_ReceiveComplete(qint32, const QByteArray &Re
 bool frmNetManualBroadcast::sbLoadLists()
 {
     {
-        Database session(sessionDatabasePath());
+        Database session(gfnsSessionDatabasePath());
         gsbFillChimeGrid(session, sstChime, 1, 0);
         gsbFillMessageGrid(session, sstMessage, 1, 0);
     }
@@ -315,7 +306,7 @@ bool frmNetManualBroadcast::sbLoadLists()
             sstSetting->setReDraw(true);
             frmDlgConnecting::load()->hide();
             frmMsgBox::ShowModeless(QStringLiteral("手動放送パターンを読み込めませんでした。"), 16, 0, 0);
-            close();
+            closeLater();
             return false;
         }
         sbShowPatternRow(n, pattern);
@@ -332,7 +323,7 @@ void frmNetManualBroadcast::sbSetReady()
     if (frmNetLog *session = hub())
         session->NetMode = nmNone;
     sbEnableBroadcastControls(true, true);
-    setHourglass(false);
+    gsbShowBusyPointer(false);
 }
 
 void frmNetManualBroadcast::sbEnableBroadcastControls(bool fEnabled, bool fReady)
@@ -360,7 +351,7 @@ void frmNetManualBroadcast::sbEnableBroadcastControls(bool fEnabled, bool fReady
     else
         gsbSetFocusSafe(sstSetting);
     if (fReady)
-        setHourglass(false);
+        gsbShowBusyPointer(false);
 }
 
 void frmNetManualBroadcast::sbSendManualBroadcast(bool fStop)
@@ -390,18 +381,24 @@ void frmNetManualBroadcast::netTool_NetToolClickCancel()
     enableStrip(&NetStatusStrip::cmdCancel, false);
     enableStrip(&NetStatusStrip::cmdStart, false);
     sbEnableBroadcastControls(false, true);
-    setHourglass(true);
+    gsbShowBusyPointer(true);
     hub()->NetMode = nmCancel;
     sbSendManualBroadcast(true);
 }
 
 void frmNetManualBroadcast::netTool_NetToolClickReload()
 {
-    setHourglass(true);
+    gsbShowBusyPointer(true);
     enableStrip(&NetStatusStrip::cmdStart, false);
     frmDlgConnecting::load()->show();
     sbEnableBroadcastControls(false, false);
     hub()->msbReload();
+}
+
+// Closed once the link's event has been handled, so the session's end does not run inside it.
+void frmNetManualBroadcast::closeLater()
+{
+    QMetaObject::invokeMethod(this, "close", Qt::QueuedConnection);
 }
 
 void frmNetManualBroadcast::cmdBack_Click()

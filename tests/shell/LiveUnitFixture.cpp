@@ -81,7 +81,7 @@ void LiveUnitFixture::prepareUnit(int pattern, bool withStoredSteps)
         db.execute(QStringLiteral("PRAGMA synchronous = OFF"));
         createProjectTables(db);
         Transaction rows(db);
-        for (const auto &[no, value] : std::initializer_list<std::pair<int, int>>{{9, useSecond}, {10, 0}, {11, 0},
+        for (const auto &[no, value] : std::initializer_list<std::pair<int, int>>{{9, useSecond}, {10, 0}, {11, clockDevice},
                                                                                   {101, today.year() - 2000}})
             db.execute(QStringLiteral("INSERT INTO tblSetting (fldItem, fldSettingNo, fldValue1) VALUES (?, ?, ?)"),
                        {QStringLiteral("s%1").arg(no), no, value});

@@ -39,5 +39,6 @@ protected:
 
     FakeUnit unit;
     int useSecond = 0;      // the unit's times carry seconds
+    int clockDevice = 0;    // the unit uses the clock device (no external chime)
     bool general = false;   // the general edition, whose unit holds a general schedule
 };
