@@ -134,6 +134,14 @@ frmMainMenu::frmMainMenu()
     mNetMenuHook.showNetLogChecked = [this] { return mnuDebugShowNetLog->isChecked(); };
     mNetMenuHook.reReadSettings = [this] { msbGetSetting(false); };
     mNetMenuHook.msbGetSetting = [this](bool fNetwork) { msbGetSetting(fNetwork); };
+    // The exit button stays off while the menu comes back, so that no click can end the
+    // program in the middle of a session's closing.
+    mNetMenuHook.showMenuAfterSession = [this] {
+        cmdMenu.at(99)->setEnabled(false);
+        setEnabled(true);
+        msbShowMenu();
+        cmdMenu.at(99)->setEnabled(true);
+    };
     gsbSetNetMenuHook(&mNetMenuHook);
     // Printed pages name the open project as the menu shows it.
     frmSetPrinter::setFileNameSource([this] { return mFiles.display().lblLoadFileName; });

@@ -19,7 +19,7 @@ namespace {
 // A sound file as the unit holds it: a header with a playing time.
 QByteArray soundFile()
 {
-    QByteArray file(64 + 100, '\0');
+    QByteArray file = QByteArray("QVR-X740ONGN").leftJustified(64 + 100, '\0');
     qToLittleEndian<quint32>(100, file.data() + FileHeaderOffset::PayloadLength);
     qToLittleEndian<quint32>(1000, file.data() + FileHeaderOffset::SumOrDuration);
     return file;
