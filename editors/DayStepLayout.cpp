@@ -29,8 +29,7 @@ constexpr int kSchoolShrink = 32;   // the school edition has no BGM or interval
 SpreadGrid *listGrid(QWidget *parent, const QString &name, int rows, const QStringList &headers,
                      const std::vector<int> &widths, int mode)
 {
-    auto *grid = new SpreadGrid(parent);
-    grid->setObjectName(name);
+    auto *grid = named(new SpreadGrid(parent), name);
     grid->setMaxRows(rows);
     grid->setMaxCols(static_cast<int>(headers.size()));
     grid->setOperationMode(mode);
