@@ -36,6 +36,7 @@ frmPrgHoliday::frmPrgHoliday() : CalendarEditor(QStringLiteral("frmPrgHoliday"),
     sstHoliday = new SpreadGrid(picHoliday);
     sstHoliday->setObjectName(QStringLiteral("sstHoliday"));
     sstHoliday->setGeometry(picHoliday->rect());
+    frmSetPrinter::registerGrid(sstHoliday->objectName(), sstHoliday); // for the table-form job
     setUpCalendarGrid(*sstHoliday, kDayNumberRow, kDays, 23);
     for (int month = 1; month <= kMonths; ++month)
         sstHoliday->SetText(0, month, QStringLiteral("%1月").arg(month, 2));
