@@ -170,8 +170,8 @@ public:
     };
     // Prints onto the printer through `painter` over as many pages as the sheet needs: a
     // painter not yet active begins the document, an active one goes on with a new page.
-    // `pageStarted` hears of each page before it is drawn and may throw to stop the print, which
-    // abandons the document. False when the printer refused the document.
+    // `pageStarted` hears of each page before it is drawn and may throw to stop the print (the
+    // caller then abandons the document). False when the printer refused the document.
     bool PrintSheet(QPainter &painter, QPrinter &printer, const PrintSettings &settings,
                     const std::function<void(int page, int pageCount)> &pageStarted = {}) const;
 

@@ -149,19 +149,13 @@ bool SpreadGrid::PrintSheet(QPainter &painter, QPrinter &printer, const PrintSet
                 try {
                     pageStarted(page, pageCount);
                 } catch (...) {
-                    // A stopped print leaves no document behind.
-                    printer.abort();
-                    painter.end();
+                    painter.restore();
                     throw;
                 }
             }
             if (page > 1 || continued)
                 printer.newPage();
             drawCodedLines(painter, header, headerArea, lineHeight);
-            QString footer = settings.footer;
-            footer.replace(QStringLiteral("/pc"), QString::number(pageCount)).replace(QStringLiteral("/p"), QString::number(page));
-            drawCodedLines(painter, codedLines(footer), QRectF(headerArea.left(), footerTop, headerArea.width(), footerLines * lineHeight),
-                           lineHeight);
 
             // Column headers and the top-left corner, then each row with its header.
             const double left = settings.marginLeft;
@@ -194,6 +188,10 @@ bool SpreadGrid::PrintSheet(QPainter &painter, QPrinter &printer, const PrintSet
             }
             // The table's border, drawn once more around the whole.
             painter.drawRect(QRectF(left, tableTop, x - left, y - tableTop));
+            QString footer = settings.footer;
+            footer.replace(QStringLiteral("/pc"), QString::number(pageCount)).replace(QStringLiteral("/p"), QString::number(page));
+            drawCodedLines(painter, codedLines(footer), QRectF(headerArea.left(), footerTop, headerArea.width(), footerLines * lineHeight),
+                           lineHeight);
         }
     }
     painter.restore();

@@ -40,6 +40,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDateTime>
+#include <QFile>
 #include <QGroupBox>
 #include <QImage>
 #include <QKeyEvent>
@@ -852,9 +853,13 @@ void frmSetPrinter::sbPrint()
     const auto finish = [&](bool keep) {
         job.moPrintTarget = nullptr;
         mPrinter = nullptr;
-        if (printer && !keep && target && target->isActive())
+        const bool abandon = printer && !keep && target && target->isActive();
+        if (abandon)
             printer->abort();
         target.reset();
+        // A printer into a file has written part of the document already: none is left.
+        if (abandon && !printer->outputFileName().isEmpty())
+            QFile::remove(printer->outputFileName());
     };
     try {
         job.miMarginLeft = gfniMmToTwips(boxNumber(txtMargin[0]));
