@@ -182,6 +182,7 @@ void frmMain::buildStatusStrip()
     view.cmdStart = cmdStart;
     view.cmdTimeAdjust = cmdTimeAdjust;
     view.restoreCursor = [] { gsbShowMainWindowBusy(false); };
+    view.showBusy = [] { gsbShowMainWindowBusy(true); };
     gsbSetNetStatusStrip(m_sessionStrip.get());
 }
 
