@@ -1,0 +1,213 @@
+#include "qztool/adapters/frmSettingNew.h"
+
+#include "core/QvrError.h"
+#include "core/frmDlgConnecting.h"
+#include "core/frmMsgBox.h"
+#include "core/mdlErrorReport.h"
+#include "core/mdlDrive.h"
+#include "core/mdlInput.h"
+#include "platform/Database.h"
+#include "platform/MsgBoxCodes.h"
+#include "platform/StdDialogs.h"
+#include "platform/Twips.h"
+#include "qztool/adapters/frmSettingQZ.h"
+#include "qztool/adapters/mdlSettingNew.h"
+#include "qztool/shell/QzProgramState.h"
+#include "qztool/shell/frmMain.h"
+#include "qztool/shell/mdlQzLog.h"
+#include "qztool/shell/mdlQzSetting.h"
+
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace {
+
+enum Way : int { wayNew = 0, wayFile = 1, wayUnit = 2, wayContinue = 3 };
+
+constexpr int kStopRestartTimer = 60000; // ms; the interval kept while the timer is off
+constexpr int kReRegisterNow = 100;      // ms
+constexpr int kInvalidFileFormat = 321;
+
+QPushButton *button(QWidget *parent, const QString &name, const QString &text, const QRect &twips)
+{
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    b->setGeometry(Twips::toPixels(twips.x(), twips.y(), twips.width(), twips.height()));
+    return b;
+}
+
+} // namespace
+
+void frmSettingNew::openFromMenu()
+{
+    const bool fresh = !loaded();
+    frmSettingNew *dialog = load();
+    if (fresh)
+        dialog->Form_Load();
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
+}
+
+frmSettingNew::frmSettingNew()
+    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint)
+{
+    setObjectName(QStringLiteral("frmSettingNew"));
+    setWindowTitle(QStringLiteral("QVR-QZ290 設定作成"));
+    setFixedSize(Twips::toPixels(3600), Twips::toPixels(2910));
+    QFont uiGothic(QStringLiteral("MS UI Gothic"));
+    uiGothic.setPointSizeF(11.25);
+
+    fraMode = new QGroupBox(this);
+    fraMode->setObjectName(QStringLiteral("fraMode"));
+    fraMode->setGeometry(Twips::toPixels(180, 105, 3255, 1620));
+    const QString captions[] = {QStringLiteral("新規作成"), QStringLiteral("ファイルを開く"),
+                                QStringLiteral("QVR-X740から取得する"), QStringLiteral("前回の続き")};
+    for (int way = wayNew; way <= wayContinue; ++way) {
+        optMode[way] = new QRadioButton(captions[way], fraMode);
+        optMode[way]->setObjectName(QStringLiteral("optMode_%1").arg(way));
+        optMode[way]->setGeometry(Twips::toPixels(300, 300 + 420 * way, 2800, 330));
+        optMode[way]->setFont(uiGothic);
+    }
+    optMode[wayNew]->setChecked(true);
+    optMode[wayContinue]->hide();
+
+    cmdOk = button(this, QStringLiteral("cmdOk"), QStringLiteral("OK"), {180, 2280, 1515, 435});
+    cmdOk->setDefault(true);
+    cmdCancel = button(this, QStringLiteral("cmdCancel"), QStringLiteral("キャンセル"), {1920, 2280, 1515, 435});
+    for (QPushButton *b : {cmdOk, cmdCancel})
+        b->setFont(uiGothic);
+    connect(cmdOk, &QPushButton::clicked, this, [this] { gsbRunGuarded([this] { cmdOk_Click(); }); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { gsbRunGuarded([this] { cmdCancel_Click(); }); });
+}
+
+frmSettingNew::~frmSettingNew() { Form_Unload(); }
+
+void frmSettingNew::Form_Load()
+{
+    gsbAppLog(QStringLiteral("QVR-QZ290 設定画面起動"), alcInfo);
+    frmMain *main = frmMain::loaded();
+    if (main)
+        main->msbEnablePopupMenu(false);
+    if (gQz().gfNetworkUse)
+        optMode[wayUnit]->setChecked(true);
+    else
+        optMode[wayUnit]->setEnabled(false);
+    if (main)
+        main->msbRestartTimer(false, kStopRestartTimer);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    gsbWriteDebugLog(QStringLiteral("●作成モードフォームロード完了"));
+}
+
+void frmSettingNew::Form_Unload()
+{
+    if (mfUnloaded)
+        return;
+    mfUnloaded = true;
+    gsbWriteDebugLog(QStringLiteral("◆作成モードフォームアンロード"));
+}
+
+void frmSettingNew::sbUnload()
+{
+    Form_Unload();
+    hide();
+    deleteLater();
+}
+
+// Esc cancels, as the cancel button does.
+void frmSettingNew::reject()
+{
+    if (cmdCancel->isEnabled())
+        cmdCancel->click();
+}
+
+void frmSettingNew::sbEnableControls(bool fEnabled)
+{
+    QRadioButton *noted = nullptr;
+    if (fEnabled)
+        for (QRadioButton *option : optMode)
+            if (option->isChecked() && !noted)
+                noted = option;
+    fraMode->setEnabled(fEnabled);
+    optMode[wayNew]->setEnabled(fEnabled);
+    optMode[wayFile]->setEnabled(fEnabled);
+    optMode[wayUnit]->setEnabled(fEnabled && gQz().gfNetworkUse);
+    if (noted) {
+        noted->setChecked(true);
+        gsbSetFocusSafe(noted);
+    }
+    cmdOk->setEnabled(fEnabled);
+    cmdCancel->setEnabled(fEnabled);
+}
+
+void frmSettingNew::cmdOk_Click()
+{
+    sbEnableControls(false);
+    int way = wayNew;
+    for (int i = wayNew; i <= wayContinue; ++i)
+        if (optMode[i]->isChecked()) {
+            way = i;
+            break;
+        }
+    gQz().gsRegDataName.clear();
+    if (way == wayFile) {
+        openFile();
+        return;
+    }
+    Database work(gfnsWorkDatabasePath());
+    qzStartNewList(work);
+    work.close();
+    openEditor(way);
+}
+
+void frmSettingNew::openFile()
+{
+    const QString chosen = StdDialogs::openFile(this, QStringLiteral("ファイルを選択してください。"), QString(),
+                                                QStringLiteral("QZ設定ﾃﾞｰﾀ(QZREGIST.DAT) (QZREGIST.DAT)"));
+    if (chosen.isEmpty()) {
+        sbEnableControls(true);
+        return;
+    }
+    try {
+        Database work(gfnsWorkDatabasePath());
+        qzOpenRegFile(work, chosen);
+    } catch (const QvrError &error) {
+        // Nothing has changed: the operator may choose another file or way.
+        frmMsgBox::ShowModeless(error.number() == kInvalidFileFormat
+                                    ? QStringLiteral("選択されたファイルはＱＺ設定データではありません。")
+                                    : QStringLiteral("選択されたファイルを読み込めませんでした。"),
+                                mbiExclamation, mbbOk, mbdFirst);
+        sbEnableControls(true);
+        return;
+    }
+    gsbReleaseFileSystem();
+    openEditor(wayFile);
+}
+
+void frmSettingNew::openEditor(int way)
+{
+    frmSettingQZ::open(way != wayFile && gQz().gfNetworkUse ? mmTransfer : mmFile);
+    sbUnload();
+}
+
+void frmSettingNew::cmdCancel_Click()
+{
+    sbEnableControls(false);
+    gsbAppLog(QStringLiteral("QVR-QZ290 設定画面キャンセル"), alcInfo);
+    frmDlgConnecting::unload();
+    if (frmMain *main = frmMain::loaded()) {
+        if (gQz().gfMonitorUse)
+            main->msbRestartTimer(true, kReRegisterNow);
+        else
+            main->msbEnablePopupMenu(true);
+    }
+    sbUnload();
+}
+
+void frmSettingNew::tcpSock_ReceiveComplete(int, const QByteArray &) {}
+
+void frmSettingNew::tcpSock_Error(int, const QString &, const QString &) { sbEnableControls(true); }

@@ -1,0 +1,53 @@
+#pragma once
+// The start-of-setting dialog "QVR-QZ290 設定作成": the first step of every adapter setting.
+// The operator chooses where the adapter list comes from (a new list, a registration file, the
+// main unit); the dialog prepares the work tables and the registration values and hands over
+// to the list editor in the matching making mode. While it is open the notification-area menu
+// is locked and the monitoring re-registration waits.
+
+#include "core/SingleInstance.h"
+
+#include <QByteArray>
+#include <QDialog>
+#include <array>
+
+class QGroupBox;
+class QPushButton;
+class QRadioButton;
+
+class frmSettingNew : public QDialog, public SingleInstance<frmSettingNew> {
+    Q_OBJECT
+public:
+    frmSettingNew();
+    ~frmSettingNew() override;
+
+    // The main window's opener: loads the dialog and shows it without waiting.
+    static void openFromMenu();
+
+    // The link session's events (the hub's handler has run first).
+    void tcpSock_ReceiveComplete(int bytesTotal, const QByteArray &RecvData);
+    void tcpSock_Error(int Number, const QString &Description, const QString &sCode);
+
+    void sbEnableControls(bool fEnabled);
+
+    QGroupBox *fraMode;
+    std::array<QRadioButton *, 4> optMode{};
+    QPushButton *cmdOk;
+    QPushButton *cmdCancel;
+
+protected:
+    void reject() override;
+
+private slots:
+    void cmdOk_Click();
+    void cmdCancel_Click();
+
+private:
+    void Form_Load();
+    void Form_Unload();
+    void sbUnload();
+    void openEditor(int way);
+    void openFile();
+
+    bool mfUnloaded = false;
+};

@@ -1,0 +1,217 @@
+// The making half of the adapter list editor: the "作成" group, the making of "QZREGIST.DAT"
+// onto a drive or a folder, and its transfer to the main unit.
+#include "qztool/adapters/frmSettingQZ.h"
+
+#include "core/QvrError.h"
+#include "core/TargetFolder.h"
+#include "core/frmDlgProgress.h"
+#include "core/mdlDrive.h"
+#include "core/mdlEject.h"
+#include "core/mdlErrorReport.h"
+#include "core/mdlFile.h"
+#include "core/mdlInput.h"
+#include "core/mdlMsg.h"
+#include "core/mdlOption.h"
+#include "link/IPAddressTextBox.h"
+#include "platform/Database.h"
+#include "platform/DriveTable.h"
+#include "platform/MsgBoxCodes.h"
+#include "platform/SpreadGrid.h"
+#include "platform/Twips.h"
+#include "qztool/adapters/QzIpBox.h"
+#include "qztool/adapters/mdlRegFile.h"
+#include "qztool/adapters/mdlSettingNew.h"
+#include "qztool/adapters/mdlSettingQZ.h"
+#include "qztool/shell/QzProgramState.h"
+#include "qztool/shell/mdlQzSetting.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+namespace {
+
+constexpr int kMsgMakeFailed = 59;
+constexpr int kMsgMadeRemovable = 60;
+constexpr int kMsgMade = 160;
+constexpr int kMsgTransferQuestion = 156;
+constexpr int kMsgInvalidAddress = 20011;
+constexpr int kMsgOtherAddress = 20019;
+constexpr int kRemovalDelayMs = 200; // lets the editor vanish before the medium is let go
+
+const QString kMakeFolderOption = QStringLiteral("装置用データ作成先");
+
+QString rootOf(const QString &folder)
+{
+    const std::optional<DriveInfo> drive = DriveTable::driveOf(folder);
+    return drive ? drive->root : QStringLiteral("/");
+}
+
+} // namespace
+
+void frmSettingQZ::buildMaking()
+{
+    fraGroup[2] = new QGroupBox(QStringLiteral("作成"), this);
+    fraGroup[2]->setObjectName(QStringLiteral("fraGroup_2"));
+    fraGroup[2]->setGeometry(Twips::toPixels(11100, 6780, 3495, 2355));
+    QWidget *make = fraGroup[2];
+    auto place = [make](QWidget *widget, const QString &name, int left, int top, int width, int height) {
+        widget->setParent(make);
+        widget->setObjectName(name);
+        widget->setGeometry(Twips::toPixels(left, top, width, height));
+    };
+    lblCaption[9] = new QLabel(QStringLiteral("設定名"));
+    place(lblCaption[9], QStringLiteral("lblCaption_9"), 240, 480, 900, 180);
+    txtDataName = new QLineEdit;
+    place(txtDataName, QStringLiteral("txtDataName"), 1200, 420, 1440, 270);
+    QFont gothic(QStringLiteral("ＭＳ ゴシック"));
+    gothic.setPointSizeF(9);
+    txtDataName->setFont(gothic);
+    gsbBindKeyFilter(txtDataName, KeyFilterKind::AnsiOnly);
+    gsbBindSelectAllOnFocus(txtDataName);
+    optMakeMode[mmTransfer] = new QRadioButton(QStringLiteral("QVR-X740に転送"));
+    place(optMakeMode[mmTransfer], QStringLiteral("optMakeMode_1"), 240, 1020, 1950, 300);
+    optMakeMode[mmFile] = new QRadioButton(QStringLiteral("ファイル作成"));
+    place(optMakeMode[mmFile], QStringLiteral("optMakeMode_0"), 240, 1440, 1950, 300);
+    cmdSend = new QPushButton(QStringLiteral("作成"));
+    place(cmdSend, QStringLiteral("cmdSend"), 2220, 1020, 1095, 615);
+    cboDrive = new QComboBox;
+    place(cboDrive, QStringLiteral("cboDrive"), 480, 1830, 795, 300);
+    cboDrive->setToolTip(QStringLiteral("装置用データを作成するドライブを選択してください。"));
+    cmdDriveUpdate = new QPushButton(QStringLiteral("更新"));
+    place(cmdDriveUpdate, QStringLiteral("cmdDriveUpdate"), 1380, 1830, 675, 315);
+    cmdDriveUpdate->setToolTip(QStringLiteral("ドライブ一覧を更新します。"));
+    QFont bold(QStringLiteral("ＭＳ Ｐゴシック"));
+    bold.setPointSizeF(9);
+    bold.setBold(true);
+    fraGroup[2]->setFont(bold);
+}
+
+void frmSettingQZ::optMakeMode_Click(int n)
+{
+    if (!optMakeMode[n]->isChecked())
+        return;
+    cboDrive->setEnabled(n == mmFile);
+    cmdDriveUpdate->setEnabled(n == mmFile);
+    cmdSend->setText(n == mmFile ? QStringLiteral("作成") : QStringLiteral("転送"));
+    cmdSend->setToolTip(n == mmFile ? QStringLiteral("ＱＺ設定データを作成します。")
+                                    : QStringLiteral("ＱＺ設定をQVR-X740に転送します。"));
+    mfSendMode = n == mmTransfer;
+}
+
+void frmSettingQZ::cmdDriveUpdate_Click() { gsbFillDriveCombo(*cboDrive, msMakeFolder); }
+
+void frmSettingQZ::cmdSend_Click()
+{
+    sbEnableControls(false);
+    try {
+        sbMake();
+        return;
+    } catch (const InternalCancel &) {
+    } catch (const QvrError &error) {
+        if (gfnfIsMakeFileError(error.number()))
+            gfniShowMsg(kMsgMakeFailed);
+        else
+            gsbErrorReport(QString(), false);
+    } catch (...) {
+        gsbErrorReport(QString(), false);
+    }
+    sbMakeFailed();
+}
+
+// The clean-up after a failed or stopped making: no staging file remains, the editor is
+// usable again.
+void frmSettingQZ::sbMakeFailed()
+{
+    frmDlgProgress::unload();
+    gsbReleaseFileSystem();
+    QFile::remove(gQz().gsAppPath + QLatin1Char('/') + QzRegFileName::Staging);
+    sbEnableControls(true);
+    gsbSetFocusSafe(sstSetting);
+}
+
+void frmSettingQZ::sbMake()
+{
+    Database work(gfnsWorkDatabasePath());
+    const IpOctetTexts unitBox = qzOctetsOf(txtX740Addr);
+    const QzMakeCheck check = fnfCheckMake(work, unitBox, gQz().gfNetworkUse, gQz().gbUnitIp);
+    if (check.refusal) {
+        gfniShowMsg(check.refusal);
+        if (check.refusal == kMsgInvalidAddress)
+            gsbSetFocusSafe(txtX740Addr);
+        throw InternalCancel();
+    }
+    if (check.askOtherAddress && gfniShowMsg(kMsgOtherAddress) != mbrYes)
+        throw InternalCancel();
+
+    gQz().gbRegUnitIp = qzIpBytes(unitBox);
+    gQz().glRegUnitPort = txtPort->text().toInt();
+    gQz().gsRegDataName = txtDataName->text().trimmed();
+
+    const bool removable = !mfSendMode && cboDrive->currentData().toInt() == DriveComboKind::Removable;
+    if (mfSendMode) {
+        if (gfniShowMsg(kMsgTransferQuestion) != mbrYes)
+            throw InternalCancel();
+        msMakeFolder = gfnsTempFolder() + QLatin1Char('/') + kUnitFolder;
+        // Only this program's file goes: the data-input program builds its device files in
+        // the same folder for its own LAN write.
+        if (gfnfFolderExists(msMakeFolder))
+            gsbDeleteFile(gfnsAddBackslash(msMakeFolder) + kRegFileName);
+        else if (!gfnfCreateFolder(msMakeFolder))
+            throw InternalCancel();
+    } else if (!gfnfChooseTargetFolder(*cboDrive, msMakeFolder, this)) {
+        throw InternalCancel();
+    }
+    msMakeFolder = gfnsAddBackslash(gfnsNormalPath(msMakeFolder));
+    const QString root = rootOf(msMakeFolder);
+
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    frmDlgProgress *progress = frmDlgProgress::load();
+    progress->setWindowTitle(QStringLiteral("ＱＺ設定データの作成"));
+    progress->pgbWorking->setValue(0);
+    progress->pgbWorking->setMaximum(check.adapters + 7);
+    progress->show();
+    if (frmDlgProgress::mfnfWorking(1, QStringLiteral("ドライブのチェック中")))
+        throw InternalCancel();
+    fnfCheckDrive(root, msMakeFolder, this);
+
+    // The writer takes the data name as typed, blank-padded; the program keeps it trimmed.
+    QzRegistrationValues values = qzRegistrationValues();
+    values.gsRegDataName = txtDataName->text();
+    gsbMakeRegFile(work, values, gQz().gsAppPath,
+                   [](int position) { return frmDlgProgress::mfnfWorking(position, QString()); });
+    qzDeliverRegFile(gQz().gsAppPath, msMakeFolder);
+    frmDlgProgress::unload();
+    QApplication::restoreOverrideCursor();
+
+    if (mfSendMode) {
+        sbStartTransfer();
+        return;
+    }
+    mfEdited = false;
+    sbFinishFileMode(removable, root);
+}
+
+void frmSettingQZ::sbFinishFileMode(bool removable, const QString &root)
+{
+    if (!gfnfSetOption(kMakeFolderOption, msMakeFolder))
+        gsbErrorReport(QString(), true);
+    gfniShowMsg(removable ? kMsgMadeRemovable : kMsgMade);
+    hide();
+    cmdBack_Click();
+    gsbReleaseFileSystem();
+    if (removable)
+        QTimer::singleShot(kRemovalDelayMs, qApp, [root] { gfnfShowRemoveDevice(root); });
+}
+
+void frmSettingQZ::sbStartTransfer()
+{
+    sbEnableControls(true);
+}
