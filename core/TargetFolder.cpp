@@ -3,6 +3,7 @@
 #include "core/QvrError.h"
 #include "core/frmMsgBox.h"
 #include "core/mdlDrive.h"
+#include "core/mdlErrorReport.h"
 #include "core/mdlFile.h"
 #include "core/mdlFolderBrowse.h"
 #include "core/mdlMsg.h"
@@ -27,6 +28,23 @@ bool gfnfIsMakeFileError(int number)
     case 31036: case 31037: return true;
     default: return false;
     }
+}
+
+bool gfnfRunMake(const std::function<void()> &make, int fileErrorMessage)
+{
+    try {
+        make();
+        return true;
+    } catch (const InternalCancel &) {
+    } catch (const QvrError &error) {
+        if (gfnfIsMakeFileError(error.number()))
+            gfniShowMsg(fileErrorMessage);
+        else
+            gsbErrorReport(QString(), false);
+    } catch (...) {
+        gsbErrorReport(QString(), false);
+    }
+    return false;
 }
 
 bool gfnfChooseTargetFolder(const QComboBox &cboDrive, QString &folder, QWidget *owner)

@@ -6,6 +6,7 @@
 // file go; every refusal is told and ends in InternalCancel.
 
 #include <QString>
+#include <functional>
 
 class QComboBox;
 class QWidget;
@@ -16,6 +17,11 @@ inline const QString kUnitFolder = QStringLiteral("QVR-X740");
 // The file, path, drive and disk errors a failed make tells the operator about with its own
 // message (the rest go to the error reporter).
 bool gfnfIsMakeFileError(int number);
+
+// Runs a make inside its one failure handler: true when it ran through. A stop (the internal
+// cancel) ends it silently, a file, path, drive or disk error shows the message numbered
+// `fileErrorMessage`, any other error goes to the error reporter, not fatal.
+bool gfnfRunMake(const std::function<void()> &make, int fileErrorMessage);
 
 // Chooses the target folder on the drive selected in the box: for a removable drive, after
 // message 165, "QVR-X740" at its root (created when missing); otherwise the folder the operator

@@ -687,18 +687,8 @@ void frmFileMake::sbMake()
 void frmFileMake::cmdStart_Click()
 {
     sbEnableControls(false, false);
-    try {
-        sbMake();
+    if (gfnfRunMake([this] { sbMake(); }, kMsgMakeFailed))
         return;
-    } catch (const InternalCancel &) {
-    } catch (const QvrError &error) {
-        if (gfnfIsMakeFileError(error.number()))
-            gfniShowMsg(kMsgMakeFailed);
-        else
-            gsbErrorReport(QString(), false);
-    } catch (...) {
-        gsbErrorReport(QString(), false);
-    }
     frmDlgProgress::unload();
     QFile::remove(programFile("Temp.dat"));
     setEnabled(true);

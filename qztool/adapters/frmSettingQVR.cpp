@@ -80,12 +80,11 @@ frmSettingQVR::frmSettingQVR()
                           960, 1275, 255);
     chkPortChange->setToolTip(QStringLiteral("接続先のポート番号を変更する場合はチェックを入れます。"));
 
-    fraGroup[1] = named(new QGroupBox(QStringLiteral("本体の設定を書き換える"), this), QStringLiteral("fraGroup_1"), 180,
-                        1740, 3135, 2355);
+    // The check box is the frame's caption.
+    fraGroup[1] = named(new QGroupBox(this), QStringLiteral("fraGroup_1"), 180, 1740, 3135, 2355);
     chkRewrite = named(new QCheckBox(QStringLiteral("本体の設定を書き換える"), fraGroup[1]), QStringLiteral("chkRewrite"),
                        120, 0, 2700, 255);
     chkRewrite->setFont(frameFont);
-    chkRewrite->setAutoFillBackground(true);  // covers the frame's caption
     label(0, QStringLiteral("IPアドレス"), fraGroup[1], 240, 300);
     txtIpAddress = named(new IPAddressTextBox(fraGroup[1]), QStringLiteral("txtIpAddress"), 480, 510, 2355, 270);
     label(1, QStringLiteral("ｻﾌﾞﾈｯﾄﾏｽｸ"), fraGroup[1], 240, 900);

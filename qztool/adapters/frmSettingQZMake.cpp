@@ -111,18 +111,8 @@ void frmSettingQZ::cmdDriveUpdate_Click() { gsbFillDriveCombo(*cboDrive, msMakeF
 void frmSettingQZ::cmdSend_Click()
 {
     sbEnableControls(false);
-    try {
-        sbMake();
+    if (gfnfRunMake([this] { sbMake(); }, kMsgMakeFailed))
         return;
-    } catch (const InternalCancel &) {
-    } catch (const QvrError &error) {
-        if (gfnfIsMakeFileError(error.number()))
-            gfniShowMsg(kMsgMakeFailed);
-        else
-            gsbErrorReport(QString(), false);
-    } catch (...) {
-        gsbErrorReport(QString(), false);
-    }
     sbMakeFailed();
 }
 
