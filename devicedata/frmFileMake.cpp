@@ -17,6 +17,7 @@
 #include "core/mdlLocalSetting.h"
 #include "core/mdlMsg.h"
 #include "core/mdlSub.h"
+#include "devicedata/SoundOptions.h"
 #include "devicedata/frmShowError.h"
 #include "devicedata/mdlFileMake.h"
 #include "devicedata/mdlSoundAssign.h"
@@ -485,7 +486,8 @@ void frmFileMake::cmdFileSelect_Click()
 }
 
 // Lists the folder and makes it the program's WAV folder, stored for the next start. A folder
-// that cannot be listed leaves the one listed before.
+// that cannot be listed leaves the one listed before, quietly; one that cannot be stored is
+// told, and stays listed.
 void frmFileMake::sbSetSoundFolder(const QString &folder)
 {
     lblPath->setToolTip(folder);
@@ -494,7 +496,13 @@ void frmFileMake::sbSetSoundFolder(const QString &folder)
     const QString normal = gfnsNormalPath(folder);
     if (gfnfFolderExists(normal)) {
         gState().gsSoundFolder = normal;
-        gfnfSetOption(QStringLiteral("音源フォルダ"), normal);
+        try {
+            gsbStoreSoundFolder(normal);
+        } catch (const QvrError &e) {
+            StdDialogs::messageBox(e.description(), mbiCritical, mbbOk);
+        } catch (const DbError &e) {
+            StdDialogs::messageBox(e.description(), mbiCritical, mbbOk);
+        }
     }
     lblPath->setText(gState().gsSoundFolder);
     lblPath->setToolTip(gState().gsSoundFolder);

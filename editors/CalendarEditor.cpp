@@ -258,14 +258,14 @@ void CalendarEditor::clearCells(SpreadGrid &grid, const CellBlock &cells)
     grid.setBlockMode(false);
 }
 
-void CalendarEditor::noteWritten(const CellWriteResult &result, CellComments *comments)
+CellWritten CalendarEditor::noteWritten(CellComments *comments)
 {
-    for (const WrittenCell &cell : result.written) {
+    return [this, comments](const WrittenCell &cell) {
         if (comments && comments->holds(cell.row, cell.col))
             comments->at(cell.row, cell.col) = cell.comment;
         mfChanged = true;
         gState().gfEdited = true;
-    }
+    };
 }
 
 void CalendarEditor::returnToYear(bool changed, bool relayout)

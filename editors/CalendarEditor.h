@@ -100,8 +100,9 @@ protected:
                             std::optional<std::uint32_t> back);
     // Clears the data cells to empty white cells with black text.
     static void clearCells(SpreadGrid &grid, const CellBlock &cells);
-    // Takes the written comments into the table and marks the editor and the project changed.
-    void noteWritten(const CellWriteResult &result, CellComments *comments);
+    // Marks each cell as its row is written: its comment into the table, the editor and the
+    // project changed.
+    CellWritten noteWritten(CellComments *comments);
 
     // Hands control back to the annual screen: the palette serves it again, it is restored,
     // recomputed (relaid out with relayout) when anything was written, enabled, and the editor

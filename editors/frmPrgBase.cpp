@@ -151,10 +151,9 @@ void frmPrgBase::paintCells(SpreadGrid &grid, const CellBlock &block)
     const ProgramState &state = gState();
     const bool registering = state.giPaletteMode == palRegister;
     const BaseGridKind kind = kindOf(grid);
-    const CellWriteResult result = gfnWriteBaseCells(yearScreen()->project(), kind, block, registering,
-                                                     state.giPalettePattern, state.gsPaletteComment);
-    noteWritten(result, kind == bgMonth ? &msCommentMonth : kind == bgWeek ? &msCommentWeek : &msCommentSaturday);
-    if (result.missingRow)
+    CellComments *comments = kind == bgMonth ? &msCommentMonth : kind == bgWeek ? &msCommentWeek : &msCommentSaturday;
+    if (!gfnWriteBaseCells(yearScreen()->project(), kind, block, registering, state.giPalettePattern,
+                           state.gsPaletteComment, noteWritten(comments)))
         gsbErrorReport(kind == bgMonth ? QStringLiteral("月間スケジュール登録がない")
                                        : QStringLiteral("週間スケジュール登録がない"),
                        true);

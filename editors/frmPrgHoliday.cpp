@@ -114,9 +114,8 @@ void frmPrgHoliday::paintCells(const CellBlock &block)
 {
     const ProgramState &state = gState();
     const bool registering = state.giPaletteMode == palRegister;
-    noteWritten(gfnWriteHolidayCells(yearScreen()->project(), block, registering, state.giPalettePattern,
-                                     state.gsPaletteComment),
-                &msComment);
+    gfnWriteHolidayCells(yearScreen()->project(), block, registering, state.giPalettePattern, state.gsPaletteComment,
+                         noteWritten(&msComment));
     showPainted(*sstHoliday, block, registering ? gfnsOffOrNumber(state.giPalettePattern) : QString(),
                 registering ? std::uint32_t(dcHoliday) : SpreadGrid::White);
     sbMarkInvalidDates();

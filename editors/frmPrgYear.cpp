@@ -121,25 +121,7 @@ frmPrgYear::frmPrgYear()
     lblLoadMessage = control<QLabel>(picLoadMessage, QStringLiteral("lblLoadMessage"), {0, 0, 3600, 900});
     lblLoadMessage->setAlignment(Qt::AlignCenter);
 
-    YearScreenControls c;
-    c.form = this;
-    c.fraMonth = fraMonth;
-    c.sstMonth = sstMonth;
-    c.lblZoom = lblZoom;
-    c.cboYear = cboYear;
-    c.cboMonth = cboMonth;
-    c.cmdToday = cmdToday;
-    c.cmdBeforeMonth = cmdBeforeMonth;
-    c.cmdNextMonth = cmdNextMonth;
-    c.cmdAllDelete = cmdAllDelete;
-    c.fraPrgTunen = fraPrgTunen;
-    c.cmdShowPrgTunen = cmdShowPrgTunen;
-    c.lblToolBar_1 = lblToolBar[1];
-    c.picLoadMessage = picLoadMessage;
-    c.lblLoadMessage = lblLoadMessage;
-    c.cmdBack = cmdBack;
-    c.cmdHelp = cmdHelp;
-    mScreen = new YearScreen(c);
+    mScreen = new YearScreen(gfnYearScreenControls(*this));
     mScreen->gdbSchedule = &gdbSchedule;
     mScreen->baseEditors = this;
     mScreen->connectEvents(true);

@@ -301,7 +301,10 @@ QByteArray gfnYearDayBytes(int year, const CalendarSources &sources)
     for (int month = 1; month <= 12; ++month) {
         MonthCalendar calendar;
         gsbMakeMonthCalendar(year, month, calendar, sources);
-        days += QByteArray(reinterpret_cast<const char *>(calendar.pattern.data()) + 1, gfniDaysInMonth(month, year));
+        // The unit knows OFF and 1-99; 0xFF in its day tables means "unchanged", so a day the
+        // calendar leaves not set (a base row holding 255) is OFF there.
+        for (int day = 1; day <= gfniDaysInMonth(month, year); ++day)
+            days += char(calendar.pattern[day] == kPatternNotSet ? 0 : calendar.pattern[day]);
     }
     return days;
 }

@@ -2,7 +2,6 @@
 
 #include "core/ProgramState.h"
 #include "core/QvrError.h"
-#include "core/frmDlgConnecting.h"
 #include "core/frmDlgProgress.h"
 #include "core/mdlErrorReport.h"
 #include "core/mdlFile.h"
@@ -102,31 +101,20 @@ void gsbNetSessionClose(QWidget *screen, bool unloadHub)
 
 void gsbSendActMode(quint8 mode)
 {
-    frmNetLog *hub = frmNetLog::loaded();
-    if (!hub)
-        return;
-    QByteArray frame(22, '\0');
-    frame[21] = char(mode);
-    hub->msbSendData(LanCommand::cmdActModeChange, frame);
+    if (frmNetLog *hub = frmNetLog::loaded())
+        hub->session.sendActMode(mode);
 }
 
 void gsbActModeToggle()
 {
-    frmNetLog *hub = frmNetLog::loaded();
-    if (!hub)
-        return;
-    hub->NetMode = NetModeCode::nmChange;
-    gsbSendActMode((hub->ModeStatus() & 0x0F) == 0 ? 1 : 0);
+    if (frmNetLog *hub = frmNetLog::loaded())
+        hub->session.actModeToggle();
 }
 
 void gsbSendBroadStop()
 {
-    frmNetLog *hub = frmNetLog::loaded();
-    if (!hub)
-        return;
-    if (frmDlgConnecting *dialog = frmDlgConnecting::loaded())
-        dialog->show();
-    hub->msbSendData(LanCommand::cmdManualBroadcast, QByteArray(25, '\0'));
+    if (frmNetLog *hub = frmNetLog::loaded())
+        hub->session.sendBroadStop();
 }
 
 void gsbFileInfoStore(const QByteArray &bytes) { gState().gbFileInfo = bytes.left(64); }

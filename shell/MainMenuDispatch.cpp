@@ -7,6 +7,7 @@
 #include "editors/frmPrgYear.h"
 #include "editors/frmSetMessage.h"
 #include "editors/frmShowSchedule.h"
+#include "live/frmUtilMenu.h"
 #include "session/frmSetLanConnect.h"
 #include "shell/frmMainMenu.h"
 
@@ -21,6 +22,23 @@ void openYear() { frmPrgYear::openFromMenu(); }
 void openScheduleView() { frmShowSchedule::openFromMenu(); }
 void openUnitSettings() { frmSetSetting::openFromMenu(); }
 void openLanConnect() { frmSetLanConnect::openFromMenu(); }
+
+// The unit-data view menu takes the main menu's place only once a file was accepted.
+void openUtilMenu()
+{
+    UtilMenuHost host;
+    if (QPointer<frmMainMenu> menu = frmMainMenu::loaded()) {
+        host.msbGetSetting = [menu](bool fNetwork) {
+            if (menu)
+                menu->msbGetSetting(fNetwork);
+        };
+        host.hideMainMenu = [menu] {
+            if (menu)
+                menu->msbHideMenu();
+        };
+    }
+    frmUtilMenu::openFromMenu(host);
+}
 
 // The device-data screen names the schedule on the menu, which the next save writes into the
 // project file's header.
@@ -62,7 +80,7 @@ const std::vector<MenuScreen> &gMenuScreens()
         {16, QStringLiteral("frmNetDayStep"), QStringLiteral("本日スケジュールを確認します。"), nullptr},
         {17, QStringLiteral("frmNetYear"), QStringLiteral("年間スケジュールを変更します。"), nullptr},
         {MenuService::FirmwareUpdate, QStringLiteral("frmUtilFirmUp"), QString(), openFirmwareUpdate},
-        {MenuService::UnitDataView, QStringLiteral("frmUtilMenu"), QString(), nullptr},
+        {MenuService::UnitDataView, QStringLiteral("frmUtilMenu"), QString(), openUtilMenu},
         {MenuService::SendReceive, QStringLiteral("frmNetSendReceive"), QString(), nullptr},
     };
     return screens;

@@ -418,6 +418,12 @@ void frmMainMenu::msbShowMenu()
     Form_Activate();
 }
 
+void frmMainMenu::msbHideMenu()
+{
+    showMenu(false);
+    frame()->setEnabled(false);
+}
+
 void frmMainMenu::sbMenuEnabled(bool fEnabled) { ::sbMenuEnabled(mControls, mRights, fEnabled); }
 
 void frmMainMenu::msbGetSetting(bool fNetwork) { ::msbGetSetting(mControls, fNetwork); }
@@ -601,8 +607,7 @@ void frmMainMenu::openService(int service)
     if (!entry || !entry->open)
         return;
     if (service == MenuService::SendReceive) {
-        showMenu(false);
-        frame()->setEnabled(false);
+        msbHideMenu();
         sbPrepareStatusStrip();
         QCoreApplication::processEvents();
     }

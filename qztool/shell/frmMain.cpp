@@ -463,7 +463,7 @@ void frmMain::trayIcon_MouseEvent(int message)
     }
 }
 
-void frmMain::tcpSock_ReceiveComplete(int bytesTotal, const QByteArray &RecvData)
+void frmMain::tcpSock_ReceiveComplete(qint32 bytesTotal, const QByteArray &RecvData)
 {
     Q_UNUSED(bytesTotal);
     if (RecvData.size() <= kCommandOffset || static_cast<unsigned char>(RecvData[kCommandOffset]) != kDisconnectCommand)
@@ -496,7 +496,7 @@ void frmMain::tcpSock_ReceiveComplete(int bytesTotal, const QByteArray &RecvData
     }
 }
 
-void frmMain::tcpSock_Error(int Number, const QString &Description, const QString &sCode)
+void frmMain::tcpSock_Error(qint16 Number, const QString &Description, qint32 sCode)
 {
     Q_UNUSED(Number);
     Q_UNUSED(Description);

@@ -1,7 +1,6 @@
 // QVR-PCQZ: the adapter tool, resident in the notification area.
-#include "qztool/adapters/frmSettingNew.h"
+#include "qztool/adapters/QzAdapterLinks.h"
 #include "qztool/shell/QzProgramState.h"
-#include "qztool/shell/QzScreenLinks.h"
 #include "qztool/shell/frmMain.h"
 #include "qztool/shell/mdlQzMsg.h"
 
@@ -19,7 +18,7 @@ int main(int argc, char *argv[])
 
     resetQzProgramState();
     gsbInstallQzMsgBoxHook();
-    gQzLinks().showSettingNew = &frmSettingNew::openFromMenu;
+    gsbInstallQzLinks();
     if (!frmMain::Main(systemQzStartEnvironment(app.arguments(), QCoreApplication::applicationDirPath())))
         return EXIT_FAILURE;
     QObject::connect(frmMain::loaded(), &frmMain::ended, &app, &QCoreApplication::quit, Qt::QueuedConnection);

@@ -314,6 +314,39 @@ TEST_F(SoundPanelTest, AnotherFolderIsListedAndStoredForTheNextStart)
     EXPECT_EQ(stored, other);
 }
 
+// A folder that cannot be stored is told with the critical icon, and stays listed: a store the
+// database refuses, and a "Master.dat" without the option row.
+TEST_F(SoundPanelTest, AFolderThatCannotBeStoredIsToldAndStaysListed)
+{
+    const QString other = programFile(QStringLiteral("other"));
+    QDir().mkpath(other);
+    const struct Case {
+        const char *what;
+        const char *breakStore;
+        QString shown;
+    } cases[] = {
+        {"refused", "CREATE TRIGGER refuse BEFORE UPDATE ON tblOption BEGIN SELECT RAISE(ABORT, 'write refused'); END",
+         QStringLiteral("write refused")},
+        {"row gone", "DELETE FROM tblOption WHERE fldOptionItem = '音源フォルダ'",
+         QStringLiteral("\\Master.datの音源フォルダの項目がない")},
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.what);
+        Database(programFile(QStringLiteral("Master.dat"))).execute(QString::fromUtf8(test.breakStore));
+        PromptSeam::clear();
+        PromptSeam::queueAnswer(other);
+        PromptSeam::queueAnswer(mbrOk);
+        QTest::mouseClick(screen->cmdFileSelect, Qt::LeftButton);
+        ASSERT_EQ(PromptSeam::shown().size(), 2u);
+        const PromptSeam::Prompt &box = PromptSeam::shown().back();
+        EXPECT_EQ(box.kind, QStringLiteral("stdmsgbox"));
+        EXPECT_EQ(box.icon, int(mbiCritical));
+        EXPECT_TRUE(box.text.startsWith(test.shown)) << box.text.toStdString();
+        EXPECT_EQ(screen->lblPath->text(), other);
+        EXPECT_EQ(gState().gsSoundFolder, other);
+    }
+}
+
 TEST_F(FileMakeTest, EnterOnAnAdvisoryListGoesOn)
 {
     execute("DELETE FROM tblHoliday");

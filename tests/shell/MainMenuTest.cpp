@@ -425,9 +425,9 @@ TEST_F(MainMenuTest, ServiceItemsShowOnlyForTheMaster)
     gesture();
     for (QAction *item : {menu->mnuMaintenanceFirm, menu->mnuUtilMenu, menu->mnuSendReceive})
         EXPECT_TRUE(item->isVisible()) << item->objectName().toStdString();
-    // Only the firmware screen is part of this program; the other two stay disabled.
+    // The transfer screen is not part of this program: its item stays disabled.
     EXPECT_TRUE(menu->mnuMaintenanceFirm->isEnabled());
-    EXPECT_FALSE(menu->mnuUtilMenu->isEnabled());
+    EXPECT_TRUE(menu->mnuUtilMenu->isEnabled());
     EXPECT_FALSE(menu->mnuSendReceive->isEnabled());
 
     // The firmware item asks for the image at once; cancelling it shows no screen.

@@ -14,6 +14,7 @@
 // Commands are handled by a table that the session and transfer commands fill; the live and
 // adapter commands add their rows with setCommand() (see FakeUnitExchange.h).
 
+#include "tests/support/FakeUnitAdapters.h"
 #include "tests/support/FakeUnitExchange.h"
 #include "tests/support/FakeUnitRecorder.h"
 #include "tests/support/FakeUnitScenario.h"
@@ -49,6 +50,7 @@ public:
     FakeUnitState &state() { return m_state; }
     FakeUnitScenario &scenario() { return m_scenario; }
     FakeUnitRecorder &recorder() { return m_recorder; }
+    FakeUnitAdapters &adapters() { return m_adapters; }
 
     // Adds or replaces the handling of a command the client sends.
     void setCommand(quint8 command, quint32 length, bool atLeast, FakeUnitHandler handler);
@@ -78,6 +80,7 @@ private:
     FakeUnitState m_state;
     FakeUnitScenario m_scenario;
     FakeUnitRecorder m_recorder;
+    FakeUnitAdapters m_adapters;
     QHash<quint8, FakeUnitCommand> m_commands;
     QList<FakeUnitSession *> m_sessions;
     QStringList m_protocolErrors;
@@ -88,3 +91,5 @@ private:
 // The built-in rows of the command table (FakeUnitCommands.cpp).
 void addSessionCommands(FakeUnit &unit);
 void addTransferCommands(FakeUnit &unit);
+// The adapter tool's commands (FakeUnitAdapterCommands.cpp); a test of the tool adds them.
+void addAdapterCommands(FakeUnit &unit);

@@ -25,6 +25,11 @@ FakeUnitState &FakeUnitExchange::state()
     return m_session.unit().state();
 }
 
+FakeUnit &FakeUnitExchange::unit()
+{
+    return m_session.unit();
+}
+
 quint8 FakeUnitExchange::result(quint8 natural) const
 {
     return resultForced() ? *m_rule->result : natural;
