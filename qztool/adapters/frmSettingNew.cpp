@@ -6,6 +6,7 @@
 #include "core/mdlErrorReport.h"
 #include "core/mdlDrive.h"
 #include "core/mdlInput.h"
+#include "link/LanFrame.h"
 #include "platform/Database.h"
 #include "platform/MsgBoxCodes.h"
 #include "platform/StdDialogs.h"
@@ -13,6 +14,8 @@
 #include "qztool/adapters/frmSettingQZ.h"
 #include "qztool/adapters/mdlSettingNew.h"
 #include "qztool/shell/QzProgramState.h"
+#include "qztool/shell/QzSessionCodes.h"
+#include "qztool/shell/frmNetLog.h"
 #include "qztool/shell/frmMain.h"
 #include "qztool/shell/mdlQzLog.h"
 #include "qztool/shell/mdlQzSetting.h"
@@ -92,6 +95,11 @@ void frmSettingNew::Form_Load()
     frmMain *main = frmMain::loaded();
     if (main)
         main->msbEnablePopupMenu(false);
+    if (gQz().gfMonitorEntry) {
+        // The registration is cancelled first; the dialog is operable once that session ended.
+        sbEnableControls(false);
+        qz::gsbNetSessionOpen(*this, cmMonitor, nmMonitorCancel);
+    }
     if (gQz().gfNetworkUse)
         optMode[wayUnit]->setChecked(true);
     else
@@ -159,6 +167,12 @@ void frmSettingNew::cmdOk_Click()
         return;
     }
     Database work(gfnsWorkDatabasePath());
+    if (way == wayUnit) {
+        // The list comes with the session's answers (tcpSock_ReceiveComplete).
+        qzEmptyListTables(work);
+        qz::gsbNetSessionOpen(*this, cmReadOnly, nmReceive);
+        return;
+    }
     qzStartNewList(work);
     work.close();
     openEditor(way);
@@ -199,6 +213,8 @@ void frmSettingNew::cmdCancel_Click()
     sbEnableControls(false);
     gsbAppLog(QStringLiteral("QVR-QZ290 設定画面キャンセル"), alcInfo);
     frmDlgConnecting::unload();
+    if (qz::frmNetLog *hub = qz::frmNetLog::loaded())
+        hub->Form_Unload();
     if (frmMain *main = frmMain::loaded()) {
         if (gQz().gfMonitorUse)
             main->msbRestartTimer(true, kReRegisterNow);
@@ -208,6 +224,34 @@ void frmSettingNew::cmdCancel_Click()
     sbUnload();
 }
 
-void frmSettingNew::tcpSock_ReceiveComplete(int, const QByteArray &) {}
+void frmSettingNew::tcpSock_ReceiveComplete(qint32, const QByteArray &RecvData)
+{
+    const qz::frmNetLog *hub = qz::frmNetLog::loaded();
+    const qint32 phase = hub ? hub->NetMode : nmNone;
+    switch (lanCommandOf(RecvData)) {
+    case LanCommand::cmdRemoteEntryRecv:
+        if (phase == nmInitialize)
+            return;
+        {
+            // tblRemoteData was filled by the hub before this handler runs.
+            Database work(gfnsWorkDatabasePath());
+            work.execute(QStringLiteral("INSERT INTO tblSettingQZ SELECT * FROM tblMonitorQZ"));
+        }
+        frmSettingQZ::open(mmTransfer);
+        sbUnload();
+        return;
+    case LanCommand::cmdDisconnect:
+        if (phase == nmInitialize) {
+            if (frmMain *main = frmMain::loaded())
+                main->msbEnablePopupMenu(true);
+            sbUnload();
+        } else if (phase == nmMonitorCancel) {
+            sbEnableControls(true);
+        }
+        return;
+    default:
+        return;
+    }
+}
 
-void frmSettingNew::tcpSock_Error(int, const QString &, const QString &) { sbEnableControls(true); }
+void frmSettingNew::tcpSock_Error(qint16, const QString &, qint32) { sbEnableControls(true); }

@@ -480,6 +480,11 @@ void frmSettingQZ::cmdBack_Click()
     if (gQz().gfMonitorUse)
         if (frmMain *main = frmMain::loaded())
             main->msbRestartTimer(true, kReRegisterNow);
+    sbUnloadEditor();
+}
+
+void frmSettingQZ::sbUnloadEditor()
+{
     Form_Unload();
     hide();
     deleteLater();

@@ -13,6 +13,7 @@
 #include "core/mdlMsg.h"
 #include "core/mdlOption.h"
 #include "link/IPAddressTextBox.h"
+#include "link/LanFrame.h"
 #include "platform/Database.h"
 #include "platform/DriveTable.h"
 #include "platform/MsgBoxCodes.h"
@@ -23,6 +24,11 @@
 #include "qztool/adapters/mdlSettingNew.h"
 #include "qztool/adapters/mdlSettingQZ.h"
 #include "qztool/shell/QzProgramState.h"
+#include "qztool/shell/QzScreenLinks.h"
+#include "qztool/shell/QzSessionCodes.h"
+#include "qztool/shell/frmNetLog.h"
+#include "qztool/shell/mdlQzCommand.h"
+#include "qztool/shell/mdlQzLog.h"
 #include "qztool/shell/mdlQzSetting.h"
 
 #include <QApplication>
@@ -43,6 +49,9 @@ constexpr int kMsgMadeRemovable = 60;
 constexpr int kMsgMade = 160;
 constexpr int kMsgTransferQuestion = 156;
 constexpr int kMsgInvalidAddress = 20011;
+constexpr int kMsgTransferred = 80;
+constexpr int kMsgTransferCut = 81;
+constexpr int kMsgTransferError = 82;
 constexpr int kMsgOtherAddress = 20019;
 constexpr int kRemovalDelayMs = 200; // lets the editor vanish before the medium is let go
 
@@ -121,6 +130,8 @@ void frmSettingQZ::cmdSend_Click()
 void frmSettingQZ::sbMakeFailed()
 {
     frmDlgProgress::unload();
+    if (qz::frmNetLog *hub = qz::frmNetLog::loaded())
+        hub->Form_Unload();
     gsbReleaseFileSystem();
     QFile::remove(gQz().gsAppPath + QLatin1Char('/') + QzRegFileName::Staging);
     sbEnableControls(true);
@@ -203,5 +214,49 @@ void frmSettingQZ::sbFinishFileMode(bool removable, const QString &root)
 
 void frmSettingQZ::sbStartTransfer()
 {
-    sbEnableControls(true);
+    // The editor stays disabled; the transfer goes on in the session's answers.
+    qz::gsbNetSessionOpen(*this, cmReadWrite, nmSend);
+    if (qz::frmNetLog *hub = qz::frmNetLog::loaded())
+        hub->ActModeBack = false;
 }
+
+void frmSettingQZ::tcpSock_ReceiveComplete(qint32, const QByteArray &RecvData)
+{
+    qz::frmNetLog *hub = qz::frmNetLog::loaded();
+    if (!hub)
+        return;
+    const QString file = msMakeFolder + kRegFileName;
+    switch (lanCommandOf(RecvData)) {
+    case LanCommand::cmdQzSettingSendRq:
+        if (!qz::gfnfSendRegFile(file)) {
+            // The session is ended politely before the editor goes.
+            hub->Form_Unload();
+            sbUnloadEditor();
+        }
+        return;
+    case LanCommand::cmdQzSettingSend: {
+        hub->NetMode = nmNone;
+        const quint8 result = quint8(RecvData.at(LanFrameLayout::HeaderSize));
+        if (result == LanResult::resOK)
+            mfEdited = false; // only a list the unit took counts as sent
+        else
+            gfniShowMsg(result == LanResult::resAbort ? kMsgTransferCut : kMsgTransferError);
+        hub->msbReload();
+        gsbAppLog(QStringLiteral("QVR-QZ290 設定データ転送"), alcInfo);
+        QFile::remove(file);
+        const QzMonitorLink &monitor = gQzLinks().monitor;
+        if (monitor.loaded && monitor.loaded() && monitor.msbPicBackColorInit)
+            monitor.msbPicBackColorInit(true);
+        return;
+    }
+    case LanCommand::cmdDisconnect:
+        if (hub->NetMode == nmInitialize || hub->NetMode == nmReceive)
+            gfniShowMsg(kMsgTransferred);
+        sbEnableControls(true);
+        return;
+    default:
+        return;
+    }
+}
+
+void frmSettingQZ::tcpSock_Error(qint16, const QString &, qint32) { sbEnableControls(true); }
