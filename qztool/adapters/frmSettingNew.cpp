@@ -98,7 +98,7 @@ void frmSettingNew::Form_Load()
     if (gQz().gfMonitorEntry) {
         // The registration is cancelled first; the dialog is operable once that session ended.
         sbEnableControls(false);
-        qz::gsbNetSessionOpen(*this, cmMonitor, nmMonitorCancel);
+        openSession(cmMonitor, nmMonitorCancel);
     }
     if (gQz().gfNetworkUse)
         optMode[wayUnit]->setChecked(true);
@@ -170,12 +170,20 @@ void frmSettingNew::cmdOk_Click()
     if (way == wayUnit) {
         // The list comes with the session's answers (tcpSock_ReceiveComplete).
         qzEmptyListTables(work);
-        qz::gsbNetSessionOpen(*this, cmReadOnly, nmReceive);
+        openSession(cmReadOnly, nmReceive);
         return;
     }
     qzStartNewList(work);
     work.close();
     openEditor(way);
+}
+
+void frmSettingNew::openSession(quint8 connectMode, qint32 netMode)
+{
+    qz::gsbNetSessionOpen(*this, connectMode, netMode);
+    // The hub tells of a unit that closed the link; the dialog must be operable again then.
+    if (tcpSock)
+        connect(tcpSock, &QVRTcpipSocket::Closed, this, &frmSettingNew::tcpSock_Closed, Qt::UniqueConnection);
 }
 
 void frmSettingNew::openFile()
@@ -255,3 +263,5 @@ void frmSettingNew::tcpSock_ReceiveComplete(qint32, const QByteArray &RecvData)
 }
 
 void frmSettingNew::tcpSock_Error(qint16, const QString &, qint32) { sbEnableControls(true); }
+
+void frmSettingNew::tcpSock_Closed() { sbEnableControls(true); }

@@ -29,6 +29,7 @@ public:
     QWidget *sessionForm() override { return this; }
     void tcpSock_ReceiveComplete(qint32 bytesTotal, const QByteArray &RecvData) override;
     void tcpSock_Error(qint16 Number, const QString &Description, qint32 sCode) override;
+    void tcpSock_Closed();
 
     void sbEnableControls(bool fEnabled);
 
@@ -50,6 +51,7 @@ private:
     void sbUnload();
     void openEditor(int way);
     void openFile();
+    void openSession(quint8 connectMode, qint32 netMode);
 
     bool mfUnloaded = false;
 };

@@ -218,7 +218,12 @@ void frmSettingQZ::sbStartTransfer()
     qz::gsbNetSessionOpen(*this, cmReadWrite, nmSend);
     if (qz::frmNetLog *hub = qz::frmNetLog::loaded())
         hub->ActModeBack = false;
+    // The hub tells of a unit that closed the link; the editor must be usable again then.
+    if (tcpSock)
+        connect(tcpSock, &QVRTcpipSocket::Closed, this, &frmSettingQZ::tcpSock_Closed, Qt::UniqueConnection);
 }
+
+void frmSettingQZ::tcpSock_Closed() { sbEnableControls(true); }
 
 void frmSettingQZ::tcpSock_ReceiveComplete(qint32, const QByteArray &RecvData)
 {

@@ -152,9 +152,12 @@ TEST_F(SettingTransferTest, ALinkCutDuringTheFileLeavesTheEditorUsableAndTheImag
     unit.scenario().on(cmdQzSettingSend).drop();
     frmSettingQZ *form = startTransfer({mbrOk}); // the hub's message of the cut
     QTRY_VERIFY_WITH_TIMEOUT(form->cmdSend->isEnabled(), 5000);
+    EXPECT_EQ(PromptSeam::shown().back().number, 86);
     EXPECT_EQ(readWholeFile(programFile(QStringLiteral("QZ-NET.DAT"))), QByteArray("the unit's last image"));
-    EXPECT_TRUE(form->mfEdited);
     EXPECT_TRUE(form->sstSetting->isEnabled());
+    PromptSeam::queueAnswer(mbrNo);
+    QTest::mouseClick(form->cmdBack, Qt::LeftButton);
+    EXPECT_EQ(PromptSeam::shown().back().number, 20022);
 }
 
 TEST_F(SettingTransferTest, TheListReceivedFromTheUnitOpensTheEditorInTransferMode)
