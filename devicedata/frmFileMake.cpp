@@ -2,6 +2,7 @@
 
 #include "core/Cp932.h"
 #include "core/MainWindowRef.h"
+#include "core/ScreenKit.h"
 #include "core/SoundIcon.h"
 #include "core/TargetFolder.h"
 #include "core/mdlDisplayText.h"
@@ -80,13 +81,6 @@ const QString &targetOption()
 QString programFile(const char *name) { return gState().gsAppPath + u'/' + QLatin1String(name); }
 
 int durationColumn(int grid) { return grid == sgChime ? SoundGridCol::ChimeDuration : SoundGridCol::MessageDuration; }
-
-template <class Widget>
-Widget *named(Widget *widget, const QString &name)
-{
-    widget->setObjectName(name);
-    return widget;
-}
 
 QPushButton *button(QWidget *parent, const QString &name, const QString &text, const QString &tip)
 {

@@ -19,6 +19,7 @@
 
 class QAction;
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -90,6 +91,9 @@ public:
 
 signals:
     void ended();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 
 private slots:
     void mnuSettingQZ_Click();

@@ -91,5 +91,6 @@ private:
 // The built-in rows of the command table (FakeUnitCommands.cpp).
 void addSessionCommands(FakeUnit &unit);
 void addTransferCommands(FakeUnit &unit);
+void addTodayCommands(FakeUnit &unit);
 // The adapter tool's commands (FakeUnitAdapterCommands.cpp); a test of the tool adds them.
 void addAdapterCommands(FakeUnit &unit);

@@ -86,20 +86,34 @@ void modeChange(FakeUnitExchange &ex)
         ex.state().setMode(quint8((ex.state().mode() & 0xF0) | wanted));
 }
 
-// Only the stop (all four bytes 0) is known here: it ends a manual, remote or LAN manual
-// broadcast and leaves automatic broadcast as it was.
+// A start plays a start chime, a message and an end chime the unit must have (0 and the
+// external chime 31 need none) unless the unit itself or a remote input is playing; a LAN
+// manual broadcast already on the air is replaced. The stop (all four bytes 0) ends a manual,
+// remote or LAN manual broadcast. Either leaves automatic broadcast as it was.
 void manualBroadcast(FakeUnitExchange &ex)
 {
-    if (ex.frame().mid(Body) != QByteArray(4, '\0')) {
-        ex.protocolError(QStringLiteral("manual broadcast start is not handled"));
-        ex.reply(ex.result(resDataError), ex.detail());
-        return;
-    }
-    const quint8 r = ex.result(resOK);
-    ex.reply(r, ex.detail());
     const quint8 mode = ex.state().mode();
     const int onAir = mode >> 4;
-    if (r == resOK && onAir >= 2 && onAir <= 4)
+    const bool stop = ex.frame().mid(Body) == QByteArray(4, '\0');
+    quint8 natural = resOK;
+    if (!stop) {
+        const auto lacking = [&](quint8 sound, int first, int last) {
+            return sound >= first && sound <= last && !ex.state().hasSound(sound);
+        };
+        if (lacking(ex.byteAt(Body), 1, 30) || lacking(ex.byteAt(Body + 1), 101, 199) || lacking(ex.byteAt(Body + 3), 1, 30))
+            natural = resNoSchedule;
+        else if (onAir == 2)
+            natural = resManualOnAir;
+        else if (onAir == 3)
+            natural = resRemoteOnAir;
+    }
+    const quint8 r = ex.result(natural);
+    ex.reply(r, ex.detail());
+    if (r != resOK)
+        return;
+    if (!stop)
+        ex.state().setMode(quint8(0x40 | (mode & 0x0F)));
+    else if (onAir >= 2 && onAir <= 4)
         ex.state().setMode(mode & 0x0F);
 }
 
