@@ -1,6 +1,7 @@
 #include "qztool/adapters/frmSettingNew.h"
 
 #include "core/QvrError.h"
+#include "core/ScreenKit.h"
 #include "core/frmDlgConnecting.h"
 #include "core/frmMsgBox.h"
 #include "core/mdlErrorReport.h"
@@ -23,8 +24,6 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QGuiApplication>
-#include <QScreen>
 
 namespace {
 
@@ -33,14 +32,6 @@ enum Way : int { wayNew = 0, wayFile = 1, wayUnit = 2, wayContinue = 3 };
 constexpr int kStopRestartTimer = 60000; // ms; the interval kept while the timer is off
 constexpr int kReRegisterNow = 100;      // ms
 constexpr int kInvalidFileFormat = 321;
-
-QPushButton *button(QWidget *parent, const QString &name, const QString &text, const QRect &twips)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setGeometry(Twips::toPixels(twips.x(), twips.y(), twips.width(), twips.height()));
-    return b;
-}
 
 } // namespace
 
@@ -60,31 +51,28 @@ frmSettingNew::frmSettingNew()
 {
     setObjectName(QStringLiteral("frmSettingNew"));
     setWindowTitle(QStringLiteral("QVR-QZ290 設定作成"));
-    setFixedSize(Twips::toPixels(3600), Twips::toPixels(2910));
+    setFormSize(this, 3600, 2910);
     QFont uiGothic(QStringLiteral("MS UI Gothic"));
     uiGothic.setPointSizeF(11.25);
 
-    fraMode = new QGroupBox(this);
-    fraMode->setObjectName(QStringLiteral("fraMode"));
-    fraMode->setGeometry(Twips::toPixels(180, 105, 3255, 1620));
+    fraMode = named(new QGroupBox(this), "fraMode", Twips::toPixels(180, 105, 3255, 1620));
     const QString captions[] = {QStringLiteral("新規作成"), QStringLiteral("ファイルを開く"),
                                 QStringLiteral("QVR-X740から取得する"), QStringLiteral("前回の続き")};
     for (int way = wayNew; way <= wayContinue; ++way) {
-        optMode[way] = new QRadioButton(captions[way], fraMode);
-        optMode[way]->setObjectName(QStringLiteral("optMode_%1").arg(way));
-        optMode[way]->setGeometry(Twips::toPixels(300, 300 + 420 * way, 2800, 330));
+        optMode[way] = named(new QRadioButton(captions[way], fraMode), indexedName("optMode", way),
+                             Twips::toPixels(300, 300 + 420 * way, 2800, 330));
         optMode[way]->setFont(uiGothic);
     }
     optMode[wayNew]->setChecked(true);
     optMode[wayContinue]->hide();
 
-    cmdOk = button(this, QStringLiteral("cmdOk"), QStringLiteral("OK"), {180, 2280, 1515, 435});
+    cmdOk = named(new QPushButton(QStringLiteral("OK"), this), "cmdOk", Twips::toPixels(180, 2280, 1515, 435));
     cmdOk->setDefault(true);
-    cmdCancel = button(this, QStringLiteral("cmdCancel"), QStringLiteral("キャンセル"), {1920, 2280, 1515, 435});
+    cmdCancel = named(new QPushButton(QStringLiteral("キャンセル"), this), "cmdCancel", Twips::toPixels(1920, 2280, 1515, 435));
     for (QPushButton *b : {cmdOk, cmdCancel})
         b->setFont(uiGothic);
-    connect(cmdOk, &QPushButton::clicked, this, [this] { gsbRunGuarded([this] { cmdOk_Click(); }); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { gsbRunGuarded([this] { cmdCancel_Click(); }); });
+    connectGuarded(cmdOk, &QPushButton::clicked, this, &frmSettingNew::cmdOk_Click);
+    connectGuarded(cmdCancel, &QPushButton::clicked, this, &frmSettingNew::cmdCancel_Click);
 }
 
 frmSettingNew::~frmSettingNew() { Form_Unload(); }
@@ -106,8 +94,7 @@ void frmSettingNew::Form_Load()
         optMode[wayUnit]->setEnabled(false);
     if (main)
         main->msbRestartTimer(false, kStopRestartTimer);
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    centreOnDesktop(this);
     gsbWriteDebugLog(QStringLiteral("●作成モードフォームロード完了"));
 }
 

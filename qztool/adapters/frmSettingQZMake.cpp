@@ -3,6 +3,7 @@
 #include "qztool/adapters/frmSettingQZ.h"
 
 #include "core/QvrError.h"
+#include "core/ScreenKit.h"
 #include "core/TargetFolder.h"
 #include "core/frmDlgProgress.h"
 #include "core/mdlDrive.h"
@@ -67,40 +68,24 @@ QString rootOf(const QString &folder)
 
 void frmSettingQZ::buildMaking()
 {
-    fraGroup[2] = new QGroupBox(QStringLiteral("作成"), this);
-    fraGroup[2]->setObjectName(QStringLiteral("fraGroup_2"));
-    fraGroup[2]->setGeometry(Twips::toPixels(11100, 6780, 3495, 2355));
+    fraGroup[2] = named(new QGroupBox(QStringLiteral("作成"), this), "fraGroup_2", Twips::toPixels(11100, 6780, 3495, 2355));
     QWidget *make = fraGroup[2];
-    auto place = [make](QWidget *widget, const QString &name, int left, int top, int width, int height) {
-        widget->setParent(make);
-        widget->setObjectName(name);
-        widget->setGeometry(Twips::toPixels(left, top, width, height));
-    };
-    lblCaption[9] = new QLabel(QStringLiteral("設定名"));
-    place(lblCaption[9], QStringLiteral("lblCaption_9"), 240, 480, 900, 180);
-    txtDataName = new QLineEdit;
-    place(txtDataName, QStringLiteral("txtDataName"), 1200, 420, 1440, 270);
+    lblCaption[9] = named(new QLabel(QStringLiteral("設定名"), make), "lblCaption_9", Twips::toPixels(240, 480, 900, 180));
+    txtDataName = named(new QLineEdit(make), "txtDataName", Twips::toPixels(1200, 420, 1440, 270));
     QFont gothic(QStringLiteral("ＭＳ ゴシック"));
     gothic.setPointSizeF(9);
     txtDataName->setFont(gothic);
     gsbBindKeyFilter(txtDataName, KeyFilterKind::AnsiOnly);
     gsbBindSelectAllOnFocus(txtDataName);
-    optMakeMode[mmTransfer] = new QRadioButton(QStringLiteral("QVR-X740に転送"));
-    place(optMakeMode[mmTransfer], QStringLiteral("optMakeMode_1"), 240, 1020, 1950, 300);
-    optMakeMode[mmFile] = new QRadioButton(QStringLiteral("ファイル作成"));
-    place(optMakeMode[mmFile], QStringLiteral("optMakeMode_0"), 240, 1440, 1950, 300);
-    cmdSend = new QPushButton(QStringLiteral("作成"));
-    place(cmdSend, QStringLiteral("cmdSend"), 2220, 1020, 1095, 615);
-    cboDrive = new QComboBox;
-    place(cboDrive, QStringLiteral("cboDrive"), 480, 1830, 795, 300);
+    optMakeMode[mmTransfer] = named(new QRadioButton(QStringLiteral("QVR-X740に転送"), make), "optMakeMode_1",
+                                    Twips::toPixels(240, 1020, 1950, 300));
+    optMakeMode[mmFile] = named(new QRadioButton(QStringLiteral("ファイル作成"), make), "optMakeMode_0",
+                                Twips::toPixels(240, 1440, 1950, 300));
+    cmdSend = named(new QPushButton(QStringLiteral("作成"), make), "cmdSend", Twips::toPixels(2220, 1020, 1095, 615));
+    cboDrive = named(new QComboBox(make), "cboDrive", Twips::toPixels(480, 1830, 795, 300));
     cboDrive->setToolTip(QStringLiteral("装置用データを作成するドライブを選択してください。"));
-    cmdDriveUpdate = new QPushButton(QStringLiteral("更新"));
-    place(cmdDriveUpdate, QStringLiteral("cmdDriveUpdate"), 1380, 1830, 675, 315);
+    cmdDriveUpdate = named(new QPushButton(QStringLiteral("更新"), make), "cmdDriveUpdate", Twips::toPixels(1380, 1830, 675, 315));
     cmdDriveUpdate->setToolTip(QStringLiteral("ドライブ一覧を更新します。"));
-    QFont bold(QStringLiteral("ＭＳ Ｐゴシック"));
-    bold.setPointSizeF(9);
-    bold.setBold(true);
-    fraGroup[2]->setFont(bold);
 }
 
 void frmSettingQZ::optMakeMode_Click(int n)
