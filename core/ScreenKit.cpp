@@ -4,6 +4,7 @@
 #include "platform/Twips.h"
 
 #include <QGuiApplication>
+#include <QLayout>
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
@@ -16,6 +17,12 @@ QString indexedName(const char *name, int index)
 void setFormSize(QWidget *screen, int widthTwips, int heightTwips)
 {
     screen->setFixedSize(Twips::toPixels(widthTwips), Twips::toPixels(heightTwips));
+}
+
+void setLayoutFormSize(QWidget *screen)
+{
+    screen->layout()->setSizeConstraint(QLayout::SetFixedSize);
+    screen->layout()->activate();
 }
 
 void centreScreen(QWidget *screen)
