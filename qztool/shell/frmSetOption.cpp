@@ -1,5 +1,6 @@
 #include "qztool/shell/frmSetOption.h"
 
+#include "core/ScreenKit.h"
 #include "core/UpDownBuddy.h"
 #include "core/WaitCursor.h"
 #include "core/frmDlgConnecting.h"
@@ -34,14 +35,6 @@ namespace {
 
 // The monitor-interval row, hidden outside debug mode.
 constexpr int SpanRowHeight = 28;
-
-template <class W>
-W *named(W *widget, const char *name, const QRect &place)
-{
-    widget->setObjectName(QLatin1String(name));
-    widget->setGeometry(place);
-    return widget;
-}
 
 QGroupBox *frame(const QString &caption, QWidget *parent, const char *name, const QRect &place, bool bold)
 {
