@@ -27,6 +27,7 @@
 #include "devicedata/mdlSoundGrid.h"
 #include "devicedata/mdlTargetDrive.h"
 #include "platform/Database.h"
+#include "platform/DriveTable.h"
 #include "platform/SpreadGrid.h"
 #include "platform/StdDialogs.h"
 #include "platform/SystemBeep.h"
