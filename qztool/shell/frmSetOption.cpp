@@ -46,11 +46,9 @@ W *named(W *widget, const char *name, const QRect &place)
 QGroupBox *frame(const QString &caption, QWidget *parent, const char *name, const QRect &place, bool bold)
 {
     auto *box = named(new QGroupBox(caption, parent), name, place);
-    if (bold) {
-        QFont font = box->font();
-        font.setBold(true);
-        box->setFont(font);
-    }
+    // Only the caption is bold, not the fields inside.
+    if (bold)
+        box->setStyleSheet(QStringLiteral("QGroupBox#%1 { font-weight: bold; }").arg(QLatin1String(name)));
     return box;
 }
 
@@ -134,7 +132,7 @@ void frmSetOption::buildControls()
     chkUseNetwork->setToolTip(QStringLiteral("ネットワークを使用してQVR-X740に接続する際にチェックを入れてください。"));
     fraUnit = frame(QStringLiteral("接続先QVR-X740通信設定"), fraNetwork, "fraUnit", {16, 50, 372, 90}, false);
     lblIpAddress = label(QStringLiteral("IPアドレス"), fraUnit, {12, 26, 76, 20});
-    ucIpAddress = named(new IPAddressTextBox(fraUnit), "ucIpAddress", {90, 22, 160, 24});
+    ucIpAddress = named(new IPAddressTextBox(fraUnit), "ucIpAddress", {90, 22, 200, 24});
     lblNetworkPort = label(QStringLiteral("ポート"), fraUnit, {12, 58, 76, 20});
     txtNetworkPort = named(new QLineEdit(fraUnit), "txtNetworkPort", {90, 54, 60, 24});
     txtNetworkPort->setMaxLength(5);
