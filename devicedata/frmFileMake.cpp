@@ -2,6 +2,7 @@
 
 #include "core/Cp932.h"
 #include "core/MainWindowRef.h"
+#include "core/ScreenKit.h"
 #include "core/SoundIcon.h"
 #include "core/mdlDisplayText.h"
 #include "core/ProgramState.h"
@@ -94,13 +95,6 @@ bool isFileError(int number)
 }
 
 int durationColumn(int grid) { return grid == sgChime ? SoundGridCol::ChimeDuration : SoundGridCol::MessageDuration; }
-
-template <class Widget>
-Widget *named(Widget *widget, const QString &name)
-{
-    widget->setObjectName(name);
-    return widget;
-}
 
 QPushButton *button(QWidget *parent, const QString &name, const QString &text, const QString &tip)
 {

@@ -66,30 +66,20 @@ void CalendarEditor::setUpCalendarGrid(SpreadGrid &grid, int rows, int cols, int
     grid.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
 }
 
-void CalendarEditor::removeSystemButtons(QWidget *screen)
-{
-    QWidget *frame = childWindowFrame(screen);
-    if (frame == screen)
-        return;
-    frame->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    frame->show();
-}
-
 void CalendarEditor::showChild(CalendarEditor *editor)
 {
     showChildWindow(editor, false);
-    removeSystemButtons(editor);
 }
 
 void CalendarEditor::openBesidePalette(int scheduleMode, const std::vector<QWidget *> &paintAreas,
                                        const std::function<void()> &loadGrids)
 {
     setEnabled(false);
-    placeBesidePalette(frmInputPattern::Get().height());
+    placeBesidePalette(frmInputPattern::load()->height());
     PaletteHost host;
     host.form = this;
     host.paintAreas = paintAreas;
-    frmInputPattern::Get().msbFormIni(scheduleMode, host);
+    frmInputPattern::load()->msbFormIni(scheduleMode, host);
     loadGrids();
     mfChanged = false;
     setEnabled(true);
@@ -184,8 +174,8 @@ void CalendarEditor::sbEnableControls(bool enable)
         setMainPointer(true);
     for (QWidget *control : mBusyControls)
         control->setEnabled(enable);
-    if (frmInputPattern::isLoaded())
-        frmInputPattern::Get().setEnabled(enable);
+    if (frmInputPattern::loaded())
+        frmInputPattern::load()->setEnabled(enable);
     setEnabled(enable);
     if (enable)
         setMainPointer(false);
@@ -272,10 +262,10 @@ void CalendarEditor::returnToYear(bool changed, bool relayout)
 {
     hide();
     QCoreApplication::processEvents();
-    if (frmInputPattern::isLoaded())
-        frmInputPattern::Get().msbFormIni(schSpecialDay);
+    if (frmInputPattern::loaded())
+        frmInputPattern::load()->msbFormIni(schSpecialDay);
     if (frmPrgYear *year = yearScreen()) {
-        childWindowFrame(year)->showNormal();
+        year->show();
         QCoreApplication::processEvents();
         if (relayout)
             gsbDrawYearMonths(year->screen());

@@ -47,9 +47,6 @@ public:
 
     // The annual screen this editor works in front of; null when it is gone.
     static frmPrgYear *yearScreen();
-    // Takes the close box and the other system buttons off a screen's frame in the main
-    // window: the calendar screens close only through their own back buttons.
-    static void removeSystemButtons(QWidget *screen);
 
 protected:
     CalendarEditor(const QString &name, const QString &caption);

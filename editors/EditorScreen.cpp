@@ -12,7 +12,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QSpinBox>
 #include <QTimer>
@@ -32,22 +31,10 @@ bool gfnfIsEnterKey(const QEvent *event)
 
 Database gfnOpenProject() { return Database(gState().gsAppPath + QStringLiteral("/QVR-PC.dat")); }
 
-void gsbCentreScreen(QWidget *screen)
-{
-    QWidget *frame = screen;
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(screen->parentWidget()))
-        frame = sub;
-    if (QWidget *area = frame->parentWidget()) {
-        frame->move((area->width() - frame->width()) / 2, (area->height() - frame->height()) / 2);
-    } else {
-        centreInMainWindow(frame);
-    }
-}
-
 bool gfnfLoadScreen(QWidget *screen, const std::function<void()> &load)
 {
     screen->setEnabled(false);
-    gsbCentreScreen(screen);
+    centreScreen(screen);
     bool loaded = true;
     try {
         load();

@@ -2,6 +2,7 @@
 
 #include "core/Cp932.h"
 #include "core/ProgramState.h"
+#include "core/ScreenKit.h"
 #include "core/mdlDisplayText.h"
 #include "core/mdlErrorReport.h"
 #include "editors/frmPrgYear.h"
@@ -72,11 +73,11 @@ frmPrgBase::frmPrgBase()
     picWeek->setVisible(school);
     fraSaturday->setVisible(school);
     if (school) {
-        setFixedSize(Twips::toPixels(9135), Twips::toPixels(3975));
+        setFormSize(this, 9135, 3975);
         cmdPrint->setGeometry(Twips::toPixels(6360, 3360, 1200, 420));
         cmdBack->setGeometry(Twips::toPixels(7680, 3360, 1200, 420));
     } else {
-        setFixedSize(Twips::toPixels(4575), Twips::toPixels(3255));
+        setFormSize(this, 4575, 3255);
         cmdPrint->setGeometry(Twips::toPixels(4575 - 2640, 2520, 1200, 420));
         cmdBack->setGeometry(Twips::toPixels(4575 - 2640 + 1320, 2520, 1200, 420));
     }

@@ -3,6 +3,7 @@
 #include "core/CommentPickList.h"
 #include "core/MainWindowRef.h"
 #include "core/ProgramState.h"
+#include "core/ScreenKit.h"
 #include "core/mdlErrorReport.h"
 #include "core/mdlInput.h"
 #include "core/mdlWheelScroll.h"
@@ -36,8 +37,6 @@
 
 namespace {
 
-frmPrgDayStep *theInstance = nullptr;
-
 QLabel *caption(QWidget *parent, const QString &name, const QString &text, const QRect &where)
 {
     return gfnDayStepCaption(parent, name, text, where);
@@ -60,13 +59,11 @@ public:
 
 } // namespace
 
-frmPrgDayStep *frmPrgDayStep::loaded() { return theInstance; }
-
 frmPrgDayStep *frmPrgDayStep::instance()
 {
-    if (theInstance)
-        return theInstance;
-    auto *screen = new frmPrgDayStep;
+    if (frmPrgDayStep *screen = loaded())
+        return screen;
+    frmPrgDayStep *screen = load();
     placeChildWindow(screen);
     try {
         screen->Form_Load();
@@ -78,18 +75,11 @@ frmPrgDayStep *frmPrgDayStep::instance()
     return screen;
 }
 
-void frmPrgDayStep::unload()
-{
-    if (theInstance)
-        delete childWindowFrame(theInstance);
-}
-
 frmPrgDayStep::frmPrgDayStep()
 {
-    theInstance = this;
     setObjectName(QStringLiteral("frmPrgDayStep"));
     setWindowTitle(QStringLiteral("日課パターン表"));
-    setFixedSize(920, 700);
+    setFormSize(this, 13800, 10500);
 
     buildHeader();
     buildStepTabs(this, {10, 44, 900, 470});
@@ -127,8 +117,6 @@ frmPrgDayStep::~frmPrgDayStep()
     // Content edited but never committed still makes the project unsaved.
     if (gfnfIsStepEdited())
         gState().gfEdited = true;
-    if (theInstance == this)
-        theInstance = nullptr;
 }
 
 void frmPrgDayStep::buildHeader()
@@ -176,7 +164,7 @@ void frmPrgDayStep::Form_Load()
     }
     if (QWidget *frame = childWindowFrame(this); frame != this)
         frame->adjustSize();
-    gsbCentreScreen(this);
+    centreScreen(this);
 
     for (int i = 0; i < 3; ++i)
         mComments[i]->setPresetTable(presets.at(i));
@@ -242,13 +230,13 @@ void frmPrgDayStep::cmdBack_Click()
 {
     gsbRunGuarded([this] {
         sbSavePatternHeader();
-        childWindowFrame(this)->hide();
+        hide();
         QCoreApplication::processEvents();
         if (frmPrgDayPattern *list = frmPrgDayPattern::loaded()) {
             gsbFillPatternGrid(mProject, list->sstDayPattern, false, false);
             list->txtPatternNo_Change();
             list->txtPatternNoCopy_Change();
-            childWindowFrame(list)->showNormal();
+            list->show();
             list->activateWindow();
             list->setEnabled(true);
             gsbSetFocusSafe(list->cboComment1);

@@ -6,9 +6,10 @@
 // commits it when the operator goes back.
 //
 // Opened only from the day-pattern list, which loads it once, hides it between showings and
-// unloads it when the list itself closes. While it shows, the list is minimised and disabled;
+// unloads it when the list itself closes. While it shows, the list is hidden and disabled;
 // going back restores the list with its grid refilled.
 
+#include "core/SingleInstance.h"
 #include "editors/DayStepLayout.h"
 #include "platform/Database.h"
 
@@ -31,15 +32,12 @@ class QTabWidget;
 class SpreadGrid;
 class TimeChartView;
 
-class frmPrgDayStep : public QWidget, public DayStepLayout {
+class frmPrgDayStep : public QWidget, public SingleInstance<frmPrgDayStep>, public DayStepLayout {
     Q_OBJECT
 public:
-    // The loaded editor, or null.
-    static frmPrgDayStep *loaded();
-    // The editor, loaded on first use; null when it could not be loaded (reported).
+    // The editor, loaded on first use and placed (hidden) in the work area; null when it
+    // could not be loaded (reported).
     static frmPrgDayStep *instance();
-    // Unloads the editor together with its frame in the work area.
-    static void unload();
 
     ~frmPrgDayStep() override;
 
@@ -60,6 +58,7 @@ private slots:
     void cmdPrint_Click();
 
 private:
+    friend class SingleInstance<frmPrgDayStep>;
     frmPrgDayStep();
     void buildHeader();
     void buildButtons();

@@ -1,6 +1,7 @@
 #include "editors/frmPrgHoliday.h"
 
 #include "core/ProgramState.h"
+#include "core/ScreenKit.h"
 #include "core/mdlDisplayText.h"
 #include "editors/frmPrgYear.h"
 #include "editors/mdlHolidaySchedule.h"
@@ -27,7 +28,7 @@ const CellBlock kYear{1, 1, kMonths, kDays};
 
 frmPrgHoliday::frmPrgHoliday() : CalendarEditor(QStringLiteral("frmPrgHoliday"), QStringLiteral("休日スケジュール"))
 {
-    setFixedSize(Twips::toPixels(11850), Twips::toPixels(4875));
+    setFormSize(this, 11850, 4875);
     picHoliday = new QWidget(this);
     picHoliday->setObjectName(QStringLiteral("picHoliday"));
     picHoliday->setGeometry(Twips::toPixels(105, 105, 11640, 3885));

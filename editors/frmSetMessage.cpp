@@ -3,6 +3,7 @@
 #include "core/CommentPickList.h"
 #include "core/MainWindowRef.h"
 #include "core/ProgramState.h"
+#include "core/ScreenKit.h"
 #include "core/mdlErrorReport.h"
 #include "core/mdlInput.h"
 #include "core/mdlInputText.h"
@@ -33,8 +34,6 @@
 #include <QTimer>
 
 namespace {
-
-frmSetMessage *theInstance = nullptr;
 
 constexpr int kChimeTab = 0;
 constexpr int kMessageTab = 1;
@@ -93,22 +92,19 @@ SpreadGrid *soundGrid(QWidget *page, int tab)
 
 frmSetMessage *frmSetMessage::openFromMenu()
 {
-    auto *screen = new frmSetMessage;
+    frmSetMessage *screen = load();
     showChildWindow(screen);
     screen->Form_Load();
     return screen;
 }
 
-frmSetMessage *frmSetMessage::loaded() { return theInstance; }
-
 frmSetMessage::frmSetMessage()
     : tabSource(named(new QTabWidget(this), "tabSource", {10, 10, 540, 470})),
       fraSet(named(new QGroupBox(QStringLiteral("登録"), this), "fraSet", {560, 10, 320, 400}))
 {
-    theInstance = this;
     setObjectName(QStringLiteral("frmSetMessage"));
     setWindowTitle(QStringLiteral("チャイム、メッセージ"));
-    resize(890, 490);
+    setFormSize(this, 13350, 7350);
 
     for (int tab : {kChimeTab, kMessageTab}) {
         auto *page = new QWidget;
@@ -155,26 +151,21 @@ frmSetMessage::frmSetMessage()
                                                             txtCommentQvr, txtChmRepeat, cmdDelete})
         watched->installEventFilter(this);
 
-    const auto guarded = [this](void (frmSetMessage::*handler)()) {
-        return [this, handler] { gsbRunGuarded([&] { (this->*handler)(); }); };
-    };
-    connect(tabSource, &QTabWidget::currentChanged, this, [this](int tab) { gsbRunGuarded([&] { tabSource_Click(tab); }); });
+    connectGuarded(tabSource, &QTabWidget::currentChanged, this, [this](int tab) { tabSource_Click(tab); });
     connect(tabSource->tabBar(), &QTabBar::tabBarClicked, this, [this] {
         QTimer::singleShot(0, this, [this] { gsbSetFocusSafe(shownGrid()); });
     });
-    connect(txtCh, &QLineEdit::textChanged, this, guarded(&frmSetMessage::txtCh_Change));
+    connectGuarded(txtCh, &QLineEdit::textChanged, this, &frmSetMessage::txtCh_Change);
     connect(txtChmRepeat, &QLineEdit::textChanged, this, &frmSetMessage::txtChmRepeat_Change);
-    connect(cmdSet, &QPushButton::clicked, this, guarded(&frmSetMessage::cmdSet_Click));
-    connect(cmdDelete, &QPushButton::clicked, this, guarded(&frmSetMessage::cmdDelete_Click));
+    connectGuarded(cmdSet, &QPushButton::clicked, this, &frmSetMessage::cmdSet_Click);
+    connectGuarded(cmdDelete, &QPushButton::clicked, this, &frmSetMessage::cmdDelete_Click);
     connect(cmdBack, &QPushButton::clicked, this, &frmSetMessage::cmdBack_Click);
-    connect(cmdPrint, &QPushButton::clicked, this, guarded(&frmSetMessage::cmdPrint_Click));
+    connectGuarded(cmdPrint, &QPushButton::clicked, this, &frmSetMessage::cmdPrint_Click);
 }
 
 frmSetMessage::~frmSetMessage()
 {
     gsbWheelUnhook();
-    if (theInstance == this)
-        theInstance = nullptr;
 }
 
 void frmSetMessage::Form_Load()

@@ -3,12 +3,14 @@
 #include "core/Cp932.h"
 #include "core/MainWindowRef.h"
 #include "core/ProgramState.h"
+#include "core/ScreenKit.h"
 #include "core/mdlDisplayText.h"
 #include "core/mdlErrorReport.h"
 #include "core/mdlSub.h"
 #include "editors/mdlShowSchedule.h"
 #include "platform/SpreadGrid.h"
 #include "platform/SystemBeep.h"
+#include "platform/Twips.h"
 #include "schedule/YearGridCells.h"
 #include "schedule/mdlCalendar.h"
 
@@ -41,13 +43,6 @@ constexpr int kTotalTop = kGridTop + kGridHeight + 4;
 constexpr int kTotalHeight = 2 * 20 + 4;
 constexpr int kFormWidth = kMonthLeft + kShownMonths * kMonthStep + 36;
 constexpr int kBottomTop = kTotalTop + kTotalHeight + 8;
-
-template <class Widget>
-Widget *named(Widget *widget, const QString &name)
-{
-    widget->setObjectName(name);
-    return widget;
-}
 
 void setFixedGrid(SpreadGrid &grid)
 {
@@ -131,7 +126,7 @@ frmShowSchedule::frmShowSchedule(std::function<QDate()> clock) : m_clock(std::mo
     setObjectName(QStringLiteral("frmShowSchedule"));
     setWindowTitle(QStringLiteral("年間スケジュール表"));
     buildControls();
-    setFixedSize(kFormWidth, kBottomTop + 64);
+    setFormSize(this, kFormWidth * Twips::PerPixel, (kBottomTop + 64) * Twips::PerPixel);
 }
 
 frmShowSchedule::~frmShowSchedule() { gsbCloseDatabase(gdbSchedule); }

@@ -204,7 +204,7 @@ frmUtilMenu *frmUtilMenu::openFromMenu(const UtilMenuHost &host)
     if (host.hideMainMenu)
         host.hideMainMenu();
     showChildWindow(form);
-    gsbCentreScreen(form);
+    centreScreen(form);
     return form;
 }
 
@@ -306,7 +306,7 @@ void frmUtilMenu::showView(QWidget *view)
         activateWindow();
     });
     showChildWindow(view, false);
-    gsbCentreScreen(view);
+    centreScreen(view);
 }
 
 void frmUtilMenu::cmdMenu_Click(int index)

@@ -1,5 +1,6 @@
 #include "printing/frmPrintPreview.h"
 
+#include "core/ScreenKit.h"
 #include "core/mdlErrorReport.h"
 #include "platform/Twips.h"
 #include "printing/frmSetPrinter.h"
@@ -31,7 +32,7 @@ frmPrintPreview::frmPrintPreview(frmSetPrinter *printer)
     setObjectName(QStringLiteral("frmPrintPreview"));
     setWindowTitle(QStringLiteral("プレビュー"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setFixedSize(Twips::toPixels(12705), Twips::toPixels(10065));
+    setFormSize(this, 12705, 10065);
 
     cmdPageBack = placed(new QPushButton(QStringLiteral("前のページ"), this), "cmdPageBack", 240, 50, 1215, 375);
     cmdPageNext = placed(new QPushButton(QStringLiteral("次のページ"), this), "cmdPageNext", 1560, 50, 1215, 375);
@@ -55,12 +56,9 @@ frmPrintPreview::frmPrintPreview(frmSetPrinter *printer)
     vsbPage->setPageStep(1255);
     hsbPage = placed(new QScrollBar(Qt::Horizontal, this), "hsbPage", 120, 9720, 12255, 255);
 
-    const auto guarded = [this](void (frmPrintPreview::*handler)()) {
-        return [this, handler] { gsbRunGuarded([&] { (this->*handler)(); }); };
-    };
-    connect(cmdPageNext, &QPushButton::clicked, this, guarded(&frmPrintPreview::cmdPageNext_Click));
-    connect(cmdPageBack, &QPushButton::clicked, this, guarded(&frmPrintPreview::cmdPageBack_Click));
-    connect(cmdBack, &QPushButton::clicked, this, guarded(&frmPrintPreview::cmdBack_Click));
+    connectGuarded(cmdPageNext, &QPushButton::clicked, this, &frmPrintPreview::cmdPageNext_Click);
+    connectGuarded(cmdPageBack, &QPushButton::clicked, this, &frmPrintPreview::cmdPageBack_Click);
+    connectGuarded(cmdBack, &QPushButton::clicked, this, &frmPrintPreview::cmdBack_Click);
     connect(vsbPage, &QScrollBar::valueChanged, this, &frmPrintPreview::vsbPage_Change);
     connect(hsbPage, &QScrollBar::valueChanged, this, &frmPrintPreview::hsbPage_Change);
 

@@ -3,6 +3,7 @@
 #include "core/Cp932.h"
 #include "core/ProgramState.h"
 #include "core/QvrError.h"
+#include "core/ScreenKit.h"
 #include "core/UpDownBuddy.h"
 #include "core/frmMsgBox.h"
 #include "core/mdlErrorReport.h"
@@ -41,7 +42,6 @@
 #include <QSpinBox>
 
 namespace {
-frmSetPrinter *theInstance = nullptr;
 std::function<QString()> fileNameSource;
 
 const QString kPortrait = QStringLiteral("縦方向");
@@ -112,30 +112,19 @@ int pickerNumber(const QComboBox *picker)
     return text.left(digits).toInt();
 }
 
-template <class Control>
-Control *named(Control *control, const QString &name, QRect place)
-{
-    control->setObjectName(name);
-    control->setGeometry(place);
-    return control;
-}
-
 int boxNumber(const QLineEdit *box) { return gfniRoundEven(box->text().toDouble()); }
 } // namespace
-
-frmSetPrinter *frmSetPrinter::loaded() { return theInstance; }
 
 void frmSetPrinter::setFileNameSource(std::function<QString()> source) { fileNameSource = std::move(source); }
 
 frmSetPrinter::frmSetPrinter(int printMode, QWidget *parent)
     : QDialog(parent), giPatternNo(gState().print.giPatternNo)
 {
-    theInstance = this;
     job.giPrintMode = printMode;
     job.fniPrintHeader = [this] { return fniPrintHeader(); };
     job.sbShowPrintProgress = [this](int iPage, int iPageCount) { sbShowPrintProgress(iPage, iPageCount); };
     setObjectName(QStringLiteral("frmSetPrinter"));
-    resize(560, 470);
+    setFormSize(this, 8400, 7050);
 
     fraPrinter = named(new QGroupBox(QStringLiteral("ﾌﾟﾘﾝﾀ"), this), QStringLiteral("fraPrinter"), {10, 10, 540, 80});
     new QLabel(QStringLiteral("プリンタ名："), fraPrinter);
@@ -211,32 +200,24 @@ frmSetPrinter::frmSetPrinter(int printMode, QWidget *parent)
     txtDayPattern->installEventFilter(this); // after the digit filter, so it sees the comma first
     gsbBindSelectAllOnFocus(txtDayPattern);
 
-    const auto guarded = [this](void (frmSetPrinter::*handler)()) {
-        return [this, handler] { gsbRunGuarded([&] { (this->*handler)(); }); };
-    };
-    connect(cboPrinter, &QComboBox::currentIndexChanged, this,
-            [this](int index) { gsbRunGuarded([&] { cboPrinter_Click(index); }); });
+    connectGuarded(cboPrinter, &QComboBox::currentIndexChanged, this, [this](int index) { cboPrinter_Click(index); });
     for (int side = 0; side < 2; ++side) {
-        connect(cboYear[side], &QComboBox::activated, this, [this, side] { gsbRunGuarded([&] { cboYear_Click(side); }); });
-        connect(cboMonth[side], &QComboBox::activated, this, [this, side] { gsbRunGuarded([&] { cboMonth_Click(side); }); });
+        connectGuarded(cboYear[side], &QComboBox::activated, this, [this, side] { cboYear_Click(side); });
+        connectGuarded(cboMonth[side], &QComboBox::activated, this, [this, side] { cboMonth_Click(side); });
     }
     for (int i = 0; i < 3; ++i)
-        connect(optObject[i], &QRadioButton::clicked, this, [this, i] { gsbRunGuarded([&] { optObject_Click(i); }); });
-    connect(txtDayPattern, &QLineEdit::textEdited, this, guarded(&frmSetPrinter::txtDayPattern_Change));
-    connect(cmdPrint, &QPushButton::clicked, this, guarded(&frmSetPrinter::cmdPrint_Click));
-    connect(cmdPreview, &QPushButton::clicked, this, guarded(&frmSetPrinter::cmdPreview_Click));
-    connect(cmdBack, &QPushButton::clicked, this, guarded(&frmSetPrinter::cmdBack_Click));
-    connect(cmdSave, &QPushButton::clicked, this, guarded(&frmSetPrinter::cmdSave_Click));
-    connect(cmdProperty, &QPushButton::clicked, this, guarded(&frmSetPrinter::cmdProperty_Click));
+        connectGuarded(optObject[i], &QRadioButton::clicked, this, [this, i] { optObject_Click(i); });
+    connectGuarded(txtDayPattern, &QLineEdit::textEdited, this, &frmSetPrinter::txtDayPattern_Change);
+    connectGuarded(cmdPrint, &QPushButton::clicked, this, &frmSetPrinter::cmdPrint_Click);
+    connectGuarded(cmdPreview, &QPushButton::clicked, this, &frmSetPrinter::cmdPreview_Click);
+    connectGuarded(cmdBack, &QPushButton::clicked, this, &frmSetPrinter::cmdBack_Click);
+    connectGuarded(cmdSave, &QPushButton::clicked, this, &frmSetPrinter::cmdSave_Click);
+    connectGuarded(cmdProperty, &QPushButton::clicked, this, &frmSetPrinter::cmdProperty_Click);
 
     Form_Load();
 }
 
-frmSetPrinter::~frmSetPrinter()
-{
-    if (theInstance == this)
-        theInstance = nullptr;
-}
+frmSetPrinter::~frmSetPrinter() = default;
 
 void frmSetPrinter::Form_Load()
 {

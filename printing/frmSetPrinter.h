@@ -7,6 +7,7 @@
 // The job variables live in `job` (PrintJob.h); the margins, line width and printer chosen
 // last outlive the dialog for the rest of the program run (ProgramState::print).
 
+#include "core/SingleInstance.h"
 #include "printing/PrintJob.h"
 
 #include <QDialog>
@@ -39,15 +40,13 @@ enum PrintModeCode : int {
     pmWeeklyBase = 14,
 };
 
-class frmSetPrinter : public QDialog {
+class frmSetPrinter : public QDialog, public SingleInstance<frmSetPrinter> {
     Q_OBJECT
 public:
     // Builds and loads the dialog for the job `printMode`; `printMode` outside the known jobs is
     // a fatal error report.
     explicit frmSetPrinter(int printMode, QWidget *parent = nullptr);
     ~frmSetPrinter() override;
-    // The open dialog, or null.
-    static frmSetPrinter *loaded();
 
     // Where the page header takes the open project's name from (the main menu registers it).
     static void setFileNameSource(std::function<QString()> source);

@@ -17,7 +17,7 @@ void gsbShowPrintSetting(int iPrintMode, int iPatternNo)
     }
     if (iPatternNo > 0)
         gState().print.giPatternNo = iPatternNo;
-    QPointer<frmSetPrinter> dialog = new frmSetPrinter(iPrintMode, mainWindow());
+    QPointer<frmSetPrinter> dialog = frmSetPrinter::load(iPrintMode, mainWindow());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->exec();
     delete dialog.data();

@@ -24,6 +24,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFrame>
+#include <QIcon>
 #include <QLabel>
 #include <QLockFile>
 #include <QMdiArea>
@@ -72,8 +73,13 @@ QPushButton *stripButton(QWidget *parent, const char *name, const QString &capti
 frmMain::frmMain()
 {
     setObjectName(QStringLiteral("frmMain"));
+    // The program's own icon, for this window, the screens inside it and its dialogs.
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/QVR-PC.xpm")));
     mdiArea = new QMdiArea(this);
     mdiArea->setObjectName(QStringLiteral("mdiArea"));
+    // On a small display a screen larger than the work area scrolls, so its buttons stay reachable.
+    mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(mdiArea);
     // The strip's toolbar is not the operator's to hide.
     setContextMenuPolicy(Qt::NoContextMenu);

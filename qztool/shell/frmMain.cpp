@@ -23,6 +23,8 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
@@ -117,6 +119,8 @@ frmMain::frmMain()
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("QVR-QZ290 設定ソフト"));
+    // The program's own icon for its dialogs; this window shows the state of the adapters.
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/QVR-PCQZ.xpm")));
     for (int image = 1; image <= 6; ++image)
         imgIcon[image] = statePicture(image);
     setWindowIcon(imgIcon[ticEntered]);
@@ -295,14 +299,25 @@ void frmMain::msbEnablePopupMenu(bool fEnabled)
 {
     const QzScreenLinks &links = gQzLinks();
     mfPopupEnabled = fEnabled;
-    cmdSettingOption->setEnabled(fEnabled);
-    cmdSettingQZ->setEnabled(fEnabled);
+    // A screen that is not part of this build cannot be opened, from the menu or the window.
+    const bool qzBuilt = static_cast<bool>(links.showSettingNew);
+    const bool optionBuilt = static_cast<bool>(links.showSetOption);
+    cmdSettingOption->setEnabled(fEnabled && optionBuilt);
+    cmdSettingQZ->setEnabled(fEnabled && qzBuilt);
     cmdEnd->setEnabled(fEnabled);
-    // A screen that is not part of this build cannot be opened.
-    mnuSettingQZ->setEnabled(static_cast<bool>(links.showSettingNew));
-    mnuSettingOption->setEnabled(static_cast<bool>(links.showSetOption));
+    mnuSettingQZ->setEnabled(qzBuilt);
+    mnuSettingOption->setEnabled(optionBuilt);
     mnuMonitor->setEnabled(fEnabled && gQz().gfMonitorUse && links.monitor.show);
     cmdMonitor->setEnabled(mnuMonitor->isEnabled());
+}
+
+void frmMain::keyPressEvent(QKeyEvent *event)
+{
+    // "終了" is the window's cancel button.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)
+        cmdEnd->click();
+    else
+        QWidget::keyPressEvent(event);
 }
 
 void frmMain::showIcon(int image)
@@ -470,8 +485,9 @@ void frmMain::trayIcon_MouseEvent(int message)
             mnuMonitor_Click();
     } else if (message == kRightButtonDown) {
         activateWindow();
+        // At the pointer, kept on the screen (its default item is shown in bold).
         if (mfPopupEnabled)
-            mnuPopup->popup(QCursor::pos(), mnuMonitor);
+            mnuPopup->popup(QCursor::pos());
         else
             SystemBeep::beep();
     }

@@ -1,5 +1,6 @@
 #include "qztool/shell/frmVersion.h"
 
+#include "core/ScreenKit.h"
 #include "core/mdlCodec.h"
 #include "platform/Twips.h"
 #include "qztool/shell/frmMain.h"
@@ -34,7 +35,7 @@ frmVersion::frmVersion()
     setObjectName(QStringLiteral("frmVersion"));
     setWindowTitle(QStringLiteral("バージョン情報"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setFixedSize(Twips::toPixels(5805), Twips::toPixels(1200));
+    setFormSize(this, 5805, 1200);
 
     imgIcon = new QLabel(this);
     imgIcon->setObjectName(QStringLiteral("imgIcon"));

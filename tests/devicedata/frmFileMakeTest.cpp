@@ -4,6 +4,7 @@
 #include "core/mdlDisplayText.h"
 #include "core/ProjectSchema.h"
 #include "core/frmDlgProgress.h"
+#include "core/mdlDrive.h"
 #include "core/mdlLocalSetting.h"
 #include "devicedata/frmFileMake.h"
 #include "devicedata/frmShowError.h"
@@ -59,7 +60,7 @@ protected:
         screen = frmFileMake::openFromMenu(project);
         return screen;
     }
-    void pickDrive(const QString &name) { screen->cboDrive->setCurrentIndex(screen->cboDrive->findText(name)); }
+    void pickDrive(const QString &name) { screen->cboDrive->setCurrentIndex(screen->cboDrive->findData(medium(name), DriveRootRole)); }
     QString unitFolder(const QString &drive) { return medium(drive) + QStringLiteral("/QVR-X740/"); }
     void execute(const char *statement)
     {
@@ -85,7 +86,7 @@ TEST_F(FileMakeTest, OpensWithTheProjectsSoundsAndTheRemovableDrive)
     EXPECT_EQ(screen->windowTitle(), QStringLiteral("装置用データ作成"));
     EXPECT_EQ(screen->txtScheduleName->text(), QStringLiteral("ｱｻ"));
     EXPECT_TRUE(screen->chkSchedule->isChecked());
-    EXPECT_EQ(screen->cboDrive->currentText(), QStringLiteral("E"));
+    EXPECT_EQ(gfnsDriveComboRoot(*screen->cboDrive), medium("E"));
     // Row r of the chime grid is self-made chime r + 15, shown with its unit label.
     ASSERT_EQ(screen->sstSource[0]->MaxRows(), 15);
     EXPECT_EQ(screen->sstSource[0]->GetText(3, 1), QStringLiteral("C16"));

@@ -60,12 +60,12 @@ TEST_F(PrgBaseTest, GeneralEditionShowsTheMonthlyGridBesideThePalette)
     EXPECT_EQ(base->windowTitle(), QStringLiteral("月間スケジュール"));
     EXPECT_EQ(year->cmdShowPrgTunen[0]->text(), QStringLiteral("月間スケジュール"));
     EXPECT_FALSE(year->isEnabled());
-    EXPECT_TRUE(year->isMinimized());
+    EXPECT_FALSE(year->isVisible());
     EXPECT_TRUE(base->sstMonth->isVisible());
     EXPECT_FALSE(base->sstWeek->isVisible());
     EXPECT_FALSE(base->cmdPrint->isEnabled());
     EXPECT_EQ(base->cmdPrint->toolTip(), QStringLiteral("月間スケジュール一覧を印刷します。"));
-    EXPECT_EQ(frmInputPattern::Get().miScheduleMode, schBase);
+    EXPECT_EQ(frmInputPattern::load()->miScheduleMode, schBase);
     EXPECT_EQ(base->sstMonth->GetText(0, 5), QStringLiteral("第５"));
     EXPECT_EQ(base->sstMonth->GetText(2, 2), QStringLiteral("3"));
     EXPECT_EQ(fore(*base->sstMonth, 2, 2), 0u);
@@ -175,7 +175,7 @@ TEST_F(PrgBaseTest, ClosingRecomputesTheAnnualScreenOnlyAfterAPaint)
     QTRY_VERIFY(base.isNull());
     EXPECT_TRUE(year->isEnabled());
     EXPECT_FALSE(year->isMinimized());
-    EXPECT_EQ(frmInputPattern::Get().miScheduleMode, schSpecialDay);
+    EXPECT_EQ(frmInputPattern::load()->miScheduleMode, schSpecialDay);
     EXPECT_NE(month.GetText(col, 2), QStringLiteral("42"));
 
     QTest::mouseClick(year->cmdShowPrgTunen[0], Qt::LeftButton);

@@ -51,7 +51,7 @@ TEST_F(PrgHolidayTest, ShowsTheStoredDatesAndBlacksOutTheDatesNoYearHas)
                                    "(8, 15, 0, 'お盆'), (2, 29, 3, '')"));
     ASSERT_TRUE(openHoliday());
     EXPECT_EQ(editor->windowTitle(), QStringLiteral("休日スケジュール"));
-    EXPECT_EQ(frmInputPattern::Get().miScheduleMode, schHoliday);
+    EXPECT_EQ(frmInputPattern::load()->miScheduleMode, schHoliday);
     EXPECT_FALSE(editor->cmdPrint->isEnabled());
     EXPECT_EQ(grid().GetText(0, 1), QStringLiteral(" 1月"));
     EXPECT_EQ(grid().GetText(0, 12), QStringLiteral("12月"));
@@ -153,7 +153,7 @@ TEST_F(PrgHolidayTest, ErasingDatesWithoutRowsChangesNothingAndClosingLeavesTheC
     QTest::mouseClick(editor->cmdBack, Qt::LeftButton);
     QTRY_VERIFY(editor.isNull());
     EXPECT_TRUE(year->isEnabled());
-    EXPECT_EQ(frmInputPattern::Get().miScheduleMode, schSpecialDay);
+    EXPECT_EQ(frmInputPattern::load()->miScheduleMode, schSpecialDay);
     EXPECT_EQ(draws.count(), 0);
 }
 

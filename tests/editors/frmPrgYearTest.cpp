@@ -22,9 +22,9 @@ TEST_F(PrgYearTest, OpensWithItsPaletteOnTheMonthsAroundToday)
     EXPECT_TRUE(year->isVisible());
     EXPECT_TRUE(year->isEnabled());
     EXPECT_EQ(year->windowTitle(), QStringLiteral("年間スケジュール"));
-    ASSERT_TRUE(frmInputPattern::isLoaded());
-    EXPECT_TRUE(frmInputPattern::Get().isVisible());
-    EXPECT_EQ(frmInputPattern::Get().miScheduleMode, schSpecialDay);
+    ASSERT_TRUE(frmInputPattern::loaded());
+    EXPECT_TRUE(frmInputPattern::load()->isVisible());
+    EXPECT_EQ(frmInputPattern::load()->miScheduleMode, schSpecialDay);
     EXPECT_EQ(year->screen().miNowYear, today.year());
     EXPECT_EQ(year->screen().miNowMonth, today.month());
     EXPECT_EQ(year->sstMonth[0]->Tag(), QStringLiteral("%1/%2/").arg(today.year()).arg(today.month()));
@@ -71,12 +71,12 @@ TEST_F(PrgYearTest, BackClosesThePaletteAndAReopenStartsAfresh)
 
     QTest::mouseClick(year->cmdBack, Qt::LeftButton);
     QTRY_VERIFY(year.isNull());
-    EXPECT_FALSE(frmInputPattern::isLoaded());
+    EXPECT_FALSE(frmInputPattern::loaded());
 
     ASSERT_TRUE(openYear());
     EXPECT_FALSE(year->screen().mfZoomUp);
     EXPECT_EQ(year->screen().miNowMonth, QDate::currentDate().month());
-    EXPECT_TRUE(frmInputPattern::Get().isVisible());
+    EXPECT_TRUE(frmInputPattern::load()->isVisible());
 }
 
 TEST_F(PrgYearTest, F1DoesNothing)

@@ -157,7 +157,7 @@ TEST_F(MainMenuTest, TheAnnualScheduleButtonOpensItsScreenAndItsBackButtonReturn
     EXPECT_TRUE(qobject_cast<QMdiSubWindow *>(year->parentWidget()));
     EXPECT_FALSE(year->parentWidget()->windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(menu->isVisible());
-    EXPECT_TRUE(frmInputPattern::isLoaded());
+    EXPECT_TRUE(frmInputPattern::loaded());
 
     // An editor opened from it works in front of it; closing the editor does not bring the
     // menu back.
@@ -176,7 +176,7 @@ TEST_F(MainMenuTest, TheAnnualScheduleButtonOpensItsScreenAndItsBackButtonReturn
 
     QTest::mouseClick(year->cmdBack, Qt::LeftButton);
     QTRY_VERIFY(year.isNull());
-    EXPECT_FALSE(frmInputPattern::isLoaded());
+    EXPECT_FALSE(frmInputPattern::loaded());
     QTRY_VERIFY(menuShowing());
 }
 
@@ -517,7 +517,7 @@ TEST_F(MainMenuTest, TheNamingButtonsOpenTheirScreensAsChildWindows)
     }
 }
 
-TEST_F(MainMenuTest, TheStepEditorWorksInFrontOfTheMinimisedPatternListAndLeavesWithIt)
+TEST_F(MainMenuTest, TheStepEditorWorksInPlaceOfThePatternListAndLeavesWithIt)
 {
     ASSERT_TRUE(start());
     QTest::mouseClick(button(1), Qt::LeftButton);
@@ -535,7 +535,7 @@ TEST_F(MainMenuTest, TheStepEditorWorksInFrontOfTheMinimisedPatternListAndLeaves
     EXPECT_TRUE(editor->isVisible());
     EXPECT_FALSE(editorFrame->windowFlags().testFlag(Qt::WindowCloseButtonHint));
     EXPECT_FALSE(editorFrame->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
-    EXPECT_TRUE(listFrame->isMinimized());
+    EXPECT_FALSE(listFrame->isVisible());   // set aside whole: no collapsed frame is left
     EXPECT_FALSE(list->isEnabled());
     EXPECT_FALSE(menu->isVisible());
 
@@ -544,7 +544,9 @@ TEST_F(MainMenuTest, TheStepEditorWorksInFrontOfTheMinimisedPatternListAndLeaves
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(editorFrame->isVisible());
     EXPECT_FALSE(editor.isNull());
+    EXPECT_TRUE(listFrame->isVisible());
     EXPECT_FALSE(listFrame->isMinimized());
+    EXPECT_EQ(listFrame->contentsRect().size(), list->size());   // whole again, not collapsed
     EXPECT_TRUE(list->isEnabled());
     EXPECT_FALSE(menu->isVisible());
 
