@@ -1,6 +1,7 @@
 #include "qztool/adapters/frmMonitorQZ.h"
 
 #include "core/Cp932.h"
+#include "core/ScreenKit.h"
 #include "core/frmMsgBox.h"
 #include "core/mdlInputText.h"
 #include "core/mdlMsg.h"
@@ -33,16 +34,6 @@
 namespace {
 
 const QString DisplayModeItem = QStringLiteral("監視画面の表示モード");
-
-template <class W>
-W *named(W *widget, const QString &name, const QRect &place)
-{
-    widget->setObjectName(name);
-    widget->setGeometry(place);
-    return widget;
-}
-
-QString indexed(const char *name, int index) { return QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(index); }
 
 QFont gothic(double points, bool bold = false)
 {
@@ -91,44 +82,43 @@ frmMonitorQZ::frmMonitorQZ()
     tmrKeepAlive->setObjectName(QStringLiteral("tmrKeepAlive"));
     buildControls();
 
-    auto guarded = [this](auto handler) { return [this, handler] { gsbRunGuarded([&] { (this->*handler)(); }); }; };
-    connect(cmdAlarmStop, &QPushButton::clicked, this, guarded(&frmMonitorQZ::cmdAlarmStop_Click));
-    connect(cmdListInit, &QPushButton::clicked, this, guarded(&frmMonitorQZ::cmdListInit_Click));
-    connect(cmdRemoteData, &QPushButton::clicked, this, guarded(&frmMonitorQZ::cmdRemoteData_Click));
-    connect(cmdBack, &QPushButton::clicked, this, guarded(&frmMonitorQZ::cmdBack_Click));
+    connectGuarded(cmdAlarmStop, &QPushButton::clicked, this, &frmMonitorQZ::cmdAlarmStop_Click);
+    connectGuarded(cmdListInit, &QPushButton::clicked, this, &frmMonitorQZ::cmdListInit_Click);
+    connectGuarded(cmdRemoteData, &QPushButton::clicked, this, &frmMonitorQZ::cmdRemoteData_Click);
+    connectGuarded(cmdBack, &QPushButton::clicked, this, &frmMonitorQZ::cmdBack_Click);
     for (QRadioButton *option : optView)
-        connect(option, &QRadioButton::toggled, this, [this](bool on) {
+        connectGuarded(option, &QRadioButton::toggled, this, [this](bool on) {
             if (on)
-                gsbRunGuarded([this] { optView_Click(); });
+                optView_Click();
         });
-    connect(tmrKeepAlive, &QTimer::timeout, this, guarded(&frmMonitorQZ::tmrKeepAlive_Timer));
+    connectGuarded(tmrKeepAlive, &QTimer::timeout, this, &frmMonitorQZ::tmrKeepAlive_Timer);
 }
 
 frmMonitorQZ::~frmMonitorQZ() = default;
 
 void frmMonitorQZ::buildControls()
 {
-    setFixedSize(Twips::toPixels(14460), Twips::toPixels(10035));
+    setFormSize(this, 14460, 10035);
     for (int n = 1; n <= AdapterCount; ++n) {
-        auto *tile = named(new QFrame(this), indexed("picQZ", n),
+        auto *tile = named(new QFrame(this), indexedName("picQZ", n),
                            Twips::toPixels(180 + 2820 * ((n - 1) % 5), 180 + 660 * ((n - 1) / 5), 2820, 660));
         tile->setFrameShape(QFrame::Box);
         tile->setAutoFillBackground(true);
         picQZ[n] = tile;
-        lblNo[n] = named(new QLabel(tile), indexed("lblNo", n), Twips::toPixels(60, 60, 450, 195));
+        lblNo[n] = named(new QLabel(tile), indexedName("lblNo", n), Twips::toPixels(60, 60, 450, 195));
         lblNo[n]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         lblNo[n]->setFont(gothic(9.75, true));
-        lblState[n] = named(new QLabel(tile), indexed("lblState", n), Twips::toPixels(840, 60, 1140, 180));
+        lblState[n] = named(new QLabel(tile), indexedName("lblState", n), Twips::toPixels(840, 60, 1140, 180));
         lblState[n]->setFont(gothic(9));
-        imgState[n] = named(new QLabel(tile), indexed("imgState", n), Twips::toPixels(2220, 60, 480, 480));
+        imgState[n] = named(new QLabel(tile), indexedName("imgState", n), Twips::toPixels(2220, 60, 480, 480));
         imgState[n]->setScaledContents(true);
-        lblComment[n] = named(new QLabel(tile), indexed("lblComment", n), Twips::toPixels(60, 360, 2130, 180));
+        lblComment[n] = named(new QLabel(tile), indexedName("lblComment", n), Twips::toPixels(60, 360, 2130, 180));
     }
     fraView = named(new QGroupBox(QStringLiteral("表示切替"), this), QStringLiteral("fraView"),
                     Twips::toPixels(180, 6960, 1575, 1095));
-    optView[0] = named(new QRadioButton(QStringLiteral("コメント"), fraView), indexed("optView", 0),
+    optView[0] = named(new QRadioButton(QStringLiteral("コメント"), fraView), indexedName("optView", 0),
                        Twips::toPixels(120, 300, 1335, 300));
-    optView[1] = named(new QRadioButton(QStringLiteral("IPアドレス"), fraView), indexed("optView", 1),
+    optView[1] = named(new QRadioButton(QStringLiteral("IPアドレス"), fraView), indexedName("optView", 1),
                        Twips::toPixels(120, 660, 1335, 300));
     optView[0]->setChecked(true);
     lblLogCaption = named(new QLabel(QStringLiteral("状態表示"), this), QStringLiteral("lblLogCaption"),
@@ -173,6 +163,7 @@ void frmMonitorQZ::Form_Load()
     const QzProgramState &state = gQz();
     mfFormLoaded = true;
     gfnlRemoveCloseMenu(this);
+    // Centred on the screen: the tool has no main window to centre in.
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     for (QLabel *label : {lblUpdateTime, lblRecvTime, lblRecvCmd})

@@ -1,5 +1,6 @@
 #include "qztool/shell/frmSetOption.h"
 
+#include "core/ScreenKit.h"
 #include "core/UpDownBuddy.h"
 #include "core/WaitCursor.h"
 #include "core/frmDlgConnecting.h"
@@ -34,14 +35,6 @@ namespace {
 
 // The monitor-interval row, hidden outside debug mode.
 constexpr int SpanRowHeight = 28;
-
-template <class W>
-W *named(W *widget, const char *name, const QRect &place)
-{
-    widget->setObjectName(QLatin1String(name));
-    widget->setGeometry(place);
-    return widget;
-}
 
 QGroupBox *frame(const QString &caption, QWidget *parent, const char *name, const QRect &place, bool bold)
 {
@@ -105,21 +98,19 @@ frmSetOption::frmSetOption()
     setWindowTitle(QStringLiteral("オプション設定"));
     buildControls();
 
-    connect(chkUseNetwork, &QCheckBox::clicked, this, [this] { gsbRunGuarded([this] { chkUseNetwork_Click(); }); });
-    connect(chkNetworkPort, &QCheckBox::clicked, this, [this] { gsbRunGuarded([this] { chkNetworkPort_Click(); }); });
-    connect(chkUseMonitor, &QCheckBox::clicked, this, [this] { gsbRunGuarded([this] { chkUseMonitor_Click(); }); });
-    connect(chkMonitorPort, &QCheckBox::clicked, this, [this] { gsbRunGuarded([this] { chkMonitorPort_Click(); }); });
+    connectGuarded(chkUseNetwork, &QCheckBox::clicked, this, &frmSetOption::chkUseNetwork_Click);
+    connectGuarded(chkNetworkPort, &QCheckBox::clicked, this, &frmSetOption::chkNetworkPort_Click);
+    connectGuarded(chkUseMonitor, &QCheckBox::clicked, this, &frmSetOption::chkUseMonitor_Click);
+    connectGuarded(chkMonitorPort, &QCheckBox::clicked, this, &frmSetOption::chkMonitorPort_Click);
     for (QLineEdit *box : {txtNetworkPort, txtMonitorPort}) {
         box->installEventFilter(this);
-        connect(box, &QLineEdit::textChanged, this, [this, box] { gsbRunGuarded([&] { txtPort_Change(box); }); });
+        connectGuarded(box, &QLineEdit::textChanged, this, [this, box] { txtPort_Change(box); });
     }
-    connect(txtRetrySpan, &QLineEdit::textChanged, this,
-            [this] { gsbRunGuarded([this] { txtSpan_Change(txtRetrySpan, 1, 60); }); });
-    connect(txtMonitorSpan, &QLineEdit::textChanged, this,
-            [this] { gsbRunGuarded([this] { txtSpan_Change(txtMonitorSpan, 1, 255); }); });
-    connect(cmdConnect, &QPushButton::clicked, this, [this] { gsbRunGuarded([this] { cmdConnect_Click(); }); });
-    connect(cmdEntry, &QPushButton::clicked, this, [this] { gsbRunGuarded([this] { cmdEntry_Click(); }); });
-    connect(cmdBack, &QPushButton::clicked, this, [this] { gsbRunGuarded([this] { cmdBack_Click(); }); });
+    connectGuarded(txtRetrySpan, &QLineEdit::textChanged, this, [this] { txtSpan_Change(txtRetrySpan, 1, 60); });
+    connectGuarded(txtMonitorSpan, &QLineEdit::textChanged, this, [this] { txtSpan_Change(txtMonitorSpan, 1, 255); });
+    connectGuarded(cmdConnect, &QPushButton::clicked, this, &frmSetOption::cmdConnect_Click);
+    connectGuarded(cmdEntry, &QPushButton::clicked, this, &frmSetOption::cmdEntry_Click);
+    connectGuarded(cmdBack, &QPushButton::clicked, this, &frmSetOption::cmdBack_Click);
 }
 
 frmSetOption::~frmSetOption() = default;
@@ -228,10 +219,9 @@ void frmSetOption::Form_Load()
             button->move(button->x(), button->y() - SpanRowHeight);
         setFixedSize(width(), height() - SpanRowHeight);
     }
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.center() - rect().center());
-    }
+    // Centred on the screen: the tool has no main window to centre in.
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
 
     std::uint8_t storedMonitor = 0;
     if (!gfnfGetNetworkSetting(storedMonitor)) {
