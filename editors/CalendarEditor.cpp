@@ -2,7 +2,9 @@
 
 #include "core/MainWindowRef.h"
 #include "core/ProgramState.h"
+#include "core/ScreenKit.h"
 #include "core/mdlErrorReport.h"
+#include "editors/PrintBehindPalette.h"
 #include "editors/frmPrgYear.h"
 #include "platform/SpreadGrid.h"
 #include "schedule/frmInputPattern.h"
@@ -43,11 +45,15 @@ CalendarEditor::CalendarEditor(const QString &name, const QString &caption)
     setWindowTitle(caption);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
-    // Printing is not part of this program: the button is there, and stays disabled.
-    cmdPrint->setEnabled(false);
+    connectGuarded(cmdPrint, &QPushButton::clicked, this, &CalendarEditor::cmdPrint_Click);
     cmdBack->setObjectName(QStringLiteral("cmdBack"));
     cmdBack->setToolTip(QStringLiteral("年間スケジュール画面に戻ります。"));
     mBusyControls = {cmdBack};
+}
+
+void CalendarEditor::cmdPrint_Click()
+{
+    gsbPrintBehindPalette(*this, printMode(), [this] { return paletteAfterPrint(); });
 }
 
 frmPrgYear *CalendarEditor::yearScreen() { return frmPrgYear::loaded(); }

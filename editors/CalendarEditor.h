@@ -108,7 +108,12 @@ protected:
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+    // The print button's job, and whether the palette shows again after the dialog.
+    virtual int printMode() const = 0;
+    virtual bool paletteAfterPrint() const { return true; }
+
 private:
+    void cmdPrint_Click();
     static void showChild(CalendarEditor *editor);
     void showCellTip(SpreadGrid *grid, QPoint at);
 

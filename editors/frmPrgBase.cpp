@@ -8,6 +8,7 @@
 #include "editors/frmPrgYear.h"
 #include "platform/SpreadGrid.h"
 #include "platform/Twips.h"
+#include "printing/frmSetPrinter.h"
 #include "schedule/mdlPalette.h"
 
 #include <QGroupBox>
@@ -165,3 +166,5 @@ void frmPrgBase::paintCells(SpreadGrid &grid, const CellBlock &block)
 }
 
 void frmPrgBase::cmdBack_Click() { returnToYear(mfChanged); }
+
+int frmPrgBase::printMode() const { return gState().gfSchoolMode ? pmWeeklyBase : pmMonthlyBase; }

@@ -8,6 +8,7 @@
 #include "platform/SpreadGrid.h"
 #include "platform/SystemBeep.h"
 #include "platform/Twips.h"
+#include "printing/frmSetPrinter.h"
 #include "schedule/YearGridCells.h"
 #include "schedule/mdlCalendar.h"
 #include "schedule/mdlMonthCalendar.h"
@@ -123,3 +124,5 @@ void frmPrgHoliday::paintCells(const CellBlock &block)
 }
 
 void frmPrgHoliday::cmdBack_Click() { returnToYear(mfChanged); }
+
+int frmPrgHoliday::printMode() const { return pmHoliday; }

@@ -13,8 +13,9 @@
 #include "platform/SpreadGrid.h"
 #include "platform/SystemBeep.h"
 #include "platform/Twips.h"
-#include "schedule/frmInputPattern.h"
+#include "printing/frmSetPrinter.h"
 #include "schedule/YearGridCells.h"
+#include "schedule/frmInputPattern.h"
 #include "schedule/mdlCalendar.h"
 #include "schedule/mdlMonthCalendar.h"
 #include "schedule/mdlPalette.h"
@@ -657,3 +658,7 @@ void frmPrgSyukujitu::cmdSaveMaster_Click()
         gsbSaveSyukujituDefaults(gState().gsAppPath + QStringLiteral("/Master.dat"), yearScreen()->project().path());
     });
 }
+
+int frmPrgSyukujitu::printMode() const { return pmNationalHoliday; }
+
+bool frmPrgSyukujitu::paletteAfterPrint() const { return !fmeSet->isEnabled(); }

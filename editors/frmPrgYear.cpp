@@ -12,6 +12,8 @@
 #include "core/mdlSub.h"
 #include "platform/SpreadGrid.h"
 #include "platform/Twips.h"
+#include "editors/PrintBehindPalette.h"
+#include "printing/frmSetPrinter.h"
 #include "schedule/frmInputPattern.h"
 #include "schedule/mdlPalette.h"
 #include "schedule/mdlYearSchedule.h"
@@ -86,10 +88,9 @@ frmPrgYear::frmPrgYear()
                                    indexedName("cmdShowPrgTunen", i), Twips::toPixels({120 + i * 2040, 270, 1920, 420}));
         cmdShowPrgTunen[i]->setToolTip(QString::fromUtf8(editorTips[i]));
     }
-    // Printing is not part of this program: the button is there, and stays disabled.
     cmdPrint = named(new QPushButton(QStringLiteral("印刷"), this), "cmdPrint", Twips::toPixels({width - 2760, bottom + 270, 1200, 420}));
     cmdPrint->setToolTip(QStringLiteral("特定日スケジュール一覧を印刷します。"));
-    cmdPrint->setEnabled(false);
+    connectGuarded(cmdPrint, &QPushButton::clicked, this, &frmPrgYear::cmdPrint_Click);
     cmdBack = named(new QPushButton(QStringLiteral("戻る"), this), "cmdBack", Twips::toPixels({width - 1440, bottom + 270, 1200, 420}));
     cmdBack->setToolTip(QStringLiteral("メニュー画面に戻ります。"));
     cmdHelp = named(new QPushButton(QStringLiteral("ヘルプ"), this), "cmdHelp", Twips::toPixels({width - 4080, bottom + 270, 1200, 420}));
@@ -174,6 +175,8 @@ void frmPrgYear::keyReleaseEvent(QKeyEvent *event)
 
 // The help button has nothing to show.
 void frmPrgYear::cmdHelp_Click() {}
+
+void frmPrgYear::cmdPrint_Click() { gsbPrintBehindPalette(*this, pmSpecialDay); }
 
 void frmPrgYear::showBaseEditor(int index)
 {

@@ -11,6 +11,8 @@
 #include "platform/SpreadGrid.h"
 #include "platform/SystemBeep.h"
 #include "platform/Twips.h"
+#include "printing/frmSetPrinter.h"
+#include "printing/mdlPrintSetting.h"
 #include "schedule/YearGridCells.h"
 #include "schedule/mdlCalendar.h"
 
@@ -220,11 +222,10 @@ void frmShowSchedule::buildControls()
     connect(cmdBeforeMonth, &QPushButton::clicked, this, [this] { gsbRunGuarded([this] { cmdBeforeMonth_Click(); }); });
     connect(cmdNextMonth, &QPushButton::clicked, this, [this] { gsbRunGuarded([this] { cmdNextMonth_Click(); }); });
 
-    // Printing is not part of this program: the button is there but stays disabled.
     cmdPrint = named(new QPushButton(QStringLiteral("印刷"), this), QStringLiteral("cmdPrint"));
     cmdPrint->setToolTip(QStringLiteral("年間スケジュール表一覧を印刷します。"));
     cmdPrint->setGeometry(kFormWidth - 196, kBottomTop + 16, 90, 36);
-    cmdPrint->setEnabled(false);
+    connectGuarded(cmdPrint, &QPushButton::clicked, this, [] { gsbShowPrintSetting(pmAnnualSchedule, 0); });
     cmdBack = named(new QPushButton(QStringLiteral("戻る"), this), QStringLiteral("cmdBack"));
     cmdBack->setToolTip(QStringLiteral("メニュー画面に戻ります。"));
     cmdBack->setGeometry(kFormWidth - 100, kBottomTop + 16, 90, 36);

@@ -21,9 +21,15 @@
 #include "printing/PrintTarget.h"
 #include "printing/frmPrintPreview.h"
 #include "printing/mdlApi.h"
+#include "printing/mdlPrintBaseList.h"
 #include "printing/mdlPrintDeviceSettings.h"
+#include "printing/mdlPrintHolidayList.h"
 #include "printing/mdlPrintList.h"
+#include "printing/mdlPrintMonthCalendar.h"
 #include "printing/mdlPrintPattern.h"
+#include "printing/mdlPrintScheduleForm.h"
+#include "printing/mdlPrintSpecialDayList.h"
+#include "schedule/mdlMonthCalendar.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -35,6 +41,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
@@ -47,6 +54,8 @@ std::function<QString()> fileNameSource;
 const QString kPortrait = QStringLiteral("縦方向");
 const QString kLandscape = QStringLiteral("横方向");
 const QString kGothic = QStringLiteral("ＭＳ ゴシック");
+const QString kCalendarTarget = QStringLiteral("カレンダー形式");
+const QString kReducedCalendarTarget = QStringLiteral("カレンダー形式（縮小）");
 
 constexpr int kMarginMin = 1, kMarginMax = 30, kLineMin = 1, kLineMax = 5;
 // The preview page is drawn at the screen's scale: 15 twips a pixel.
@@ -198,6 +207,7 @@ frmSetPrinter::frmSetPrinter(int printMode, QWidget *parent)
     connect(txtWidthLine, &QLineEdit::textChanged, this, [this] { gsbTextClampNumber(txtWidthLine, kLineMin, kLineMax); });
     gsbBindKeyFilter(txtDayPattern, KeyFilterKind::DigitOnly);
     txtDayPattern->installEventFilter(this); // after the digit filter, so it sees the comma first
+    optObject[0]->installEventFilter(this);
     gsbBindSelectAllOnFocus(txtDayPattern);
 
     connectGuarded(cboPrinter, &QComboBox::currentIndexChanged, this, [this](int index) { cboPrinter_Click(index); });
@@ -246,7 +256,7 @@ void frmSetPrinter::Form_Load()
 
     const int startYear = gState().giStartYear;
     miLastYear = startYear + 9;
-    const QDate today = QDate::currentDate();
+    const QDate today = clock();
     const int thisYear = std::clamp(today.year(), startYear, miLastYear);
     for (int side = 0; side < 2; ++side) {
         for (int year = startYear; year <= miLastYear; ++year)
@@ -313,7 +323,7 @@ void frmSetPrinter::Form_Load()
         break;
     }
     case pmAnnualSchedule:
-        optObject[0]->setText(QStringLiteral("カレンダー形式"));
+        optObject[0]->setText(kCalendarTarget);
         optObject[0]->setToolTip(QStringLiteral("年間スケジュールをカレンダー形式で印刷します。"));
         optObject[1]->setText(QStringLiteral("スケジュール形式"));
         optObject[1]->setToolTip(QStringLiteral("年間スケジュールをスケジュール形式で印刷します。"));
@@ -417,6 +427,11 @@ bool frmSetPrinter::eventFilter(QObject *watched, QEvent *event)
         txtDayPattern_Change();
         return true;
     }
+    if (event->type() == QEvent::MouseButtonRelease && watched == optObject[0]) {
+        const auto *release = static_cast<QMouseEvent *>(event);
+        if (release->button() == Qt::RightButton && release->modifiers() == (Qt::ShiftModifier | Qt::ControlModifier))
+            gsbRunGuarded([&] { optObject_MouseUp(); });
+    }
     return QDialog::eventFilter(watched, event);
 }
 
@@ -462,6 +477,18 @@ void frmSetPrinter::optObject_Click(int index)
         const bool chosen = optObject[1]->isChecked();
         for (QWidget *control : std::initializer_list<QWidget *>{optMode[0], optMode[1], txtDayPattern, cmdDayPattern})
             control->setEnabled(chosen);
+    }
+}
+
+void frmSetPrinter::optObject_MouseUp()
+{
+    // The hidden switch between the month calendars and the reduced one.
+    if (job.giPrintMode == pmAnnualSchedule) {
+        job.giPrintMode = pmReducedCalendar;
+        optObject[0]->setText(kReducedCalendarTarget);
+    } else if (job.giPrintMode == pmReducedCalendar) {
+        job.giPrintMode = pmAnnualSchedule;
+        optObject[0]->setText(kCalendarTarget);
     }
 }
 
@@ -606,14 +633,29 @@ int frmSetPrinter::fniPrintHeader()
     return job.miMarginTop + 2 * h;
 }
 
+std::optional<frmSetPrinter::MonthRange> frmSetPrinter::printRange()
+{
+    if (optMode[1]->isChecked())
+        return MonthRange{pickerNumber(cboYear[0]), pickerNumber(cboYear[1]), pickerNumber(cboMonth[0]), pickerNumber(cboMonth[1])};
+    const int year = clock().year();
+    if (year < gState().giStartYear || year > miLastYear) {
+        frmMsgBox::ShowModeless(Cp932::toFullWidth(QString::number(year)) + QStringLiteral("年のデータはありません。"),
+                                mbiCritical, mbbOk, mbdFirst);
+        return std::nullopt;
+    }
+    return MonthRange{year, year, 1, 12};
+}
+
 bool frmSetPrinter::runLayout()
 {
-    // The layouts read the open project, opened for the run of the layout only.
-    const auto withProject = [](const auto &layout) {
+    // The layouts read the opening screen's database, opened for the run of the layout only.
+    const QString path = databasePath.isEmpty() ? gState().gsAppPath + QStringLiteral("/QVR-PC.dat") : databasePath;
+    const auto withProject = [&path](const auto &layout) {
         Database project;
-        gsbOpenDatabase(project, gState().gsAppPath + QStringLiteral("/QVR-PC.dat"));
+        gsbOpenDatabase(project, path);
         return layout(project);
     };
+    const bool school = gState().gfSchoolMode;
     switch (job.giPrintMode) {
     case pmChimeList:
         return withProject([this](Database &project) { return fnfPrintChimeList(job, project); });
@@ -631,12 +673,51 @@ bool frmSetPrinter::runLayout()
             return fnfPrintSelectedPatternPages(job, project, fnsSelectedPatternNumbers(txtDayPattern->text()));
         });
     case pmDeviceSettings:
-        return withProject([this](Database &project) { return fnfPrintDeviceSettings(job, project, gState().gfSchoolMode); });
+        return withProject([this, school](Database &project) { return fnfPrintDeviceSettings(job, project, school); });
     case pmPatternFixedTab:
     case pmPatternBgmTab:
         return withProject([this](Database &project) { return fnfPrintOnePatternPage(job, project, giPatternNo); });
     case pmErrorInfo:
         return false;
+    case pmMonthlyBase:
+        return withProject([this](Database &project) { return fnfPrintMonthlyBase(job, project); });
+    case pmWeeklyBase:
+        return withProject([this](Database &project) { return fnfPrintWeeklyBase(job, project); });
+    case pmNationalHoliday:
+        return withProject([this, school](Database &project) { return fnfPrintNationalHolidays(job, project, school); });
+    case pmHoliday:
+        return withProject([this](Database &project) { return fnfPrintHolidays(job, project); });
+    case pmSpecialDay:
+    case pmAnnualSchedule:
+    case pmReducedCalendar: {
+        const std::optional<MonthRange> range = printRange();
+        if (!range)
+            return false;
+        const auto [firstYear, lastYear, firstMonth, lastMonth] = *range;
+        const auto monthCalendar = [&](std::uint32_t filter) {
+            return withProject([&](Database &project) {
+                return fnfPrintMonthCalendar(job, project, firstYear, lastYear, firstMonth, lastMonth, filter);
+            });
+        };
+        if (job.giPrintMode == pmSpecialDay) {
+            job.msPrintTitle = optObject[2]->isChecked() ? QStringLiteral("年間スケジュール一覧") : QStringLiteral("特定日スケジュール一覧");
+            if (optObject[0]->isChecked())
+                return withProject([&](Database &project) {
+                    return fnfPrintSpecialDayList(job, project, firstYear, lastYear, firstMonth, lastMonth);
+                });
+            return monthCalendar(optObject[1]->isChecked() ? std::uint32_t{dcSpecialDay} : 0);
+        }
+        const bool reduced = job.giPrintMode == pmReducedCalendar;
+        if (optObject[0]->isChecked()) {
+            if (reduced)
+                return withProject([&](Database &project) { return fnfPrintReducedCalendar(job, project, firstYear, lastYear); });
+            return monthCalendar(0);
+        }
+        return withProject([&](Database &project) {
+            return reduced ? fnfPrintScheduleForm(job, project, firstYear, lastYear, 1, 12, school)
+                           : fnfPrintScheduleForm(job, project, firstYear, lastYear, firstMonth, lastMonth, school);
+        });
+    }
     default:
         gsbErrorReport(QStringLiteral("印刷モードエラー"), true);
         return false;

@@ -10,9 +10,11 @@
 #include "core/SingleInstance.h"
 #include "printing/PrintJob.h"
 
+#include <QDate>
 #include <QDialog>
 #include <array>
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -38,6 +40,7 @@ enum PrintModeCode : int {
     pmDeviceSettings = 12,
     pmErrorInfo = 13,
     pmWeeklyBase = 14,
+    pmReducedCalendar = 110, // job 10 with the reduced calendar as its first target
 };
 
 class frmSetPrinter : public QDialog, public SingleInstance<frmSetPrinter> {
@@ -53,6 +56,10 @@ public:
 
     PrintJob job;
     int &giPatternNo;
+    // The database the layouts read: the opening screen's; empty for the open project.
+    QString databasePath;
+    // The PC's date: the current year of the calendar jobs.
+    std::function<QDate()> clock = &QDate::currentDate;
     int miDefaultPrinter = -1;
     int miLastYear = 0;
     bool mfPrintStop = false;
@@ -118,6 +125,12 @@ private:
     bool fnfPrintChecks();
     void startJob(bool preview);
     bool runLayout();
+    struct MonthRange {
+        int firstYear, lastYear, firstMonth, lastMonth;
+    };
+    // The calendar jobs' range; none after telling the operator the current year has no data.
+    std::optional<MonthRange> printRange();
+    void optObject_MouseUp();
     void sbMonthRule(int side);
     void setOrientation(bool landscape);
     bool landscape() const;

@@ -9,7 +9,7 @@
 #include <QApplication>
 #include <QPointer>
 
-void gsbShowPrintSetting(int iPrintMode, int iPatternNo)
+void gsbShowPrintSetting(int iPrintMode, int iPatternNo, const QString &databasePath)
 {
     if (Printers::currentName().isEmpty()) {
         gfniShowMsg(118);
@@ -19,6 +19,7 @@ void gsbShowPrintSetting(int iPrintMode, int iPatternNo)
         gState().print.giPatternNo = iPatternNo;
     QPointer<frmSetPrinter> dialog = frmSetPrinter::load(iPrintMode, mainWindow());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->databasePath = databasePath;
     dialog->exec();
     delete dialog.data();
     QApplication::processEvents();

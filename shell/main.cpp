@@ -1,6 +1,7 @@
 #include "core/GuardedApplication.h"
 #include "core/QtTranslations.h"
 #include "core/StartEnvironment.h"
+#include "core/WindowsFonts.h"
 #include "shell/StartRoutine.h"
 #include "shell/frmMain.h"
 #include "shell/frmMainMenu.h"

@@ -4,6 +4,7 @@
 #include "editors/frmPrgBase.h"
 #include "editors/mdlBaseSchedule.h"
 #include "tests/editors/EditorFixture.h"
+#include "tests/editors/PrintFromScreen.h"
 
 #include <QGroupBox>
 #include <QPushButton>
@@ -63,7 +64,7 @@ TEST_F(PrgBaseTest, GeneralEditionShowsTheMonthlyGridBesideThePalette)
     EXPECT_FALSE(year->isVisible());
     EXPECT_TRUE(base->sstMonth->isVisible());
     EXPECT_FALSE(base->sstWeek->isVisible());
-    EXPECT_FALSE(base->cmdPrint->isEnabled());
+    EXPECT_TRUE(base->cmdPrint->isEnabled());
     EXPECT_EQ(base->cmdPrint->toolTip(), QStringLiteral("月間スケジュール一覧を印刷します。"));
     EXPECT_EQ(frmInputPattern::load()->miScheduleMode, schBase);
     EXPECT_EQ(base->sstMonth->GetText(0, 5), QStringLiteral("第５"));
@@ -228,6 +229,18 @@ TEST_F(PrgBaseTest, AMissingPermanentRowStopsTheRegisterThere)
     written.clear();
     EXPECT_TRUE(gfnWriteBaseCells(project, bgMonth, {1, 1, 1, 7}, false, 255, QString(), note));
     EXPECT_EQ(written.size(), 6u);
+}
+
+TEST_F(PrgBaseTest, PrintButtonPrintsTheEditionsBaseListWithThePaletteHidden)
+{
+    for (const bool school : {false, true}) {
+        ASSERT_TRUE(openBase(school));
+        // 89 weekly rows take two pages of 49.
+        expectPrintedBehindPalette(printFrom(base, base->cmdPrint, programFolder.path()), base,
+                                   school ? QStringLiteral("週間スケジュール") : QStringLiteral("月間スケジュール"),
+                                   school ? pmWeeklyBase : pmMonthlyBase, school ? 2 : 1);
+        QTest::mouseClick(base->cmdBack, Qt::LeftButton);
+    }
 }
 
 } // namespace

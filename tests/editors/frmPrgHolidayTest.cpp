@@ -4,6 +4,7 @@
 #include "editors/frmPrgHoliday.h"
 #include "platform/SystemBeep.h"
 #include "tests/editors/EditorFixture.h"
+#include "tests/editors/PrintFromScreen.h"
 
 #include <QAbstractButton>
 #include <QPushButton>
@@ -52,7 +53,7 @@ TEST_F(PrgHolidayTest, ShowsTheStoredDatesAndBlacksOutTheDatesNoYearHas)
     ASSERT_TRUE(openHoliday());
     EXPECT_EQ(editor->windowTitle(), QStringLiteral("休日スケジュール"));
     EXPECT_EQ(frmInputPattern::load()->miScheduleMode, schHoliday);
-    EXPECT_FALSE(editor->cmdPrint->isEnabled());
+    EXPECT_TRUE(editor->cmdPrint->isEnabled());
     EXPECT_EQ(grid().GetText(0, 1), QStringLiteral(" 1月"));
     EXPECT_EQ(grid().GetText(0, 12), QStringLiteral("12月"));
     EXPECT_EQ(grid().GetText(31, 13), QStringLiteral("31"));
@@ -155,6 +156,14 @@ TEST_F(PrgHolidayTest, ErasingDatesWithoutRowsChangesNothingAndClosingLeavesTheC
     EXPECT_TRUE(year->isEnabled());
     EXPECT_EQ(frmInputPattern::load()->miScheduleMode, schSpecialDay);
     EXPECT_EQ(draws.count(), 0);
+}
+
+TEST_F(PrgHolidayTest, PrintButtonPrintsTheHolidayListWithThePaletteHidden)
+{
+    project.execute(QStringLiteral("INSERT INTO tblHoliday (fldMonth, fldDay, fldPattern, fldComment) VALUES (8, 15, 0, 'お盆')"));
+    ASSERT_TRUE(openHoliday());
+    expectPrintedBehindPalette(printFrom(editor, editor->cmdPrint, programFolder.path()), editor,
+                               QStringLiteral("休日スケジュール"), pmHoliday, 1);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "platform/PromptSeam.h"
 #include "platform/SystemBeep.h"
 #include "tests/editors/EditorFixture.h"
+#include "tests/editors/PrintFromScreen.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -89,7 +90,7 @@ TEST_F(PrgSyukujituTest, ShowsTheHolidaysWithThePatternsTheyCanTake)
     EXPECT_FALSE(frmInputPattern::load()->chkComment->isEnabled());
     EXPECT_FALSE(frmInputPattern::load()->cboComment1->isEnabled());
     EXPECT_FALSE(frameInside());
-    EXPECT_FALSE(editor->cmdPrint->isEnabled());
+    EXPECT_TRUE(editor->cmdPrint->isEnabled());
 
     EXPECT_EQ(grid().GetText(1, 1), gfnsHolidayRuleToStr(1, 1));
     EXPECT_EQ(grid().GetText(2, 1), QStringLiteral("元日"));
@@ -505,6 +506,19 @@ TEST_F(PrgSyukujituTest, AFailedReadOfTheDefaultsKeepsTheList)
     EXPECT_EQ(holidays(), 17);
     EXPECT_THROW(gsbReadSyukujituDefaults(project, programFile(QStringLiteral("none.dat")), false), DbError);
     EXPECT_EQ(holidays(), 17);
+}
+
+TEST_F(PrgSyukujituTest, PrintButtonPrintsTheRulesAndShowsThePaletteOnlyOutsideTheEntryFrame)
+{
+    ASSERT_TRUE(openEditor());
+    expectPrintedBehindPalette(printFrom(editor, editor->cmdPrint, programFolder.path()), editor,
+                               QStringLiteral("祝日スケジュール"), pmNationalHoliday, 1);
+
+    editMode(true);
+    const PrintRun run = printFrom(editor, editor->cmdPrint, programFolder.path());
+    EXPECT_EQ(run.pages, 1);
+    EXPECT_TRUE(editor->isEnabled());
+    EXPECT_FALSE(frmInputPattern::loaded()->isVisible());
 }
 
 } // namespace

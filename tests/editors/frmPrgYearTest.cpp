@@ -3,6 +3,7 @@
 
 #include "platform/SystemBeep.h"
 #include "tests/editors/EditorFixture.h"
+#include "tests/editors/PrintFromScreen.h"
 
 #include "platform/PromptSeam.h"
 
@@ -29,8 +30,7 @@ TEST_F(PrgYearTest, OpensWithItsPaletteOnTheMonthsAroundToday)
     EXPECT_EQ(year->screen().miNowMonth, today.month());
     EXPECT_EQ(year->sstMonth[0]->Tag(), QStringLiteral("%1/%2/").arg(today.year()).arg(today.month()));
     EXPECT_EQ(year->cmdToday->text(), QStringLiteral("今日　") + today.toString(QStringLiteral("yyyy/M/d")));
-    // Printing is not part of this program.
-    EXPECT_FALSE(year->cmdPrint->isEnabled());
+    EXPECT_TRUE(year->cmdPrint->isEnabled());
 }
 
 TEST_F(PrgYearTest, TodayAfterTheSpanOpensOnJulyOfTheLastYear)
@@ -87,6 +87,15 @@ TEST_F(PrgYearTest, F1DoesNothing)
     EXPECT_TRUE(year->isVisible());
     EXPECT_TRUE(PromptSeam::shown().empty());
     EXPECT_EQ(SystemBeep::count(), beeps);
+}
+
+TEST_F(PrgYearTest, PrintButtonPrintsThisYearsSpecialDaysWithThePaletteHidden)
+{
+    project.execute(QStringLiteral("INSERT INTO tblYear (fldYear, fldMonth, fldDay, fldPattern) VALUES (?, 5, 5, 2)"),
+                    {QDate::currentDate().year()});
+    ASSERT_TRUE(openYear());
+    expectPrintedBehindPalette(printFrom(year, year->cmdPrint, programFolder.path()), year, QStringLiteral("スケジュール"),
+                               pmSpecialDay, 1);
 }
 
 } // namespace
