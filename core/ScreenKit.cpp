@@ -3,6 +3,7 @@
 #include "core/ScreenKit.h"
 #include "platform/Twips.h"
 
+#include <QLayout>
 #include <QWidget>
 #include <algorithm>
 
@@ -14,6 +15,12 @@ QString indexedName(const char *name, int index)
 void setFormSize(QWidget *screen, int widthTwips, int heightTwips)
 {
     screen->setFixedSize(Twips::toPixels(widthTwips), Twips::toPixels(heightTwips));
+}
+
+void setLayoutFormSize(QWidget *screen)
+{
+    screen->layout()->setSizeConstraint(QLayout::SetFixedSize);
+    screen->layout()->activate();
 }
 
 void centreScreen(QWidget *screen)

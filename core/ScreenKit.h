@@ -10,11 +10,10 @@
 #include <QObject>
 #include <QRect>
 #include <QString>
+#include <QWidget>
 #include <functional>
 #include <type_traits>
 #include <utility>
-
-class QWidget;
 
 // Gives a control its object name (the name tests and shared modules find it by; element i
 // of a control array is "name_i") and, when `place` is valid, its place in its parent in pixels
@@ -23,8 +22,10 @@ template <class W>
 W *named(W *control, const QString &name, const QRect &place = {})
 {
     control->setObjectName(name);
-    if (place.isValid())
-        control->setGeometry(place);
+    if constexpr (std::is_base_of_v<QWidget, W>) {
+        if (place.isValid())
+            control->setGeometry(place);
+    }
     return control;
 }
 template <class W>
@@ -38,6 +39,10 @@ QString indexedName(const char *name, int index);
 // Sets a screen's size, once, from its form size in twips (15 twips to the pixel): the
 // screen cannot be resized afterwards, and its child-window frame is sized to it.
 void setFormSize(QWidget *screen, int widthTwips, int heightTwips);
+
+// A screen laid out by Qt layouts, with no form size of its own, takes the size its layout
+// asks for and keeps to it as its parts show and hide (its frame follows).
+void setLayoutFormSize(QWidget *screen);
 
 // Centres a screen (its child-window frame) in the main window's work area; a screen larger
 // than the area keeps its top-left corner inside it.

@@ -128,6 +128,9 @@ frmFileMake::frmFileMake(const FileMakeProject &project)
     fraSaveDir = named(new QGroupBox(QStringLiteral("作成先選択"), this), QStringLiteral("fraSaveDir"));
     lblSaveDir[0] = named(new QLabel(QStringLiteral("作成先ドライブ"), fraSaveDir), QStringLiteral("lblSaveDir_0"));
     cboDrive = named(new QComboBox(fraSaveDir), QStringLiteral("cboDrive"));
+    // As wide as a usual mount point and label, whatever the drives: the screen keeps its size.
+    cboDrive->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cboDrive->setMinimumContentsLength(32);
     cboDrive->setToolTip(QStringLiteral("装置用データを作成する、ドライブを選択してください。"));
     cmdDriveUpdate = button(fraSaveDir, QStringLiteral("cmdDriveUpdate"), QStringLiteral("更新"),
                             QStringLiteral("ドライブ一覧を更新します。"));
@@ -254,6 +257,7 @@ frmFileMake::frmFileMake(const FileMakeProject &project)
     auto *layout = new QHBoxLayout(this);
     layout->addLayout(left);
     layout->addLayout(right, 1);
+    setLayoutFormSize(this);
 
     connect(chkSchedule, &QCheckBox::toggled, this, &frmFileMake::chkSchedule_Click);
     connect(cmdDriveUpdate, &QPushButton::clicked, this, &frmFileMake::cmdDriveUpdate_Click);
@@ -282,8 +286,8 @@ frmFileMake::frmFileMake(const FileMakeProject &project)
 frmFileMake *frmFileMake::openFromMenu(const FileMakeProject &project)
 {
     auto *form = new frmFileMake(project);
-    form->Form_Load();
     showChildWindow(form);
+    form->Form_Load();
     return form;
 }
 
@@ -306,7 +310,10 @@ void frmFileMake::Form_Load()
         debugOnly->setVisible(debug);
     sbSetSoundFolder(gState().gsSoundFolder);
     // The panel starts hidden, and with it every channel unassigned.
+    // Centred with the panel shown, so it still fits when the operator opens it.
     chkMakeSound->setChecked(true);
+    layout()->activate();
+    centreScreen(this);
     chkMakeSound->setChecked(false);
 
     setEnabled(true);

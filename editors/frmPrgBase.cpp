@@ -43,27 +43,21 @@ frmPrgBase::frmPrgBase()
 {
     const bool school = gState().gfSchoolMode;
 
-    picMonth = new QWidget(this);
-    picMonth->setObjectName(QStringLiteral("picMonth"));
-    picMonth->setGeometry(Twips::toPixels(120, 120, 4335, 2280));
+    picMonth = named(new QWidget(this), "picMonth", Twips::toPixels(120, 120, 4335, 2280));
     sstMonth = namedGrid(picMonth, "sstMonth", picMonth->rect());
     setUpCalendarGrid(*sstMonth, 5, 7, 36);
     weekdayHeaders(*sstMonth);
     for (int row = 1; row <= 5; ++row)
         sstMonth->SetText(0, row, QString::fromUtf8(kNth[row - 1]));
 
-    picWeek = new QWidget(this);
-    picWeek->setObjectName(QStringLiteral("picWeek"));
-    picWeek->setGeometry(Twips::toPixels(120, 120, 5160, 3720));
+    picWeek = named(new QWidget(this), "picWeek", Twips::toPixels(120, 120, 5160, 3720));
     sstWeek = namedGrid(picWeek, "sstWeek", picWeek->rect());
     setUpCalendarGrid(*sstWeek, 12, 7, 40);
     weekdayHeaders(*sstWeek);
     for (int month = 1; month <= 12; ++month)
         sstWeek->SetText(0, month, (month < 10 ? Cp932::toFullWidth(QString::number(month)) : QString::number(month)) + QStringLiteral("月"));
 
-    fraSaturday = new QGroupBox(QStringLiteral("土曜日登録"), this);
-    fraSaturday->setObjectName(QStringLiteral("fraSaturday"));
-    fraSaturday->setGeometry(Twips::toPixels(5400, 120, 3615, 1080));
+    fraSaturday = named(new QGroupBox(QStringLiteral("土曜日登録"), this), "fraSaturday", Twips::toPixels(5400, 120, 3615, 1080));
     sstSaturday = namedGrid(fraSaturday, "sstSaturday", Twips::toPixels(90, 300, 3435, 690));
     setUpCalendarGrid(*sstSaturday, 1, 5, 34);
     sstSaturday->SetText(0, 1, QStringLiteral("土曜日"));

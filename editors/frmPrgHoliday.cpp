@@ -30,12 +30,8 @@ const CellBlock kYear{1, 1, kMonths, kDays};
 frmPrgHoliday::frmPrgHoliday() : CalendarEditor(QStringLiteral("frmPrgHoliday"), QStringLiteral("休日スケジュール"))
 {
     setFormSize(this, 11850, 4875);
-    picHoliday = new QWidget(this);
-    picHoliday->setObjectName(QStringLiteral("picHoliday"));
-    picHoliday->setGeometry(Twips::toPixels(105, 105, 11640, 3885));
-    sstHoliday = new SpreadGrid(picHoliday);
-    sstHoliday->setObjectName(QStringLiteral("sstHoliday"));
-    sstHoliday->setGeometry(picHoliday->rect());
+    picHoliday = named(new QWidget(this), "picHoliday", Twips::toPixels(105, 105, 11640, 3885));
+    sstHoliday = named(new SpreadGrid(picHoliday), "sstHoliday", picHoliday->rect());
     setUpCalendarGrid(*sstHoliday, kDayNumberRow, kDays, 23);
     for (int month = 1; month <= kMonths; ++month)
         sstHoliday->SetText(0, month, QStringLiteral("%1月").arg(month, 2));

@@ -352,6 +352,11 @@ void frmPrgSyukujitu::paintBlock(int col1, int row1, int col2, int row2)
 void frmPrgSyukujitu::chkEditSyukujitu_Click()
 {
     frmInputPattern &palette = *frmInputPattern::load();
+    // The entry frame and the defaults buttons lie beyond the narrow window of the view mode:
+    // they are hidden with it, so nothing is left cut at its edge.
+    for (QWidget *editOnly : {static_cast<QWidget *>(fmeSet), static_cast<QWidget *>(cmdSaveMaster),
+                              static_cast<QWidget *>(cmdReadMaster)})
+        editOnly->setVisible(chkEditSyukujitu->isChecked());
     if (!chkEditSyukujitu->isChecked()) {
         setFixedWidth(chkEditSyukujitu->geometry().right() + 1 + kMargin);
         mfGridGestures = true;

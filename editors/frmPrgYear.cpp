@@ -21,10 +21,12 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 
 namespace {
 
@@ -74,7 +76,11 @@ frmPrgYear::frmPrgYear()
                           kMonthHeight);
         fraMonth[g] = named(new QGroupBox(this), indexedName("fraMonth", g), Twips::toPixels(place));
         fraMonth[g]->setFont(caption);
-        sstMonth[g] = named(new SpreadGrid(fraMonth[g]), indexedName("sstMonth", g), Twips::toPixels({135, 270, 3600, 3120}));
+        // The month's heading, the frame's bold title, stands whole above the weekday row.
+        const QRect grid = Twips::toPixels({135, 270, 3600, 3120});
+        const int headingBottom = QFontMetrics(caption).height() + 2;
+        sstMonth[g] = named(new SpreadGrid(fraMonth[g]), indexedName("sstMonth", g),
+                            grid.adjusted(0, std::max(0, headingBottom - grid.top()), 0, 0));
         lblZoom[g] = named(new QLabel(fraMonth[g]), indexedName("lblZoom", g), Twips::toPixels({0, 0, 1680, 225}));
     }
 

@@ -64,7 +64,7 @@ int labelColumn(int tab) { return nameColumn(tab) + 1; }
 
 SpreadGrid *soundGrid(QWidget *page, int tab)
 {
-    auto *grid = named(new SpreadGrid(page), tab == kChimeTab ? "sstSource_0" : "sstSource_1", {4, 4, 520, 360});
+    auto *grid = named(new SpreadGrid(page), tab == kChimeTab ? "sstSource_0" : "sstSource_1", {4, 4, 520, 350});
     const QStringList captions = tab == kChimeTab
                                      ? QStringList{QStringLiteral("ch"), QStringLiteral("回数"),
                                                    QStringLiteral("チャイム"), QStringLiteral("装置表示")}
@@ -109,12 +109,12 @@ frmSetMessage::frmSetMessage()
     for (int tab : {kChimeTab, kMessageTab}) {
         auto *page = new QWidget;
         sstSource[tab] = soundGrid(page, tab);
-        auto *legend = namedLabel(page, tab == kChimeTab ? "lblLegend_0" : "lblLegend_1", kLegend, {4, 370, 520, 36});
+        auto *legend = namedLabel(page, tab == kChimeTab ? "lblLegend_0" : "lblLegend_1", kLegend, {4, 358, 520, 36});
         legend->setWordWrap(true);
         if (tab == kChimeTab)
             namedLabel(page, "lblHint",
                        QStringLiteral("１～１５チャンネルは固定チャイムです。\n１６～３０チャンネルは任意に録音できます。"),
-                       {4, 406, 520, 34});
+                       {4, 394, 520, 34});
         tabSource->addTab(page, tab == kChimeTab ? QStringLiteral("チャイム") : QStringLiteral("メッセージ"));
         sstSource[tab]->installEventFilter(this);
         connect(sstSource[tab], &SpreadGrid::MouseUp, this, [this, tab] { sstSource_Release(tab, true); });

@@ -133,6 +133,14 @@ frmMainMenu::frmMainMenu()
     mNetMenuHook.frameDumpChecked = [this] { return mnuDebugFileOutNetTextLog->isChecked(); };
     mNetMenuHook.showNetLogChecked = [this] { return mnuDebugShowNetLog->isChecked(); };
     mNetMenuHook.reReadSettings = [this] { msbGetSetting(false); };
+    // The exit button stays off while the menu comes back, so that no click can end the
+    // program in the middle of a session's closing.
+    mNetMenuHook.showMenuAfterSession = [this] {
+        cmdMenu.at(99)->setEnabled(false);
+        setEnabled(true);
+        msbShowMenu();
+        cmdMenu.at(99)->setEnabled(true);
+    };
     gsbSetNetMenuHook(&mNetMenuHook);
     // Printed pages name the open project as the menu shows it.
     frmSetPrinter::setFileNameSource([this] { return mFiles.display().lblLoadFileName; });

@@ -47,6 +47,7 @@ frmSetOption::frmSetOption(QWidget *owner)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(tabSetting);
     layout->addLayout(buttons);
+    setLayoutFormSize(this);
 
     connect(tabSetting, &QTabWidget::currentChanged, this, &frmSetOption::tabSetting_Click);
     connect(chkNightTime, &QCheckBox::clicked, this, &frmSetOption::chkNightTime_Click);

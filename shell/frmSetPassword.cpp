@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -53,10 +54,14 @@ frmSetPassword::frmSetPassword(QWidget *owner)
     layout->addWidget(lblMaster, 1, 0);
     layout->addWidget(txtMaster, 1, 1);
     layout->addWidget(lbltxtMaster, 1, 2);
-    layout->addWidget(buildUser(0), 2, 0, 1, 3);
-    layout->addWidget(buildUser(1), 3, 0, 1, 3);
-    layout->addWidget(cmdSettei, 4, 1);
-    layout->addWidget(cmdBack, 4, 2);
+    // The two users side by side, so the dialog fits a small display.
+    auto *users = new QHBoxLayout;
+    users->addWidget(buildUser(0));
+    users->addWidget(buildUser(1));
+    layout->addLayout(users, 2, 0, 1, 3);
+    layout->addWidget(cmdSettei, 3, 1);
+    layout->addWidget(cmdBack, 3, 2);
+    setLayoutFormSize(this);
 
     connect(txtMaster, &QLineEdit::textChanged, lbltxtMaster, &QLabel::setText);
     connect(chkUsePassword, &QCheckBox::clicked, this, &frmSetPassword::sbEnableControls);

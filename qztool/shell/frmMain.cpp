@@ -1,5 +1,6 @@
 #include "qztool/shell/frmMain.h"
 
+#include "core/ScreenKit.h"
 #include "core/WaitCursor.h"
 #include "core/frmMsgBox.h"
 #include "core/mdlFile.h"
@@ -125,11 +126,9 @@ frmMain::frmMain()
         imgIcon[image] = statePicture(image);
     setWindowIcon(imgIcon[ticEntered]);
 
-    tmrIconChange = new QTimer(this);
-    tmrIconChange->setObjectName(QStringLiteral("tmrIconChange"));
+    tmrIconChange = named(new QTimer(this), "tmrIconChange");
     tmrIconChange->setInterval(kBlinkInterval);
-    tmrRestart = new QTimer(this);
-    tmrRestart->setObjectName(QStringLiteral("tmrRestart"));
+    tmrRestart = named(new QTimer(this), "tmrRestart");
     tmrRestart->setInterval(20000);
 
     cmdSettingOption = bigButton(this, "cmdSettingOption", QStringLiteral("オプション設定"), Twips::toPixels(240, 240, 1935, 1455));
@@ -137,17 +136,14 @@ frmMain::frmMain()
     cmdMonitor = bigButton(this, "cmdMonitor", QStringLiteral("状態監視"), Twips::toPixels(240, 2040, 1935, 735));
     cmdEnd = bigButton(this, "cmdEnd", QStringLiteral("終了"), Twips::toPixels(2520, 2040, 1935, 735));
 
-    fraDebug = new QGroupBox(QStringLiteral("デバッグ用"), this);
-    fraDebug->setObjectName(QStringLiteral("fraDebug"));
-    fraDebug->setGeometry(Twips::toPixels(120, 2880, 4455, 1935));
+    fraDebug = named(new QGroupBox(QStringLiteral("デバッグ用"), this), "fraDebug", Twips::toPixels(120, 2880, 4455, 1935));
     cmdRestart = bigButton(fraDebug, "cmdRestart", QStringLiteral("監視再登録"), Twips::toPixels(780, 240, 1635, 675));
     cmdIsLoaded = bigButton(fraDebug, "cmdIsLoaded", QStringLiteral("ロード中フォーム"), Twips::toPixels(2640, 240, 1635, 675));
     cmdAbsoluteEnd = bigButton(fraDebug, "cmdAbsoluteEnd", QStringLiteral("強制終了"), Twips::toPixels(2640, 1080, 1635, 675));
     lblRestart = lamp(fraDebug, "lblRestart", Twips::toPixels(180, 360, 435, 435));
     lblKeepAlive = lamp(fraDebug, "lblKeepAlive", Twips::toPixels(180, 1200, 435, 435));
 
-    mnuPopup = new QMenu(QStringLiteral("ポップアップメニュー"), this);
-    mnuPopup->setObjectName(QStringLiteral("mnuPopup"));
+    mnuPopup = named(new QMenu(QStringLiteral("ポップアップメニュー"), this), "mnuPopup");
     auto item = [this](const char *name, const QString &caption) {
         QAction *action = mnuPopup->addAction(caption);
         action->setObjectName(QLatin1String(name));
@@ -162,8 +158,7 @@ frmMain::frmMain()
     mnuEnd = item("mnuEnd", QStringLiteral("終了(&X)"));
     mnuPopup->setDefaultAction(mnuMonitor);
 
-    trayIcon = new QSystemTrayIcon(this);
-    trayIcon->setObjectName(QStringLiteral("trayIcon"));
+    trayIcon = named(new QSystemTrayIcon(this), "trayIcon");
 
     connect(mnuSettingQZ, &QAction::triggered, this, &frmMain::mnuSettingQZ_Click);
     connect(mnuSettingOption, &QAction::triggered, this, &frmMain::mnuSettingOption_Click);

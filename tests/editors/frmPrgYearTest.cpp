@@ -8,6 +8,8 @@
 #include "platform/PromptSeam.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
+#include <QGroupBox>
 #include <QLabel>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -31,6 +33,18 @@ TEST_F(PrgYearTest, OpensWithItsPaletteOnTheMonthsAroundToday)
     EXPECT_EQ(year->sstMonth[0]->Tag(), QStringLiteral("%1/%2/").arg(today.year()).arg(today.month()));
     EXPECT_EQ(year->cmdToday->text(), QStringLiteral("今日　") + today.toString(QStringLiteral("yyyy/M/d")));
     EXPECT_TRUE(year->cmdPrint->isEnabled());
+}
+
+// Each month's heading ("２０２６年　１２月", the frame's bold title) is not cut by the weekday
+// row of its grid.
+TEST_F(PrgYearTest, MonthHeadingsStandAboveTheirWeekdayRows)
+{
+    ASSERT_TRUE(openYear());
+    for (int g = 0; g < 6; ++g) {
+        SCOPED_TRACE(g);
+        EXPECT_LE(QFontMetrics(year->fraMonth[g]->font()).height(), year->sstMonth[g]->y());
+        EXPECT_LE(year->sstMonth[g]->geometry().bottom(), year->fraMonth[g]->height());
+    }
 }
 
 TEST_F(PrgYearTest, TodayAfterTheSpanOpensOnJulyOfTheLastYear)

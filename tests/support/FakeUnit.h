@@ -58,6 +58,11 @@ public:
     void setCommand(quint8 command, quint32 length, bool atLeast, FakeUnitHandler handler);
     const FakeUnitCommand *command(quint8 command) const;
 
+    // The result with which the unit acknowledges an abort frame (flag 0xF1) of the client's
+    // chunk stream: 0xF1 by default; 0xF0 is as possible.
+    void setAbortAnswer(quint8 result) { m_abortAnswer = result; }
+    quint8 abortAnswer() const { return m_abortAnswer; }
+
     // Payload bytes per chunk of the unit's own chunk streams.
     void setChunkSize(int bytes) { m_chunkSize = bytes; }
     int chunkSize() const { return m_chunkSize; }
@@ -88,6 +93,7 @@ private:
     QList<FakeUnitSession *> m_sessions;
     QStringList m_protocolErrors;
     int m_chunkSize = 102400;
+    quint8 m_abortAnswer = 0xF1;
     int m_connections = 0;
 };
 

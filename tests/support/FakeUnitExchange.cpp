@@ -130,7 +130,7 @@ void FakeUnitExchange::takeUploadChunk()
     }
     if (flag == LanChunkFlag::cfAbort) {
         upload.reset();
-        ackChunk(sequence, result(resAbort));
+        ackChunk(sequence, result(m_session.unit().abortAnswer()));
         return;
     }
     if (sequence != upload->next || payload.isEmpty()

@@ -109,7 +109,15 @@ void FakeUnitState::removeSound(int id)
 
 bool FakeUnitState::isSoundFile(const QByteArray &file)
 {
-    return file.size() >= SoundHeaderSize && le32(file, FileHeaderOffset::SumOrDuration) > 0;
+    return file.size() >= SoundHeaderSize && file.startsWith("QVR-X740ONGN")
+           && le32(file, FileHeaderOffset::PayloadLength) == quint32(file.size() - SoundHeaderSize)
+           && le32(file, FileHeaderOffset::SumOrDuration) > 0;
+}
+
+bool FakeUnitState::isScheduleFile(const QByteArray &file)
+{
+    const QByteArray type = file.mid(FileHeaderOffset::FileType, 4);
+    return file.startsWith("QVR-X740") && (type == "DATA" || type == "SCHL");
 }
 
 quint32 FakeUnitState::soundDataSize(const QByteArray &file)

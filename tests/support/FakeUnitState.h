@@ -38,15 +38,19 @@ public:
     // The name the unit shows for a sound, at most 18 bytes of CP932 in the file information.
     void setSoundName(int id, const QString &name) { m_soundNames[id] = name; }
 
-    // Whether a file can be taken as a sound: a whole header and a playing time.
+    // Whether a file can be taken as a sound: a header "QVR-X740" + "ONGN" whose payload length
+    // is the file's size less the header, and a playing time.
     static bool isSoundFile(const QByteArray &file);
+    // Whether a file can be taken as a schedule: "QVR-X740" and the type "DATA" or "SCHL".
+    static bool isScheduleFile(const QByteArray &file);
     static quint32 soundDataSize(const QByteArray &file);
 
     const QByteArray &history() const { return m_history; }
     void setHistory(const QByteArray &history);
 
     // The unit's operation mode as its mode answers carry it; the low four bits are 1 while
-    // automatic broadcast is on.
+    // automatic broadcast is on, the high four bits name the broadcast on air (1 day pattern,
+    // 2 manual, 3 remote, 4 LAN manual).
     quint8 mode() const { return m_mode; }
     void setMode(quint8 mode);
 

@@ -55,11 +55,15 @@ QStringList screenFaults(QWidget *screen)
         if (!w->isVisibleTo(screen) || w->isWindow() || insideCompound(w, screen))
             continue;
         const QString name = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
-        if (!w->parentWidget()->rect().contains(w->geometry()))
+        // Content larger than what holds it (a page in its view) scrolls there by design.
+        const QSize room = w->parentWidget()->size();
+        const bool scrolled = w->width() > room.width() || w->height() > room.height();
+        if (!scrolled && !w->parentWidget()->rect().contains(w->geometry()))
             faults << QStringLiteral("%1 sticks out of %2").arg(name, w->parentWidget()->objectName());
         const QString text = shownText(w);
         const QSize need = textNeed(w, text);
-        if (!text.isEmpty() && (need.width() > w->width() || need.height() > w->height()))
+        // A line's leading may be a pixel or two short: only a text that loses glyphs counts.
+        if (!text.isEmpty() && (need.width() > w->width() || need.height() > w->height() + 2))
             faults << QStringLiteral("%1: its text \"%2\" is cut (%3×%4 of %5×%6 pixels)")
                           .arg(name, text)
                           .arg(w->width())

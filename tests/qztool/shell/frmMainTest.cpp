@@ -4,6 +4,7 @@
 #include "core/mdlMsg.h"
 #include "qztool/shell/mdlQzWindow.h"
 #include "tests/qztool/shell/QzStartFixture.h"
+#include "tests/support/ScreenFaults.h"
 
 #include <QAction>
 #include <QCursor>
@@ -166,6 +167,20 @@ TEST_F(QzMainWindowTest, ButtonsFollowTheMenuAndTheScreensOfThisBuild)
         EXPECT_EQ(optionDialogShown - options, c.unlocked && c.optionBuilt ? 1 : 0);
         EXPECT_EQ(settingNewShown - settings, c.unlocked && c.qzBuilt ? 1 : 0);
     }
+}
+
+// The window (with its debug frame) and the version box show every text whole.
+TEST_F(QzMainWindowTest, TheWindowAndTheVersionBoxShowWhole)
+{
+    gQz().gfDebugMode = true;
+    PromptSeam::queueAnswer(mbrNo);   // stay in debug mode
+    frmMain *window = start();
+    window->show();
+    EXPECT_EQ(screenFaults(window), QStringList());
+    frmVersion *version = frmVersion::load();
+    version->show();
+    EXPECT_EQ(screenFaults(version), QStringList());
+    frmVersion::unload();
 }
 
 TEST_F(QzMainWindowTest, EscPressesExitOnlyWhileItIsEnabled)
