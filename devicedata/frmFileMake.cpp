@@ -285,7 +285,7 @@ frmFileMake::frmFileMake(const FileMakeProject &project)
 
 frmFileMake *frmFileMake::openFromMenu(const FileMakeProject &project)
 {
-    auto *form = new frmFileMake(project);
+    frmFileMake *form = load(project);
     showChildWindow(form);
     form->Form_Load();
     return form;

@@ -128,10 +128,10 @@ frmUtilFirmUp::frmUtilFirmUp()
 
 frmUtilFirmUp *frmUtilFirmUp::openFromMenu()
 {
-    auto *form = new frmUtilFirmUp();
+    frmUtilFirmUp *form = load();
     form->Form_Load();
     if (form->lblFileLength->text().toLongLong() == 0) {
-        delete form;
+        unload();
         return nullptr;
     }
     centreInMainWindow(form);

@@ -1,6 +1,7 @@
 #include "editors/DayStepLayout.h"
 
 #include "core/ProgramState.h"
+#include "core/ScreenKit.h"
 #include "core/UpDownBuddy.h"
 #include "core/mdlErrorReport.h"
 #include "core/mdlInput.h"
@@ -25,19 +26,10 @@ namespace {
 constexpr std::uint32_t kReadOnlyGrey = 0xE2E2E2;
 constexpr int kSchoolShrink = 32;   // the school edition has no BGM or interval lane in the chart
 
-template <class Control>
-Control *place(Control *control, const QString &name, const QRect &where)
-{
-    control->setObjectName(name);
-    control->setGeometry(where);
-    return control;
-}
-
 SpreadGrid *listGrid(QWidget *parent, const QString &name, int rows, const QStringList &headers,
                      const std::vector<int> &widths, int mode)
 {
-    auto *grid = new SpreadGrid(parent);
-    grid->setObjectName(name);
+    auto *grid = named(new SpreadGrid(parent), name);
     grid->setMaxRows(rows);
     grid->setMaxCols(static_cast<int>(headers.size()));
     grid->setOperationMode(mode);
@@ -50,7 +42,7 @@ SpreadGrid *listGrid(QWidget *parent, const QString &name, int rows, const QStri
 
 QPushButton *dropButton(QWidget *parent, const QString &name, int x, int y)
 {
-    return place(new QPushButton(QStringLiteral("▼"), parent), name, {x, y, 22, 24});
+    return named(new QPushButton(QStringLiteral("▼"), parent), name, {x, y, 22, 24});
 }
 
 } // namespace
@@ -59,7 +51,7 @@ QString gfnsIndexedName(const char *name, int index) { return QStringLiteral("%1
 
 QLabel *gfnDayStepCaption(QWidget *parent, const QString &name, const QString &text, const QRect &where)
 {
-    return place(new QLabel(text, parent), name, where);
+    return named(new QLabel(text, parent), name, where);
 }
 
 void gsbGreyBack(QLabel *label)
@@ -72,8 +64,8 @@ void gsbGreyBack(QLabel *label)
 
 void DayStepLayout::buildStepTabs(QWidget *window, const QRect &area)
 {
-    tabStep = place(new QTabWidget(window), QStringLiteral("tabStep"), area);
-    fraStep = place(new QGroupBox(QStringLiteral("定時放送"), window), QStringLiteral("fraStep"), area);
+    tabStep = named(new QTabWidget(window), QStringLiteral("tabStep"), area);
+    fraStep = named(new QGroupBox(QStringLiteral("定時放送"), window), QStringLiteral("fraStep"), area);
     fraStep->hide();
     tabStep->addTab(new QWidget, QStringLiteral("定時放送"));
     tabStep->addTab(new QWidget, QStringLiteral("ＢＧＭ／間隔放送"));
@@ -98,14 +90,14 @@ void DayStepLayout::buildTimeInputs(QWidget *parent, int index, const QString &t
     const auto i = static_cast<std::size_t>(index);
     lblTime[i] = gfnDayStepCaption(parent, gfnsIndexedName("lblTime", index), title, {x, y + 4, 70, 20});
     x += 72;
-    txtHour[i] = place(new QLineEdit(parent), gfnsIndexedName("txtHour", index), {x, y, 32, 24});
-    updHour[i] = place(new QSpinBox(parent), gfnsIndexedName("updHour", index), {x + 32, y, 18, 24});
+    txtHour[i] = named(new QLineEdit(parent), gfnsIndexedName("txtHour", index), {x, y, 32, 24});
+    updHour[i] = named(new QSpinBox(parent), gfnsIndexedName("updHour", index), {x + 32, y, 18, 24});
     lblHourMin[i] = gfnDayStepCaption(parent, gfnsIndexedName("lblHourMin", index), QStringLiteral(":"), {x + 52, y + 4, 8, 20});
-    txtMinute[i] = place(new QLineEdit(parent), gfnsIndexedName("txtMinute", index), {x + 60, y, 32, 24});
-    updMinute[i] = place(new QSpinBox(parent), gfnsIndexedName("updMinute", index), {x + 92, y, 18, 24});
+    txtMinute[i] = named(new QLineEdit(parent), gfnsIndexedName("txtMinute", index), {x + 60, y, 32, 24});
+    updMinute[i] = named(new QSpinBox(parent), gfnsIndexedName("updMinute", index), {x + 92, y, 18, 24});
     lblSecond[i] = gfnDayStepCaption(parent, gfnsIndexedName("lblSecond", index), QStringLiteral(":"), {x + 112, y + 4, 8, 20});
-    txtSecond[i] = place(new QLineEdit(parent), gfnsIndexedName("txtSecond", index), {x + 120, y, 32, 24});
-    updSecond[i] = place(new QSpinBox(parent), gfnsIndexedName("updSecond", index), {x + 152, y, 18, 24});
+    txtSecond[i] = named(new QLineEdit(parent), gfnsIndexedName("txtSecond", index), {x + 120, y, 32, 24});
+    updSecond[i] = named(new QSpinBox(parent), gfnsIndexedName("updSecond", index), {x + 152, y, 18, 24});
 }
 
 void DayStepLayout::buildStepInputs(QWidget *set)
@@ -114,29 +106,29 @@ void DayStepLayout::buildStepInputs(QWidget *set)
     lblJoinFlg = gfnDayStepCaption(set, QStringLiteral("lblJoinFlg"), QStringLiteral("親"), {300, 38, 40, 18});
     lblJoinSeq = gfnDayStepCaption(set, QStringLiteral("lblJoinSeq"), QStringLiteral("00"), {300, 56, 40, 18});
     gfnDayStepCaption(set, QStringLiteral("lblStepComment"), QStringLiteral("コメント"), {10, 24, 80, 20});
-    cboComment1[1] = place(new QComboBox(set), gfnsIndexedName("cboComment1", 1), {10, 44, 280, 26});
+    cboComment1[1] = named(new QComboBox(set), gfnsIndexedName("cboComment1", 1), {10, 44, 280, 26});
 
     buildTimeInputs(set, 0, QStringLiteral("時刻"), 10, 84);
-    chkTimeStamp = place(new QCheckBox(QStringLiteral("時報"), set), QStringLiteral("chkTimeStamp"), {270, 84, 70, 24});
+    chkTimeStamp = named(new QCheckBox(QStringLiteral("時報"), set), QStringLiteral("chkTimeStamp"), {270, 84, 70, 24});
 
     gfnDayStepCaption(set, QStringLiteral("lblChime_2"), QStringLiteral("チャイム"), {10, 128, 70, 20});
-    txtChime = place(new QLineEdit(set), QStringLiteral("txtChime"), {82, 124, 40, 24});
+    txtChime = named(new QLineEdit(set), QStringLiteral("txtChime"), {82, 124, 40, 24});
     cmdShowChime = dropButton(set, QStringLiteral("cmdShowChime"), 122, 124);
     gfnDayStepCaption(set, QStringLiteral("lblCh_2"), QStringLiteral("ch"), {148, 128, 20, 20});
     gfnDayStepCaption(set, QStringLiteral("lblMessage_1"), QStringLiteral("メッセージ"), {10, 164, 70, 20});
-    txtMessage[0] = place(new QLineEdit(set), gfnsIndexedName("txtMessage", 0), {82, 160, 40, 24});
+    txtMessage[0] = named(new QLineEdit(set), gfnsIndexedName("txtMessage", 0), {82, 160, 40, 24});
     cmdShowMessage[0] = dropButton(set, gfnsIndexedName("cmdShowMessage", 0), 122, 160);
     gfnDayStepCaption(set, QStringLiteral("lblChRep_2"), QStringLiteral("ch"), {148, 164, 20, 20});
     gfnDayStepCaption(set, QStringLiteral("lblRepeat"), QStringLiteral("回数"), {180, 164, 40, 20});
-    txtMsgRepeat = place(new QLineEdit(set), QStringLiteral("txtMsgRepeat"), {220, 160, 30, 24});
-    updMsgRepeat = place(new QSpinBox(set), QStringLiteral("updMsgRepeat"), {250, 160, 18, 24});
+    txtMsgRepeat = named(new QLineEdit(set), QStringLiteral("txtMsgRepeat"), {220, 160, 30, 24});
+    updMsgRepeat = named(new QSpinBox(set), QStringLiteral("updMsgRepeat"), {250, 160, 18, 24});
     gfnDayStepCaption(set, QStringLiteral("lblKai"), QStringLiteral("回"), {272, 164, 20, 20});
 
     const char *const names[] = {"cmdBroadcastInsert", "cmdBroadcastJoin", "cmdBroadcastUpdate", "cmdBroadcastDelete"};
     const QString texts[] = {QStringLiteral("新規"), QStringLiteral("連結"), QStringLiteral("変更"), QStringLiteral("削除")};
     QPushButton *buttons[4];
     for (int i = 0; i < 4; ++i)
-        buttons[i] = place(new QPushButton(texts[i], set), QLatin1String(names[i]), {10 + 85 * i, 204, 80, 36});
+        buttons[i] = named(new QPushButton(texts[i], set), QLatin1String(names[i]), {10 + 85 * i, 204, 80, 36});
     cmdBroadcastInsert = buttons[0];
     cmdBroadcastJoin = buttons[1];
     cmdBroadcastUpdate = buttons[2];
@@ -145,7 +137,7 @@ void DayStepLayout::buildStepInputs(QWidget *set)
 
 void DayStepLayout::buildTotals(QWidget *page, const QRect &where)
 {
-    fraTotal = place(new QGroupBox(QStringLiteral("集計"), page), QStringLiteral("fraTotal"), where);
+    fraTotal = named(new QGroupBox(QStringLiteral("集計"), page), QStringLiteral("fraTotal"), where);
     lblTotal = gfnDayStepCaption(fraTotal, QStringLiteral("lblTotal"), QString(), {10, 32, 100, 20});
     lblTotalHour = gfnDayStepCaption(fraTotal, QStringLiteral("lblTotalHour"), QString(), {112, 28, 40, 26});
     lblSumHour = gfnDayStepCaption(fraTotal, QStringLiteral("lblSumHour"), QStringLiteral("時間"), {156, 32, 34, 20});
@@ -165,35 +157,35 @@ void DayStepLayout::buildPeriods(QWidget *page)
                        {60, 60, 360, 40, 70, 70}, SpreadGrid::OpSingleSelect);
     sstStep->setGeometry(16, 8, 500, 200);
 
-    QGroupBox *set = fraSet[1] = place(new QGroupBox(QStringLiteral("登録"), page), gfnsIndexedName("fraSet", 1),
+    QGroupBox *set = fraSet[1] = named(new QGroupBox(QStringLiteral("登録"), page), gfnsIndexedName("fraSet", 1),
                                        {525, 4, 360, 420});
     lblStepNo = gfnDayStepCaption(set, QStringLiteral("lblStepNo"), QString(), {300, 20, 40, 18});
     for (int i = 1; i <= 2; ++i)
         buildTimeInputs(set, i, i == 1 ? QStringLiteral("開始時刻") : QStringLiteral("終了時刻"), 10, 28 + (i - 1) * 36);
 
-    picInterval = place(new QFrame(set), QStringLiteral("picInterval"), {10, 100, 340, 250});
+    picInterval = named(new QFrame(set), QStringLiteral("picInterval"), {10, 100, 340, 250});
     picInterval->setFrameShape(QFrame::Box);
     gfnDayStepCaption(picInterval, gfnsIndexedName("lblInterval", 1), QStringLiteral("間隔時間"), {4, 8, 70, 20});
-    txtInterval = place(new QLineEdit(picInterval), QStringLiteral("txtInterval"), {82, 4, 32, 24});
-    updInterval = place(new QSpinBox(picInterval), QStringLiteral("updInterval"), {114, 4, 18, 24});
+    txtInterval = named(new QLineEdit(picInterval), QStringLiteral("txtInterval"), {82, 4, 32, 24});
+    updInterval = named(new QSpinBox(picInterval), QStringLiteral("updInterval"), {114, 4, 18, 24});
     gfnDayStepCaption(picInterval, QStringLiteral("lblMin"), QStringLiteral(" 分"), {134, 8, 30, 20});
     for (int i = 1; i <= 6; ++i) {
         const int y = 40 + (i - 1) * 32;
         gfnDayStepCaption(picInterval, gfnsIndexedName("lblBroadcast", i), QStringLiteral("放送%1").arg(i), {4, y + 4, 70, 20});
-        txtMessage[i] = place(new QLineEdit(picInterval), gfnsIndexedName("txtMessage", i), {82, y, 40, 24});
+        txtMessage[i] = named(new QLineEdit(picInterval), gfnsIndexedName("txtMessage", i), {82, y, 40, 24});
         cmdShowMessage[i] = dropButton(picInterval, gfnsIndexedName("cmdShowMessage", i), 122, y);
     }
 
-    picBgm = place(new QFrame(set), QStringLiteral("picBgm"), {10, 100, 340, 100});
+    picBgm = named(new QFrame(set), QStringLiteral("picBgm"), {10, 100, 340, 100});
     picBgm->setFrameShape(QFrame::Box);
     gfnDayStepCaption(picBgm, gfnsIndexedName("lblStepComment", 2), QStringLiteral("コメント"), {4, 4, 80, 20});
-    cboComment1[2] = place(new QComboBox(picBgm), gfnsIndexedName("cboComment1", 2), {4, 24, 280, 26});
+    cboComment1[2] = named(new QComboBox(picBgm), gfnsIndexedName("cboComment1", 2), {4, 24, 280, 26});
     gfnDayStepCaption(picBgm, gfnsIndexedName("lblMessage", 7), QStringLiteral("音源"), {4, 62, 70, 20});
-    txtMessage[7] = place(new QLineEdit(picBgm), gfnsIndexedName("txtMessage", 7), {82, 58, 40, 24});
+    txtMessage[7] = named(new QLineEdit(picBgm), gfnsIndexedName("txtMessage", 7), {82, 58, 40, 24});
     cmdShowMessage[7] = dropButton(picBgm, gfnsIndexedName("cmdShowMessage", 7), 122, 58);
 
-    cmdStepSet = place(new QPushButton(QStringLiteral("登録"), set), QStringLiteral("cmdStepSet"), {10, 370, 100, 36});
-    cmdStepDelete = place(new QPushButton(QStringLiteral("削除"), set), QStringLiteral("cmdStepDelete"),
+    cmdStepSet = named(new QPushButton(QStringLiteral("登録"), set), QStringLiteral("cmdStepSet"), {10, 370, 100, 36});
+    cmdStepDelete = named(new QPushButton(QStringLiteral("削除"), set), QStringLiteral("cmdStepDelete"),
                           {120, 370, 100, 36});
     // A start or end second shows only when the period has one.
     for (int i = 1; i <= 2; ++i)
@@ -215,11 +207,11 @@ void DayStepLayout::buildChart(QWidget *window, int top)
 
 void DayStepLayout::buildPickers(QWidget *window)
 {
-    fraInputChime = place(new QFrame(window), QStringLiteral("fraInputChime"), {0, 0, 262, 300});
+    fraInputChime = named(new QFrame(window), QStringLiteral("fraInputChime"), {0, 0, 262, 300});
     sstChime = listGrid(fraInputChime, QStringLiteral("sstChime"), 32,
                         {QStringLiteral("ch"), QStringLiteral("回数"), QStringLiteral("チャイム名")}, {30, 30, 180},
                         SpreadGrid::OpSingleSelect);
-    fraInputMessage = place(new QFrame(window), QStringLiteral("fraInputMessage"), {0, 0, 262, 300});
+    fraInputMessage = named(new QFrame(window), QStringLiteral("fraInputMessage"), {0, 0, 262, 300});
     sstMessage = listGrid(fraInputMessage, QStringLiteral("sstMessage"), 100,
                           {QStringLiteral("ch"), QStringLiteral("メッセージ名")}, {30, 210},
                           SpreadGrid::OpSingleSelect);

@@ -159,6 +159,13 @@ void LanSession::pressDisconnect()
     view().enableInitMode(true);
 }
 
+void LanSession::connectByHand(bool initMode)
+{
+    if (initMode)
+        NetMode = nmInitialize;
+    tcpSock->Connect();
+}
+
 void LanSession::hideConnecting() { view().showConnecting(Connecting::Hide); }
 
 void LanSession::unloadScreen()

@@ -90,6 +90,8 @@ public:
 
     // The disconnect button: 0xFE once the deferred-command wait has passed.
     void pressDisconnect();
+    // The log window's connect button; with `initMode` the connection runs the start-up.
+    void connectByHand(bool initMode);
 
     // A refused frame held for a re-send; empty when none.
     const QByteArray &retryFrame() const { return msRetryFrame; }

@@ -1,30 +1,15 @@
 #include "session/frmNetLog.h"
 
-#include "core/Cp932.h"
 #include "core/ProgramState.h"
-#include "core/UpDownBuddy.h"
 #include "core/frmDlgConnecting.h"
 #include "core/frmMsgBox.h"
-#include "core/mdlErrorReport.h"
-#include "core/mdlInput.h"
 #include "core/mdlMsg.h"
-#include "link/LanFrame.h"
 #include "session/NetStatusStrip.h"
 #include "session/mdlNetLog.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
-#include <QFile>
-#include <QHeaderView>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
-#include <QSlider>
-#include <QSpinBox>
-#include <QTimer>
-#include <QTreeWidget>
-
 
 frmNetLog::frmNetLog()
 {
@@ -47,12 +32,7 @@ void frmNetLog::Form_Load()
 
 QString frmNetLog::netModeWord() const { return gfnsNetModeWord(session.NetMode); }
 
-void frmNetLog::cmdConnect_Click()
-{
-    if (chkInitMode->isChecked())
-        NetMode = NetModeCode::nmInitialize;
-    tcpSock->Connect();
-}
+void frmNetLog::cmdConnect_Click() { session.connectByHand(chkInitMode->isChecked()); }
 
 // ---- what the session shows and asks ----
 

@@ -5,6 +5,7 @@
 #include "platform/SystemBeep.h"
 #include "schedule/frmInputPattern.h"
 #include "tests/schedule/ProjectFixture.h"
+#include "tests/support/ScreenFaults.h"
 #include "tests/support/WindowSystemClose.h"
 #include "tests/support/WindowSystemWheel.h"
 
@@ -145,6 +146,8 @@ TEST_F(PaletteTest, LoadsInRegisterModeWithPatternZeroBesideTheCalendar)
         EXPECT_EQ(pointerOf(palette, area), 5);
     for (QWidget *label : calendar.host.zoomLabels)
         EXPECT_EQ(pointerOf(palette, label), kZoomPointer);
+    // Every control and text whole, "コメントを記入する" included.
+    EXPECT_EQ(screenFaults(&palette), QStringList());
 }
 
 TEST_F(PaletteTest, DeleteModeGivesPattern255AndNoCommentUntilAPatternIsPicked)

@@ -22,6 +22,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -199,12 +200,22 @@ TEST_F(MainMenuTest, TheUnitSettingsScreenOpensFromItsButtonAndHandsTheMenuBack)
 TEST_F(MainMenuTest, TheDeviceDataButtonOpensItsScreenAndTheMenuReturnsOnBack)
 {
     ASSERT_TRUE(start());
+    frmMain::loaded()->showNormal();
+    frmMain::loaded()->resize(1280, 1024);
     ASSERT_TRUE(button(5)->isEnabled());
     QTest::mouseClick(button(5), Qt::LeftButton);
     QPointer<frmFileMake> screen = frmMain::loaded()->mdiArea->findChild<frmFileMake *>(QStringLiteral("frmFileMake"));
     ASSERT_FALSE(screen.isNull());
     EXPECT_TRUE(screen->isVisible());
     EXPECT_FALSE(menu->isVisible());
+
+    // It opens centred as it stands with its sound panel, which then fits the work area.
+    screen->chkMakeSound->click();
+    QWidget *frame = childWindowFrame(screen);
+    const QSize area = frmMain::loaded()->mdiArea->viewport()->size();
+    EXPECT_NEAR(frame->x(), (area.width() - frame->width()) / 2, 1);
+    EXPECT_NEAR(frame->y(), (area.height() - frame->height()) / 2, 1);
+    EXPECT_EQ(frame->contentsRect().size(), screen->size());
 
     QTest::mouseClick(screen->cmdBack, Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
