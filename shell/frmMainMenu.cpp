@@ -133,6 +133,7 @@ frmMainMenu::frmMainMenu()
     mNetMenuHook.frameDumpChecked = [this] { return mnuDebugFileOutNetTextLog->isChecked(); };
     mNetMenuHook.showNetLogChecked = [this] { return mnuDebugShowNetLog->isChecked(); };
     mNetMenuHook.reReadSettings = [this] { msbGetSetting(false); };
+    mNetMenuHook.msbGetSetting = [this](bool fNetwork) { msbGetSetting(fNetwork); };
     // The exit button stays off while the menu comes back, so that no click can end the
     // program in the middle of a session's closing.
     mNetMenuHook.showMenuAfterSession = [this] {
