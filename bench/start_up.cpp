@@ -5,6 +5,7 @@
 
 #include "core/ProgramState.h"
 #include "core/StartEnvironment.h"
+#include "core/WindowsFonts.h"
 #include "shell/StartRoutine.h"
 #include "platform/Database.h"
 #include "shell/frmMain.h"
@@ -34,6 +35,20 @@ QApplication &application()
     return *app;
 }
 
+// Counts the widgets painted while it is installed.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 // Runs what is pending, then returns once the loop has nothing left to do.
 void untilIdle()
 {
@@ -45,6 +60,7 @@ void untilIdle()
 void BM_StartToIdleMainMenu(benchmark::State &state)
 {
     application();
+    PaintCounter counter;
     const QString shipped = QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).path();
     for (auto _ : state) {
         QTemporaryDir folder;
@@ -63,6 +79,7 @@ void BM_StartToIdleMainMenu(benchmark::State &state)
         environment.driveName = [](const QString &) { return QStringLiteral("/"); };
 
         QElapsedTimer clock;
+        qApp->installEventFilter(&counter);
         clock.start();
         if (!gfnfStartProgram(environment)) {
             state.SkipWithError("the start-up ended the program");
@@ -70,9 +87,11 @@ void BM_StartToIdleMainMenu(benchmark::State &state)
         }
         untilIdle();
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        qApp->removeEventFilter(&counter);
         frmMain::unload();
         untilIdle();
     }
+    state.counters["paints"] = benchmark::Counter(counter.paints, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_StartToIdleMainMenu)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -380,8 +380,9 @@ void frmMainMenu::Form_Activate()
     txtImeOff->setInputMethodHints(Qt::ImhNone);
     txtImeOff->setFocus();
     QCoreApplication::processEvents();
+    // The frame is drawn with the menu (paintEvent); a move repaints what it uncovers, and a
+    // menu that stays where it is needs no repaint.
     centreInMainWindow();
-    update();
     lblFileChange->setText(gState().gfEdited ? QStringLiteral("True") : QStringLiteral("False"));
     lblSchool->setText(gState().gfSchoolMode ? QStringLiteral("学校用") : QStringLiteral("一般用"));
     mnuFile->menuAction()->setEnabled(mRights.mfScheduleRight);

@@ -5,6 +5,7 @@
 #include "core/SafeFileWrite.h"
 #include "platform/Database.h"
 #include "qztool/adapters/frmMonitorQZ.h"
+#include "qztool/adapters/frmSettingNew.h"
 #include "qztool/adapters/mdlRegFile.h"
 #include "qztool/shell/QzProgramState.h"
 #include "qztool/shell/QzScreenLinks.h"
@@ -96,6 +97,7 @@ void gsbInstallQzLinks()
     links.regData.saveRegImage = gsbSaveUnitRegImage;
     links.regData.readRemoteData = readRemoteData;
     links.showSetOption = [] { frmSetOption::Show(); };
+    links.showSettingNew = [] { frmSettingNew::openFromMenu(); };
 
     QzMonitorLink &monitor = links.monitor;
     monitor.loaded = [] {
