@@ -64,7 +64,10 @@ SoundListRow gfnUnitSoundRow(const QByteArray &frame, int soundId)
 {
     const int slot = kSoundSlotAt + kSoundSlotStride * (soundId - 1);
     SoundListRow row;
-    row.name = Cp932::decode(bytesAt(frame, kSoundNameAt + kSoundNameStride * (soundId - 1), kSoundNameBytes)).trimmed();
+    // Unused name bytes are blanks or zeros.
+    QByteArray name = bytesAt(frame, kSoundNameAt + kSoundNameStride * (soundId - 1), kSoundNameBytes);
+    name.truncate(name.indexOf('\0') < 0 ? name.size() : name.indexOf('\0'));
+    row.name = Cp932::decode(name).trimmed();
     row.duration = gfnlBytesToLong(bytesAt(frame, slot + 12, 4));
     if (row.duration >= 1 && slot < frame.size()) {
         row.kind = gfniSoundCodeToKind(quint8(frame.at(slot)));
