@@ -47,8 +47,6 @@ QPushButton *dropButton(QWidget *parent, const QString &name, int x, int y)
 
 } // namespace
 
-QString gfnsIndexedName(const char *name, int index) { return QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(index); }
-
 QLabel *gfnDayStepCaption(QWidget *parent, const QString &name, const QString &text, const QRect &where)
 {
     return named(new QLabel(text, parent), name, where);
@@ -88,16 +86,16 @@ void DayStepLayout::buildStepList(QWidget *page, const QRect &where)
 void DayStepLayout::buildTimeInputs(QWidget *parent, int index, const QString &title, int x, int y)
 {
     const auto i = static_cast<std::size_t>(index);
-    lblTime[i] = gfnDayStepCaption(parent, gfnsIndexedName("lblTime", index), title, {x, y + 4, 70, 20});
+    lblTime[i] = gfnDayStepCaption(parent, indexedName("lblTime", index), title, {x, y + 4, 70, 20});
     x += 72;
-    txtHour[i] = named(new QLineEdit(parent), gfnsIndexedName("txtHour", index), {x, y, 32, 24});
-    updHour[i] = named(new QSpinBox(parent), gfnsIndexedName("updHour", index), {x + 32, y, 18, 24});
-    lblHourMin[i] = gfnDayStepCaption(parent, gfnsIndexedName("lblHourMin", index), QStringLiteral(":"), {x + 52, y + 4, 8, 20});
-    txtMinute[i] = named(new QLineEdit(parent), gfnsIndexedName("txtMinute", index), {x + 60, y, 32, 24});
-    updMinute[i] = named(new QSpinBox(parent), gfnsIndexedName("updMinute", index), {x + 92, y, 18, 24});
-    lblSecond[i] = gfnDayStepCaption(parent, gfnsIndexedName("lblSecond", index), QStringLiteral(":"), {x + 112, y + 4, 8, 20});
-    txtSecond[i] = named(new QLineEdit(parent), gfnsIndexedName("txtSecond", index), {x + 120, y, 32, 24});
-    updSecond[i] = named(new QSpinBox(parent), gfnsIndexedName("updSecond", index), {x + 152, y, 18, 24});
+    txtHour[i] = named(new QLineEdit(parent), indexedName("txtHour", index), {x, y, 32, 24});
+    updHour[i] = named(new QSpinBox(parent), indexedName("updHour", index), {x + 32, y, 18, 24});
+    lblHourMin[i] = gfnDayStepCaption(parent, indexedName("lblHourMin", index), QStringLiteral(":"), {x + 52, y + 4, 8, 20});
+    txtMinute[i] = named(new QLineEdit(parent), indexedName("txtMinute", index), {x + 60, y, 32, 24});
+    updMinute[i] = named(new QSpinBox(parent), indexedName("updMinute", index), {x + 92, y, 18, 24});
+    lblSecond[i] = gfnDayStepCaption(parent, indexedName("lblSecond", index), QStringLiteral(":"), {x + 112, y + 4, 8, 20});
+    txtSecond[i] = named(new QLineEdit(parent), indexedName("txtSecond", index), {x + 120, y, 32, 24});
+    updSecond[i] = named(new QSpinBox(parent), indexedName("updSecond", index), {x + 152, y, 18, 24});
 }
 
 void DayStepLayout::buildStepInputs(QWidget *set)
@@ -106,7 +104,7 @@ void DayStepLayout::buildStepInputs(QWidget *set)
     lblJoinFlg = gfnDayStepCaption(set, QStringLiteral("lblJoinFlg"), QStringLiteral("親"), {300, 38, 40, 18});
     lblJoinSeq = gfnDayStepCaption(set, QStringLiteral("lblJoinSeq"), QStringLiteral("00"), {300, 56, 40, 18});
     gfnDayStepCaption(set, QStringLiteral("lblStepComment"), QStringLiteral("コメント"), {10, 24, 80, 20});
-    cboComment1[1] = named(new QComboBox(set), gfnsIndexedName("cboComment1", 1), {10, 44, 280, 26});
+    cboComment1[1] = named(new QComboBox(set), indexedName("cboComment1", 1), {10, 44, 280, 26});
 
     buildTimeInputs(set, 0, QStringLiteral("時刻"), 10, 84);
     chkTimeStamp = named(new QCheckBox(QStringLiteral("時報"), set), QStringLiteral("chkTimeStamp"), {270, 84, 70, 24});
@@ -116,8 +114,8 @@ void DayStepLayout::buildStepInputs(QWidget *set)
     cmdShowChime = dropButton(set, QStringLiteral("cmdShowChime"), 122, 124);
     gfnDayStepCaption(set, QStringLiteral("lblCh_2"), QStringLiteral("ch"), {148, 128, 20, 20});
     gfnDayStepCaption(set, QStringLiteral("lblMessage_1"), QStringLiteral("メッセージ"), {10, 164, 70, 20});
-    txtMessage[0] = named(new QLineEdit(set), gfnsIndexedName("txtMessage", 0), {82, 160, 40, 24});
-    cmdShowMessage[0] = dropButton(set, gfnsIndexedName("cmdShowMessage", 0), 122, 160);
+    txtMessage[0] = named(new QLineEdit(set), indexedName("txtMessage", 0), {82, 160, 40, 24});
+    cmdShowMessage[0] = dropButton(set, indexedName("cmdShowMessage", 0), 122, 160);
     gfnDayStepCaption(set, QStringLiteral("lblChRep_2"), QStringLiteral("ch"), {148, 164, 20, 20});
     gfnDayStepCaption(set, QStringLiteral("lblRepeat"), QStringLiteral("回数"), {180, 164, 40, 20});
     txtMsgRepeat = named(new QLineEdit(set), QStringLiteral("txtMsgRepeat"), {220, 160, 30, 24});
@@ -157,7 +155,7 @@ void DayStepLayout::buildPeriods(QWidget *page)
                        {60, 60, 360, 40, 70, 70}, SpreadGrid::OpSingleSelect);
     sstStep->setGeometry(16, 8, 500, 200);
 
-    QGroupBox *set = fraSet[1] = named(new QGroupBox(QStringLiteral("登録"), page), gfnsIndexedName("fraSet", 1),
+    QGroupBox *set = fraSet[1] = named(new QGroupBox(QStringLiteral("登録"), page), indexedName("fraSet", 1),
                                        {525, 4, 360, 420});
     lblStepNo = gfnDayStepCaption(set, QStringLiteral("lblStepNo"), QString(), {300, 20, 40, 18});
     for (int i = 1; i <= 2; ++i)
@@ -165,24 +163,24 @@ void DayStepLayout::buildPeriods(QWidget *page)
 
     picInterval = named(new QFrame(set), QStringLiteral("picInterval"), {10, 100, 340, 250});
     picInterval->setFrameShape(QFrame::Box);
-    gfnDayStepCaption(picInterval, gfnsIndexedName("lblInterval", 1), QStringLiteral("間隔時間"), {4, 8, 70, 20});
+    gfnDayStepCaption(picInterval, indexedName("lblInterval", 1), QStringLiteral("間隔時間"), {4, 8, 70, 20});
     txtInterval = named(new QLineEdit(picInterval), QStringLiteral("txtInterval"), {82, 4, 32, 24});
     updInterval = named(new QSpinBox(picInterval), QStringLiteral("updInterval"), {114, 4, 18, 24});
     gfnDayStepCaption(picInterval, QStringLiteral("lblMin"), QStringLiteral(" 分"), {134, 8, 30, 20});
     for (int i = 1; i <= 6; ++i) {
         const int y = 40 + (i - 1) * 32;
-        gfnDayStepCaption(picInterval, gfnsIndexedName("lblBroadcast", i), QStringLiteral("放送%1").arg(i), {4, y + 4, 70, 20});
-        txtMessage[i] = named(new QLineEdit(picInterval), gfnsIndexedName("txtMessage", i), {82, y, 40, 24});
-        cmdShowMessage[i] = dropButton(picInterval, gfnsIndexedName("cmdShowMessage", i), 122, y);
+        gfnDayStepCaption(picInterval, indexedName("lblBroadcast", i), QStringLiteral("放送%1").arg(i), {4, y + 4, 70, 20});
+        txtMessage[i] = named(new QLineEdit(picInterval), indexedName("txtMessage", i), {82, y, 40, 24});
+        cmdShowMessage[i] = dropButton(picInterval, indexedName("cmdShowMessage", i), 122, y);
     }
 
     picBgm = named(new QFrame(set), QStringLiteral("picBgm"), {10, 100, 340, 100});
     picBgm->setFrameShape(QFrame::Box);
-    gfnDayStepCaption(picBgm, gfnsIndexedName("lblStepComment", 2), QStringLiteral("コメント"), {4, 4, 80, 20});
-    cboComment1[2] = named(new QComboBox(picBgm), gfnsIndexedName("cboComment1", 2), {4, 24, 280, 26});
-    gfnDayStepCaption(picBgm, gfnsIndexedName("lblMessage", 7), QStringLiteral("音源"), {4, 62, 70, 20});
-    txtMessage[7] = named(new QLineEdit(picBgm), gfnsIndexedName("txtMessage", 7), {82, 58, 40, 24});
-    cmdShowMessage[7] = dropButton(picBgm, gfnsIndexedName("cmdShowMessage", 7), 122, 58);
+    gfnDayStepCaption(picBgm, indexedName("lblStepComment", 2), QStringLiteral("コメント"), {4, 4, 80, 20});
+    cboComment1[2] = named(new QComboBox(picBgm), indexedName("cboComment1", 2), {4, 24, 280, 26});
+    gfnDayStepCaption(picBgm, indexedName("lblMessage", 7), QStringLiteral("音源"), {4, 62, 70, 20});
+    txtMessage[7] = named(new QLineEdit(picBgm), indexedName("txtMessage", 7), {82, 58, 40, 24});
+    cmdShowMessage[7] = dropButton(picBgm, indexedName("cmdShowMessage", 7), 122, 58);
 
     cmdStepSet = named(new QPushButton(QStringLiteral("登録"), set), QStringLiteral("cmdStepSet"), {10, 370, 100, 36});
     cmdStepDelete = named(new QPushButton(QStringLiteral("削除"), set), QStringLiteral("cmdStepDelete"),
@@ -199,7 +197,7 @@ void DayStepLayout::buildChart(QWidget *window, int top)
     const QString texts[] = {QStringLiteral("チャイム"), QStringLiteral("メッセージ"), QStringLiteral("ＢＧＭ"),
                              QStringLiteral("間隔放送")};
     for (int i = 0; i < 4; ++i)
-        gfnDayStepCaption(window, gfnsIndexedName(lanes[i], 0), texts[i], {10, top + 14 + i * 22, 100, 20});
+        gfnDayStepCaption(window, indexedName(lanes[i], 0), texts[i], {10, top + 14 + i * 22, 100, 20});
     picTimeChart = new TimeChartView(window);
     picTimeChart->setObjectName(QStringLiteral("picTimeChart"));
     picTimeChart->setGeometry(QRect(QPoint(115, top), picTimeChart->sizeHint()));
@@ -284,10 +282,11 @@ void DayStepLayout::applyEdition(QWidget *window, int listLeft, std::initializer
     sstBroadcast->move(listLeft, 24);
     int y = 20;
     for (QWidget *beside : besideList) {
+        const bool hidden = beside->isHidden();   // a new parent hides it
         beside->setParent(fraStep);
         beside->move(sstBroadcast->geometry().right() + 1 + 9, y);
         y = beside->geometry().bottom() + 9;
-        beside->show();
+        beside->setVisible(!hidden);
     }
     sstBroadcast->show();
     fraStep->show();
@@ -296,7 +295,7 @@ void DayStepLayout::applyEdition(QWidget *window, int listLeft, std::initializer
     picTimeChart->setToolTip(QStringLiteral("定時放送の動作一覧が表示されます。"));
     window->findChild<QLabel *>(QStringLiteral("lblBgm_0"))->hide();
     window->findChild<QLabel *>(QStringLiteral("lblInterval_0"))->hide();
-    picTimeChart->resize(picTimeChart->width(), picTimeChart->height() - kSchoolShrink);
+    picTimeChart->setFixedHeight(picTimeChart->height() - kSchoolShrink);
     for (QWidget *button : movedUp)
         button->move(button->x(), button->y() - kSchoolShrink);
     window->setFixedSize(window->width(), window->height() - kSchoolShrink);

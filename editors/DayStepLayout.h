@@ -26,7 +26,6 @@ class QWidget;
 class SpreadGrid;
 class TimeChartView;
 
-QString gfnsIndexedName(const char *name, int index);
 // A plain label, named and placed.
 QLabel *gfnDayStepCaption(QWidget *parent, const QString &name, const QString &text, const QRect &where);
 // A label on the read-only light grey of the editors' number fields.

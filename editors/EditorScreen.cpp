@@ -21,6 +21,11 @@ QLabel *namedLabel(QWidget *parent, const char *name, const QString &text, const
     return named(new QLabel(text, parent), name, place);
 }
 
+QLabel *namedLabel(QWidget *parent, const QString &name, const QString &text, const QRect &place)
+{
+    return named(new QLabel(text, parent), name, place);
+}
+
 bool gfnfIsEnterKey(const QEvent *event)
 {
     if (event->type() != QEvent::KeyPress)

@@ -19,6 +19,7 @@ class QSpinBox;
 class QWidget;
 
 QLabel *namedLabel(QWidget *parent, const char *name, const QString &text, const QRect &place);
+QLabel *namedLabel(QWidget *parent, const QString &name, const QString &text, const QRect &place);
 
 // A key press of Enter (either key).
 bool gfnfIsEnterKey(const QEvent *event);

@@ -38,7 +38,7 @@ void gsbEscapeClicks(QWidget *screen, QAbstractButton *button)
     screen->installEventFilter(new EscapeFilter(screen, button));
 }
 
-SpreadGrid *gfnHeadedGrid(QWidget *parent, const char *name, const QRect &place, const QStringList &columns,
+SpreadGrid *gfnHeadedGrid(QWidget *parent, const QString &name, const QRect &place, const QStringList &columns,
                           const QStringList &rows, int rowCount, const QString &toolTip, int operationMode)
 {
     auto *grid = named(new SpreadGrid(parent), name, place);

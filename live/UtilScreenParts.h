@@ -14,7 +14,7 @@ class SpreadGrid;
 void gsbEscapeClicks(QWidget *screen, QAbstractButton *button);
 
 // A read-only grid with its column headers (row 0), row headers (column 0) and tool tip.
-SpreadGrid *gfnHeadedGrid(QWidget *parent, const char *name, const QRect &place, const QStringList &columns,
+SpreadGrid *gfnHeadedGrid(QWidget *parent, const QString &name, const QRect &place, const QStringList &columns,
                           const QStringList &rows, int rowCount, const QString &toolTip, int operationMode);
 
 // Fills the widget's background with a colour (0x00BBGGRR).

@@ -10,6 +10,7 @@
 #include "live/UnitExportArea.h"
 #include "live/frmUtilMenu.h"
 #include "platform/SpreadGrid.h"
+#include "platform/Twips.h"
 #include "schedule/ShiftPauseTable.h"
 
 #include <QCheckBox>
@@ -27,7 +28,7 @@ constexpr int kHeight = 700;
 
 QLabel *legend(QWidget *parent, int i, const QString &text, std::uint32_t colour)
 {
-    QLabel *label = namedLabel(parent, QStringLiteral("lblUpDownSample_%1").arg(i).toLatin1().constData(), text,
+    QLabel *label = namedLabel(parent, indexedName("lblUpDownSample", i), text,
                                {200 + i * 86, 8, 82, 20});
     label->setAlignment(Qt::AlignCenter);
     gsbSetBackColour(label, colour);
@@ -40,8 +41,7 @@ frmUtilDayStep::frmUtilDayStep()
 {
     setObjectName(QStringLiteral("frmUtilDayStep"));
     setWindowTitle(QStringLiteral("本日スケジュール"));
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFixedSize(kWidth, kHeight);
+    setFormSize(this, kWidth * Twips::PerPixel, kHeight * Twips::PerPixel);
 
     fraPattern = named(new QGroupBox(this), "fraPattern", {10, 6, 300, 56});
     lblPattern = namedLabel(fraPattern, "lblPattern", QStringLiteral("パターン"), {12, 24, 70, 22});
@@ -53,12 +53,12 @@ frmUtilDayStep::frmUtilDayStep()
 
     chkShowSchedule = named(new QCheckBox(QStringLiteral("繰上げ・繰下げ、休止適用後"), this), "chkShowSchedule",
                             {330, 10, 260, 22});
-    connect(chkShowSchedule, &QCheckBox::clicked, this, [this] { gsbRunGuarded([this] { chkShowSchedule_Click(); }); });
+    connectGuarded(chkShowSchedule, &QCheckBox::clicked, this, &frmUtilDayStep::chkShowSchedule_Click);
     picUpDown = named(new QFrame(this), "picUpDown", {330, 34, 460, 56});
     for (int i = 0; i < 2; ++i) {
-        lblMoveTime[i] = namedLabel(picUpDown, QStringLiteral("lblMoveTime_%1").arg(i).toLatin1().constData(), QString(),
+        lblMoveTime[i] = namedLabel(picUpDown, indexedName("lblMoveTime", i), QString(),
                                     {4, 4 + i * 26, 70, 20});
-        lblMoveMode[i] = namedLabel(picUpDown, QStringLiteral("lblMoveMode_%1").arg(i).toLatin1().constData(), QString(),
+        lblMoveMode[i] = namedLabel(picUpDown, indexedName("lblMoveMode", i), QString(),
                                     {80, 4 + i * 26, 60, 20});
     }
     lblMoveMinute = namedLabel(picUpDown, "lblMoveMinute", QString(), {146, 4, 60, 20});

@@ -16,6 +16,7 @@
 #include "live/frmUtilYear.h"
 #include "live/mdlUtilMenu.h"
 #include "platform/StdDialogs.h"
+#include "platform/Twips.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -40,7 +41,7 @@ constexpr int kMenuIndexes[] = {12, 13, 17};
 // show it in lower case here.
 const QString kFileFilter = QStringLiteral("SCHEDULE.DAT ([Ss][Cc][Hh][Ee][Dd][Uu][Ll][Ee].[Dd][Aa][Tt])");
 
-QLineEdit *valueBox(QWidget *parent, const char *name, const QRect &place)
+QLineEdit *valueBox(QWidget *parent, const QString &name, const QRect &place)
 {
     auto *box = named(new QLineEdit(parent), name, place);
     box->setReadOnly(true);
@@ -73,8 +74,7 @@ frmUtilMenu::frmUtilMenu()
 {
     setObjectName(QStringLiteral("frmUtilMenu"));
     setWindowTitle(QStringLiteral("本体設定情報"));
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFixedSize(kWidth, kHeight);
+    setFormSize(this, kWidth * Twips::PerPixel, kHeight * Twips::PerPixel);
     buildInformation();
     buildTabs();
 
@@ -83,13 +83,13 @@ frmUtilMenu::frmUtilMenu()
     for (int i = 0; i < 3; ++i) {
         const int index = kMenuIndexes[i];
         cmdMenu[i] = named(new QPushButton(QString::fromUtf8(texts[i]), this),
-                           QStringLiteral("cmdMenu_%1").arg(index).toLatin1().constData(), {10 + i * 140, 440, 132, 40});
+                           indexedName("cmdMenu", index), {10 + i * 140, 440, 132, 40});
         cmdMenu[i]->setToolTip(QString::fromUtf8(tips[i]));
-        connect(cmdMenu[i], &QPushButton::clicked, this, [this, index] { gsbRunGuarded([&] { cmdMenu_Click(index); }); });
+        connectGuarded(cmdMenu[i], &QPushButton::clicked, this, [this, index] { cmdMenu_Click(index); });
     }
     cmdBack = named(new QPushButton(QStringLiteral("戻る"), this), "cmdBack", {kWidth - 110, 440, 100, 40});
     cmdBack->setToolTip(QStringLiteral("メニュー画面に戻ります。"));
-    connect(cmdBack, &QPushButton::clicked, this, [this] { gsbRunGuarded([this] { cmdBack_Click(); }); });
+    connectGuarded(cmdBack, &QPushButton::clicked, this, &frmUtilMenu::cmdBack_Click);
     gsbEscapeClicks(this, cmdBack);
     // The file is chosen once, by the load: choosing another means opening the menu again.
     cmdSelectFile = named(new QPushButton(this), "cmdSelectFile", {kWidth - 40, 10, 30, 24});
@@ -113,7 +113,7 @@ void frmUtilMenu::buildInformation()
                          &lblScheduleToday, &lblDataNumber, &lblDataStatus};
     for (int i = 0; i < 7; ++i) {
         const int top = 22 + i * 23;
-        lblCaption[i] = namedLabel(fraScheduleInfo, QStringLiteral("lblCaption_%1").arg(i).toLatin1().constData(),
+        lblCaption[i] = namedLabel(fraScheduleInfo, indexedName("lblCaption", i),
                                    QString::fromUtf8(captions[i]), {12, top, 110, 20});
         *values[i] = namedLabel(fraScheduleInfo, names[i], QString(), {130, top, 380, 20});
     }
@@ -125,7 +125,7 @@ void frmUtilMenu::buildTabs()
     const char *tabs[] = {"製品固有値", "ネットワーク", "音質・音量", "キーロック", "リモート放送", "その他"};
     for (int i = 0; i < 6; ++i) {
         auto *page = new QWidget;
-        fraMode[i] = named(new QGroupBox(page), QStringLiteral("fraMode_%1").arg(i).toLatin1().constData(),
+        fraMode[i] = named(new QGroupBox(page), indexedName("fraMode", i),
                            {4, 4, kWidth - 36, 180});
         // Every value is shown but cannot be changed.
         fraMode[i]->setFlat(true);
@@ -139,11 +139,11 @@ void frmUtilMenu::buildTabs()
     for (int i = 0; i < 6; ++i) {
         const QRect place(140 + i * 52, 14, 34, 22);
         if (i < 4)
-            lblMacAddress[i] = namedLabel(product, QStringLiteral("lblMacAddress_%1").arg(i).toLatin1().constData(), QString(), place);
+            lblMacAddress[i] = namedLabel(product, indexedName("lblMacAddress", i), QString(), place);
         else
-            txtMacAddress[i - 4] = valueBox(product, QStringLiteral("txtMacAddress_%1").arg(i).toLatin1().constData(), place);
+            txtMacAddress[i - 4] = valueBox(product, indexedName("txtMacAddress", i), place);
         if (i < 5)
-            namedLabel(product, QStringLiteral("lblMacDash_%1").arg(i).toLatin1().constData(), QStringLiteral("-"),
+            namedLabel(product, indexedName("lblMacDash", i), QStringLiteral("-"),
                        {place.right() + 6, 14, 10, 22});
     }
     namedLabel(product, "lblRtcCaption", QStringLiteral("RTC調整値"), {10, 50, 120, 22});
@@ -154,7 +154,7 @@ void frmUtilMenu::buildTabs()
     const char *addressNames[] = {"ucIpAddress", "ucSubnet", "ucGateway"};
     IPAddressTextBox **boxes[] = {&ucIpAddress, &ucSubnet, &ucGateway};
     for (int i = 0; i < 3; ++i) {
-        namedLabel(network, QStringLiteral("lblAddressCaption_%1").arg(i).toLatin1().constData(),
+        namedLabel(network, indexedName("lblAddressCaption", i),
                    QString::fromUtf8(addressCaptions[i]), {10, 14 + i * 34, 160, 22});
         *boxes[i] = named(new IPAddressTextBox(network), addressNames[i], {180, 12 + i * 34, 180, 26});
     }
@@ -204,7 +204,6 @@ frmUtilMenu *frmUtilMenu::openFromMenu(const UtilMenuHost &host)
     if (host.hideMainMenu)
         host.hideMainMenu();
     showChildWindow(form);
-    centreScreen(form);
     return form;
 }
 
@@ -306,7 +305,6 @@ void frmUtilMenu::showView(QWidget *view)
         activateWindow();
     });
     showChildWindow(view, false);
-    centreScreen(view);
 }
 
 void frmUtilMenu::cmdMenu_Click(int index)

@@ -11,6 +11,7 @@
 #include "live/frmUtilMenu.h"
 #include "live/mdlUtilMenu.h"
 #include "platform/SpreadGrid.h"
+#include "platform/Twips.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -29,7 +30,7 @@ constexpr int kTableFrameStart = UnitExport::ShiftPauseTable - kShiftPauseFrameT
 
 SpreadGrid *listGrid(QWidget *parent, int i, const QStringList &columns)
 {
-    SpreadGrid *grid = gfnHeadedGrid(parent, QStringLiteral("sstUpDown_%1").arg(i).toLatin1().constData(), {4, 4, 300, 290},
+    SpreadGrid *grid = gfnHeadedGrid(parent, indexedName("sstUpDown", i), {4, 4, 300, 290},
                                      columns, {}, ShiftPause::Records,
                                      QStringLiteral("登録するステップを選択してください。"), SpreadGrid::OpSingleSelect);
     grid->setColWidth(1, 84);
@@ -43,8 +44,7 @@ frmUtilMoveUpDown::frmUtilMoveUpDown()
 {
     setObjectName(QStringLiteral("frmUtilMoveUpDown"));
     setWindowTitle(QStringLiteral("繰上げ・繰下げ、休止"));
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFixedSize(kWidth, kHeight);
+    setFormSize(this, kWidth * Twips::PerPixel, kHeight * Twips::PerPixel);
 
     tabMode = named(new QTabWidget(this), "tabMode", {10, 10, 320, 340});
     const QStringList columns[] = {{QStringLiteral("日付"), QStringLiteral("時刻"), QStringLiteral("種別"), QStringLiteral("時間"),
@@ -55,23 +55,21 @@ frmUtilMoveUpDown::frmUtilMoveUpDown()
         auto *page = new QWidget;
         sstUpDown[i] = listGrid(page, i, columns[i]);
         tabMode->addTab(page, QString::fromUtf8(tabs[i]));
-        connect(sstUpDown[i], &SpreadGrid::MouseUp, this, [this, i] { gsbRunGuarded([&] { sbSelectionStep(i); }); });
-        connect(sstUpDown[i], &SpreadGrid::KeyUp, this, [this, i] { gsbRunGuarded([&] { sbSelectionStep(i); }); });
+        connectGuarded(sstUpDown[i], &SpreadGrid::MouseUp, this, [this, i] { sbSelectionStep(i); });
+        connectGuarded(sstUpDown[i], &SpreadGrid::KeyUp, this, [this, i] { sbSelectionStep(i); });
     }
     sstUpDown[0]->setColWidth(3, 60);
     sstUpDown[0]->setColWidth(4, 40);
     sstUpDown[0]->setColWidth(5, 40);
     // A click on a tab header shows that tab's list, and the calendar its selected entry's month.
-    connect(tabMode, &QTabWidget::currentChanged, this, [this](int index) {
-        gsbRunGuarded([&] {
-            tabMode_Click();
-            sbSelectionStep(index);
-        });
+    connectGuarded(tabMode, &QTabWidget::currentChanged, this, [this](int index) {
+        tabMode_Click();
         sstUpDown[index]->setFocus();
+        sbSelectionStep(index);
     });
-    connect(tabMode, &QTabWidget::tabBarClicked, this, [this](int index) {
+    connectGuarded(tabMode, &QTabWidget::tabBarClicked, this, [this](int index) {
         if (index == tabMode->currentIndex())
-            gsbRunGuarded([&] { sbSelectionStep(index); });
+            sbSelectionStep(index);
     });
 
     picMonth = named(new QFrame(this), "picMonth", {340, 10, 270, 340});

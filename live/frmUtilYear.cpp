@@ -32,8 +32,6 @@ constexpr int kMsgNotScheduleFile = 67;
 
 QRect twips(int left, int top, int width, int height) { return Twips::toPixels(left, top, width, height); }
 
-QByteArray indexed(const char *name, int index) { return QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(index).toLatin1(); }
-
 QPushButton *button(QWidget *parent, const char *name, const QRect &place, const QString &text, const QString &tip)
 {
     auto *b = named(new QPushButton(text, parent), name, place);
@@ -47,8 +45,7 @@ frmUtilYear::frmUtilYear()
 {
     setObjectName(QStringLiteral("frmUtilYear"));
     setWindowTitle(QStringLiteral("年間スケジュール"));
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFixedSize(Twips::toPixels(kFormWidth), Twips::toPixels(kFormHeight));
+    setFormSize(this, kFormWidth, kFormHeight);
     buildToolBar();
     buildMonths();
 
@@ -81,7 +78,7 @@ void frmUtilYear::buildToolBar()
     const int bottom = kMonthsTop + 2 * kMonthHeight + 120;
     fraColorSample = named(new QGroupBox(this), "fraColorSample", twips(120, bottom, 8400, 600));
     for (int i = 0; i < 3; ++i)
-        lblColorSample[i] = namedLabel(fraColorSample, indexed("lblColorSample", i).constData(), QString(),
+        lblColorSample[i] = namedLabel(fraColorSample, indexedName("lblColorSample", i), QString(),
                                        twips(120 + i * 2040, 180, 1920, 300));
     lblColorSample[1]->setText(QStringLiteral("祝日スケジュール"));
     lblColorSample[2]->setText(QStringLiteral("休日スケジュール"));
@@ -94,7 +91,7 @@ void frmUtilYear::buildToolBar()
 
     fraPrgTunen = named(new QGroupBox(this), "fraPrgTunen", twips(120, bottom, 6240, 600));
     for (int i = 0; i < 3; ++i)
-        cmdShowPrgTunen[i] = named(new QPushButton(fraPrgTunen), indexed("cmdShowPrgTunen", i).constData(),
+        cmdShowPrgTunen[i] = named(new QPushButton(fraPrgTunen), indexedName("cmdShowPrgTunen", i),
                                    twips(120 + i * 2040, 180, 1920, 300));
     cmdPrint = button(this, "cmdPrint", twips(kFormWidth - 4080, bottom + 120, 1200, 420), QStringLiteral("印刷"), QString());
     cmdHelp = button(this, "cmdHelp", twips(kFormWidth - 2760, bottom + 120, 1200, 420), QStringLiteral("ヘルプ"),
@@ -109,11 +106,11 @@ void frmUtilYear::buildMonths()
     caption.setPointSizeF(11.25);
     caption.setBold(true);
     for (int g = 0; g < kYearGrids; ++g) {
-        fraMonth[g] = named(new QGroupBox(this), indexed("fraMonth", g).constData(),
+        fraMonth[g] = named(new QGroupBox(this), indexedName("fraMonth", g),
                             twips(60 + (g % 3) * kMonthWidth, kMonthsTop + (g / 3) * kMonthHeight, kMonthWidth, kMonthHeight));
         fraMonth[g]->setFont(caption);
-        sstMonth[g] = named(new SpreadGrid(fraMonth[g]), indexed("sstMonth", g).constData(), twips(120, 270, 3600, 3120));
-        lblZoom[g] = namedLabel(fraMonth[g], indexed("lblZoom", g).constData(), QString(), twips(0, 0, 1680, 225));
+        sstMonth[g] = named(new SpreadGrid(fraMonth[g]), indexedName("sstMonth", g), twips(120, 270, 3600, 3120));
+        lblZoom[g] = namedLabel(fraMonth[g], indexedName("lblZoom", g), QString(), twips(0, 0, 1680, 225));
     }
     picLoadMessage = named(new QWidget(this), "picLoadMessage",
                            twips(kFormWidth / 2 - 1800, kFormHeight / 2 - 450, 3600, 900));

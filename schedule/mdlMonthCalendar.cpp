@@ -259,7 +259,7 @@ void MonthComposer::applySpecialDays(const std::vector<SpecialDayRow> &rows)
     }
 }
 
-int intField(const Statement &row, const char *field) { return row.value(QLatin1String(field)).toInt(); }
+int intField(const Statement &row, const char *field) { return row.intValue(QLatin1String(field)); }
 QString textField(const Statement &row, const char *field) { return row.value(QLatin1String(field)).toString(); }
 
 } // namespace

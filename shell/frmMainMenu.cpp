@@ -133,6 +133,7 @@ frmMainMenu::frmMainMenu()
     mNetMenuHook.frameDumpChecked = [this] { return mnuDebugFileOutNetTextLog->isChecked(); };
     mNetMenuHook.showNetLogChecked = [this] { return mnuDebugShowNetLog->isChecked(); };
     mNetMenuHook.reReadSettings = [this] { msbGetSetting(false); };
+    mNetMenuHook.msbGetSetting = [this](bool fNetwork) { msbGetSetting(fNetwork); };
     // The exit button stays off while the menu comes back, so that no click can end the
     // program in the middle of a session's closing.
     mNetMenuHook.showMenuAfterSession = [this] {
@@ -379,8 +380,9 @@ void frmMainMenu::Form_Activate()
     txtImeOff->setInputMethodHints(Qt::ImhNone);
     txtImeOff->setFocus();
     QCoreApplication::processEvents();
+    // The frame is drawn with the menu (paintEvent); a move repaints what it uncovers, and a
+    // menu that stays where it is needs no repaint.
     centreInMainWindow();
-    update();
     lblFileChange->setText(gState().gfEdited ? QStringLiteral("True") : QStringLiteral("False"));
     lblSchool->setText(gState().gfSchoolMode ? QStringLiteral("学校用") : QStringLiteral("一般用"));
     mnuFile->menuAction()->setEnabled(mRights.mfScheduleRight);

@@ -95,12 +95,14 @@ TEST_F(MainMenuTest, StartsWithANewProjectAndTheFunctionsOfThisProgram)
     EXPECT_EQ(option(kLastFile), QStringLiteral("新規")); // until the run ends normally
     EXPECT_EQ(frmMain::loaded()->windowTitle(), QGuiApplication::applicationDisplayName() + QStringLiteral(" - 新規"));
 
-    // Screens this program does not contain yet are offered disabled, each with its tooltip.
+    // Screens this program does not contain yet are offered disabled, each with its tooltip;
+    // the unit's screens only while the network is in use.
     for (const MenuScreen &entry : gMenuScreens()) {
         if (entry.index >= MenuService::FirmwareUpdate)
             continue;
         QPushButton *function = button(entry.index);
-        EXPECT_EQ(function->isEnabled(), entry.open != nullptr) << entry.index;
+        const bool unitScreen = entry.index >= 11 && entry.index <= 17;
+        EXPECT_EQ(function->isEnabled(), entry.open != nullptr && (!unitScreen || gState().gfNetworkUse)) << entry.index;
         EXPECT_EQ(function->toolTip(), entry.toolTip);
     }
     EXPECT_TRUE(button(99)->isEnabled());
