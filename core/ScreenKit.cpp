@@ -3,7 +3,9 @@
 #include "core/ScreenKit.h"
 #include "platform/Twips.h"
 
+#include <QGuiApplication>
 #include <QLayout>
+#include <QScreen>
 #include <QWidget>
 #include <algorithm>
 
@@ -30,4 +32,10 @@ void centreScreen(QWidget *screen)
         frame->move(std::max(0, (area->width() - frame->width()) / 2), std::max(0, (area->height() - frame->height()) / 2));
     else
         centreInMainWindow(frame);
+}
+
+void centreOnDesktop(QWidget *window)
+{
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        window->move(screen->availableGeometry().center() - window->rect().center());
 }

@@ -48,6 +48,10 @@ void setLayoutFormSize(QWidget *screen);
 // than the area keeps its top-left corner inside it.
 void centreScreen(QWidget *screen);
 
+// Centres a window that stands on its own (the adapter tool's screens) in the desktop's work
+// area.
+void centreOnDesktop(QWidget *window);
+
 namespace ScreenKitDetail {
 // Calls the slot with as many of the signal's arguments as it takes (Qt counts them by
 // trying), inside the error boundary.

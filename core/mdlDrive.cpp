@@ -3,6 +3,7 @@
 #include "core/SharedProgramState.h"
 #include "core/QvrError.h"
 #include "core/clsDrive.h"
+#include "core/mdlErrorReport.h"
 #include "core/mdlFile.h"
 #include "core/mdlMsg.h"
 #include "platform/DriveTable.h"
@@ -13,10 +14,21 @@
 #include <QFileInfo>
 #include <optional>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 constexpr int MsgMediaNotReady = 64;
 constexpr int MsgFolderUnusable = 92;
+
+namespace ProbeErr {
+constexpr int DeviceIo = 57;
+constexpr int DeviceUnavailable = 68;
+constexpr int DiskNotReady = 71;
+}
 
 std::optional<int> comboKind(DriveKind kind)
 {
@@ -95,6 +107,40 @@ std::int32_t gfnlClusterSize(const QString &drive)
     info.setDrive(drive);
     const std::uint64_t bytes = std::uint64_t(info.ClusterSector()) * info.SectorByte();
     return bytes > INT32_MAX ? 0 : static_cast<std::int32_t>(bytes);
+}
+
+bool gfnfIsWriteProtected(const QString &folder)
+{
+    // A medium mounted read-only refuses the probe even for a process that may write anywhere.
+    const std::optional<DriveInfo> drive = DriveTable::driveOf(gfnsNormalPath(folder));
+    if (drive && DriveTable::readOnly(*drive))
+        return true;
+    const QByteArray probe = QFile::encodeName(gfnsAddBackslash(gfnsNormalPath(folder)) + QStringLiteral("Test.txt"));
+    const int fd = ::open(probe.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    if (fd >= 0) {
+        ::close(fd);
+        if (::unlink(probe.constData()) == 0)
+            return false;
+    }
+    const int error = errno;
+    const QString text = QString::fromLocal8Bit(std::strerror(error));
+    switch (error) {
+    case EACCES:
+    case EPERM:
+    case EROFS: return true;
+    case EMFILE:
+    case ENFILE: return false;
+    case EIO: throw QvrError(ProbeErr::DeviceIo, text);
+    case ENODEV:
+    case ENXIO: throw QvrError(ProbeErr::DeviceUnavailable, text);
+    case ENOMEDIUM: throw QvrError(ProbeErr::DiskNotReady, text);
+    case ENOENT:
+    case ENOTDIR: throw QvrError(FileErr::PathNotFound, text);
+    case ENAMETOOLONG:
+    case ELOOP:
+    case EISDIR: throw QvrError(FileErr::PathFileAccess, text);
+    default: gsbErrorReport(QString(), false, {FileErr::PathFileAccess, text}); return false;
+    }
 }
 
 bool gfnfFolderWriteTest(const QString &folder)

@@ -34,6 +34,12 @@ std::int32_t gfnlRoundUpUnit(std::int32_t size, std::int32_t unit);
 // Bytes per allocation unit of the drive holding the path; 0 when it cannot be told.
 std::int32_t gfnlClusterSize(const QString &drive);
 
+// True when the medium of the folder refuses a new file as protected (the probe "Test.txt" is
+// created and deleted). A folder that cannot be reached at all throws QvrError (57, 68, 71, 75
+// or 76) for the caller's file-error message; any other failure is recorded by the error
+// reporter and counts as not protected.
+bool gfnfIsWriteProtected(const QString &folder);
+
 // Creates and deletes "open.tmp" in the folder; on failure shows message 92 and gives False.
 bool gfnfFolderWriteTest(const QString &folder);
 

@@ -4,6 +4,7 @@
 #include "core/MainWindowRef.h"
 #include "core/ScreenKit.h"
 #include "core/SoundIcon.h"
+#include "core/TargetFolder.h"
 #include "core/mdlDisplayText.h"
 #include "core/ProgramState.h"
 #include "core/QvrError.h"
@@ -17,7 +18,6 @@
 #include "core/mdlLocalSetting.h"
 #include "core/mdlMsg.h"
 #include "core/mdlSub.h"
-#include "devicedata/FirmwareFile.h"
 #include "devicedata/SoundOptions.h"
 #include "devicedata/frmShowError.h"
 #include "devicedata/mdlFileMake.h"
@@ -26,7 +26,6 @@
 #include "devicedata/mdlSoundGrid.h"
 #include "devicedata/mdlTargetDrive.h"
 #include "platform/Database.h"
-#include "platform/DriveTable.h"
 #include "platform/SpreadGrid.h"
 #include "platform/StdDialogs.h"
 #include "platform/SystemBeep.h"
@@ -58,15 +57,12 @@ constexpr int kMsgBulkChimes = 38;
 constexpr int kMsgBulkMessages = 39;
 constexpr int kMsgNoFileSelected = 43;
 constexpr int kMsgNothingToMake = 55;
-constexpr int kMsgNoDrive = 58;
 constexpr int kMsgMakeFailed = 59;
 constexpr int kMsgMadeRemovable = 60;
 constexpr int kMsgSoundFileGone = 122;
 constexpr int kMsgInvalidName = 62;
 constexpr int kMsgRecordTimeOver = 145;
 constexpr int kMsgMade = 160;
-constexpr int kMsgNoSuchDrive = 162;
-constexpr int kMsgKeepMediumIn = 165;
 
 constexpr int kNameBytes = 15;
 constexpr int kChimeColumns = 11;
@@ -83,16 +79,6 @@ const QString &targetOption()
 }
 
 QString programFile(const char *name) { return gState().gsAppPath + u'/' + QLatin1String(name); }
-
-// The file, disk and drive errors the operator is told about as a failed make.
-bool isFileError(int number)
-{
-    switch (number) {
-    case 53: case 54: case 55: case 57: case 58: case 61: case 68: case 70: case 71: case 75: case 76:
-    case 31036: case 31037: return true;
-    default: return false;
-    }
-}
 
 int durationColumn(int grid) { return grid == sgChime ? SoundGridCol::ChimeDuration : SoundGridCol::MessageDuration; }
 
@@ -609,36 +595,7 @@ QString frmFileMake::fnsCheckScheduleName()
     return *checked;
 }
 
-bool frmFileMake::fnfDecideTargetFolder()
-{
-    const QString root = gfnsDriveComboRoot(*cboDrive);
-    if (cboDrive->currentIndex() < 0 || root.isEmpty()) {
-        gfniShowMsg(kMsgNoDrive);
-        return false;
-    }
-    if (cboDrive->currentData().toInt() == DriveComboKind::Removable) {
-        if (gfniShowMsg(kMsgKeepMediumIn) != mbrOk)
-            return false;
-        if (!gfnfFolderExists(root)) {
-            gfniShowMsg(kMsgNoSuchDrive);
-            return false;
-        }
-        msTargetFolder = gfnsAddBackslash(root) + QLatin1String(kUnitFolderName);
-        if (!gfnfFolderExists(msTargetFolder) && !gfnfCreateFolder(msTargetFolder))
-            return false;
-    } else {
-        QApplication::restoreOverrideCursor();
-        const auto onDrive = DriveTable::driveOf(msTargetFolder);
-        const QString start = !msTargetFolder.isEmpty() && onDrive && onDrive->root == root ? msTargetFolder : root;
-        const QString picked = gfnsBrowseFolder(this, start, QStringLiteral("フォルダを選択してください。"), true, true);
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        if (picked.isEmpty())
-            return false;
-        msTargetFolder = picked;
-    }
-    msTargetFolder = gfnsAddBackslash(gfnsNormalPath(msTargetFolder));
-    return true;
-}
+bool frmFileMake::fnfDecideTargetFolder() { return gfnfChooseTargetFolder(*cboDrive, msTargetFolder, this); }
 
 bool frmFileMake::fnfShowWarningList(const DataCheckResult &check)
 {
@@ -739,18 +696,8 @@ void frmFileMake::sbMake()
 void frmFileMake::cmdStart_Click()
 {
     sbEnableControls(false, false);
-    try {
-        sbMake();
+    if (gfnfRunMake([this] { sbMake(); }, kMsgMakeFailed))
         return;
-    } catch (const InternalCancel &) {
-    } catch (const QvrError &error) {
-        if (isFileError(error.number()))
-            gfniShowMsg(kMsgMakeFailed);
-        else
-            gsbErrorReport(QString(), false);
-    } catch (...) {
-        gsbErrorReport(QString(), false);
-    }
     frmDlgProgress::unload();
     QFile::remove(programFile("Temp.dat"));
     setEnabled(true);

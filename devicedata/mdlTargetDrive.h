@@ -23,11 +23,6 @@ struct TargetDriveJob {
 // and the current "QVR-PC.dat") and every assigned sound file, each rounded up to clusters.
 std::int64_t gfnlNeededSpace(const TargetDriveJob &job, std::int32_t clusterSize);
 
-// True when the medium of the folder refuses a new file as protected. A folder that cannot be
-// reached at all throws QvrError (57, 68, 71, 75 or 76) for the build's file-error message; any
-// other failure is recorded by the error reporter and counts as not protected.
-bool gfnfIsWriteProtected(const QString &folder);
-
 // Runs the checks in order, with the progress dialog at 5; every refusal is told to the operator
 // and ends in InternalCancel, so the result is always True. Old files are deleted only on the
 // operator's Yes.

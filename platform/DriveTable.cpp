@@ -287,6 +287,11 @@ std::optional<DriveInfo> driveOf(const QString &path)
 
 std::optional<DriveSpace> space(const DriveInfo &drive)
 {
+    if (fakeDrives) {
+        const FakeDrive *fake = fakeAt(drive.root);
+        if (fake && fake->space)
+            return fake->space;
+    }
     struct statvfs s {};
     if (drive.root.isEmpty() || ::statvfs(QFile::encodeName(drive.root).constData(), &s) != 0)
         return std::nullopt;
@@ -297,6 +302,17 @@ std::optional<DriveSpace> space(const DriveInfo &drive)
     result.availableBytes = std::uint64_t(s.f_bavail) * s.f_frsize;
     result.maxNameLength = static_cast<std::uint32_t>(s.f_namemax);
     return result;
+}
+
+bool readOnly(const DriveInfo &drive)
+{
+    if (fakeDrives) {
+        const FakeDrive *fake = fakeAt(drive.root);
+        return fake && fake->writeProtected;
+    }
+    struct statvfs s {};
+    return !drive.root.isEmpty() && ::statvfs(QFile::encodeName(drive.root).constData(), &s) == 0
+           && (s.f_flag & ST_RDONLY);
 }
 
 VolumeId volumeId(const DriveInfo &drive)
@@ -354,6 +370,14 @@ void waitForRelease(int milliseconds)
 }
 
 void useFakeDrives(const QList<FakeDrive> &fakes) { fakeDrives = fakes; }
+
+void changeFakeDrive(const QString &folder, const std::function<void(FakeDrive &)> &change)
+{
+    if (!fakeDrives)
+        return;
+    if (FakeDrive *fake = fakeAt(cleanRoot(folder)))
+        change(*fake);
+}
 
 void useSystemDrives() { fakeDrives.reset(); }
 

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 // The numbering of the desktop's drive-type query, which callers store and show.
@@ -63,6 +64,8 @@ struct FakeDrive {
     QString label;
     std::uint32_t serial;
     int busyUnmounts;   // unmount attempts that report the medium in use before one succeeds
+    bool writeProtected = false;        // the medium's write-protect switch is on
+    std::optional<DriveSpace> space;    // a figure in place of the folder's real file system
 };
 
 namespace DriveTable {
@@ -76,6 +79,8 @@ std::optional<DriveInfo> driveOf(const QString &path);
 
 std::optional<DriveSpace> space(const DriveInfo &drive);
 VolumeId volumeId(const DriveInfo &drive);
+// True when the drive is mounted read-only (a medium whose write-protect switch is on).
+bool readOnly(const DriveInfo &drive);
 
 // One attempt each; the caller decides about retries.
 RemovalResult unmount(const DriveInfo &drive);
@@ -86,6 +91,8 @@ void waitForRelease(int milliseconds);
 
 // Test seam: from now on the table holds exactly these folders (in place of the mount table).
 void useFakeDrives(const QList<FakeDrive> &fakes);
+// Test seam: changes the test drive of this folder in place (a medium unprotected meanwhile).
+void changeFakeDrive(const QString &folder, const std::function<void(FakeDrive &)> &change);
 void useSystemDrives();
 
 // Reads a mountinfo text against a sysfs tree; the real table is parseMountInfo of

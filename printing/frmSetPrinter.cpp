@@ -19,8 +19,11 @@
 #include "platform/SystemBeep.h"
 #include "platform/Twips.h"
 #include "printing/PrintTarget.h"
+#include "platform/SpreadGrid.h"
 #include "printing/frmPrintPreview.h"
+#include "printing/frmSelDayPattern.h"
 #include "printing/mdlApi.h"
+#include "printing/mdlPaperSize.h"
 #include "printing/mdlPrintBaseList.h"
 #include "printing/mdlPrintDeviceSettings.h"
 #include "printing/mdlPrintHolidayList.h"
@@ -29,6 +32,7 @@
 #include "printing/mdlPrintPattern.h"
 #include "printing/mdlPrintScheduleForm.h"
 #include "printing/mdlPrintSpecialDayList.h"
+#include "printing/mdlPrintTestPage.h"
 #include "schedule/mdlMonthCalendar.h"
 
 #include <QApplication>
@@ -36,6 +40,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDateTime>
+#include <QFile>
 #include <QGroupBox>
 #include <QImage>
 #include <QKeyEvent>
@@ -45,11 +50,19 @@
 #include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <map>
 
 namespace {
 std::function<QString()> fileNameSource;
+
+std::map<QString, QPointer<SpreadGrid>> &registeredGrids()
+{
+    static std::map<QString, QPointer<SpreadGrid>> grids;
+    return grids;
+}
 
 const QString kPortrait = QStringLiteral("縦方向");
 const QString kLandscape = QStringLiteral("横方向");
@@ -74,31 +87,6 @@ enum OptionIndex { oLeft, oRight, oTop, oBottom, oLine, oWidth, oHeight, oPaper 
 
 // Box index of the margins: 0 left, 1 top, 2 right, 3 bottom.
 constexpr OptionIndex kMarginOption[4] = {oLeft, oTop, oRight, oBottom};
-
-struct PaperSize {
-    int code;
-    const char *label;
-    int width, height; // mm
-};
-constexpr PaperSize kPapers[] = {
-    {9, "Ａ４（210×297mm）", 210, 297},
-    {11, "Ａ５（148×210mm）", 148, 210},
-    {12, "Ｂ４（250×354mm）", 250, 354},
-    {13, "Ｂ５（182×257mm）", 182, 257},
-};
-
-QPageSize pageSizeOfCode(int code, int widthTwips, int heightTwips)
-{
-    switch (code) {
-    case 9: return QPageSize(QPageSize::A4);
-    case 11: return QPageSize(QPageSize::A5);
-    case 12: return QPageSize(QPageSize::B4);
-    case 13: return QPageSize(QPageSize::B5);
-    default:
-        return QPageSize(QSizeF(std::min(widthTwips, heightTwips) / 20.0, std::max(widthTwips, heightTwips) / 20.0),
-                         QPageSize::Point, QString(), QPageSize::ExactMatch);
-    }
-}
 
 // Job set-up: the stem of caption and title, and how the target and range groups look.
 struct JobSetup {
@@ -125,6 +113,8 @@ int boxNumber(const QLineEdit *box) { return gfniRoundEven(box->text().toDouble(
 } // namespace
 
 void frmSetPrinter::setFileNameSource(std::function<QString()> source) { fileNameSource = std::move(source); }
+
+void frmSetPrinter::registerGrid(const QString &name, SpreadGrid *grid) { registeredGrids()[name] = grid; }
 
 frmSetPrinter::frmSetPrinter(int printMode, QWidget *parent)
     : QDialog(parent), giPatternNo(gState().print.giPatternNo)
@@ -186,6 +176,10 @@ frmSetPrinter::frmSetPrinter(int printMode, QWidget *parent)
         optObject[i] = named(new QRadioButton(fraObject), QStringLiteral("optObject_%1").arg(i), {10, 22 + i * 36, 240, 34});
 
     cmdPreview = named(new QPushButton(QStringLiteral("ﾌﾟﾚﾋﾞｭｰ"), this), QStringLiteral("cmdPreview"), {10, 340, 90, 30});
+    const char *testCaptions[2] = {"ﾃｽﾄ印刷（縦）", "ﾃｽﾄ印刷（横）"};
+    for (int i = 0; i < 2; ++i)
+        cmdTest[i] = named(new QPushButton(QString::fromUtf8(testCaptions[i]), this), QStringLiteral("cmdTest_%1").arg(i),
+                           {10 + i * 120, 420, 115, 36});
     lblPrint = named(new QLabel(this), QStringLiteral("lblPrint"), {10, 390, 300, 20});
     lblPrint->hide();
     cmdPrint = named(new QPushButton(QStringLiteral("印刷"), this), QStringLiteral("cmdPrint"), {330, 420, 100, 36});
@@ -208,6 +202,7 @@ frmSetPrinter::frmSetPrinter(int printMode, QWidget *parent)
     gsbBindKeyFilter(txtDayPattern, KeyFilterKind::DigitOnly);
     txtDayPattern->installEventFilter(this); // after the digit filter, so it sees the comma first
     optObject[0]->installEventFilter(this);
+    cmdPrint->installEventFilter(this);
     gsbBindSelectAllOnFocus(txtDayPattern);
 
     connectGuarded(cboPrinter, &QComboBox::currentIndexChanged, this, [this](int index) { cboPrinter_Click(index); });
@@ -223,6 +218,9 @@ frmSetPrinter::frmSetPrinter(int printMode, QWidget *parent)
     connectGuarded(cmdBack, &QPushButton::clicked, this, &frmSetPrinter::cmdBack_Click);
     connectGuarded(cmdSave, &QPushButton::clicked, this, &frmSetPrinter::cmdSave_Click);
     connectGuarded(cmdProperty, &QPushButton::clicked, this, &frmSetPrinter::cmdProperty_Click);
+    connectGuarded(cmdDayPattern, &QPushButton::clicked, this, &frmSetPrinter::cmdDayPattern_Click);
+    for (int i = 0; i < 2; ++i)
+        connectGuarded(cmdTest[i], &QPushButton::clicked, this, [this, i] { cmdTest_Click(i); });
 
     Form_Load();
 }
@@ -249,7 +247,7 @@ void frmSetPrinter::Form_Load()
     cboPrinter->setCurrentIndex(last != 0 && cboPrinter->count() >= last ? last - 1 : miDefaultPrinter);
 
     const bool debug = gState().gfDebugMode;
-    for (QWidget *control : std::initializer_list<QWidget *>{cmdProperty, cmdPreview, chkMargin, cmdSave})
+    for (QWidget *control : std::initializer_list<QWidget *>{cmdProperty, cmdPreview, chkMargin, cmdSave, cmdTest[0], cmdTest[1]})
         control->setVisible(debug);
 
     sbLoadPrintOption();
@@ -391,15 +389,13 @@ void frmSetPrinter::sbLoadPrintOption()
 
 void frmSetPrinter::sbSetPaperSize(int iPaperSize)
 {
-    for (const PaperSize &paper : kPapers) {
-        if (paper.code == iPaperSize) {
-            lblPaperSize->setText(QString::fromUtf8(paper.label));
-            job.miPaperWidth = gfniMmToTwips(paper.width);
-            job.miPaperHeight = gfniMmToTwips(paper.height);
-            return;
-        }
+    if (const PaperSize *paper = gfnKnownPaper(iPaperSize)) {
+        lblPaperSize->setText(QString::fromUtf8(paper->label));
+        job.miPaperWidth = gfniMmToTwips(paper->width);
+        job.miPaperHeight = gfniMmToTwips(paper->height);
+    } else {
+        job.miPaperSize = kUserPaperSize;
     }
-    job.miPaperSize = 256;
 }
 
 void frmSetPrinter::sbSetPatternFlags(const QString &sText, std::array<bool, 100> &fSel)
@@ -427,10 +423,10 @@ bool frmSetPrinter::eventFilter(QObject *watched, QEvent *event)
         txtDayPattern_Change();
         return true;
     }
-    if (event->type() == QEvent::MouseButtonRelease && watched == optObject[0]) {
+    if (event->type() == QEvent::MouseButtonRelease && (watched == optObject[0] || watched == cmdPrint)) {
         const auto *release = static_cast<QMouseEvent *>(event);
         if (release->button() == Qt::RightButton && release->modifiers() == (Qt::ShiftModifier | Qt::ControlModifier))
-            gsbRunGuarded([&] { optObject_MouseUp(); });
+            gsbRunGuarded([&] { watched == cmdPrint ? cmdPrint_MouseUp() : optObject_MouseUp(); });
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -490,6 +486,52 @@ void frmSetPrinter::optObject_MouseUp()
         job.giPrintMode = pmAnnualSchedule;
         optObject[0]->setText(kCalendarTarget);
     }
+}
+
+void frmSetPrinter::cmdPrint_MouseUp()
+{
+    // The hidden table-form print of the base and holiday editors' grids.
+    if (cboPrinter->currentText().isEmpty()) {
+        gfniShowMsg(117);
+        return;
+    }
+    if (job.giPrintMode != pmMonthlyBase && job.giPrintMode != pmHoliday && job.giPrintMode != pmWeeklyBase)
+        return;
+    const QString question = job.msPrintTitle.chopped(2) + QStringLiteral("を表形式で印刷しますか？");
+    if (frmMsgBox::ShowModeless(question, mbiQuestion, mbbYesNo, mbdSecond) != mbrYes)
+        return;
+    job.giPrintMode += 100;
+    startJob(false);
+}
+
+void frmSetPrinter::cmdTest_Click(int index)
+{
+    if (cboPrinter->currentText().isEmpty()) {
+        gfniShowMsg(117);
+        return;
+    }
+    const QPointer<frmSetPrinter> alive(this);
+    const int printMode = job.giPrintMode;
+    const QString orientation = lblOrientation->text();
+    job.giPrintMode = pmTestPage;
+    setOrientation(index == 1);
+    startJob(false);
+    if (!alive)
+        return;
+    job.giPrintMode = printMode;
+    lblOrientation->setText(orientation);
+}
+
+void frmSetPrinter::cmdDayPattern_Click()
+{
+    std::array<bool, 100> flags{};
+    sbSetPatternFlags(txtDayPattern->text(), flags);
+    frmSelDayPattern list(projectPath(), this);
+    const QString chosen = list.mfnsGetSelPattern(flags);
+    if (chosen == QStringLiteral("Cancel"))
+        return;
+    txtDayPattern->setText(chosen);
+    txtDayPattern_Change();
 }
 
 void frmSetPrinter::txtDayPattern_Change() { optMode[1]->setChecked(true); }
@@ -582,7 +624,7 @@ void frmSetPrinter::sbEnableControls(bool fEnable)
     else
         QApplication::setOverrideCursor(Qt::BusyCursor);
     for (QWidget *control : std::initializer_list<QWidget *>{
-             cmdPrint, cmdPreview, cmdProperty, cboPrinter, cmdSave, chkMargin, txtMargin[0],
+             cmdPrint, cmdPreview, cmdTest[0], cmdTest[1], cmdProperty, cboPrinter, cmdSave, chkMargin, txtMargin[0],
              txtMargin[1], txtMargin[2], txtMargin[3], updMargin[0], updMargin[1], updMargin[2], updMargin[3],
              txtWidthLine, updWidthLine, fraObject, fraRange, fraMargin, fraPrinter, fraPaper})
         control->setEnabled(fEnable);
@@ -649,7 +691,7 @@ std::optional<frmSetPrinter::MonthRange> frmSetPrinter::printRange()
 bool frmSetPrinter::runLayout()
 {
     // The layouts read the opening screen's database, opened for the run of the layout only.
-    const QString path = databasePath.isEmpty() ? gState().gsAppPath + QStringLiteral("/QVR-PC.dat") : databasePath;
+    const QString path = projectPath();
     const auto withProject = [&path](const auto &layout) {
         Database project;
         gsbOpenDatabase(project, path);
@@ -679,6 +721,17 @@ bool frmSetPrinter::runLayout()
         return withProject([this](Database &project) { return fnfPrintOnePatternPage(job, project, giPatternNo); });
     case pmErrorInfo:
         return false;
+    case pmTestPage:
+        return withProject([this](Database &project) {
+            return fnfPrintTestPage(job, project, *mPrinter,
+                                    {txtMargin[0]->text(), txtMargin[2]->text(), txtMargin[1]->text(), txtMargin[3]->text(),
+                                     txtWidthLine->text()},
+                                    landscape());
+        });
+    case pmGridMonthlyBase:
+    case pmGridHoliday:
+    case pmGridWeeklyBase:
+        return printGridJob();
     case pmMonthlyBase:
         return withProject([this](Database &project) { return fnfPrintMonthlyBase(job, project); });
     case pmWeeklyBase:
@@ -724,6 +777,68 @@ bool frmSetPrinter::runLayout()
     }
 }
 
+QString frmSetPrinter::projectPath() const
+{
+    return databasePath.isEmpty() ? gState().gsAppPath + QStringLiteral("/QVR-PC.dat") : databasePath;
+}
+
+bool frmSetPrinter::printGridJob()
+{
+    const auto grid = [](const char *name) { return registeredGrids()[QString::fromUtf8(name)].data(); };
+    switch (job.giPrintMode) {
+    case pmGridMonthlyBase:
+        return fnfPrintGridTable(grid("sstMonth"), 1);
+    case pmGridHoliday:
+        return fnfPrintGridTable(grid("sstHoliday"), 2);
+    default: {
+        // The weekly grid, then the Saturdays under their own title; both must print, and the
+        // job's title is the one it started with afterwards.
+        const QString title = job.msPrintTitle;
+        const auto restore = qScopeGuard([&] { job.msPrintTitle = title; });
+        const bool week = fnfPrintGridTable(grid("sstWeek"), 1);
+        job.msPrintTitle = QStringLiteral("土曜日登録");
+        const bool saturday = fnfPrintGridTable(grid("sstSaturday"), 1);
+        return week && saturday;
+    }
+    }
+}
+
+bool frmSetPrinter::fnfPrintGridTable(SpreadGrid *grid, int orientation)
+{
+    try {
+        if (!grid)
+            throw QvrError(ErrNo::WrongArguments, QStringLiteral("the grid to print is not open"));
+        SpreadGrid::PrintSettings settings;
+        settings.abortMessage = QStringLiteral("印刷を中止しますか?");
+        settings.jobName = QStringLiteral("QVR-X740ﾃﾞｰﾀ入力ｿﾌﾄ");
+        settings.header = QStringLiteral("/l") + job.msPrintTitle + QStringLiteral(" /rファイル名：")
+                          + gfnsLeftB(fileNameSource ? fileNameSource() : QString(), 60) + QStringLiteral(" /n/r印刷日時　")
+                          + QDateTime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd HH:mm"));
+        settings.orientation = orientation;
+        // Each page its own number and the count.
+        settings.footer = QStringLiteral("/c/p") + QChar(0xFF0F) + QStringLiteral("/pc");
+        settings.marginTop = job.miMarginTop;
+        settings.marginBottom = job.miMarginBottom;
+        settings.marginLeft = job.miMarginLeft;
+        settings.marginRight = job.miMarginRight;
+        if (!grid->PrintSheet(job.moPrintTarget->painter(), *mPrinter, settings,
+                              [this](int page, int count) { sbShowPrintProgress(page, count); }))
+            throw QvrError(ErrNo::PrinterInfoUnavailable, QStringLiteral("the printer refused the grid"));
+        return true;
+    } catch (const QvrError &error) {
+        if (error.number() == ErrNo::InternalCancel)
+            throw;
+        if (error.number() == ErrNo::PrinterInfoUnavailable)
+            gfniShowMsg(118);
+        else
+            gsbErrorReport(QString(), false);
+        return false;
+    } catch (const std::exception &) {
+        gsbErrorReport(QString(), false);
+        return false;
+    }
+}
+
 void frmSetPrinter::sbPrint()
 {
     const QPointer<frmSetPrinter> alive(this);
@@ -737,9 +852,14 @@ void frmSetPrinter::sbPrint()
     // drew nothing or failed, abandoned so no blank sheet comes out).
     const auto finish = [&](bool keep) {
         job.moPrintTarget = nullptr;
-        if (printer && !keep && target && target->isActive())
+        mPrinter = nullptr;
+        const bool abandon = printer && !keep && target && target->isActive();
+        if (abandon)
             printer->abort();
         target.reset();
+        // A printer into a file has written part of the document already: none is left.
+        if (abandon && !printer->outputFileName().isEmpty())
+            QFile::remove(printer->outputFileName());
     };
     try {
         job.miMarginLeft = gfniMmToTwips(boxNumber(txtMargin[0]));
@@ -763,7 +883,8 @@ void frmSetPrinter::sbPrint()
             target = std::make_unique<PrintTarget>(&page);
         } else {
             printer = Printers::open(cboPrinter->currentText());
-            printer->setPageSize(pageSizeOfCode(job.miPaperSize, job.miPaperWidth, job.miPaperHeight));
+            printer->setPageSize(gfnPaperSheet(job.miPaperSize, gfniRoundEven(job.miPaperWidth / 56.7),
+                                               gfniRoundEven(job.miPaperHeight / 56.7)));
             // The offsets as the paper leaves them, before the orientation turns the page.
             const int offX = gfniPrinterOffsetX(*printer);
             const int offY = gfniPrinterOffsetY(*printer);
@@ -778,6 +899,7 @@ void frmSetPrinter::sbPrint()
             job.miMarginRight += offX;
             job.miMarginBottom += offY;
             target = std::make_unique<PrintTarget>(printer.get(), [p = printer.get()] { return p->newPage(); });
+            mPrinter = printer.get();
         }
         target->setLineWidth(job.miLineWidth);
         job.moPrintTarget = target.get();
@@ -823,7 +945,8 @@ void frmSetPrinter::sbPrint()
         return;
     }
 
-    finish(result);
+    // The test page comes out also when its chime list was declined; the run still failed.
+    finish(result || job.giPrintMode == pmTestPage);
     if (job.mfPreview) {
         if (!result) {
             if (preview)

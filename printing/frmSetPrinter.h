@@ -24,6 +24,8 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
+class QPrinter;
+class SpreadGrid;
 
 // Job codes of the print dialog.
 enum PrintModeCode : int {
@@ -40,7 +42,11 @@ enum PrintModeCode : int {
     pmDeviceSettings = 12,
     pmErrorInfo = 13,
     pmWeeklyBase = 14,
+    pmTestPage = 100,
+    pmGridMonthlyBase = 107, // table-form prints of the editors' grids: the job + 100
+    pmGridHoliday = 109,
     pmReducedCalendar = 110, // job 10 with the reduced calendar as its first target
+    pmGridWeeklyBase = 114,
 };
 
 class frmSetPrinter : public QDialog, public SingleInstance<frmSetPrinter> {
@@ -53,6 +59,9 @@ public:
 
     // Where the page header takes the open project's name from (the main menu registers it).
     static void setFileNameSource(std::function<QString()> source);
+    // The editors' grids that the table-form jobs print, by name ("sstMonth", "sstWeek",
+    // "sstSaturday", "sstHoliday"); a grid drops out when it is deleted.
+    static void registerGrid(const QString &name, SpreadGrid *grid);
 
     PrintJob job;
     int &giPatternNo;
@@ -65,6 +74,9 @@ public:
     bool mfPrintStop = false;
 
     void sbPrint();
+    // Prints a grid in table form on the run's printer, orientation 1 portrait or 2 landscape;
+    // false after an error, which it reports itself. Only the operator's stop passes through.
+    bool fnfPrintGridTable(SpreadGrid *grid, int orientation);
     int fniPrintHeader();
     void sbShowPrintProgress(int iPage, int iPageCount);
     void sbEnableControls(bool fEnable);
@@ -100,6 +112,7 @@ public:
     QPushButton *cmdPrint;
     QPushButton *cmdBack;
     QPushButton *cmdPreview;
+    std::array<QPushButton *, 2> cmdTest{};   // portrait, landscape
     QLabel *lblPrint;
 
 public slots:
@@ -120,6 +133,8 @@ private slots:
     void cmdBack_Click();
     void cmdSave_Click();
     void cmdProperty_Click();
+    void cmdTest_Click(int index);
+    void cmdDayPattern_Click();
 
 private:
     bool fnfPrintChecks();
@@ -131,6 +146,10 @@ private:
     // The calendar jobs' range; none after telling the operator the current year has no data.
     std::optional<MonthRange> printRange();
     void optObject_MouseUp();
+    void cmdPrint_MouseUp();
+    bool printGridJob();
+    QString projectPath() const;
+    QPrinter *mPrinter = nullptr; // the printer of a running printer job
     void sbMonthRule(int side);
     void setOrientation(bool landscape);
     bool landscape() const;

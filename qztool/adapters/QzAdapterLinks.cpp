@@ -4,6 +4,7 @@
 #include "core/QvrError.h"
 #include "core/SafeFileWrite.h"
 #include "platform/Database.h"
+#include "qztool/adapters/frmSettingNew.h"
 #include "qztool/adapters/mdlRegFile.h"
 #include "qztool/shell/QzProgramState.h"
 #include "qztool/shell/QzScreenLinks.h"
@@ -94,4 +95,5 @@ void gsbInstallQzLinks()
     links.regData.saveRegImage = gsbSaveUnitRegImage;
     links.regData.readRemoteData = readRemoteData;
     links.showSetOption = [] { frmSetOption::Show(); };
+    links.showSettingNew = [] { frmSettingNew::openFromMenu(); };
 }

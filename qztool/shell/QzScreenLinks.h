@@ -25,6 +25,8 @@ struct QzMonitorLink {
     std::function<void(bool)> msbReadSetting;
     // The monitor's error state, the error listed once (with the pop-up when asked).
     std::function<void(const QString &, bool)> msbEventErrRetry;
+    // Puts the 50 tiles back to their first state (after a new list was transferred).
+    std::function<void(bool)> msbPicBackColorInit;
     // A registration names this monitor port: the socket binds to it when it differs.
     std::function<void(quint16)> rebindIfPortChanged;
 };

@@ -33,7 +33,6 @@ void setValue1(Database &db, int row, const QString &missingText, const QVariant
     writeFields(rows, {{"fldValue1", value}});
 }
 
-QString workDatabasePath() { return gQz().gsAppPath + QStringLiteral("/QZTemp.dat"); }
 
 } // namespace
 
@@ -92,7 +91,7 @@ bool gfnfSetNetworkSetting(std::uint8_t lanFlag, std::uint8_t monitorFlag)
 
 bool fnfMakeWorkDatabase()
 {
-    const QString target = workDatabasePath();
+    const QString target = gfnsWorkDatabasePath();
     const QString scratch = target + QStringLiteral(".part");
     try {
         QFile::remove(scratch);
@@ -123,3 +122,5 @@ bool fnfMakeWorkDatabase()
     }
     return false;
 }
+
+QString gfnsWorkDatabasePath() { return gQz().gsAppPath + QStringLiteral("/QZTemp.dat"); }

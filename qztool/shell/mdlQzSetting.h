@@ -5,6 +5,7 @@
 // (core/mdlOption.h), which work on "Mastqz.dat" in the tool. A routine that gives false has
 // reported its failure (gsbSettingDbError).
 
+#include <QString>
 #include <cstdint>
 
 // Rows of tblLocalSetting in "Mastqz.dat".
@@ -32,3 +33,6 @@ bool gfnfSetNetworkSetting(std::uint8_t lanFlag, std::uint8_t monitorFlag);
 // Deletes "QZTemp.dat" and builds it anew with copies of tblSettingQZ, tblMonitorQZ and
 // tblRemoteData from "Mastqz.dat". A failure is reported as fatal, which ends the program.
 bool fnfMakeWorkDatabase();
+
+// "QZTemp.dat" in the program folder.
+QString gfnsWorkDatabasePath();

@@ -187,6 +187,20 @@ TEST_F(MediaTest, WriteTestLeavesNothingBehindAndReportsUnusableFolders)
     EXPECT_EQ(PromptSeam::shown()[0].number, 92);
 }
 
+TEST_F(MediaTest, TheWriteProtectProbe)
+{
+    EXPECT_FALSE(gfnfIsWriteProtected(stick));
+    EXPECT_FALSE(QFile::exists(stick + QStringLiteral("/Test.txt")));
+    DriveTable::changeFakeDrive(stick, [](FakeDrive &d) { d.writeProtected = true; });
+    EXPECT_TRUE(gfnfIsWriteProtected(stick));
+    try {
+        gfnfIsWriteProtected(media.filePath("gone/"));
+        ADD_FAILURE() << "a missing folder is no answer";
+    } catch (const QvrError &error) {
+        EXPECT_EQ(error.number(), 76);
+    }
+}
+
 TEST_F(MediaTest, ReleaseLeavesTheMediumForTheProgramFolder)
 {
     const QString before = QDir::currentPath();

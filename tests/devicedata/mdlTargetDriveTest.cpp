@@ -150,16 +150,4 @@ TEST_F(TargetDriveTest, AnUnusableTargetIsToldAndEndsTheCheck)
     EXPECT_EQ(shownTexts(), (QStringList{QStringLiteral("92"), QStringLiteral("64")}));
 }
 
-TEST_F(TargetDriveTest, TheWriteProtectProbe)
-{
-    EXPECT_FALSE(gfnfIsWriteProtected(folder));
-    EXPECT_FALSE(present(QStringLiteral("Test.txt")));
-    try {
-        gfnfIsWriteProtected(folder + QStringLiteral("gone/"));
-        ADD_FAILURE() << "a missing folder is no answer";
-    } catch (const QvrError &error) {
-        EXPECT_EQ(error.number(), 76);
-    }
-}
-
 } // namespace

@@ -1,0 +1,108 @@
+#include "core/TargetFolder.h"
+
+#include "core/QvrError.h"
+#include "core/frmMsgBox.h"
+#include "core/mdlDrive.h"
+#include "core/mdlErrorReport.h"
+#include "core/mdlFile.h"
+#include "core/mdlFolderBrowse.h"
+#include "core/mdlMsg.h"
+#include "platform/DriveTable.h"
+#include "platform/MsgBoxCodes.h"
+
+#include <QComboBox>
+#include <QGuiApplication>
+
+namespace {
+constexpr int kMsgNoDrive = 58;
+constexpr int kMsgFolderUnusable = 92;
+constexpr int kMsgWriteProtected = 65;
+constexpr int kMsgNoSuchDrive = 162;
+constexpr int kMsgKeepMediumIn = 165;
+}
+
+bool gfnfIsMakeFileError(int number)
+{
+    switch (number) {
+    case 53: case 54: case 55: case 57: case 58: case 61: case 68: case 70: case 71: case 75: case 76:
+    case 31036: case 31037: return true;
+    default: return false;
+    }
+}
+
+bool gfnfRunMake(const std::function<void()> &make, int fileErrorMessage)
+{
+    try {
+        make();
+        return true;
+    } catch (const InternalCancel &) {
+    } catch (const QvrError &error) {
+        if (gfnfIsMakeFileError(error.number()))
+            gfniShowMsg(fileErrorMessage);
+        else
+            gsbErrorReport(QString(), false);
+    } catch (...) {
+        gsbErrorReport(QString(), false);
+    }
+    return false;
+}
+
+bool gfnfChooseTargetFolder(const QComboBox &cboDrive, QString &folder, QWidget *owner)
+{
+    const QString root = gfnsDriveComboRoot(cboDrive);
+    if (cboDrive.currentIndex() < 0 || root.isEmpty()) {
+        gfniShowMsg(kMsgNoDrive);
+        return false;
+    }
+    QString target;
+    if (cboDrive.currentData().toInt() == DriveComboKind::Removable) {
+        if (gfniShowMsg(kMsgKeepMediumIn) != mbrOk)
+            return false;
+        if (!gfnfFolderExists(root)) {
+            gfniShowMsg(kMsgNoSuchDrive);
+            return false;
+        }
+        target = gfnsAddBackslash(root) + kUnitFolder;
+        if (!gfnfFolderExists(target) && !gfnfCreateFolder(target))
+            return false;
+    } else {
+        QGuiApplication::restoreOverrideCursor();
+        const auto onDrive = DriveTable::driveOf(folder);
+        const QString start = !folder.isEmpty() && onDrive && onDrive->root == root ? folder : root;
+        target = gfnsBrowseFolder(owner, start, QStringLiteral("フォルダを選択してください。"), true, true);
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        if (target.isEmpty())
+            return false;
+    }
+    folder = gfnsAddBackslash(gfnsNormalPath(target));
+    return true;
+}
+
+void gsbWaitForUsableFolder(const QString &root, const QString &folder, QWidget *owner,
+                            const OldFileQuestion *oldFile)
+{
+    for (;;) {
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        const bool ready = gfnfMediaReady(root, owner, true);
+        QGuiApplication::restoreOverrideCursor();
+        if (!ready)
+            throw InternalCancel();
+        if (!gfnfFolderExists(folder)) {
+            gfniShowMsg(kMsgFolderUnusable);
+            throw InternalCancel();
+        }
+        if (!gfnfFolderWriteTest(folder))
+            throw InternalCancel();
+        if (gfnfIsWriteProtected(folder)) {
+            gfniShowMsg(kMsgWriteProtected);
+            continue;
+        }
+        if (oldFile && gfnfFileExists(folder + oldFile->fileName)) {
+            if (frmMsgBox::ShowModeless(oldFile->prompt, mbiQuestion, mbbYesNo, mbdFirst) != mbrYes)
+                throw InternalCancel();
+            gsbDeleteFile(folder + oldFile->fileName);
+            continue;
+        }
+        return;
+    }
+}

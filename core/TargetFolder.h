@@ -1,0 +1,41 @@
+#pragma once
+// The wait for a folder that can take new files for the main unit, shared by the screens that
+// write device data or a registration file: a ready medium, an existing folder that takes
+// files, no write protection, and the old file of the same name gone with the operator's
+// consent. The check starts again after the operator unprotected the medium or let the old
+// file go; every refusal is told and ends in InternalCancel.
+
+#include <QString>
+#include <functional>
+
+class QComboBox;
+class QWidget;
+
+// The folder the main unit reads its files from, at the root of a removable medium.
+inline const QString kUnitFolder = QStringLiteral("QVR-X740");
+
+// The file, path, drive and disk errors a failed make tells the operator about with its own
+// message (the rest go to the error reporter).
+bool gfnfIsMakeFileError(int number);
+
+// Runs a make inside its one failure handler: true when it ran through. A stop (the internal
+// cancel) ends it silently, a file, path, drive or disk error shows the message numbered
+// `fileErrorMessage`, any other error goes to the error reporter, not fatal.
+bool gfnfRunMake(const std::function<void()> &make, int fileErrorMessage);
+
+// Chooses the target folder on the drive selected in the box: for a removable drive, after
+// message 165, "QVR-X740" at its root (created when missing); otherwise the folder the operator
+// picks, starting at `folder` when it lies on that drive. No drive selected gives message 58, a
+// drive gone message 162. On success `folder` is the target ending in the separator; false
+// when the operator or a check stopped (told already), `folder` unchanged.
+bool gfnfChooseTargetFolder(const QComboBox &cboDrive, QString &folder, QWidget *owner);
+
+struct OldFileQuestion {
+    QString fileName;  // in the folder, e.g. "SCHEDULE.DAT"
+    QString prompt;    // the two-line question, Yes to replace
+};
+
+// Waits for the folder (on the drive of `root`, ending in the separator). Without a question
+// an old file is not looked for.
+void gsbWaitForUsableFolder(const QString &root, const QString &folder, QWidget *owner,
+                            const OldFileQuestion *oldFile);

@@ -1,0 +1,150 @@
+// The start-of-setting dialog: the ways to a list, the hand-over to the editor, a refused file
+// and the cancel.
+#include "platform/MsgBoxCodes.h"
+#include "qztool/adapters/mdlRegFile.h"
+#include "tests/qztool/adapters/QzSettingFixture.h"
+
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+namespace {
+
+class SettingNewTest : public QzSettingFixture {
+protected:
+    frmSettingNew *dialog()
+    {
+        frmSettingNew::openFromMenu();
+        return frmSettingNew::loaded();
+    }
+    // Something in every table and value the ways replace.
+    void fillEverything()
+    {
+        addAdapter(7, {10, 0, 0, 7});
+        work().execute(QStringLiteral("INSERT INTO tblRemoteData (fldRemoteNo) VALUES (1)"));
+        writeProgramFile(QStringLiteral("QZ-NET.DAT"), "the unit's last image");
+        gQz().gbRegUnitIp = {192, 168, 9, 9};
+        gQz().gsRegDataName = QStringLiteral("OLD");
+        gQz().gbKeepAliveSpan = 33;
+        gQz().gbLogMode = 255;
+    }
+    int remoteRows() { return work().scalar(QStringLiteral("SELECT COUNT(*) FROM tblRemoteData")).toInt(); }
+};
+
+TEST_F(SettingNewTest, ANewListOpensTheEditorInTheModeTheLanAllows)
+{
+    for (bool lan : {false, true}) {
+        SCOPED_TRACE(lan);
+        gQz().gfNetworkUse = lan;
+        gQz().gbUnitIp = {192, 168, 1, 100};
+        fillEverything();
+        frmSettingNew *form = dialog();
+        EXPECT_EQ(form->windowTitle(), QStringLiteral("QVR-QZ290 設定作成"));
+        EXPECT_FALSE(frmMain::loaded()->popupEnabled());
+        EXPECT_EQ(form->optMode[2]->isEnabled(), lan);
+        EXPECT_EQ(form->optMode[2]->isChecked(), lan);
+        EXPECT_FALSE(form->optMode[3]->isVisible());
+        form->optMode[0]->click();
+        QTest::mouseClick(form->cmdOk, Qt::LeftButton);
+        settle();
+        EXPECT_FALSE(frmSettingNew::loaded());
+        frmSettingQZ *editor = frmSettingQZ::loaded();
+        ASSERT_TRUE(editor);
+        EXPECT_EQ(editor->mfSendMode, lan);
+        EXPECT_EQ(adapterCount(), 0);
+        EXPECT_EQ(remoteRows(), 0);
+        EXPECT_EQ(gQz().gbRegUnitIp, (Ipv4Bytes{192, 168, 1, 100}));
+        EXPECT_EQ(gQz().glRegUnitPort, 56010);
+        EXPECT_TRUE(gQz().gsRegDataName.isEmpty());
+        EXPECT_EQ(gQz().gbKeepAliveSpan, 33);
+        EXPECT_EQ(gQz().gbLogMode, 255);
+        frmSettingQZ::unload();
+    }
+}
+
+TEST_F(SettingNewTest, ARegistrationFileBecomesTheListInFileMode)
+{
+    gQz().gfNetworkUse = true;
+    fillEverything();
+    QzRegistrationValues values;
+    values.glRegUnitPort = 56020;
+    values.gbRegUnitIp = {10, 0, 0, 100};
+    values.gbKeepAliveSpan = 15;
+    values.gsRegDataName = QStringLiteral("SCHOOL");
+    QzAdapterRow row;
+    row.fldNum = 4;
+    row.ip = {10, 0, 0, 4};
+    row.fldRemoteCh1 = 2;
+    const QByteArray image = qzEncodeRegistrationFile(values, {row}, QDateTime::currentDateTime());
+    const QString chosen = writeProgramFile(QStringLiteral("stick/QZREGIST.DAT"), image);
+
+    frmSettingNew *form = dialog();
+    form->optMode[1]->click();
+    PromptSeam::queueAnswer(chosen);
+    QTest::mouseClick(form->cmdOk, Qt::LeftButton);
+    settle();
+    ASSERT_EQ(PromptSeam::shown().size(), 1u);
+    EXPECT_EQ(PromptSeam::shown()[0].kind, QStringLiteral("openfile"));
+    EXPECT_EQ(PromptSeam::shown()[0].text, QStringLiteral("ファイルを選択してください。"));
+    frmSettingQZ *editor = frmSettingQZ::loaded();
+    ASSERT_TRUE(editor);
+    EXPECT_FALSE(editor->mfSendMode);
+    EXPECT_EQ(editor->sstSetting->GetText(QzListCol::IpAddress, 4), QStringLiteral(" 10.  0.  0.  4"));
+    EXPECT_EQ(adapterCount(), 1);
+    EXPECT_EQ(remoteRows(), 0);
+    EXPECT_EQ(readWholeFile(programFile(QStringLiteral("QZ-NET.DAT"))), image);
+    EXPECT_EQ(gQz().gsRegDataName, QStringLiteral("SCHOOL"));
+    EXPECT_EQ(gQz().gbKeepAliveSpan, 15);
+    EXPECT_EQ(gQz().gbLogMode, 0);
+}
+
+TEST_F(SettingNewTest, ANoFileOrAForeignFileChangesNothing)
+{
+    fillEverything();
+    QByteArray foreign(6592, 'x');
+    const QString shortFile = writeProgramFile(QStringLiteral("short.DAT"), QByteArray(100, '\0'));
+    const QString foreignFile = writeProgramFile(QStringLiteral("foreign.DAT"), foreign);
+    frmSettingNew *form = dialog();
+    form->optMode[1]->click();
+
+    PromptSeam::queueAnswer(QString()); // the file dialog cancelled
+    QTest::mouseClick(form->cmdOk, Qt::LeftButton);
+    EXPECT_TRUE(gQz().gsRegDataName.isEmpty());
+    gQz().gsRegDataName = QStringLiteral("OLD");
+    for (const QString &file : {shortFile, foreignFile}) {
+        PromptSeam::queueAnswer(file);
+        PromptSeam::queueAnswer(mbrOk);
+        QTest::mouseClick(form->cmdOk, Qt::LeftButton);
+    }
+    EXPECT_EQ(PromptSeam::shown().size(), 5u);
+    EXPECT_EQ(PromptSeam::shown()[2].text, QStringLiteral("選択されたファイルはＱＺ設定データではありません。"));
+    EXPECT_EQ(PromptSeam::shown()[4].text, QStringLiteral("選択されたファイルはＱＺ設定データではありません。"));
+    EXPECT_TRUE(frmSettingNew::loaded());
+    EXPECT_TRUE(form->cmdOk->isEnabled());
+    EXPECT_TRUE(form->optMode[1]->isChecked());
+    EXPECT_FALSE(frmSettingQZ::loaded());
+    EXPECT_EQ(adapterCount(), 1);
+    EXPECT_EQ(remoteRows(), 1);
+    EXPECT_EQ(readWholeFile(programFile(QStringLiteral("QZ-NET.DAT"))), QByteArray("the unit's last image"));
+    EXPECT_EQ(gQz().gbRegUnitIp, (Ipv4Bytes{192, 168, 9, 9}));
+    EXPECT_EQ(gQz().gbKeepAliveSpan, 33);
+}
+
+TEST_F(SettingNewTest, CancelGivesTheMenuBackOrAsksForARegistration)
+{
+    frmSettingNew *form = dialog();
+    EXPECT_FALSE(frmMain::loaded()->tmrRestart->isActive());
+    QTest::mouseClick(form->cmdCancel, Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(frmSettingNew::loaded());
+    EXPECT_TRUE(frmMain::loaded()->popupEnabled());
+
+    gQz().gfMonitorUse = true;
+    form = dialog();
+    QTest::mouseClick(form->cmdCancel, Qt::LeftButton);
+    EXPECT_FALSE(frmMain::loaded()->popupEnabled());
+    EXPECT_TRUE(frmMain::loaded()->tmrRestart->isActive());
+    EXPECT_EQ(frmMain::loaded()->tmrRestart->interval(), 100);
+}
+
+} // namespace
