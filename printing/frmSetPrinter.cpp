@@ -746,7 +746,10 @@ bool frmSetPrinter::runLayout()
         const std::optional<MonthRange> range = printRange();
         if (!range)
             return false;
-        const auto [firstYear, lastYear, firstMonth, lastMonth] = *range;
+        // Plain copies rather than a structured binding: the lambdas below capture them, and
+        // clang 14 (the fuzz build) refuses to capture bindings.
+        const int firstYear = range->firstYear, lastYear = range->lastYear;
+        const int firstMonth = range->firstMonth, lastMonth = range->lastMonth;
         const auto monthCalendar = [&](std::uint32_t filter) {
             return withProject([&](Database &project) {
                 return fnfPrintMonthCalendar(job, project, firstYear, lastYear, firstMonth, lastMonth, filter);
