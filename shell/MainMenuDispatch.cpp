@@ -11,6 +11,7 @@
 #include "live/frmNetManualBroadcast.h"
 #include "live/frmUtilMenu.h"
 #include "session/FileMakeUnitLink.h"
+#include "session/frmNetReceive.h"
 #include "session/frmSetLanConnect.h"
 #include "shell/frmMainMenu.h"
 
@@ -44,6 +45,17 @@ void openUtilMenu()
         };
     }
     frmUtilMenu::openFromMenu(host);
+}
+
+// The data-read screen opens a read schedule file as the project through the menu.
+void openNetReceive()
+{
+    NetReceiveProject project;
+    if (QPointer<frmMainMenu> menu = frmMainMenu::loaded()) {
+        project.msFullFileName = [menu] { return menu ? menu->msFullFileName() : QString(); };
+        project.msbLoadFile = [menu](const QString &path) { return menu && menu->msbLoadFile(path); };
+    }
+    frmNetReceive::openFromMenu(project);
 }
 
 // The device-data screen names the schedule on the menu, which the next save writes into the
@@ -86,7 +98,7 @@ const std::vector<MenuScreen> &gMenuScreens()
         {12, QStringLiteral("frmNetDayStep"), QStringLiteral("本日のスケジュールを確認、修正します。"), openTodaySchedule},
         {13, QStringLiteral("frmNetMoveUpDown"), QStringLiteral("放送時刻の繰上げ・繰下げ、放送休止を設定します。"), nullptr},
         {14, QStringLiteral("frmFileMake"), QStringLiteral("QVR-X740にスケジュール、音声ファイルの書き込みを行います。"), openFileWrite},
-        {15, QStringLiteral("frmNetReceive"), QStringLiteral("QVR-X740からスケジュール、音源、リモート放送の履歴を読み込みます。"), nullptr},
+        {15, QStringLiteral("frmNetReceive"), QStringLiteral("QVR-X740からスケジュール、音源、リモート放送の履歴を読み込みます。"), openNetReceive},
         {16, QStringLiteral("frmNetDayStep"), QStringLiteral("本日スケジュールを確認します。"), openScheduleCheck},
         {17, QStringLiteral("frmNetYear"), QStringLiteral("年間スケジュールを変更します。"), nullptr},
         {MenuService::FirmwareUpdate, QStringLiteral("frmUtilFirmUp"), QString(), openFirmwareUpdate},
