@@ -21,6 +21,7 @@
 #include "session/NetworkToolbar.h"
 #include "session/TransferProgress.h"
 #include "session/frmNetLog.h"
+#include "session/mdlNetReceive.h"
 #include "session/mdlNetwork.h"
 
 #include <QCheckBox>
@@ -261,7 +262,7 @@ void FileMakeUnitLink::tcpSock_ReceiveComplete(qint32, const QByteArray &RecvDat
     case cmdFileInfo:
         if (mbFileInfoResult != LanResult::resNoSchedule) {
             const UnitScheduleLabels labels = gfnUnitScheduleLabels(RecvData, gState().gfDebugMode);
-            m_screen->lblScheduleFile->setText(labels.name);
+            m_screen->lblScheduleFile->setText(labels.file);
             m_screen->lblScheduleType->setText(labels.type);
             m_screen->lblScheduleVersion->setText(labels.version);
             m_screen->lblScheduleUpdate->setText(labels.update);

@@ -19,11 +19,6 @@ constexpr int kMsgNoRoom = 74;
 constexpr int kHeaderBytes = 64;
 
 // Offsets of the 0xA2 frame.
-constexpr int kTypeAt = 29;
-constexpr int kVersionAt = 33;
-constexpr int kUpdateAt = 45;
-constexpr int kNameAt = 53;
-constexpr int kNameBytes = 20;
 constexpr int kSoundNameAt = 86;     // name of sound id n at 86 + 24 (n - 1)
 constexpr int kSoundNameStride = 24;
 constexpr int kSoundNameBytes = 18;
@@ -96,21 +91,6 @@ UnitFileInfo gfnUnitFileInfo(const QByteArray &frame)
         }
     }
     return info;
-}
-
-UnitScheduleLabels gfnUnitScheduleLabels(const QByteArray &frame, bool debug)
-{
-    UnitScheduleLabels labels;
-    const QByteArray type = part(frame, kTypeAt, 4).toByteArray();
-    labels.type = type == "DATA" ? QStringLiteral("一般用") : type == "SCHL" ? QStringLiteral("学校用") : QStringLiteral("？？？");
-    VersionBytes version{};
-    const QByteArrayView versionBytes = part(frame, kVersionAt, 4);
-    for (int i = 0; i < versionBytes.size(); ++i)
-        version.at(size_t(i)) = quint8(versionBytes.at(i));
-    labels.version = gfnsVersionBytesToText(version, debug ? 4 : 2);
-    labels.update = gfndBytesToDate(part(frame, kUpdateAt, 7), true).toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
-    labels.name = Cp932::decode(part(frame, kNameAt, kNameBytes).toByteArray()).remove(QChar(u'\0'));
-    return labels;
 }
 
 qint16 gfniChunkSteps(qint64 bytes)

@@ -25,15 +25,6 @@ struct UnitFileInfo {
 // The sounds and free memory of an 0xA2 frame; a short frame gives what it holds.
 UnitFileInfo gfnUnitFileInfo(const QByteArray &frame);
 
-// The unit's schedule as the screen labels it.
-struct UnitScheduleLabels {
-    QString name;      // "スケジュール名"
-    QString type;      // "学校用", "一般用" or "？？？"
-    QString version;   // "1.20" (in debug mode with the revision)
-    QString update;    // "yyyy/MM/dd HH:mm:ss"
-};
-UnitScheduleLabels gfnUnitScheduleLabels(const QByteArray &frame, bool debug);
-
 // What a write is asked to send.
 struct UnitWriteJob {
     QString folder;              // the build folder, with its separator
