@@ -7,9 +7,15 @@
 // unit actually received: between two frames the link control keeps 100 ms, and a frame of
 // k pieces takes (k - 1) × the piece interval more. "of_limit" is the time that limit allows
 // divided by the time taken.
+//
+// The two-way transfer screen's send runs a whole sequence through its upload exchange: a
+// schedule of 204,800 bytes (0x13 and two 0x14 chunks), the deletes of three sounds (0x25)
+// and the three sounds of 500,000 bytes each (0x23 and five 0x24 chunks apiece).
 #include "core/ProgramState.h"
 #include "link/LanFrame.h"
+#include "devicedata/SoundFile.h"
 #include "session/SoundTransfer.h"
+#include "session/UnitUploadExchange.h"
 #include "session/frmNetLog.h"
 #include "session/mdlNetwork.h"
 #include "tests/support/FakeUnit.h"
@@ -29,16 +35,16 @@ namespace {
 constexpr int SoundId = 16;
 constexpr int SampleBytes = 2048000;
 
-QByteArray soundFile()
+QByteArray soundFile(int sampleBytes = SampleBytes)
 {
     QByteArray file = QByteArray("QVR-X740ONGN") + QByteArray("\x01\x02\x00\x00", 4);
     QByteArray length(8, '\0');
-    gsbLongToBytes(SampleBytes, length, 0);
+    gsbLongToBytes(sampleBytes, length, 0);
     gsbLongToBytes(46440, length, 4); // duration in ms
     file += length;
     file = file.leftJustified(32, '\0') + QByteArray("\x02", 1);
     file = file.leftJustified(64, '\0');
-    for (int i = 0; i < SampleBytes; ++i)
+    for (int i = 0; i < sampleBytes; ++i)
         file.append(char(i % 233));
     return file;
 }
@@ -120,10 +126,10 @@ public:
     std::function<void(const QByteArray &)> onFrame;
 };
 
-void report(benchmark::State &state, double seconds, double limit)
+void report(benchmark::State &state, double seconds, double limit, qint64 bytes = SampleBytes + 64)
 {
     state.SetIterationTime(seconds);
-    state.counters["bytes_per_s"] = benchmark::Counter(SampleBytes + 64, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["bytes_per_s"] = benchmark::Counter(double(bytes), benchmark::Counter::kIsIterationInvariantRate);
     state.counters["of_limit"] = limit / seconds;
 }
 
@@ -186,5 +192,44 @@ void SoundDownload(benchmark::State &state)
     }
 }
 BENCHMARK(SoundDownload)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
+
+void ScheduleAndSoundsSend(benchmark::State &state)
+{
+    Session session;
+    const QDir folder(session.folder.path());
+    const QByteArray schedule = QByteArray("QVR-X740SCHL").leftJustified(204800, 's');
+    const QByteArray sound = soundFile(500000 - 64);
+    const QList<int> ids{16, 17, 18};
+    const auto write = [](const QString &path, const QByteArray &bytes) {
+        QFile out(path);
+        return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size();
+    };
+    write(folder.filePath(QStringLiteral("SCHEDULE.DAT")), schedule);
+    for (int id : ids)
+        write(folder.filePath(gfnsSoundFileName(id)), sound);
+    SoundTransfer transfer({}, 0, [&] { return session.folder.path(); });
+    quint8 outcome = 0;
+    const auto end = [&](quint8 result) {
+        outcome = result;
+        QTimer::singleShot(0, &session.loop, &QEventLoop::quit);
+    };
+    UnitUploadExchange upload(transfer, {[&] { return folder.filePath(QStringLiteral("SCHEDULE.DAT")); },
+                                         [&](quint8, quint8 result) { end(result); }, [&] { end(0xFF); }});
+    session.onFrame = [&](const QByteArray &frame) { upload.handle(frame); };
+    for (auto _ : state) {
+        transfer.mbSoundList = QByteArray("\x00\x10\x11\x12", 4);
+        transfer.miSoundIndex = 1;
+        frmNetLog::loaded()->NetMode = NetModeCode::nmSend;
+        const double seconds = session.run([&] { frmNetLog::loaded()->msbSendCommand(cmdScheduleSendRq); });
+        frmNetLog::loaded()->NetMode = NetModeCode::nmNone;
+        report(state, seconds, session.pacingLimit(), schedule.size() + 3 * sound.size());
+        bool stored = outcome == LanResult::resOK && session.unit.state().schedule() == schedule;
+        for (int id : ids)
+            stored = stored && session.unit.state().sound(id) == sound;
+        if (!stored)
+            state.SkipWithError("the unit did not store the schedule and the sounds");
+    }
+}
+BENCHMARK(ScheduleAndSoundsSend)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
