@@ -55,6 +55,16 @@ bool UnitUploadExchange::handle(const QByteArray &frame)
     }
 }
 
+void UnitUploadExchange::abandon()
+{
+    // Nothing went out: the session goes idle again, so that the screen's close can end it.
+    if (frmNetLog *hub = frmNetLog::loaded()) {
+        hub->NetMode = NetModeCode::nmNone;
+        hub->msbSendCommand(cmdConnKeep);
+    }
+    m_hooks.unloadScreen();
+}
+
 bool UnitUploadExchange::sendScheduleChunk()
 {
     return gfnfSendFileChunk(m_hooks.schedulePath(), m_transfer.miSeqNo, cmdScheduleSend);
@@ -68,7 +78,7 @@ void UnitUploadExchange::onScheduleRequest(quint8 result)
     }
     m_transfer.miSeqNo = 1;
     if (!sendScheduleChunk())
-        m_hooks.unloadScreen();
+        abandon();
 }
 
 void UnitUploadExchange::onScheduleAck(const QByteArray &frame)
@@ -83,7 +93,7 @@ void UnitUploadExchange::onScheduleAck(const QByteArray &frame)
         if (r != resOK)
             m_transfer.sbSendAbort(cmdScheduleSend);
         else if (!sendScheduleChunk())
-            m_hooks.unloadScreen();
+            abandon();
         return;
     }
     if (m_transfer.mbSoundList.size() > 1 && r == resOK) {
@@ -98,7 +108,7 @@ void UnitUploadExchange::onSoundRequest()
 {
     m_transfer.miSeqNo = 1;
     if (!m_transfer.fnfSendSoundChunk())
-        m_hooks.unloadScreen();
+        abandon();
 }
 
 void UnitUploadExchange::onSoundAck(const QByteArray &frame)
@@ -112,7 +122,7 @@ void UnitUploadExchange::onSoundAck(const QByteArray &frame)
         if (r != resOK)
             m_transfer.sbSendAbort(cmdSoundSend);
         else if (!m_transfer.fnfSendSoundChunk())
-            m_hooks.unloadScreen();
+            abandon();
         return;
     }
     ++m_transfer.miSoundIndex;

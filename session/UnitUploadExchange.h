@@ -36,6 +36,7 @@ private:
     void onSoundAck(const QByteArray &frame);
     void onDelete();
     bool sendScheduleChunk();
+    void abandon();
 
     SoundTransfer &m_transfer;
     Hooks m_hooks;

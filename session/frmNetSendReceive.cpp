@@ -39,6 +39,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QStandardPaths>
 #include <QStyle>
 #include <QTimer>
@@ -380,7 +381,10 @@ void frmNetSendReceive::chooseFolder()
         if (!gfnfFolderExists(path))
             gfnfCreateFolder(path);
     }
+    // The PC side is read once the session has started.
+    const QSignalBlocker quiet(txtLocalFolder);
     txtLocalFolder->setText(path);
+    txtLocalFolder->setToolTip(path);
 }
 
 QString frmNetSendReceive::folder() const { return txtLocalFolder->text(); }

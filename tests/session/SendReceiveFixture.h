@@ -108,7 +108,7 @@ protected:
         writeProgramFile(QStringLiteral("wav/") + name, wave(muLaw, samples));
         grid.SetText(nameCol, row, name);
         grid.SetText(nameCol + 2, row, programFile(QStringLiteral("wav")));
-        grid.SetText(nameCol + 3, row, QString::number(samples * 10 / 2205 / 100 * 100));
+        grid.SetText(nameCol + 3, row, QString::number(samples * 100 / 2205 / 100 * 100));   // ms, whole tenths of a second
         grid.SetText(nameCol + 4, row, QStringLiteral("1"));
         gsbMakeSoundFile(chime ? sgChime : sgMessage, grid, row, folder, QString());
         return readWholeFile(target(gfnsSoundFileName(id)));

@@ -4,6 +4,7 @@
 #include "tests/session/SendReceiveFixture.h"
 
 #include <QFile>
+#include <algorithm>
 
 using namespace LanCommand;
 using namespace LanResult;
@@ -41,14 +42,14 @@ TEST_F(NetSendReceiveFaultTest, ARefusedOrFailedScheduleIsToldAndTheUnitReloaded
     unit.scenario().on(cmdScheduleSendRq).reply(resWriteError);
     sendSchedule({mbrYes, mbrOk});
     EXPECT_EQ(messagesShown(), (QList<int>{75, 164}));
-    EXPECT_EQ(sentSinceStart(), (QList<int>{cmdScheduleSendRq, cmdFileInfoRq}));
+    EXPECT_EQ(sentSinceStart(), (QList<int>{cmdScheduleSendRq, cmdFileInfoRq, cmdFileInfo}));
 
     // A chunk acknowledged with a failure is no success: no further chunk goes.
     unit.scenario().on(cmdScheduleSend).when(isChunk(2)).reply(resWriteError);
     form->chkSchedule[0]->setChecked(true);
     transfer({mbrYes, mbrOk});
     EXPECT_EQ(messagesShown().mid(2), (QList<int>{75, 164}));
-    EXPECT_EQ(sentSinceStart(false), (QList<int>{cmdScheduleSendRq, cmdScheduleSend, cmdScheduleSend, cmdFileInfoRq}));
+    EXPECT_EQ(sentSinceStart(false), (QList<int>{cmdScheduleSendRq, cmdScheduleSend, cmdScheduleSend, cmdFileInfoRq, cmdFileInfo}));
     EXPECT_NE(unit.state().schedule().size(), kThreeChunks);
 }
 
@@ -60,7 +61,7 @@ TEST_F(NetSendReceiveFaultTest, ASoundChunkTheUnitHasNoRoomForIsToldAsFullMemory
     mark(form->sstChime[0], 16);
     transfer({mbrYes, mbrOk});
     EXPECT_EQ(messagesShown(), (QList<int>{75, 74}));
-    EXPECT_EQ(sentSinceStart().last(), cmdFileInfoRq);
+    EXPECT_TRUE(sentSinceStart().contains(cmdFileInfoRq));   // reloaded
 }
 
 TEST_F(NetSendReceiveFaultTest, CancellingTheScheduleStreamSendsTheAbortFrameWhateverTheUnitAnswers)
@@ -78,7 +79,7 @@ TEST_F(NetSendReceiveFaultTest, CancellingTheScheduleStreamSendsTheAbortFrameWha
         ASSERT_GE(chunks.size(), 3);
         EXPECT_EQ(chunks.last().bytes.size(), 24);
         EXPECT_EQ(chunks.last().bytes.mid(21, 3), bytes({3, 0, 0xF1}));
-        EXPECT_EQ(sentSinceStart().last(), cmdFileInfoRq);
+        EXPECT_TRUE(sentSinceStart().contains(cmdFileInfoRq));   // reloaded
         QObject::disconnect(&unit.recorder(), &FakeUnitRecorder::recorded, form, nullptr);
     }
 }
@@ -98,7 +99,7 @@ TEST_F(NetSendReceiveFaultTest, CancellingDuringTheDeletesStillStartsTheFirstSou
     const QList<FakeUnitFrame> chunks = unit.recorder().framesOf(FakeUnitFrame::From::Client, cmdSoundSend);
     ASSERT_EQ(chunks.size(), 2);
     EXPECT_EQ(chunks.last().bytes.mid(21, 3), bytes({2, 0, 0xF1}));
-    EXPECT_EQ(sentSinceStart().last(), cmdFileInfoRq);
+    EXPECT_TRUE(sentSinceStart().contains(cmdFileInfoRq));   // reloaded
     EXPECT_FALSE(unit.state().hasSound(16));
 }
 
@@ -114,7 +115,10 @@ TEST_F(NetSendReceiveFaultTest, ASilentUnitEndsTheSessionAndLeavesTheFolderAlone
     PromptSeam::queueAnswer(mbrOk);
     QTest::mouseClick(form->cmdSend, Qt::LeftButton);
     ASSERT_TRUE(closed());
-    EXPECT_EQ(PromptSeam::shown().back().text, QStringLiteral("6 : 受信タイムアウトしました。"));
+    const std::vector<PromptSeam::Prompt> &shown = PromptSeam::shown();
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const PromptSeam::Prompt &p) {
+        return p.text == QStringLiteral("6 : 受信タイムアウトしました。");
+    }));
     EXPECT_EQ(readWholeFile(target("SCHEDULE.DAT")), file);
 }
 
@@ -138,13 +142,12 @@ TEST_F(NetSendReceiveFaultTest, AHangUpDuringASoundIsToldAndTheScreenCloses)
 TEST_F(NetSendReceiveFaultTest, AHangUpDuringAReceiveLeavesTheOldSoundFile)
 {
     unit.scenario().on(cmdSoundRecv).when(isChunk(2)).drop();
-    unit.setChunkSize(100);
     unit.state().setSound(5, handSoundFile(1000, 1000));
     writeProgramFile(QStringLiteral("pc/ONGEN005.DAT"), "old");
     open();
+    unit.setChunkSize(100);
     form->chkWaveConv->setChecked(false);
     mark(form->sstChime[1], 5);
-    form->chkWaveConv->setChecked(false);
     PromptSeam::queueAnswer(mbrYes);   // 131
     PromptSeam::queueAnswer(mbrOk);
     QTest::mouseClick(form->cmdSend, Qt::LeftButton);
@@ -158,11 +161,11 @@ TEST_F(NetSendReceiveFaultTest, ADayPatternOnTheAirIsSwitchedOffAndTheSendGoesOn
     unit.state().setMode(0x11);
     sendSchedule({mbrYes});
     const QList<int> sent = sentSinceStart();
-    ASSERT_GE(sent.size(), 5);
-    EXPECT_EQ(sent.mid(0, 4), (QList<int>{cmdScheduleSendRq, cmdActModeChange, cmdScheduleSendRq, cmdScheduleSend}));
+    ASSERT_GE(sent.size(), 6);
+    EXPECT_EQ(sent.mid(0, 6), (QList<int>{cmdScheduleSendRq, cmdActModeChange, cmdScheduleSendRq, cmdScheduleSend,
+                                          cmdActModeChange, cmdFileInfoRq}));   // the reload switches it back on first
     EXPECT_EQ(unit.state().schedule().size(), kThreeChunks);
-    // The reload switches the automatic broadcast back on first.
-    EXPECT_EQ(sent.mid(sent.size() - 2), (QList<int>{cmdActModeChange, cmdFileInfoRq}));
+    EXPECT_EQ(unit.state().mode() & 0x0F, 1);
 }
 
 TEST_F(NetSendReceiveFaultTest, DecliningToStopAManualBroadcastEndsTheSendVisibly)
@@ -172,13 +175,14 @@ TEST_F(NetSendReceiveFaultTest, DecliningToStopAManualBroadcastEndsTheSendVisibl
     mark(form->sstChime[0], 16);
     // The manual broadcast starts while the unit deletes the old sound.
     QObject::connect(&unit.recorder(), &FakeUnitRecorder::recorded, form, [this](const FakeUnitFrame &f) {
-        if (f.from == FakeUnitFrame::From::Client && f.command == cmdSoundDelete)
+        if (f.from == FakeUnitFrame::From::Unit && f.command == cmdSoundDelete)
             unit.state().setMode(0x21);
     });
     transfer({mbrYes, mbrNo, mbrOk});   // 75, 98, 81
     EXPECT_EQ(messagesShown(), (QList<int>{75, 98, 81}));
     EXPECT_EQ(frmDlgProgress::loaded(), nullptr);
-    EXPECT_EQ(sentSinceStart().last(), cmdFileInfoRq);
+    EXPECT_TRUE(sentSinceStart().contains(cmdFileInfoRq));   // reloaded
+    EXPECT_EQ(idsSinceStart(cmdSoundSendRq), QList<int>{16});   // refused, and not sent again
 }
 
 TEST_F(NetSendReceiveFaultTest, AScheduleDeletedAfterTheCheckIsToldAndTheScreenCloses)

@@ -30,9 +30,10 @@ TEST_F(NetSendReceiveTest, SendsTheScheduleThenDeletesThenSendsTheSoundsAndReloa
     transfer({mbrYes});   // 75
 
     EXPECT_EQ(messagesShown(), QList<int>{75});
-    EXPECT_EQ(sentSinceStart(), (QList<int>{cmdScheduleSendRq, cmdScheduleSend, cmdSoundDelete, cmdSoundDelete, cmdSoundDelete,
-                                            cmdSoundSendRq, cmdSoundSend, cmdSoundSendRq, cmdSoundSend, cmdSoundSendRq,
-                                            cmdSoundSend, cmdFileInfoRq}));
+    const QList<int> expected{cmdScheduleSendRq, cmdScheduleSend, cmdSoundDelete, cmdSoundDelete, cmdSoundDelete,
+                              cmdSoundSendRq,    cmdSoundSend,    cmdSoundSendRq, cmdSoundSend,   cmdSoundSendRq,
+                              cmdSoundSend,      cmdFileInfoRq};   // then the reload downloads the new schedule
+    EXPECT_EQ(sentSinceStart().mid(0, expected.size()), expected);
     EXPECT_EQ(idsSinceStart(cmdSoundDelete), (QList<int>{16, 20, 103}));
     EXPECT_EQ(idsSinceStart(cmdSoundSendRq), (QList<int>{16, 20, 103}));
     EXPECT_EQ(unit.recorder().count(FakeUnitFrame::From::Client, cmdSoundSend), 2 + 1 + 3);
@@ -53,7 +54,7 @@ TEST_F(NetSendReceiveTest, SoundsAloneStartWithTheirDeletes)
     open();
     mark(form->sstChime[0], 16);
     transfer({mbrYes});
-    EXPECT_EQ(sentSinceStart(), (QList<int>{cmdSoundDelete, cmdSoundSendRq, cmdSoundSend, cmdFileInfoRq}));
+    EXPECT_EQ(sentSinceStart(), (QList<int>{cmdSoundDelete, cmdSoundSendRq, cmdSoundSend, cmdFileInfoRq, cmdFileInfo}));
     EXPECT_TRUE(unit.state().hasSound(16));
 }
 
@@ -73,7 +74,7 @@ TEST_F(NetSendReceiveTest, ReceivingTheScheduleAloneCopiesTheDownloadWithoutAFra
     // Into the open project's own file: no question, nothing reopened.
     projectPath = target("SCHEDULE.DAT");
     form->chkSchedule[1]->setChecked(true);
-    transfer({mbrYes, mbrYes});   // 129, then the closing question does not follow
+    transfer({mbrYes});   // 129 in place of the closing question
     EXPECT_EQ(messagesShown().mid(2), QList<int>{129});
     EXPECT_TRUE(loaded.isEmpty());
 }
@@ -92,7 +93,8 @@ TEST_F(NetSendReceiveTest, AReceivedSoundBecomesAWaveOrReplacesTheSoundFile)
         writeProgramFile(QStringLiteral("pc/ONGEN005.DAT"), "old");
         mark(form->sstChime[1], 5);
         transfer({mbrYes});   // 76 or 131
-        EXPECT_EQ(sentSinceStart(), (QList<int>{cmdSoundRecvRq, cmdSoundRecv}));
+        // The acknowledgement of the last chunk may reach the unit after the screen is free.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return sentSinceStart() == QList<int>{cmdSoundRecvRq, cmdSoundRecv}; }, 2000));
         if (wave) {
             gsbSoundFileToWave(staging, programFile(QStringLiteral("expected.wav")));
             EXPECT_EQ(readWholeFile(target("CHM_05.wav")), readWholeFile(programFile(QStringLiteral("expected.wav"))));

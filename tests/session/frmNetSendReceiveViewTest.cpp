@@ -1,6 +1,7 @@
 // The two-way transfer screen as it shows the PC folder and the unit, the direction and its
 // consequences, and the checks that stop a transfer before any frame is sent.
 #include "core/mdlCodec.h"
+#include "core/mdlDrive.h"
 #include "devicedata/mdlSoundGrid.h"
 #include "session/mdlSoundList.h"
 #include "tests/session/SendReceiveFixture.h"
