@@ -4,10 +4,13 @@
 // for the calendar and day-pattern jobs, what and which range to print; the print button runs
 // the job through sbPrint, onto the printer or, in debug mode, into the preview.
 //
-// The job variables live in `job` (PrintJob.h); the margins, line width and printer chosen
-// last outlive the dialog for the rest of the program run (ProgramState::print).
+// The job variables live in `job` (PrintJob.h); the printer list, paper label, margin boxes and
+// progress label are the parts both programs share (`parts`, PrintDialogParts.h), and so is
+// the print run (PrintRun.h).
 
+#include "printing/PrintDialogParts.h"
 #include "printing/PrintJob.h"
+#include "printing/PrintRun.h"
 
 #include <QDialog>
 #include <array>
@@ -39,7 +42,7 @@ enum PrintModeCode : int {
     pmWeeklyBase = 14,
 };
 
-class frmSetPrinter : public QDialog {
+class frmSetPrinter : public QDialog, public PrintRunHost {
     Q_OBJECT
 public:
     // Builds and loads the dialog for the job `printMode`; `printMode` outside the known jobs is
@@ -53,10 +56,11 @@ public:
     static void setFileNameSource(std::function<QString()> source);
 
     PrintJob job;
+    PrintDialogParts parts;
     int &giPatternNo;
     int miDefaultPrinter = -1;
     int miLastYear = 0;
-    bool mfPrintStop = false;
+    bool &mfPrintStop = parts.mfStopRequest;
 
     void sbPrint();
     int fniPrintHeader();
@@ -96,6 +100,13 @@ public:
     QPushButton *cmdPreview;
     QLabel *lblPrint;
 
+    QDialog *printDialog() override { return this; }
+    PrintJob &printJob() override { return job; }
+    PrintDialogParts &printParts() override { return parts; }
+    bool landscapeJob() const override { return landscape(); }
+    bool runLayout() override;
+    void enableDialog(bool fEnable) override { sbEnableControls(fEnable); }
+
 public slots:
     void done(int result) override;
 
@@ -118,7 +129,6 @@ private slots:
 private:
     bool fnfPrintChecks();
     void startJob(bool preview);
-    bool runLayout();
     void sbMonthRule(int side);
     void setOrientation(bool landscape);
     bool landscape() const;
