@@ -16,6 +16,7 @@
 #include "qztool/adapters/QzEnterKey.h"
 #include "qztool/adapters/QzIpBox.h"
 #include "qztool/adapters/QzPortBox.h"
+#include "qztool/adapters/frmSetPrinter.h"
 #include "qztool/adapters/frmSettingQVR.h"
 #include "qztool/adapters/mdlRegFile.h"
 #include "qztool/adapters/mdlSettingQZ.h"
@@ -134,8 +135,6 @@ frmSettingQZ::frmSettingQZ()
     buildMaking();
     cmdPrint = named(new QPushButton(QStringLiteral("印刷"), this), QStringLiteral("cmdPrint"), {12120, 9240, 1095, 615});
     cmdPrint->setToolTip(QStringLiteral("設定一覧表を印刷します。"));
-    // The adapter list is not printed yet: the button stays disabled.
-    cmdPrint->setEnabled(false);
     cmdBack = named(new QPushButton(QStringLiteral("戻る"), this), QStringLiteral("cmdBack"), {13500, 9240, 1095, 615});
     cmdBack->setToolTip(QStringLiteral("設定画面を閉じます。"));
 
@@ -155,6 +154,7 @@ frmSettingQZ::frmSettingQZ()
     connect(cmdDel, &QPushButton::clicked, this, guarded(&frmSettingQZ::cmdDel_Click));
     connect(cmdBack, &QPushButton::clicked, this, guarded(&frmSettingQZ::cmdBack_Click));
     connect(cmdDetail, &QPushButton::clicked, this, guarded(&frmSettingQZ::cmdDetail_Click));
+    connect(cmdPrint, &QPushButton::clicked, this, guarded(&frmSettingQZ::cmdPrint_Click));
     for (int n : {mmFile, mmTransfer})
         connect(optMakeMode[n], &QRadioButton::toggled, this, [this, n](bool on) {
             if (on)
@@ -498,11 +498,13 @@ void frmSettingQZ::msbSetUnitAddress()
     txtPort->setText(QString::number(gQz().glRegUnitPort));
 }
 
+void frmSettingQZ::cmdPrint_Click() { qz::gsbShowPrintSetting(qz::pmAdapterList); }
+
 void frmSettingQZ::sbEnableControls(bool fEnable)
 {
     if (!fEnable)
         QApplication::setOverrideCursor(Qt::BusyCursor);
-    QWidget *const always[] = {cmdSend,     cmdBack,   sstSetting,    fraGroup[0], fraGroup[1],
+    QWidget *const always[] = {cmdSend,     cmdPrint,       cmdBack,   sstSetting,    fraGroup[0], fraGroup[1],
                                fraGroup[2], txtIpAddress,   txtSubnet, txtGateway,    chkRemoteCh[1], chkRemoteCh[2],
                                txtComment,  txtCommentQVR, cmdSet,    cmdDel,        txtX740Addr, chkPortChange,
                                txtDataName, optMakeMode[mmFile]};

@@ -1,6 +1,7 @@
 #include "qztool/adapters/mdlPrintAdapterList.h"
 
 #include "core/mdlMsg.h"
+#include "platform/Database.h"
 #include "platform/MsgBoxCodes.h"
 #include "printing/PrintDialogParts.h"
 #include "printing/PrintJob.h"
