@@ -143,14 +143,7 @@ frmSetPrinter::frmSetPrinter(int printMode, QWidget *parent)
     cmdBack = named(new QPushButton(QStringLiteral("中止"), this), QStringLiteral("cmdBack"), {440, 420, 100, 36});
     cmdBack->setToolTip(QStringLiteral("印刷を中止します。"));
 
-    parts.cboPrinter = cboPrinter;
-    parts.lblPrinterInfo = lblPrinterInfo;
-    parts.lblPaperSize = lblPaperSize;
-    parts.txtMargin = txtMargin;
-    parts.updMargin = updMargin;
-    parts.txtWidthLine = txtWidthLine;
-    parts.updWidthLine = updWidthLine;
-    parts.lblPrint = lblPrint;
+    parts = {cboPrinter, lblPrinterInfo, lblPaperSize, txtMargin, updMargin, txtWidthLine, updWidthLine, lblPrint};
     parts.bindBoxes();
     gsbBindKeyFilter(txtDayPattern, KeyFilterKind::DigitOnly);
     txtDayPattern->installEventFilter(this); // after the digit filter, so it sees the comma first

@@ -113,14 +113,7 @@ frmSetPrinter::frmSetPrinter()
     lblPrint = placed(new QLabel(this), QStringLiteral("lblPrint"), 660, 3660, 2415, 180);
     lblPrint->hide();
 
-    parts.cboPrinter = cboPrinter;
-    parts.lblPrinterInfo = lblPrinterInfo;
-    parts.lblPaperSize = lblPaperSize;
-    parts.txtMargin = txtMargin;
-    parts.updMargin = updMargin;
-    parts.txtWidthLine = txtWidthLine;
-    parts.updWidthLine = updWidthLine;
-    parts.lblPrint = lblPrint;
+    parts = {cboPrinter, lblPrinterInfo, lblPaperSize, txtMargin, updMargin, txtWidthLine, updWidthLine, lblPrint};
     parts.bindBoxes();
     job.fniPrintHeader = [this] { return fniPrintPageHeader(job, chkMargin->isChecked(), gQz().gfDebugMode); };
     job.sbShowPrintProgress = [this](int iPage, int iPageCount) { parts.showPrintProgress(iPage, iPageCount); };
