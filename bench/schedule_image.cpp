@@ -68,6 +68,17 @@ public:
     QTemporaryDir folder;
 };
 
+// Opening the project and reading every row the image carries.
+void BM_ReadScheduleSource(benchmark::State &state)
+{
+    FullProject project;
+    for (auto _ : state) {
+        Database db(project.file("QVR-PC.dat"));
+        benchmark::DoNotOptimize(gfnReadScheduleSource(db));
+    }
+}
+BENCHMARK(BM_ReadScheduleSource)->Unit(benchmark::kMillisecond);
+
 // The image alone, from rows already read.
 void BM_ImageFromRows(benchmark::State &state)
 {

@@ -1,7 +1,11 @@
 #include "core/MainWindowRef.h"
 
+#include "core/ScreenKit.h"
+
+
 #include <QAbstractScrollArea>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -16,6 +20,74 @@ QMdiArea *workArea()
 {
     auto *main = qobject_cast<QMainWindow *>(mainWindow());
     return main ? qobject_cast<QMdiArea *>(main->centralWidget()) : nullptr;
+}
+
+// Keeps a child-window frame with the screen it holds: sized to it, hidden when the screen is
+// hidden, shown (never minimised) when it is shown, deleted when it is deleted. Lives as a
+// child of the frame.
+class FrameFollower : public QObject {
+public:
+    FrameFollower(QMdiSubWindow *frame, QWidget *screen) : QObject(frame), frame(frame)
+    {
+        screen->installEventFilter(this);
+        frame->installEventFilter(this);
+        // Later: the frame may be the one deleting the screen, and then goes first.
+        QObject::connect(screen, &QObject::destroyed, frame, &QObject::deleteLater);
+        fit(screen);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        QWidget *screen = frame->widget();
+        if (watched == frame) {
+            // A frame is never left minimised or shaded while its screen is shown.
+            if (event->type() == QEvent::WindowStateChange && screen && screen->isVisibleTo(frame) &&
+                (frame->isMinimized() || frame->isShaded()))
+                QMetaObject::invokeMethod(frame, &QWidget::showNormal, Qt::QueuedConnection);
+            return false;
+        }
+        switch (event->type()) {
+        case QEvent::HideToParent:
+            frame->hide();
+            break;
+        case QEvent::ShowToParent:
+            if (frame->isMinimized() || frame->isShaded())
+                frame->showNormal();
+            fit(screen);
+            frame->show();
+            break;
+        case QEvent::Resize:
+            fit(screen);
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void fit(QWidget *screen)
+    {
+        if (!screen || frame->isMinimized() || frame->isShaded())
+            return;
+        const QMargins margins = frame->contentsMargins();
+        frame->resize(screen->width() + margins.left() + margins.right(),
+                      screen->height() + margins.top() + margins.bottom());
+    }
+
+    QMdiSubWindow *frame;
+};
+
+// Frames a screen in the work area: a title bar without minimise and maximise buttons (the
+// close box only where the screen asks for one), sized to the screen and following it.
+QMdiSubWindow *addFrame(QMdiArea *area, QWidget *screen, bool closeBox)
+{
+    Qt::WindowFlags flags = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (closeBox)
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    QMdiSubWindow *frame = area->addSubWindow(screen, flags);
+    new FrameFollower(frame, screen);
+    return frame;
 }
 }
 
@@ -50,7 +122,7 @@ QWidget *childWindowFrame(QWidget *screen)
     return parent && parent->inherits("QMdiSubWindow") ? parent : screen;
 }
 
-void showChildWindow(QWidget *screen, bool backToMenu)
+void showChildWindow(QWidget *screen, bool backToMenu, bool closeBox)
 {
     screen->setAttribute(Qt::WA_DeleteOnClose);
     // The handler runs once the screen and its frame are gone, not inside their destruction:
@@ -70,8 +142,9 @@ void showChildWindow(QWidget *screen, bool backToMenu)
         screen->show();
         return;
     }
-    QMdiSubWindow *frame = area->addSubWindow(screen);
+    QMdiSubWindow *frame = addFrame(area, screen, closeBox);
     frame->setAttribute(Qt::WA_DeleteOnClose);
+    centreScreen(screen);
     frame->show();
     screen->setFocus();
 }
@@ -79,7 +152,8 @@ void showChildWindow(QWidget *screen, bool backToMenu)
 void placeChildWindow(QWidget *screen)
 {
     if (QMdiArea *area = workArea()) {
-        QMdiSubWindow *frame = area->addSubWindow(screen, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+        QMdiSubWindow *frame = addFrame(area, screen, false);
+        centreScreen(screen);
         frame->hide();
     }
 }

@@ -19,14 +19,16 @@ QWidget *childWindowFrame(QWidget *screen);
 void centreInMainWindow(QWidget *dialog);
 
 // Shows a screen as a child window in the main window's work area (on its own when there is
-// no main window, as in a test of one screen). The screen is destroyed when it closes, and
+// no main window, as in a test of one screen), centred, in a frame sized to it that follows it
+// (hidden and shown with it, deleted with it, never minimised); the frame has a close box only
+// with `closeBox`. The screen is destroyed when it closes, and
 // the handler the shell registered then runs (right after, from the event loop), so the main
 // menu comes back.
 // With backToMenu false the screen opens in front of another screen, which takes control back
 // itself when it closes: the menu does not return then.
-void showChildWindow(QWidget *screen, bool backToMenu = true);
+void showChildWindow(QWidget *screen, bool backToMenu = true, bool closeBox = false);
 // Places a screen that outlives its showings (it is hidden, not closed, between them) in the
-// main window's work area, as a fixed frame without window buttons, and leaves it hidden.
-// Show, hide and delete it through childWindowFrame.
+// main window's work area, centred, as a frame without window buttons that follows it, and
+// leaves it hidden: showing, hiding and deleting the screen does the same to its frame.
 void placeChildWindow(QWidget *screen);
 void setChildWindowClosedHandler(std::function<void()> handler);

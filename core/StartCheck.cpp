@@ -108,9 +108,15 @@ void StartCheck::requireMaster(const QString &folder, const QString &fileName, c
         requireIdentity(options, fileName, softName, version);
     }
     arm(damagedText(fileName));
+    requireTables(master, tables);
+}
+
+void StartCheck::requireTables(Database &db, const QStringList &tables)
+{
     for (const QString &table : tables) {
         setDetail(QStringLiteral("OpenRecordset ") + table);
-        Recordset rows(master, table);
+        // Every row is read, as opening the table's record set would, with none kept.
+        db.scalar(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(table));
     }
 }
 

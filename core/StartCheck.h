@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <functional>
 
+class Database;
 class Recordset;
 struct StartEnvironment;
 
@@ -31,6 +32,8 @@ public:
     // each of the tables opens.
     void requireMaster(const QString &folder, const QString &fileName, const QString &softName, const QString &version,
                        const QStringList &tables);
+    // Each of the tables opens and reads, in order, on the open database.
+    void requireTables(Database &db, const QStringList &tables);
     // Unusual date and time separators only warn (messages 103 and 104); a system that is
     // not Japanese fails with message 161.
     void checkSeparators();

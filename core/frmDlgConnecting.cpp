@@ -1,6 +1,7 @@
 #include "core/frmDlgConnecting.h"
 
 #include "core/MainWindowRef.h"
+#include "core/ScreenKit.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -36,23 +37,20 @@ frmDlgConnecting::frmDlgConnecting()
     setWindowTitle(QStringLiteral("通信中です"));
     setCursor(Qt::WaitCursor);
 
-    lblMessage = new QLabel(QStringLiteral("QVR-X740と通信中です"), this);
-    lblMessage->setObjectName(QStringLiteral("lblMessage"));
+    lblMessage = named(new QLabel(QStringLiteral("QVR-X740と通信中です"), this), "lblMessage");
     QFont bold = lblMessage->font();
     bold.setBold(true);
     lblMessage->setFont(bold);
     lblMessage->setAlignment(Qt::AlignCenter);
 
-    picProgress = new QLabel(this);
-    picProgress->setObjectName(QStringLiteral("picProgress"));
+    picProgress = named(new QLabel(this), "picProgress");
     picProgress->setFixedSize(329, 17); // 4935 x 255 twips
     picProgress->setAlignment(Qt::AlignCenter);
 
     for (int i = 1; i <= kFrames; ++i)
         imgProgress.push_back(animationFrame(i));
 
-    tmrImageChange = new QTimer(this);
-    tmrImageChange->setObjectName(QStringLiteral("tmrImageChange"));
+    tmrImageChange = named(new QTimer(this), "tmrImageChange");
     tmrImageChange->setInterval(100);
     connect(tmrImageChange, &QTimer::timeout, this, &frmDlgConnecting::tmrImageChange_Timer);
 

@@ -1,6 +1,7 @@
 #include "core/frmDlgProgress.h"
 
 #include "core/MainWindowRef.h"
+#include "core/ScreenKit.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -34,22 +35,19 @@ frmDlgProgress::frmDlgProgress()
     setWindowTitle(QStringLiteral("処理中です"));
     setAttribute(Qt::WA_DeleteOnClose, false);
 
-    lblWorking = new QLabel(this);
-    lblWorking->setObjectName(QStringLiteral("lblWorking"));
+    lblWorking = named(new QLabel(this), "lblWorking");
     QFont bold(QStringLiteral("ＭＳ Ｐゴシック"));
     bold.setPointSizeF(11.25);
     bold.setBold(true);
     lblWorking->setFont(bold);
     lblWorking->setAlignment(Qt::AlignCenter);
 
-    pgbWorking = new QProgressBar(this);
-    pgbWorking->setObjectName(QStringLiteral("pgbWorking"));
+    pgbWorking = named(new QProgressBar(this), "pgbWorking");
     pgbWorking->setTextVisible(false);
     pgbWorking->setRange(0, 100);
     pgbWorking->setValue(0);
 
-    cmdCancel = new QPushButton(QStringLiteral("中止"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdCancel = named(new QPushButton(QStringLiteral("中止"), this), "cmdCancel");
     connect(cmdCancel, &QPushButton::clicked, this, &frmDlgProgress::cmdCancel_Click);
 
     lblSeq = counterLabel(QStringLiteral("lblSeq"), this);

@@ -1,6 +1,7 @@
 #include "core/frmMsgBox.h"
 
 #include "core/MainWindowRef.h"
+#include "core/ScreenKit.h"
 #include "core/SharedProgramState.h"
 #include "platform/PromptSeam.h"
 
@@ -126,12 +127,9 @@ frmMsgBox::frmMsgBox(QWidget *owner)
     setWindowTitle(gProgram().msgBoxCaption);
     setModal(true);
 
-    imgIcon = new QLabel(this);
-    imgIcon->setObjectName(QStringLiteral("imgIcon"));
-    imgIcon->setGeometry(kMargin, kIconTop, kIconSize, kIconSize);
+    imgIcon = named(new QLabel(this), "imgIcon", {kMargin, kIconTop, kIconSize, kIconSize});
 
-    lblMsg = new QLabel(this);
-    lblMsg->setObjectName(QStringLiteral("lblMsg"));
+    lblMsg = named(new QLabel(this), "lblMsg");
     lblMsg->setFont(boxFont());
     lblMsg->setTextFormat(Qt::PlainText);
     lblMsg->setWordWrap(false);

@@ -194,10 +194,22 @@ QString gfnsSettingContent(int settingNo, int kind, std::array<std::uint8_t, 4> 
     return gfnvSettingToStr(kind, values);
 }
 
+QString gfnsWidePicture(int value, int width) { return full(picture(value, width)); }
+
+QString gfnsWeekdayLetter(int weekday)
+{
+    static const char16_t letters[] = u"日月火水木金土";
+    return weekday >= 1 && weekday <= 7 ? QString(QChar(letters[weekday - 1])) : QString();
+}
+
+QString gfnsWeekdayName(int weekday)
+{
+    const QString letter = gfnsWeekdayLetter(weekday);
+    return letter.isEmpty() ? letter : letter + QStringLiteral("曜日");
+}
+
 QString gfnsHolidayRuleToStr(int month, int dayCode)
 {
-    static const char16_t *const weekdayNames[] = {u"日曜日", u"月曜日", u"火曜日", u"水曜日",
-                                                   u"木曜日", u"金曜日", u"土曜日"};
     const QString monthPart = full(picture(month, 2) + QStringLiteral("月"));
     if (dayCode >= 1 && dayCode <= 31)
         return monthPart + u' ' + full(picture(dayCode, 4) + QStringLiteral("日"));
@@ -212,7 +224,7 @@ QString gfnsHolidayRuleToStr(int month, int dayCode)
         const int weekday = dayCode % 10;
         if (weekday >= 1 && weekday <= 7 && n >= 1 && n <= 5)
             return monthPart + u' ' + full(QStringLiteral("第") + QString::number(n))
-                + QString::fromUtf16(weekdayNames[weekday - 1]);
+                + gfnsWeekdayName(weekday);
     }
     return reportedEmpty(QStringLiteral("祝日登録の表示用文字変換時エラー"));
 }

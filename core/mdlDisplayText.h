@@ -13,6 +13,12 @@ class Database;
 
 // "OFF" for 0, empty for 255 (not set), else the number.
 QString gfnsOffOrNumber(int value);
+// The value right-aligned in `width` places with blanks, digits and blanks full-width
+// (4 in two places gives "　４"); a longer value shows whole.
+QString gfnsWidePicture(int value, int width);
+// The weekday (1 Sunday - 7 Saturday) as "日曜日" … "土曜日", or as its one letter "日" … "土".
+QString gfnsWeekdayName(int weekday);
+QString gfnsWeekdayLetter(int weekday);
 // "外部" for channel 31 when external is allowed, empty for 0, else the number right-aligned
 // in `width` blanks (never cut).
 QString gfnsChannelPad(int channel, int width, bool externalAllowed);

@@ -58,6 +58,12 @@ QString driveOfDefault(const QString &defaultPath)
     return drive->root;
 }
 
+// A drive as the operator knows it: its mount point, after its label when it has one.
+QString driveTitle(const DriveInfo &drive)
+{
+    return drive.label.isEmpty() ? drive.root : QStringLiteral("%1 (%2)").arg(drive.label, drive.root);
+}
+
 } // namespace
 
 double gfndblDriveFreeSpace(const QString &path)
@@ -168,7 +174,7 @@ void gsbFillDriveCombo(QComboBox &cboDrive, const QString &defaultPath)
         if (!kind)
             continue;
         const int index = cboDrive.count();
-        cboDrive.addItem(drive.name, *kind);
+        cboDrive.addItem(driveTitle(drive), *kind);
         cboDrive.setItemData(index, drive.root, DriveRootRole);
         if (drive.root == QLatin1String("/"))
             fallback = index;

@@ -43,8 +43,8 @@ bool gfnfIsWriteProtected(const QString &folder);
 // Creates and deletes "open.tmp" in the folder; on failure shows message 92 and gives False.
 bool gfnfFolderWriteTest(const QString &folder);
 
-// Refills a screen's drive box with the removable, fixed and RAM drives (text the short name,
-// item data the kind, DriveRootRole the root) and selects: the removable drive selected before
+// Refills a screen's drive box with the removable, fixed and RAM drives (text the mount point,
+// after the volume label when there is one; item data the kind, DriveRootRole the root) and selects: the removable drive selected before
 // while it is present; else a removable drive new since the last fill; else one listed before;
 // on the first fill the drive of defaultPath, else the last removable drive; else "/".
 void gsbFillDriveCombo(QComboBox &cboDrive, const QString &defaultPath);

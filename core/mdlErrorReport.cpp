@@ -111,7 +111,7 @@ void gsbRunGuarded(const std::function<void()> &handler)
     try {
         handler();
     } catch (const InternalCancel &) {
-    } catch (const std::exception &) {
+    } catch (...) {
         gsbErrorReport(QString(), false);
     }
 }

@@ -28,5 +28,6 @@ void gsbWriteDebugLog(const QString &text);
 bool gsbOpenLogFile(QFile &file, const QString &folder, const QString &name);
 
 // Runs a screen's event handler inside Qt's event delivery, where no exception may pass: an
-// internal cancel ends the handler quietly, any other error is reported as non-fatal.
+// internal cancel ends the handler quietly, any other error (of any type) is reported as
+// non-fatal.
 void gsbRunGuarded(const std::function<void()> &handler);

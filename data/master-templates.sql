@@ -11,15 +11,16 @@ INSERT INTO tblChime (fldCh, fldRepeat, fldComment, fldCommentQVR) SELECT ch, 1,
 INSERT INTO tblMessage (fldCh, fldComment, fldCommentQVR) VALUES (0, '', '');
 
 -- Base schedule: the 35 general rows (week 1-5 of the month by weekday) and the 84 school rows
--- (month by weekday), all not set (255), so a new calendar shows no pattern until one is painted.
+-- (month by weekday), all OFF (0) with no comment, so a new project broadcasts on no day until
+-- a pattern is painted.
 WITH RECURSIVE week(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM week WHERE n < 5),
                weekday(d) AS (SELECT 1 UNION ALL SELECT d + 1 FROM weekday WHERE d < 7)
 INSERT INTO tblBase (fldMonth, fldWeekNo, fldWeek, fldPattern, fldComment)
-    SELECT 0, n, d, 255, '' FROM week, weekday;
+    SELECT 0, n, d, 0, '' FROM week, weekday;
 WITH RECURSIVE month(m) AS (SELECT 1 UNION ALL SELECT m + 1 FROM month WHERE m < 12),
                weekday(d) AS (SELECT 1 UNION ALL SELECT d + 1 FROM weekday WHERE d < 7)
 INSERT INTO tblBase (fldMonth, fldWeekNo, fldWeek, fldPattern, fldComment)
-    SELECT m, 0, d, 255, '' FROM month, weekday;
+    SELECT m, 0, d, 0, '' FROM month, weekday;
 
 -- Usage tables: one row per pattern, chime and message number, nothing in use.
 WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < 99)

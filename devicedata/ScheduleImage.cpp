@@ -146,11 +146,10 @@ private:
         return false;
     }
 
-    // Follows the BGM records as written: the school edition writes none.
+    // Any BGM period on the external input, in either edition (the school edition writes no
+    // BGM records, yet the flag still tells the unit).
     bool anyExternalBgm() const
     {
-        if (m_school)
-            return false;
         for (int p = 1; p <= kLastPattern; ++p)
             for (const BgmRecord &bgm : m_source.content[p].bgm)
                 if (bgm.message == 0)

@@ -4,7 +4,7 @@
 
 namespace {
 
-int intField(const Statement &row, const char *field) { return row.value(QLatin1String(field)).toInt(); }
+int intField(const Statement &row, const char *field) { return row.intValue(QLatin1String(field)); }
 
 ClockTime timeFields(const Statement &row, const char *hour, const char *minute, const char *second)
 {

@@ -38,6 +38,15 @@ void findItem(Recordset &options, const QString &item)
         throw InternalCancel(QStringLiteral("\\Master.dat") + QStringLiteral("の") + item + QStringLiteral("の項目がない"));
 }
 
+void storeValue(Recordset &options, const QString &value)
+{
+    options.edit();
+    options.setValue(valueField, value);
+    options.update();
+}
+
+Database openMaster() { return Database(QDir(gState().gsAppPath).filePath(QStringLiteral("Master.dat"))); }
+
 void tellOperator(const QString &text) { frmMsgBox::ShowModeless(text, mbiExclamation, mbbOk, mbdFirst); }
 
 } // namespace
@@ -46,7 +55,7 @@ void gsbLoadSoundOptions()
 {
     ProgramState &state = gState();
     try {
-        Database db(QDir(state.gsAppPath).filePath(QStringLiteral("Master.dat")));
+        Database db = openMaster();
         Recordset options(db, QStringLiteral("tblOption"));
 
         findItem(options, maxRecordItem);
@@ -71,9 +80,7 @@ void gsbLoadSoundOptions()
             state.gsSoundFolder = folder;
         } else {
             state.gsSoundFolder = state.gsAppPath;
-            options.edit();
-            options.setValue(valueField, state.gsAppPath);
-            options.update();
+            storeValue(options, state.gsAppPath);
         }
     } catch (const InternalCancel &e) {
         gsbSettingDbError(e.description(), e.number(), e.description());
@@ -82,4 +89,12 @@ void gsbLoadSoundOptions()
         gsbSettingDbError(QString(), e.number(), e.description());
         tellOperator(e.description());
     }
+}
+
+void gsbStoreSoundFolder(const QString &folder)
+{
+    Database db = openMaster();
+    Recordset options(db, QStringLiteral("tblOption"));
+    findItem(options, soundFolderItem);
+    storeValue(options, folder);
 }

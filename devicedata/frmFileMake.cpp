@@ -2,6 +2,7 @@
 
 #include "core/Cp932.h"
 #include "core/MainWindowRef.h"
+#include "core/ScreenKit.h"
 #include "core/SoundIcon.h"
 #include "core/TargetFolder.h"
 #include "core/mdlDisplayText.h"
@@ -17,6 +18,7 @@
 #include "core/mdlLocalSetting.h"
 #include "core/mdlMsg.h"
 #include "core/mdlSub.h"
+#include "devicedata/SoundOptions.h"
 #include "devicedata/frmShowError.h"
 #include "devicedata/mdlFileMake.h"
 #include "devicedata/mdlSoundAssign.h"
@@ -80,13 +82,6 @@ QString programFile(const char *name) { return gState().gsAppPath + u'/' + QLati
 
 int durationColumn(int grid) { return grid == sgChime ? SoundGridCol::ChimeDuration : SoundGridCol::MessageDuration; }
 
-template <class Widget>
-Widget *named(Widget *widget, const QString &name)
-{
-    widget->setObjectName(name);
-    return widget;
-}
-
 QPushButton *button(QWidget *parent, const QString &name, const QString &text, const QString &tip)
 {
     auto *b = named(new QPushButton(text, parent), name);
@@ -119,6 +114,9 @@ frmFileMake::frmFileMake(const FileMakeProject &project)
     fraSaveDir = named(new QGroupBox(QStringLiteral("作成先選択"), this), QStringLiteral("fraSaveDir"));
     lblSaveDir[0] = named(new QLabel(QStringLiteral("作成先ドライブ"), fraSaveDir), QStringLiteral("lblSaveDir_0"));
     cboDrive = named(new QComboBox(fraSaveDir), QStringLiteral("cboDrive"));
+    // As wide as a usual mount point and label, whatever the drives: the screen keeps its size.
+    cboDrive->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cboDrive->setMinimumContentsLength(32);
     cboDrive->setToolTip(QStringLiteral("装置用データを作成する、ドライブを選択してください。"));
     cmdDriveUpdate = button(fraSaveDir, QStringLiteral("cmdDriveUpdate"), QStringLiteral("更新"),
                             QStringLiteral("ドライブ一覧を更新します。"));
@@ -245,6 +243,7 @@ frmFileMake::frmFileMake(const FileMakeProject &project)
     auto *layout = new QHBoxLayout(this);
     layout->addLayout(left);
     layout->addLayout(right, 1);
+    setLayoutFormSize(this);
 
     connect(chkSchedule, &QCheckBox::toggled, this, &frmFileMake::chkSchedule_Click);
     connect(cmdDriveUpdate, &QPushButton::clicked, this, &frmFileMake::cmdDriveUpdate_Click);
@@ -272,9 +271,9 @@ frmFileMake::frmFileMake(const FileMakeProject &project)
 
 frmFileMake *frmFileMake::openFromMenu(const FileMakeProject &project)
 {
-    auto *form = new frmFileMake(project);
-    form->Form_Load();
+    frmFileMake *form = load(project);
     showChildWindow(form);
+    form->Form_Load();
     return form;
 }
 
@@ -297,7 +296,10 @@ void frmFileMake::Form_Load()
         debugOnly->setVisible(debug);
     sbSetSoundFolder(gState().gsSoundFolder);
     // The panel starts hidden, and with it every channel unassigned.
+    // Centred with the panel shown, so it still fits when the operator opens it.
     chkMakeSound->setChecked(true);
+    layout()->activate();
+    centreScreen(this);
     chkMakeSound->setChecked(false);
 
     setEnabled(true);
@@ -485,7 +487,8 @@ void frmFileMake::cmdFileSelect_Click()
 }
 
 // Lists the folder and makes it the program's WAV folder, stored for the next start. A folder
-// that cannot be listed leaves the one listed before.
+// that cannot be listed leaves the one listed before, quietly; one that cannot be stored is
+// told, and stays listed.
 void frmFileMake::sbSetSoundFolder(const QString &folder)
 {
     lblPath->setToolTip(folder);
@@ -494,7 +497,13 @@ void frmFileMake::sbSetSoundFolder(const QString &folder)
     const QString normal = gfnsNormalPath(folder);
     if (gfnfFolderExists(normal)) {
         gState().gsSoundFolder = normal;
-        gfnfSetOption(QStringLiteral("音源フォルダ"), normal);
+        try {
+            gsbStoreSoundFolder(normal);
+        } catch (const QvrError &e) {
+            StdDialogs::messageBox(e.description(), mbiCritical, mbbOk);
+        } catch (const DbError &e) {
+            StdDialogs::messageBox(e.description(), mbiCritical, mbbOk);
+        }
     }
     lblPath->setText(gState().gsSoundFolder);
     lblPath->setToolTip(gState().gsSoundFolder);

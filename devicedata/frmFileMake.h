@@ -4,6 +4,7 @@
 // a removable drive or in a folder the operator picks on another drive. Opened from the main
 // menu as a child window of the main window; the menu returns when it closes.
 
+#include "core/SingleInstance.h"
 #include "devicedata/ListViewSort.h"
 
 #include <QString>
@@ -34,7 +35,7 @@ struct FileMakeProject {
     std::function<void(const QString &)> setScheduleName;  // names the schedule on the menu
 };
 
-class frmFileMake : public QWidget {
+class frmFileMake : public QWidget, public SingleInstance<frmFileMake> {
     Q_OBJECT
 public:
     // Loads the screen in the drive mode and shows it as a child window of the main window.
@@ -108,6 +109,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    friend class SingleInstance<frmFileMake>;
     explicit frmFileMake(const FileMakeProject &project);
     void sbEnableControls(bool fEnable, bool fPlaying);
     void sbClosePlayer();

@@ -3,6 +3,7 @@
 #include "core/Cp932.h"
 #include "core/MainWindowRef.h"
 #include "core/ProgramState.h"
+#include "core/ScreenKit.h"
 #include "core/frmMsgBox.h"
 #include "core/mdlCodec.h"
 #include "core/mdlDisplayText.h"
@@ -104,13 +105,6 @@ ChoiceCaptions choiceCaptions(int kind)
     default: // kdPresence
         return {{u"なし", u"あり", nullptr, nullptr}, -1, nullptr};
     }
-}
-
-template <class Widget>
-Widget *named(Widget *widget, const QString &name)
-{
-    widget->setObjectName(name);
-    return widget;
 }
 
 QLabel *label(const QString &text, QWidget *parent, QRect place)

@@ -1,6 +1,7 @@
 #include "devicedata/frmShowError.h"
 
 #include "core/ModalPrompt.h"
+#include "core/ScreenKit.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -31,13 +32,11 @@ frmShowError::frmShowError(QWidget *owner)
     setObjectName(QStringLiteral("frmShowError"));
     setWindowTitle(QStringLiteral("エラー一覧"));
 
-    lblHint = new QLabel(QStringLiteral("以下のエラーが見つかりました。\r\n"
+    lblHint = named(new QLabel(QStringLiteral("以下のエラーが見つかりました。\r\n"
                                         "エラーの種類に警告がある場合は警告エラーを解決するまで装置用データは作成できません。"),
-                         this);
-    lblHint->setObjectName(QStringLiteral("lblHint"));
+                         this), "lblHint");
 
-    lvwError = new QTreeWidget(this);
-    lvwError->setObjectName(QStringLiteral("lvwError"));
+    lvwError = named(new QTreeWidget(this), "lvwError");
     lvwError->setRootIsDecorated(false);
     lvwError->setHeaderLabels({QStringLiteral("エラー情報"), QStringLiteral("種類")});
     lvwError->setColumnWidth(0, kTextColumnWidth);
@@ -63,6 +62,7 @@ frmShowError::frmShowError(QWidget *owner)
     layout->addWidget(lblHint);
     layout->addWidget(lvwError);
     layout->addLayout(buttons);
+    setLayoutFormSize(this);
 
     connect(cmdBack, &QPushButton::clicked, this, &frmShowError::cmdBack_Click);
     connect(cmdNext, &QPushButton::clicked, this, &frmShowError::cmdNext_Click);

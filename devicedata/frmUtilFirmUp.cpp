@@ -3,6 +3,7 @@
 #include "core/MainWindowRef.h"
 #include "core/ProgramState.h"
 #include "core/QvrError.h"
+#include "core/ScreenKit.h"
 #include "core/frmMsgBox.h"
 #include "core/mdlDrive.h"
 #include "core/mdlEject.h"
@@ -73,8 +74,7 @@ frmUtilFirmUp::frmUtilFirmUp()
     setWindowTitle(QStringLiteral("ファームウェア更新ファイル作成"));
     setAttribute(Qt::WA_DeleteOnClose);
 
-    fraFileInfo = new QGroupBox(QStringLiteral("ファイル情報"), this);
-    fraFileInfo->setObjectName(QStringLiteral("fraFileInfo"));
+    fraFileInfo = named(new QGroupBox(QStringLiteral("ファイル情報"), this), "fraFileInfo");
     lblCaption[0] = namedLabel(QStringLiteral("lblCaption_0"), QStringLiteral("ファイル名"), fraFileInfo);
     lblCaption[2] = namedLabel(QStringLiteral("lblCaption_2"), QStringLiteral("バージョン"), fraFileInfo);
     lblFileName = valueLabel(QStringLiteral("lblFileName"), fraFileInfo);
@@ -96,11 +96,9 @@ frmUtilFirmUp::frmUtilFirmUp()
     info->addWidget(lblFileSize, 3, 2);
     info->addWidget(lblFilePath, 4, 2, 1, 2);
 
-    fraSaveDir = new QGroupBox(this);
-    fraSaveDir->setObjectName(QStringLiteral("fraSaveDir"));
+    fraSaveDir = named(new QGroupBox(this), "fraSaveDir");
     lblSaveDir = namedLabel(QStringLiteral("lblSaveDir"), QStringLiteral("作成先ドライブ"), fraSaveDir);
-    cboDrive = new QComboBox(fraSaveDir);
-    cboDrive->setObjectName(QStringLiteral("cboDrive"));
+    cboDrive = named(new QComboBox(fraSaveDir), "cboDrive");
     cboDrive->setToolTip(QStringLiteral("装置用データを作成する、ドライブを選択してください。"));
     cmdDriveUpdate = button(QStringLiteral("cmdDriveUpdate"), QStringLiteral("更新"), QStringLiteral("ドライブ一覧を更新します。"), fraSaveDir);
     auto *drive = new QHBoxLayout(fraSaveDir);
@@ -120,6 +118,7 @@ frmUtilFirmUp::frmUtilFirmUp()
     layout->addWidget(fraFileInfo);
     layout->addWidget(fraSaveDir);
     layout->addLayout(buttons);
+    setLayoutFormSize(this);
 
     connect(cmdSelectFile, &QPushButton::clicked, this, &frmUtilFirmUp::cmdSelectFile_Click);
     connect(cmdDriveUpdate, &QPushButton::clicked, this, &frmUtilFirmUp::cmdDriveUpdate_Click);
@@ -129,13 +128,12 @@ frmUtilFirmUp::frmUtilFirmUp()
 
 frmUtilFirmUp *frmUtilFirmUp::openFromMenu()
 {
-    auto *form = new frmUtilFirmUp();
+    frmUtilFirmUp *form = load();
     form->Form_Load();
     if (form->lblFileLength->text().toLongLong() == 0) {
-        delete form;
+        unload();
         return nullptr;
     }
-    form->setFixedSize(form->sizeHint());
     centreInMainWindow(form);
     form->setWindowModality(Qt::ApplicationModal);
     form->show();

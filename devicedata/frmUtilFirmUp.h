@@ -4,6 +4,7 @@
 // root; a removable drive is then made safe to pull. Opened from the main menu's hidden
 // service item through openFromMenu.
 
+#include "core/SingleInstance.h"
 #include "core/mdlCodec.h"
 
 #include <QByteArray>
@@ -15,7 +16,7 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 
-class frmUtilFirmUp : public QDialog {
+class frmUtilFirmUp : public QDialog, public SingleInstance<frmUtilFirmUp> {
     Q_OBJECT
 public:
     // Loads the screen, which at once asks for the image. When an image was taken, shows the
@@ -49,6 +50,7 @@ private slots:
     void cmdBack_Click();
 
 private:
+    friend class SingleInstance<frmUtilFirmUp>;
     frmUtilFirmUp();
     bool fnfCheckFirmware(const QString &path);
     void writeFirmware(const QString &root, const QString &target);

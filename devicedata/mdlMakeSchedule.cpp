@@ -22,7 +22,7 @@ const QString &startYearItem()
     return item;
 }
 
-int intField(const Statement &row, const char *field) { return row.value(QLatin1String(field)).toInt(); }
+int intField(const Statement &row, const char *field) { return row.intValue(QLatin1String(field)); }
 // A Null label is blank.
 QString textField(const Statement &row, const char *field) { return row.value(QLatin1String(field)).toString(); }
 

@@ -2,7 +2,9 @@
 
 #include "core/MainWindowRef.h"
 #include "core/ProgramState.h"
+#include "core/ScreenKit.h"
 #include "core/mdlErrorReport.h"
+#include "editors/PrintBehindPalette.h"
 #include "editors/frmPrgYear.h"
 #include "platform/SpreadGrid.h"
 #include "schedule/frmInputPattern.h"
@@ -43,11 +45,15 @@ CalendarEditor::CalendarEditor(const QString &name, const QString &caption)
     setWindowTitle(caption);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
-    // Printing is not part of this program: the button is there, and stays disabled.
-    cmdPrint->setEnabled(false);
+    connectGuarded(cmdPrint, &QPushButton::clicked, this, &CalendarEditor::cmdPrint_Click);
     cmdBack->setObjectName(QStringLiteral("cmdBack"));
     cmdBack->setToolTip(QStringLiteral("年間スケジュール画面に戻ります。"));
     mBusyControls = {cmdBack};
+}
+
+void CalendarEditor::cmdPrint_Click()
+{
+    gsbPrintBehindPalette(*this, printMode(), [this] { return paletteAfterPrint(); });
 }
 
 frmPrgYear *CalendarEditor::yearScreen() { return frmPrgYear::loaded(); }
@@ -66,30 +72,20 @@ void CalendarEditor::setUpCalendarGrid(SpreadGrid &grid, int rows, int cols, int
     grid.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
 }
 
-void CalendarEditor::removeSystemButtons(QWidget *screen)
-{
-    QWidget *frame = childWindowFrame(screen);
-    if (frame == screen)
-        return;
-    frame->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    frame->show();
-}
-
 void CalendarEditor::showChild(CalendarEditor *editor)
 {
     showChildWindow(editor, false);
-    removeSystemButtons(editor);
 }
 
 void CalendarEditor::openBesidePalette(int scheduleMode, const std::vector<QWidget *> &paintAreas,
                                        const std::function<void()> &loadGrids)
 {
     setEnabled(false);
-    placeBesidePalette(frmInputPattern::Get().height());
+    placeBesidePalette(frmInputPattern::load()->height());
     PaletteHost host;
     host.form = this;
     host.paintAreas = paintAreas;
-    frmInputPattern::Get().msbFormIni(scheduleMode, host);
+    frmInputPattern::load()->msbFormIni(scheduleMode, host);
     loadGrids();
     mfChanged = false;
     setEnabled(true);
@@ -184,8 +180,8 @@ void CalendarEditor::sbEnableControls(bool enable)
         setMainPointer(true);
     for (QWidget *control : mBusyControls)
         control->setEnabled(enable);
-    if (frmInputPattern::isLoaded())
-        frmInputPattern::Get().setEnabled(enable);
+    if (frmInputPattern::loaded())
+        frmInputPattern::load()->setEnabled(enable);
     setEnabled(enable);
     if (enable)
         setMainPointer(false);
@@ -258,24 +254,24 @@ void CalendarEditor::clearCells(SpreadGrid &grid, const CellBlock &cells)
     grid.setBlockMode(false);
 }
 
-void CalendarEditor::noteWritten(const CellWriteResult &result, CellComments *comments)
+CellWritten CalendarEditor::noteWritten(CellComments *comments)
 {
-    for (const WrittenCell &cell : result.written) {
+    return [this, comments](const WrittenCell &cell) {
         if (comments && comments->holds(cell.row, cell.col))
             comments->at(cell.row, cell.col) = cell.comment;
         mfChanged = true;
         gState().gfEdited = true;
-    }
+    };
 }
 
 void CalendarEditor::returnToYear(bool changed, bool relayout)
 {
     hide();
     QCoreApplication::processEvents();
-    if (frmInputPattern::isLoaded())
-        frmInputPattern::Get().msbFormIni(schSpecialDay);
+    if (frmInputPattern::loaded())
+        frmInputPattern::load()->msbFormIni(schSpecialDay);
     if (frmPrgYear *year = yearScreen()) {
-        childWindowFrame(year)->showNormal();
+        year->show();
         QCoreApplication::processEvents();
         if (relayout)
             gsbDrawYearMonths(year->screen());

@@ -47,9 +47,6 @@ public:
 
     // The annual screen this editor works in front of; null when it is gone.
     static frmPrgYear *yearScreen();
-    // Takes the close box and the other system buttons off a screen's frame in the main
-    // window: the calendar screens close only through their own back buttons.
-    static void removeSystemButtons(QWidget *screen);
 
 protected:
     CalendarEditor(const QString &name, const QString &caption);
@@ -100,8 +97,9 @@ protected:
                             std::optional<std::uint32_t> back);
     // Clears the data cells to empty white cells with black text.
     static void clearCells(SpreadGrid &grid, const CellBlock &cells);
-    // Takes the written comments into the table and marks the editor and the project changed.
-    void noteWritten(const CellWriteResult &result, CellComments *comments);
+    // Marks each cell as its row is written: its comment into the table, the editor and the
+    // project changed.
+    CellWritten noteWritten(CellComments *comments);
 
     // Hands control back to the annual screen: the palette serves it again, it is restored,
     // recomputed (relaid out with relayout) when anything was written, enabled, and the editor
@@ -110,7 +108,12 @@ protected:
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+    // The print button's job, and whether the palette shows again after the dialog.
+    virtual int printMode() const = 0;
+    virtual bool paletteAfterPrint() const { return true; }
+
 private:
+    void cmdPrint_Click();
     static void showChild(CalendarEditor *editor);
     void showCellTip(SpreadGrid *grid, QPoint at);
 

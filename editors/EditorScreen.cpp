@@ -12,12 +12,16 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QSpinBox>
 #include <QTimer>
 
 QLabel *namedLabel(QWidget *parent, const char *name, const QString &text, const QRect &place)
+{
+    return named(new QLabel(text, parent), name, place);
+}
+
+QLabel *namedLabel(QWidget *parent, const QString &name, const QString &text, const QRect &place)
 {
     return named(new QLabel(text, parent), name, place);
 }
@@ -32,22 +36,10 @@ bool gfnfIsEnterKey(const QEvent *event)
 
 Database gfnOpenProject() { return Database(gState().gsAppPath + QStringLiteral("/QVR-PC.dat")); }
 
-void gsbCentreScreen(QWidget *screen)
-{
-    QWidget *frame = screen;
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(screen->parentWidget()))
-        frame = sub;
-    if (QWidget *area = frame->parentWidget()) {
-        frame->move((area->width() - frame->width()) / 2, (area->height() - frame->height()) / 2);
-    } else {
-        centreInMainWindow(frame);
-    }
-}
-
 bool gfnfLoadScreen(QWidget *screen, const std::function<void()> &load)
 {
     screen->setEnabled(false);
-    gsbCentreScreen(screen);
+    centreScreen(screen);
     bool loaded = true;
     try {
         load();

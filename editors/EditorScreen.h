@@ -3,6 +3,8 @@
 // their place in the main window's work area, the project database they open for each
 // operation, their number boxes, and the hidden clear-all gesture of their delete buttons.
 
+#include "core/ScreenKit.h"
+
 #include <QObject>
 #include <QRect>
 #include <QString>
@@ -16,24 +18,14 @@ class QMouseEvent;
 class QSpinBox;
 class QWidget;
 
-// Names and places a control of a screen.
-template <class Control>
-Control *named(Control *control, const char *name, const QRect &place)
-{
-    control->setObjectName(QLatin1String(name));
-    control->setGeometry(place);
-    return control;
-}
 QLabel *namedLabel(QWidget *parent, const char *name, const QString &text, const QRect &place);
+QLabel *namedLabel(QWidget *parent, const QString &name, const QString &text, const QRect &place);
 
 // A key press of Enter (either key).
 bool gfnfIsEnterKey(const QEvent *event);
 
 // "QVR-PC.dat" in the program folder, opened for one operation.
 Database gfnOpenProject();
-
-// Centres a screen (its child-window frame) in the main window's work area.
-void gsbCentreScreen(QWidget *screen);
 
 // Loads a screen: centred (its child-window frame in the main window's work area) and
 // disabled while `load` fills it, then enabled, and the main window's hourglass removed. When

@@ -2,11 +2,13 @@
 
 #include "core/Cp932.h"
 #include "core/ProgramState.h"
+#include "core/ScreenKit.h"
 #include "core/mdlDisplayText.h"
 #include "core/mdlErrorReport.h"
 #include "editors/frmPrgYear.h"
 #include "platform/SpreadGrid.h"
 #include "platform/Twips.h"
+#include "printing/frmSetPrinter.h"
 #include "schedule/mdlPalette.h"
 
 #include <QGroupBox>
@@ -41,27 +43,21 @@ frmPrgBase::frmPrgBase()
 {
     const bool school = gState().gfSchoolMode;
 
-    picMonth = new QWidget(this);
-    picMonth->setObjectName(QStringLiteral("picMonth"));
-    picMonth->setGeometry(Twips::toPixels(120, 120, 4335, 2280));
+    picMonth = named(new QWidget(this), "picMonth", Twips::toPixels(120, 120, 4335, 2280));
     sstMonth = namedGrid(picMonth, "sstMonth", picMonth->rect());
     setUpCalendarGrid(*sstMonth, 5, 7, 36);
     weekdayHeaders(*sstMonth);
     for (int row = 1; row <= 5; ++row)
         sstMonth->SetText(0, row, QString::fromUtf8(kNth[row - 1]));
 
-    picWeek = new QWidget(this);
-    picWeek->setObjectName(QStringLiteral("picWeek"));
-    picWeek->setGeometry(Twips::toPixels(120, 120, 5160, 3720));
+    picWeek = named(new QWidget(this), "picWeek", Twips::toPixels(120, 120, 5160, 3720));
     sstWeek = namedGrid(picWeek, "sstWeek", picWeek->rect());
     setUpCalendarGrid(*sstWeek, 12, 7, 40);
     weekdayHeaders(*sstWeek);
     for (int month = 1; month <= 12; ++month)
         sstWeek->SetText(0, month, (month < 10 ? Cp932::toFullWidth(QString::number(month)) : QString::number(month)) + QStringLiteral("月"));
 
-    fraSaturday = new QGroupBox(QStringLiteral("土曜日登録"), this);
-    fraSaturday->setObjectName(QStringLiteral("fraSaturday"));
-    fraSaturday->setGeometry(Twips::toPixels(5400, 120, 3615, 1080));
+    fraSaturday = named(new QGroupBox(QStringLiteral("土曜日登録"), this), "fraSaturday", Twips::toPixels(5400, 120, 3615, 1080));
     sstSaturday = namedGrid(fraSaturday, "sstSaturday", Twips::toPixels(90, 300, 3435, 690));
     setUpCalendarGrid(*sstSaturday, 1, 5, 34);
     sstSaturday->SetText(0, 1, QStringLiteral("土曜日"));
@@ -72,11 +68,11 @@ frmPrgBase::frmPrgBase()
     picWeek->setVisible(school);
     fraSaturday->setVisible(school);
     if (school) {
-        setFixedSize(Twips::toPixels(9135), Twips::toPixels(3975));
+        setFormSize(this, 9135, 3975);
         cmdPrint->setGeometry(Twips::toPixels(6360, 3360, 1200, 420));
         cmdBack->setGeometry(Twips::toPixels(7680, 3360, 1200, 420));
     } else {
-        setFixedSize(Twips::toPixels(4575), Twips::toPixels(3255));
+        setFormSize(this, 4575, 3255);
         cmdPrint->setGeometry(Twips::toPixels(4575 - 2640, 2520, 1200, 420));
         cmdBack->setGeometry(Twips::toPixels(4575 - 2640 + 1320, 2520, 1200, 420));
     }
@@ -151,10 +147,9 @@ void frmPrgBase::paintCells(SpreadGrid &grid, const CellBlock &block)
     const ProgramState &state = gState();
     const bool registering = state.giPaletteMode == palRegister;
     const BaseGridKind kind = kindOf(grid);
-    const CellWriteResult result = gfnWriteBaseCells(yearScreen()->project(), kind, block, registering,
-                                                     state.giPalettePattern, state.gsPaletteComment);
-    noteWritten(result, kind == bgMonth ? &msCommentMonth : kind == bgWeek ? &msCommentWeek : &msCommentSaturday);
-    if (result.missingRow)
+    CellComments *comments = kind == bgMonth ? &msCommentMonth : kind == bgWeek ? &msCommentWeek : &msCommentSaturday;
+    if (!gfnWriteBaseCells(yearScreen()->project(), kind, block, registering, state.giPalettePattern,
+                           state.gsPaletteComment, noteWritten(comments)))
         gsbErrorReport(kind == bgMonth ? QStringLiteral("月間スケジュール登録がない")
                                        : QStringLiteral("週間スケジュール登録がない"),
                        true);
@@ -165,3 +160,5 @@ void frmPrgBase::paintCells(SpreadGrid &grid, const CellBlock &block)
 }
 
 void frmPrgBase::cmdBack_Click() { returnToYear(mfChanged); }
+
+int frmPrgBase::printMode() const { return gState().gfSchoolMode ? pmWeeklyBase : pmMonthlyBase; }

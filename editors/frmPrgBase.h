@@ -33,6 +33,7 @@ private:
     friend class CalendarEditor;
     void gridClick(SpreadGrid *grid, int col, int row) override;
     void gridBlock(SpreadGrid *grid, int col1, int row1, int col2, int row2) override;
+    int printMode() const override;
     void paintCells(SpreadGrid &grid, const CellBlock &block);
     void sbLoadGrid(SpreadGrid &grid);
     BaseGridKind kindOf(const SpreadGrid &grid) const;

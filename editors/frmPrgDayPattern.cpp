@@ -3,6 +3,7 @@
 #include "core/CommentPickList.h"
 #include "core/MainWindowRef.h"
 #include "core/ProgramState.h"
+#include "core/ScreenKit.h"
 #include "core/mdlErrorReport.h"
 #include "core/mdlInput.h"
 #include "core/mdlInputText.h"
@@ -34,8 +35,6 @@
 
 namespace {
 
-frmPrgDayPattern *theInstance = nullptr;
-
 constexpr int kLastPattern = 99;
 constexpr int kMsgSameSource = 14;
 constexpr int kMsgDeleteAll = 123;
@@ -55,23 +54,20 @@ int rowOf(int pattern) { return pattern + 1; }
 
 frmPrgDayPattern *frmPrgDayPattern::openFromMenu()
 {
-    auto *screen = new frmPrgDayPattern;
+    frmPrgDayPattern *screen = load();
     showChildWindow(screen);
     screen->Form_Load();
     return screen;
 }
-
-frmPrgDayPattern *frmPrgDayPattern::loaded() { return theInstance; }
 
 frmPrgDayPattern::frmPrgDayPattern()
     : sstDayPattern(named(new SpreadGrid(this), "sstDayPattern", {10, 10, 560, 490})),
       fraSet(named(new QGroupBox(QStringLiteral("登録"), this), "fraSet", {580, 10, 310, 262})),
       fraCopy(named(new QGroupBox(QStringLiteral("パターンのコピー"), this), "fraCopy", {580, 300, 310, 150}))
 {
-    theInstance = this;
     setObjectName(QStringLiteral("frmPrgDayPattern"));
     setWindowTitle(QStringLiteral("日課パターン一覧表"));
-    resize(900, 560);
+    setFormSize(this, 13500, 8400);
 
     sstDayPattern->setMaxCols(6);
     sstDayPattern->setMaxRows(kLastPattern + 1);
@@ -128,18 +124,15 @@ frmPrgDayPattern::frmPrgDayPattern()
                                                             cboComment1->lineEdit(), txtCommentQvr, cmdDelete})
         watched->installEventFilter(this);
 
-    const auto guarded = [this](void (frmPrgDayPattern::*handler)()) {
-        return [this, handler] { gsbRunGuarded([&] { (this->*handler)(); }); };
-    };
-    connect(txtPatternNo, &QLineEdit::textChanged, this, guarded(&frmPrgDayPattern::txtPatternNo_Change));
-    connect(txtPatternNoCopy, &QLineEdit::textChanged, this, guarded(&frmPrgDayPattern::txtPatternNoCopy_Change));
+    connectGuarded(txtPatternNo, &QLineEdit::textChanged, this, &frmPrgDayPattern::txtPatternNo_Change);
+    connectGuarded(txtPatternNoCopy, &QLineEdit::textChanged, this, &frmPrgDayPattern::txtPatternNoCopy_Change);
     connect(sstDayPattern, &SpreadGrid::MouseUp, this, &frmPrgDayPattern::sstDayPattern_Release);
     connect(sstDayPattern, &SpreadGrid::KeyUp, this, &frmPrgDayPattern::sstDayPattern_Release);
-    connect(cmdSet, &QPushButton::clicked, this, guarded(&frmPrgDayPattern::cmdSet_Click));
-    connect(cmdDelete, &QPushButton::clicked, this, guarded(&frmPrgDayPattern::cmdDelete_Click));
-    connect(cmdCopy, &QPushButton::clicked, this, guarded(&frmPrgDayPattern::cmdCopy_Click));
-    connect(cmdShowPrgStep, &QPushButton::clicked, this, guarded(&frmPrgDayPattern::cmdShowPrgStep_Click));
-    connect(cmdPrint, &QPushButton::clicked, this, guarded(&frmPrgDayPattern::cmdPrint_Click));
+    connectGuarded(cmdSet, &QPushButton::clicked, this, &frmPrgDayPattern::cmdSet_Click);
+    connectGuarded(cmdDelete, &QPushButton::clicked, this, &frmPrgDayPattern::cmdDelete_Click);
+    connectGuarded(cmdCopy, &QPushButton::clicked, this, &frmPrgDayPattern::cmdCopy_Click);
+    connectGuarded(cmdShowPrgStep, &QPushButton::clicked, this, &frmPrgDayPattern::cmdShowPrgStep_Click);
+    connectGuarded(cmdPrint, &QPushButton::clicked, this, &frmPrgDayPattern::cmdPrint_Click);
     connect(cmdBack, &QPushButton::clicked, this, &frmPrgDayPattern::cmdBack_Click);
 }
 
@@ -149,8 +142,6 @@ frmPrgDayPattern::~frmPrgDayPattern()
 {
     frmPrgDayStep::unload();
     gsbWheelUnhook();
-    if (theInstance == this)
-        theInstance = nullptr;
 }
 
 void frmPrgDayPattern::Form_Load()
@@ -319,10 +310,10 @@ void frmPrgDayPattern::cmdCopy_Click()
 
 void frmPrgDayPattern::cmdShowPrgStep_Click()
 {
-    childWindowFrame(this)->showMinimized();
+    hide();
     setEnabled(false);
     const auto restore = [this] {
-        childWindowFrame(this)->showNormal();
+        show();
         setEnabled(true);
     };
     frmPrgDayStep *editor = frmPrgDayStep::instance();
@@ -336,7 +327,7 @@ void frmPrgDayPattern::cmdShowPrgStep_Click()
         restore();
         throw;
     }
-    childWindowFrame(editor)->show();
+    editor->show();
     editor->activateWindow();
     gsbShowSelectedBroadcast(editor->view());
     gsbSetFocusSafe(editor->sstBroadcast);

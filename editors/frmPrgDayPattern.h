@@ -1,4 +1,6 @@
 #pragma once
+
+#include "core/SingleInstance.h"
 // The day-pattern list: patterns 0-99 with their names, unit labels, whether they have content
 // and their total on-air time. The operator names a pattern, copies a pattern with its whole
 // content to another number, and deletes a pattern with or without its content. A child window
@@ -22,11 +24,10 @@ class QPushButton;
 class QSpinBox;
 class SpreadGrid;
 
-class frmPrgDayPattern : public QWidget {
+class frmPrgDayPattern : public QWidget, public SingleInstance<frmPrgDayPattern> {
     Q_OBJECT
 public:
     static frmPrgDayPattern *openFromMenu();
-    static frmPrgDayPattern *loaded();
 
     frmPrgDayPattern();
     ~frmPrgDayPattern() override;

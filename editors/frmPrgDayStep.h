@@ -6,9 +6,11 @@
 // commits it when the operator goes back.
 //
 // Opened only from the day-pattern list, which loads it once, hides it between showings and
-// unloads it when the list itself closes. While it shows, the list is minimised and disabled;
+// unloads it when the list itself closes. While it shows, the list is hidden and disabled;
 // going back restores the list with its grid refilled.
 
+#include "core/SingleInstance.h"
+#include "editors/DayStepLayout.h"
 #include "platform/Database.h"
 
 #include <QWidget>
@@ -30,15 +32,12 @@ class QTabWidget;
 class SpreadGrid;
 class TimeChartView;
 
-class frmPrgDayStep : public QWidget {
+class frmPrgDayStep : public QWidget, public SingleInstance<frmPrgDayStep>, public DayStepLayout {
     Q_OBJECT
 public:
-    // The loaded editor, or null.
-    static frmPrgDayStep *loaded();
-    // The editor, loaded on first use; null when it could not be loaded (reported).
+    // The editor, loaded on first use and placed (hidden) in the work area; null when it
+    // could not be loaded (reported).
     static frmPrgDayStep *instance();
-    // Unloads the editor together with its frame in the work area.
-    static void unload();
 
     ~frmPrgDayStep() override;
 
@@ -46,47 +45,7 @@ public:
     void msbInitialize();
     DayStepView &view() { return *mView; }
 
-    // header
-    QLabel *lblPatternNo;
-    std::array<QComboBox *, 3> cboComment1{};   // 0 pattern name, 1 step comment, 2 BGM comment
-    QLineEdit *txtCommentQvr;
-    QListWidget *lstComment2;
-
-    // fixed-time steps
-    QTabWidget *tabStep;
-    QGroupBox *fraStep;
-    SpreadGrid *sstBroadcast;
-    std::array<QGroupBox *, 2> fraSet{};
-    std::array<QLineEdit *, 3> txtHour{}, txtMinute{}, txtSecond{};   // 0 step, 1 start, 2 end
-    std::array<QSpinBox *, 3> updHour{}, updMinute{}, updSecond{};
-    std::array<QLabel *, 3> lblSecond{};
-    QCheckBox *chkTimeStamp;
-    QLineEdit *txtChime;
-    QPushButton *cmdShowChime;
-    std::array<QLineEdit *, 8> txtMessage{};   // 0 step, 1-6 interval, 7 BGM source
-    std::array<QPushButton *, 8> cmdShowMessage{};
-    QLineEdit *txtMsgRepeat;
-    QSpinBox *updMsgRepeat;
-    QPushButton *cmdBroadcastInsert, *cmdBroadcastJoin, *cmdBroadcastUpdate, *cmdBroadcastDelete;
-    QLabel *lblBroadcastNo, *lblJoinFlg, *lblJoinSeq;
-    QGroupBox *fraTotal;
-    QLabel *lblTotal, *lblTotalHour, *lblTotalMinute, *lblSumHour;
-
-    // BGM periods and the interval broadcast
-    SpreadGrid *sstStep;
-    QLabel *lblStepNo;
-    QFrame *picInterval;
-    QLineEdit *txtInterval;
-    QSpinBox *updInterval;
-    QFrame *picBgm;
-    QPushButton *cmdStepSet, *cmdStepDelete;
-
-    // pickers, chart, buttons
-    QFrame *fraInputChime;
-    SpreadGrid *sstChime;
-    QFrame *fraInputMessage;
-    SpreadGrid *sstMessage;
-    TimeChartView *picTimeChart;
+    // the controls of the shared step-editor layout, and the buttons
     QPushButton *cmdPrint;
     QPushButton *cmdBack;
     QPushButton *cmdHelp;
@@ -99,13 +58,10 @@ private slots:
     void cmdPrint_Click();
 
 private:
+    friend class SingleInstance<frmPrgDayStep>;
     frmPrgDayStep();
     void buildHeader();
-    void buildSteps(QWidget *page);
-    void buildPeriods(QWidget *page);
-    void buildChartAndButtons();
-    void buildPickers();
-    void bindInputs();
+    void buildButtons();
     void Form_Load();
     void sbSavePatternHeader();
     void placeCommentList(int index);

@@ -1,12 +1,14 @@
 #include "editors/frmPrgHoliday.h"
 
 #include "core/ProgramState.h"
+#include "core/ScreenKit.h"
 #include "core/mdlDisplayText.h"
 #include "editors/frmPrgYear.h"
 #include "editors/mdlHolidaySchedule.h"
 #include "platform/SpreadGrid.h"
 #include "platform/SystemBeep.h"
 #include "platform/Twips.h"
+#include "printing/frmSetPrinter.h"
 #include "schedule/YearGridCells.h"
 #include "schedule/mdlCalendar.h"
 #include "schedule/mdlMonthCalendar.h"
@@ -27,13 +29,9 @@ const CellBlock kYear{1, 1, kMonths, kDays};
 
 frmPrgHoliday::frmPrgHoliday() : CalendarEditor(QStringLiteral("frmPrgHoliday"), QStringLiteral("休日スケジュール"))
 {
-    setFixedSize(Twips::toPixels(11850), Twips::toPixels(4875));
-    picHoliday = new QWidget(this);
-    picHoliday->setObjectName(QStringLiteral("picHoliday"));
-    picHoliday->setGeometry(Twips::toPixels(105, 105, 11640, 3885));
-    sstHoliday = new SpreadGrid(picHoliday);
-    sstHoliday->setObjectName(QStringLiteral("sstHoliday"));
-    sstHoliday->setGeometry(picHoliday->rect());
+    setFormSize(this, 11850, 4875);
+    picHoliday = named(new QWidget(this), "picHoliday", Twips::toPixels(105, 105, 11640, 3885));
+    sstHoliday = named(new SpreadGrid(picHoliday), "sstHoliday", picHoliday->rect());
     setUpCalendarGrid(*sstHoliday, kDayNumberRow, kDays, 23);
     for (int month = 1; month <= kMonths; ++month)
         sstHoliday->SetText(0, month, QStringLiteral("%1月").arg(month, 2));
@@ -114,12 +112,13 @@ void frmPrgHoliday::paintCells(const CellBlock &block)
 {
     const ProgramState &state = gState();
     const bool registering = state.giPaletteMode == palRegister;
-    noteWritten(gfnWriteHolidayCells(yearScreen()->project(), block, registering, state.giPalettePattern,
-                                     state.gsPaletteComment),
-                &msComment);
+    gfnWriteHolidayCells(yearScreen()->project(), block, registering, state.giPalettePattern, state.gsPaletteComment,
+                         noteWritten(&msComment));
     showPainted(*sstHoliday, block, registering ? gfnsOffOrNumber(state.giPalettePattern) : QString(),
                 registering ? std::uint32_t(dcHoliday) : SpreadGrid::White);
     sbMarkInvalidDates();
 }
 
 void frmPrgHoliday::cmdBack_Click() { returnToYear(mfChanged); }
+
+int frmPrgHoliday::printMode() const { return pmHoliday; }

@@ -1,6 +1,7 @@
 #include "editors/frmPrgSyukujitu.h"
 
 #include "core/ProgramState.h"
+#include "core/ScreenKit.h"
 #include "core/UpDownBuddy.h"
 #include "core/mdlDisplayText.h"
 #include "core/mdlErrorReport.h"
@@ -12,8 +13,9 @@
 #include "platform/SpreadGrid.h"
 #include "platform/SystemBeep.h"
 #include "platform/Twips.h"
-#include "schedule/frmInputPattern.h"
+#include "printing/frmSetPrinter.h"
 #include "schedule/YearGridCells.h"
+#include "schedule/frmInputPattern.h"
 #include "schedule/mdlCalendar.h"
 #include "schedule/mdlMonthCalendar.h"
 #include "schedule/mdlPalette.h"
@@ -42,15 +44,6 @@ constexpr std::uint32_t kRed = 0x0000FF;
 // Grid columns.
 enum { colDate = 1, colName, colHoliday, colMonday, colSunday, colMonth, colCode };
 
-template <typename W>
-W *control(QWidget *parent, const QString &name, QRect place)
-{
-    auto *widget = new W(parent);
-    widget->setObjectName(name);
-    widget->setGeometry(place);
-    return widget;
-}
-
 // The field a pattern column stands for.
 int columnMask(int col) { return col == colHoliday ? sfHoliday : col == colMonday ? sfMonday : col == colSunday ? sfSunday : 0; }
 
@@ -58,10 +51,10 @@ int columnMask(int col) { return col == colHoliday ? sfHoliday : col == colMonda
 
 frmPrgSyukujitu::frmPrgSyukujitu() : CalendarEditor(QStringLiteral("frmPrgSyukujitu"), QStringLiteral("祝日スケジュール"))
 {
-    setFixedHeight(Twips::toPixels(8895));
+    setFormSize(this, 10260, 8895);   // the width follows the mode
 
-    picSyukujitu = control<QWidget>(this, QStringLiteral("picSyukujitu"), {8, 8, 476, 474});
-    sstSyukujitu = control<SpreadGrid>(picSyukujitu, QStringLiteral("sstSyukujitu"), picSyukujitu->rect());
+    picSyukujitu = named(new QWidget(this), "picSyukujitu", {8, 8, 476, 474});
+    sstSyukujitu = named(new SpreadGrid(picSyukujitu), "sstSyukujitu", picSyukujitu->rect());
     sstSyukujitu->setToolTip(QStringLiteral("登録する祝日を選択してください。"));
     setUpCalendarGrid(*sstSyukujitu, kRows, colCode, 56);
     const char *headers[] = {"日付", "祝日名", "祝日", "振替休日", "日曜祝日", "月", "日にち"};
@@ -71,70 +64,70 @@ frmPrgSyukujitu::frmPrgSyukujitu() : CalendarEditor(QStringLiteral("frmPrgSyukuj
     sstSyukujitu->setColWidth(colDate, 110);
     sstSyukujitu->setColWidth(colName, 170);
 
-    lblHint = control<QLabel>(this, QStringLiteral("lblHint"), {8, 488, 476, 64});
+    lblHint = named(new QLabel(this), "lblHint", {8, 488, 476, 64});
     lblHint->setText(QStringLiteral("※春分の日、秋分の日は年によって自動計算されますが実際\n"
                                     "　の日にちと異なる場合があります。\n"
                                     "※「国民の休日」とは、その前日及び翌日が祝日である日の\n"
                                     "　ことを言います。但し、その日が祝日のときを除きます。"));
 
-    cmdHelp = control<QPushButton>(this, QStringLiteral("cmdHelp"), {8, 560, 80, 26});
+    cmdHelp = named(new QPushButton(this), "cmdHelp", {8, 560, 80, 26});
     cmdHelp->setText(QStringLiteral("ヘルプ"));
     cmdHelp->setToolTip(QStringLiteral("電子ファイル(PDF)の取扱説明書を表示します。"));
     cmdHelp->hide();
     cmdPrint->setGeometry(170, 560, 90, 26);
     cmdPrint->setToolTip(QStringLiteral("祝日スケジュール一覧を印刷します。"));
     cmdBack->setGeometry(266, 560, 90, 26);
-    chkEditSyukujitu = control<QCheckBox>(this, QStringLiteral("chkEditSyukujitu"), {362, 560, 130, 26});
+    chkEditSyukujitu = named(new QCheckBox(this), "chkEditSyukujitu", {362, 560, 130, 26});
     chkEditSyukujitu->setText(QStringLiteral("祝日の編集　　＞"));
     chkEditSyukujitu->setToolTip(QStringLiteral("祝日の追加、削除、編集を行います。"));
-    lblSyukujituNo = control<QLabel>(this, QStringLiteral("lblSyukujituNo"), {100, 560, 40, 26});
+    lblSyukujituNo = named(new QLabel(this), "lblSyukujituNo", {100, 560, 40, 26});
     lblSyukujituNo->setText(QStringLiteral("1"));
     lblSyukujituNo->hide();
 
-    fmeSet = control<QGroupBox>(this, QStringLiteral("fmeSet"), {512, 8, 200, 300});
+    fmeSet = named(new QGroupBox(this), "fmeSet", {512, 8, 200, 300});
     fmeSet->setTitle(QStringLiteral("登録"));
     QFont bold = fmeSet->font();
     bold.setBold(true);
     fmeSet->setFont(bold);
-    lblComment = control<QLabel>(fmeSet, QStringLiteral("lblComment"), {10, 22, 180, 18});
+    lblComment = named(new QLabel(fmeSet), "lblComment", {10, 22, 180, 18});
     lblComment->setText(QStringLiteral("祝日名"));
-    txtComment = control<QLineEdit>(fmeSet, QStringLiteral("txtComment"), {10, 40, 180, 22});
+    txtComment = named(new QLineEdit(fmeSet), "txtComment", {10, 40, 180, 22});
     txtComment->setToolTip(QStringLiteral("祝日名を入力してください。"));
-    txtMonth = control<QLineEdit>(fmeSet, QStringLiteral("txtMonth"), {10, 72, 40, 22});
+    txtMonth = named(new QLineEdit(fmeSet), "txtMonth", {10, 72, 40, 22});
     txtMonth->setToolTip(QStringLiteral("祝日の月を入力してください。"));
-    updMonth = control<QSpinBox>(fmeSet, QStringLiteral("updMonth"), {50, 72, 18, 22});
+    updMonth = named(new QSpinBox(fmeSet), "updMonth", {50, 72, 18, 22});
     updMonth->setRange(1, 12);
-    control<QLabel>(fmeSet, QStringLiteral("lblMonth"), {72, 72, 20, 22})->setText(QStringLiteral("月"));
-    optSyukujitu[0] = control<QRadioButton>(fmeSet, QStringLiteral("optSyukujitu_0"), {10, 102, 80, 22});
+    named(new QLabel(fmeSet), "lblMonth", {72, 72, 20, 22})->setText(QStringLiteral("月"));
+    optSyukujitu[0] = named(new QRadioButton(fmeSet), "optSyukujitu_0", {10, 102, 80, 22});
     optSyukujitu[0]->setText(QStringLiteral("固定日"));
-    txtDay = control<QLineEdit>(fmeSet, QStringLiteral("txtDay"), {100, 102, 40, 22});
+    txtDay = named(new QLineEdit(fmeSet), "txtDay", {100, 102, 40, 22});
     txtDay->setToolTip(QStringLiteral("祝日の日を入力してください。"));
-    updDay = control<QSpinBox>(fmeSet, QStringLiteral("updDay"), {140, 102, 18, 22});
+    updDay = named(new QSpinBox(fmeSet), "updDay", {140, 102, 18, 22});
     updDay->setRange(1, 31);
-    control<QLabel>(fmeSet, QStringLiteral("lblDay"), {162, 102, 20, 22})->setText(QStringLiteral("日"));
-    optSyukujitu[1] = control<QRadioButton>(fmeSet, QStringLiteral("optSyukujitu_1"), {10, 132, 80, 22});
+    named(new QLabel(fmeSet), "lblDay", {162, 102, 20, 22})->setText(QStringLiteral("日"));
+    optSyukujitu[1] = named(new QRadioButton(fmeSet), "optSyukujitu_1", {10, 132, 80, 22});
     optSyukujitu[1]->setText(QStringLiteral("変動日"));
-    cboWeekNo = control<QComboBox>(fmeSet, QStringLiteral("cboWeekNo"), {20, 160, 70, 24});
+    cboWeekNo = named(new QComboBox(fmeSet), "cboWeekNo", {20, 160, 70, 24});
     cboWeekNo->addItems({QStringLiteral("第１"), QStringLiteral("第２"), QStringLiteral("第３"), QStringLiteral("第４"),
                          QStringLiteral("第５")});
     cboWeekNo->setToolTip(QStringLiteral("祝日の週を入力してください。"));
-    cboWeek = control<QComboBox>(fmeSet, QStringLiteral("cboWeek"), {100, 160, 90, 24});
+    cboWeek = named(new QComboBox(fmeSet), "cboWeek", {100, 160, 90, 24});
     cboWeek->addItems({QStringLiteral("日曜日"), QStringLiteral("月曜日"), QStringLiteral("火曜日"), QStringLiteral("水曜日"),
                        QStringLiteral("木曜日"), QStringLiteral("金曜日"), QStringLiteral("土曜日")});
     cboWeek->setToolTip(QStringLiteral("祝日の曜日を入力してください。"));
-    cmdDelete = control<QPushButton>(fmeSet, QStringLiteral("cmdDelete"), {10, 260, 85, 28});
+    cmdDelete = named(new QPushButton(fmeSet), "cmdDelete", {10, 260, 85, 28});
     cmdDelete->setText(QStringLiteral("削除"));
     cmdDelete->setToolTip(QStringLiteral("登録内容を削除します。"));
-    cmdSet = control<QPushButton>(fmeSet, QStringLiteral("cmdSet"), {105, 260, 85, 28});
+    cmdSet = named(new QPushButton(fmeSet), "cmdSet", {105, 260, 85, 28});
     cmdSet->setText(QStringLiteral("登録"));
     cmdSet->setToolTip(QStringLiteral("入力内容を登録します。"));
     for (QWidget *child : fmeSet->findChildren<QWidget *>())
         child->setFont(font());
 
-    cmdSaveMaster = control<QPushButton>(this, QStringLiteral("cmdSaveMaster"), {512, 320, 200, 28});
+    cmdSaveMaster = named(new QPushButton(this), "cmdSaveMaster", {512, 320, 200, 28});
     cmdSaveMaster->setText(QStringLiteral("既定値として保存"));
     cmdSaveMaster->setToolTip(QStringLiteral("現在の祝日を既定値として設定します。既定値に設定すると、以後の新規作成時に反映されます。"));
-    cmdReadMaster = control<QPushButton>(this, QStringLiteral("cmdReadMaster"), {512, 354, 200, 28});
+    cmdReadMaster = named(new QPushButton(this), "cmdReadMaster", {512, 354, 200, 28});
     cmdReadMaster->setText(QStringLiteral("既定値を読み込む"));
     cmdReadMaster->setToolTip(QStringLiteral("既定値の祝日を読み込み現在の登録と置き換えます。"));
 
@@ -161,11 +154,10 @@ frmPrgSyukujitu::frmPrgSyukujitu() : CalendarEditor(QStringLiteral("frmPrgSyukuj
     connect(chkEditSyukujitu, &QCheckBox::clicked, this, &frmPrgSyukujitu::chkEditSyukujitu_Click);
     connect(cmdBack, &QPushButton::clicked, this, &frmPrgSyukujitu::cmdBack_Click);
     connect(cmdHelp, &QPushButton::clicked, this, &frmPrgSyukujitu::cmdHelp_Click);
-    const auto guarded = [](auto handler) { return [handler] { gsbRunGuarded(handler); }; };
-    connect(cmdSet, &QPushButton::clicked, this, guarded([this] { cmdSet_Click(); }));
-    connect(cmdDelete, &QPushButton::clicked, this, guarded([this] { cmdDelete_Click(); }));
-    connect(cmdReadMaster, &QPushButton::clicked, this, guarded([this] { cmdReadMaster_Click(); }));
-    connect(cmdSaveMaster, &QPushButton::clicked, this, guarded([this] { cmdSaveMaster_Click(); }));
+    connectGuarded(cmdSet, &QPushButton::clicked, this, &frmPrgSyukujitu::cmdSet_Click);
+    connectGuarded(cmdDelete, &QPushButton::clicked, this, &frmPrgSyukujitu::cmdDelete_Click);
+    connectGuarded(cmdReadMaster, &QPushButton::clicked, this, &frmPrgSyukujitu::cmdReadMaster_Click);
+    connectGuarded(cmdSaveMaster, &QPushButton::clicked, this, &frmPrgSyukujitu::cmdSaveMaster_Click);
     for (QRadioButton *option : optSyukujitu)
         connect(option, &QRadioButton::clicked, this, &frmPrgSyukujitu::optSyukujitu_Click);
     connect(txtComment, &QLineEdit::textChanged, this, &frmPrgSyukujitu::txtComment_Change);
@@ -194,7 +186,7 @@ void frmPrgSyukujitu::Form_Load()
     PaletteHost host;
     host.form = this;
     host.paintAreas = {picSyukujitu};
-    frmInputPattern &palette = frmInputPattern::Get();
+    frmInputPattern &palette = *frmInputPattern::load();
     palette.msbFormIni(schNationalHoliday, host);
     sbReadSyukujitu();
     // National holidays carry no comment.
@@ -359,7 +351,12 @@ void frmPrgSyukujitu::paintBlock(int col1, int row1, int col2, int row2)
 
 void frmPrgSyukujitu::chkEditSyukujitu_Click()
 {
-    frmInputPattern &palette = frmInputPattern::Get();
+    frmInputPattern &palette = *frmInputPattern::load();
+    // The entry frame and the defaults buttons lie beyond the narrow window of the view mode:
+    // they are hidden with it, so nothing is left cut at its edge.
+    for (QWidget *editOnly : {static_cast<QWidget *>(fmeSet), static_cast<QWidget *>(cmdSaveMaster),
+                              static_cast<QWidget *>(cmdReadMaster)})
+        editOnly->setVisible(chkEditSyukujitu->isChecked());
     if (!chkEditSyukujitu->isChecked()) {
         setFixedWidth(chkEditSyukujitu->geometry().right() + 1 + kMargin);
         mfGridGestures = true;
@@ -404,9 +401,9 @@ void frmPrgSyukujitu::Form_Unload()
     if (mfUnloaded)
         return;
     mfUnloaded = true;
-    if (frmInputPattern::isLoaded()) {
-        frmInputPattern::Get().chkComment->setEnabled(true);
-        frmInputPattern::Get().cboComment1->setEnabled(true);
+    if (frmInputPattern::loaded()) {
+        frmInputPattern::load()->chkComment->setEnabled(true);
+        frmInputPattern::load()->cboComment1->setEnabled(true);
     }
     returnToYear(mfPatternChanged, mfListChanged);
 }
@@ -666,3 +663,7 @@ void frmPrgSyukujitu::cmdSaveMaster_Click()
         gsbSaveSyukujituDefaults(gState().gsAppPath + QStringLiteral("/Master.dat"), yearScreen()->project().path());
     });
 }
+
+int frmPrgSyukujitu::printMode() const { return pmNationalHoliday; }
+
+bool frmPrgSyukujitu::paletteAfterPrint() const { return !fmeSet->isEnabled(); }

@@ -72,6 +72,9 @@ private:
 
     void gridClick(SpreadGrid *grid, int col, int row) override;
     void gridBlock(SpreadGrid *grid, int col1, int row1, int col2, int row2) override;
+    int printMode() const override;
+    // The palette stays hidden while the entry frame is in use.
+    bool paletteAfterPrint() const override;
     void paintBlock(int col1, int row1, int col2, int row2);
 
     void sbReadSyukujitu();

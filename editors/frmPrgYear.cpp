@@ -1,5 +1,6 @@
 #include "editors/frmPrgYear.h"
 
+#include "core/ScreenKit.h"
 #include "editors/CalendarEditor.h"
 #include "editors/frmPrgBase.h"
 #include "editors/frmPrgHoliday.h"
@@ -11,6 +12,8 @@
 #include "core/mdlSub.h"
 #include "platform/SpreadGrid.h"
 #include "platform/Twips.h"
+#include "editors/PrintBehindPalette.h"
+#include "printing/frmSetPrinter.h"
 #include "schedule/frmInputPattern.h"
 #include "schedule/mdlPalette.h"
 #include "schedule/mdlYearSchedule.h"
@@ -18,10 +21,12 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 
 namespace {
 
@@ -30,20 +35,6 @@ constexpr int kMonthWidth = 3855;
 constexpr int kMonthHeight = 3495;
 constexpr int kMonthsLeft = 120;
 constexpr int kMonthsTop = 600;
-
-template <typename W>
-W *control(QWidget *parent, const QString &name, const QRect &twips, const QString &text = {})
-{
-    auto *widget = new W(parent);
-    widget->setObjectName(name);
-    widget->setGeometry(Twips::toPixels(twips.x(), twips.y(), twips.width(), twips.height()));
-    if constexpr (requires { widget->setText(text); })
-        if (!text.isEmpty())
-            widget->setText(text);
-    return widget;
-}
-
-QString indexed(const char *name, int index) { return QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(index); }
 
 void setMainPointer(bool busy)
 {
@@ -60,25 +51,21 @@ frmPrgYear::frmPrgYear()
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     const int width = 2 * kMonthsLeft + 3 * kMonthWidth;
     const int height = kMonthsTop + 2 * kMonthHeight + 1000;
-    setFixedSize(Twips::toPixels(width), Twips::toPixels(height));
+    setFormSize(this, width, height);
 
-    lblToolBar[0] = control<QLabel>(this, indexed("lblToolBar", 0), {120, 180, 900, 240}, QStringLiteral("ジャンプ："));
-    cboYear = control<QComboBox>(this, QStringLiteral("cboYear"), {1020, 120, 1380, 330});
+    lblToolBar[0] = named(new QLabel(QStringLiteral("ジャンプ："), this), indexedName("lblToolBar", 0), Twips::toPixels({120, 180, 900, 240}));
+    cboYear = named(new QComboBox(this), "cboYear", Twips::toPixels({1020, 120, 1380, 330}));
     cboYear->setToolTip(QStringLiteral("表示したい年を選択してください。"));
-    cboMonth = control<QComboBox>(this, QStringLiteral("cboMonth"), {2460, 120, 1020, 330});
+    cboMonth = named(new QComboBox(this), "cboMonth", Twips::toPixels({2460, 120, 1020, 330}));
     cboMonth->setToolTip(QStringLiteral("表示したい月を選択してください。"));
-    cmdBeforeMonth = control<QPushButton>(this, QStringLiteral("cmdBeforeMonth"), {3600, 90, 1275, 390},
-                                          QStringLiteral("前の６ヶ月"));
+    cmdBeforeMonth = named(new QPushButton(QStringLiteral("前の６ヶ月"), this), "cmdBeforeMonth", Twips::toPixels({3600, 90, 1275, 390}));
     cmdBeforeMonth->setToolTip(QStringLiteral("前の６ヶ月分を表示します。"));
-    cmdToday = control<QPushButton>(this, QStringLiteral("cmdToday"), {4920, 90, 1995, 390}, QStringLiteral("今日"));
+    cmdToday = named(new QPushButton(QStringLiteral("今日"), this), "cmdToday", Twips::toPixels({4920, 90, 1995, 390}));
     cmdToday->setToolTip(QStringLiteral("今月から６ヶ月分を表示します。"));
-    cmdNextMonth = control<QPushButton>(this, QStringLiteral("cmdNextMonth"), {6960, 90, 1275, 390},
-                                        QStringLiteral("次の６ヶ月"));
+    cmdNextMonth = named(new QPushButton(QStringLiteral("次の６ヶ月"), this), "cmdNextMonth", Twips::toPixels({6960, 90, 1275, 390}));
     cmdNextMonth->setToolTip(QStringLiteral("次の６ヶ月分を表示します。"));
-    lblToolBar[1] = control<QLabel>(this, indexed("lblToolBar", 1), {8520, 150, 1920, 270},
-                                    QStringLiteral("特定日スケジュール："));
-    cmdAllDelete = control<QPushButton>(this, QStringLiteral("cmdAllDelete"), {10500, 90, 1140, 390},
-                                        QStringLiteral("全て削除"));
+    lblToolBar[1] = named(new QLabel(QStringLiteral("特定日スケジュール："), this), indexedName("lblToolBar", 1), Twips::toPixels({8520, 150, 1920, 270}));
+    cmdAllDelete = named(new QPushButton(QStringLiteral("全て削除"), this), "cmdAllDelete", Twips::toPixels({10500, 90, 1140, 390}));
     cmdAllDelete->setToolTip(QStringLiteral("登録されているすべての特定日スケジュールを削除します。"));
 
     QFont caption = font();
@@ -87,59 +74,41 @@ frmPrgYear::frmPrgYear()
     for (int g = 0; g < kYearGrids; ++g) {
         const QRect place(kMonthsLeft + (g % 3) * kMonthWidth, kMonthsTop + (g / 3) * kMonthHeight, kMonthWidth,
                           kMonthHeight);
-        fraMonth[g] = control<QGroupBox>(this, indexed("fraMonth", g), place);
+        fraMonth[g] = named(new QGroupBox(this), indexedName("fraMonth", g), Twips::toPixels(place));
         fraMonth[g]->setFont(caption);
-        sstMonth[g] = control<SpreadGrid>(fraMonth[g], indexed("sstMonth", g), {135, 270, 3600, 3120});
-        lblZoom[g] = control<QLabel>(fraMonth[g], indexed("lblZoom", g), {0, 0, 1680, 225});
+        // The month's heading, the frame's bold title, stands whole above the weekday row.
+        const QRect grid = Twips::toPixels({135, 270, 3600, 3120});
+        const int headingBottom = QFontMetrics(caption).height() + 2;
+        sstMonth[g] = named(new SpreadGrid(fraMonth[g]), indexedName("sstMonth", g),
+                            grid.adjusted(0, std::max(0, headingBottom - grid.top()), 0, 0));
+        lblZoom[g] = named(new QLabel(fraMonth[g]), indexedName("lblZoom", g), Twips::toPixels({0, 0, 1680, 225}));
     }
 
     const int bottom = kMonthsTop + 2 * kMonthHeight + 120;
-    fraPrgTunen = control<QGroupBox>(this, QStringLiteral("fraPrgTunen"), {120, bottom, 6240, 780});
+    fraPrgTunen = named(new QGroupBox(this), "fraPrgTunen", Twips::toPixels({120, bottom, 6240, 780}));
     fraPrgTunen->setTitle(QStringLiteral("通年スケジュール登録"));
     const char *editors[] = {"週間スケジュール", "祝日スケジュール", "休日スケジュール"};
     const char *editorTips[] = {"", "祝日スケジュールを登録します。", "休日スケジュールを登録します。"};
     for (int i = 0; i < 3; ++i) {
-        cmdShowPrgTunen[i] = control<QPushButton>(fraPrgTunen, indexed("cmdShowPrgTunen", i),
-                                                  {120 + i * 2040, 270, 1920, 420}, QString::fromUtf8(editors[i]));
+        cmdShowPrgTunen[i] = named(new QPushButton(QString::fromUtf8(editors[i]), fraPrgTunen),
+                                   indexedName("cmdShowPrgTunen", i), Twips::toPixels({120 + i * 2040, 270, 1920, 420}));
         cmdShowPrgTunen[i]->setToolTip(QString::fromUtf8(editorTips[i]));
     }
-    // Printing is not part of this program: the button is there, and stays disabled.
-    cmdPrint = control<QPushButton>(this, QStringLiteral("cmdPrint"), {width - 2760, bottom + 270, 1200, 420},
-                                    QStringLiteral("印刷"));
+    cmdPrint = named(new QPushButton(QStringLiteral("印刷"), this), "cmdPrint", Twips::toPixels({width - 2760, bottom + 270, 1200, 420}));
     cmdPrint->setToolTip(QStringLiteral("特定日スケジュール一覧を印刷します。"));
-    cmdPrint->setEnabled(false);
-    cmdBack = control<QPushButton>(this, QStringLiteral("cmdBack"), {width - 1440, bottom + 270, 1200, 420},
-                                   QStringLiteral("戻る"));
+    connectGuarded(cmdPrint, &QPushButton::clicked, this, &frmPrgYear::cmdPrint_Click);
+    cmdBack = named(new QPushButton(QStringLiteral("戻る"), this), "cmdBack", Twips::toPixels({width - 1440, bottom + 270, 1200, 420}));
     cmdBack->setToolTip(QStringLiteral("メニュー画面に戻ります。"));
-    cmdHelp = control<QPushButton>(this, QStringLiteral("cmdHelp"), {width - 4080, bottom + 270, 1200, 420},
-                                   QStringLiteral("ヘルプ"));
+    cmdHelp = named(new QPushButton(QStringLiteral("ヘルプ"), this), "cmdHelp", Twips::toPixels({width - 4080, bottom + 270, 1200, 420}));
     cmdHelp->hide();
     connect(cmdHelp, &QPushButton::clicked, this, &frmPrgYear::cmdHelp_Click);
 
-    picLoadMessage = control<QWidget>(this, QStringLiteral("picLoadMessage"), {width / 2 - 1800, height / 2 - 450, 3600, 900});
+    picLoadMessage = named(new QWidget(this), "picLoadMessage", Twips::toPixels({width / 2 - 1800, height / 2 - 450, 3600, 900}));
     picLoadMessage->setAutoFillBackground(true);
-    lblLoadMessage = control<QLabel>(picLoadMessage, QStringLiteral("lblLoadMessage"), {0, 0, 3600, 900});
+    lblLoadMessage = named(new QLabel(picLoadMessage), "lblLoadMessage", Twips::toPixels({0, 0, 3600, 900}));
     lblLoadMessage->setAlignment(Qt::AlignCenter);
 
-    YearScreenControls c;
-    c.form = this;
-    c.fraMonth = fraMonth;
-    c.sstMonth = sstMonth;
-    c.lblZoom = lblZoom;
-    c.cboYear = cboYear;
-    c.cboMonth = cboMonth;
-    c.cmdToday = cmdToday;
-    c.cmdBeforeMonth = cmdBeforeMonth;
-    c.cmdNextMonth = cmdNextMonth;
-    c.cmdAllDelete = cmdAllDelete;
-    c.fraPrgTunen = fraPrgTunen;
-    c.cmdShowPrgTunen = cmdShowPrgTunen;
-    c.lblToolBar_1 = lblToolBar[1];
-    c.picLoadMessage = picLoadMessage;
-    c.lblLoadMessage = lblLoadMessage;
-    c.cmdBack = cmdBack;
-    c.cmdHelp = cmdHelp;
-    mScreen = new YearScreen(c);
+    mScreen = new YearScreen(gfnYearScreenControls(*this));
     mScreen->gdbSchedule = &gdbSchedule;
     mScreen->baseEditors = this;
     mScreen->connectEvents(true);
@@ -156,7 +125,6 @@ frmPrgYear *frmPrgYear::openFromMenu()
 {
     frmPrgYear *form = load();
     showChildWindow(form);
-    CalendarEditor::removeSystemButtons(form);
     if (!form->Form_Load()) {
         childWindowFrame(form)->close();
         return nullptr;
@@ -176,7 +144,7 @@ bool frmPrgYear::Form_Load()
     gsbOpenDatabase(gdbSchedule, gState().gsAppPath + QStringLiteral("/QVR-PC.dat"));
     bool loaded = false;
     gsbRunGuarded([&] {
-        frmInputPattern::Get().Form_Load(gdbSchedule, mScreen->paletteHost());
+        frmInputPattern::load()->Form_Load(gdbSchedule, mScreen->paletteHost());
         gsbFillYearList(*mScreen);
         loaded = true;
     });
@@ -213,6 +181,8 @@ void frmPrgYear::keyReleaseEvent(QKeyEvent *event)
 
 // The help button has nothing to show.
 void frmPrgYear::cmdHelp_Click() {}
+
+void frmPrgYear::cmdPrint_Click() { gsbPrintBehindPalette(*this, pmSpecialDay); }
 
 void frmPrgYear::showBaseEditor(int index)
 {

@@ -60,6 +60,7 @@ private slots:
     bool Form_Load();
     void Form_Unload();
     void cmdHelp_Click();
+    void cmdPrint_Click();
 
 private:
     void showBaseEditor(int index) override;

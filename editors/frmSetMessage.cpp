@@ -3,6 +3,7 @@
 #include "core/CommentPickList.h"
 #include "core/MainWindowRef.h"
 #include "core/ProgramState.h"
+#include "core/ScreenKit.h"
 #include "core/mdlErrorReport.h"
 #include "core/mdlInput.h"
 #include "core/mdlInputText.h"
@@ -34,8 +35,6 @@
 
 namespace {
 
-frmSetMessage *theInstance = nullptr;
-
 constexpr int kChimeTab = 0;
 constexpr int kMessageTab = 1;
 
@@ -65,7 +64,7 @@ int labelColumn(int tab) { return nameColumn(tab) + 1; }
 
 SpreadGrid *soundGrid(QWidget *page, int tab)
 {
-    auto *grid = named(new SpreadGrid(page), tab == kChimeTab ? "sstSource_0" : "sstSource_1", {4, 4, 520, 360});
+    auto *grid = named(new SpreadGrid(page), tab == kChimeTab ? "sstSource_0" : "sstSource_1", {4, 4, 520, 350});
     const QStringList captions = tab == kChimeTab
                                      ? QStringList{QStringLiteral("ch"), QStringLiteral("回数"),
                                                    QStringLiteral("チャイム"), QStringLiteral("装置表示")}
@@ -93,32 +92,29 @@ SpreadGrid *soundGrid(QWidget *page, int tab)
 
 frmSetMessage *frmSetMessage::openFromMenu()
 {
-    auto *screen = new frmSetMessage;
+    frmSetMessage *screen = load();
     showChildWindow(screen);
     screen->Form_Load();
     return screen;
 }
 
-frmSetMessage *frmSetMessage::loaded() { return theInstance; }
-
 frmSetMessage::frmSetMessage()
     : tabSource(named(new QTabWidget(this), "tabSource", {10, 10, 540, 470})),
       fraSet(named(new QGroupBox(QStringLiteral("登録"), this), "fraSet", {560, 10, 320, 400}))
 {
-    theInstance = this;
     setObjectName(QStringLiteral("frmSetMessage"));
     setWindowTitle(QStringLiteral("チャイム、メッセージ"));
-    resize(890, 490);
+    setFormSize(this, 13350, 7350);
 
     for (int tab : {kChimeTab, kMessageTab}) {
         auto *page = new QWidget;
         sstSource[tab] = soundGrid(page, tab);
-        auto *legend = namedLabel(page, tab == kChimeTab ? "lblLegend_0" : "lblLegend_1", kLegend, {4, 370, 520, 36});
+        auto *legend = namedLabel(page, tab == kChimeTab ? "lblLegend_0" : "lblLegend_1", kLegend, {4, 358, 520, 36});
         legend->setWordWrap(true);
         if (tab == kChimeTab)
             namedLabel(page, "lblHint",
                        QStringLiteral("１～１５チャンネルは固定チャイムです。\n１６～３０チャンネルは任意に録音できます。"),
-                       {4, 406, 520, 34});
+                       {4, 394, 520, 34});
         tabSource->addTab(page, tab == kChimeTab ? QStringLiteral("チャイム") : QStringLiteral("メッセージ"));
         sstSource[tab]->installEventFilter(this);
         connect(sstSource[tab], &SpreadGrid::MouseUp, this, [this, tab] { sstSource_Release(tab, true); });
@@ -155,26 +151,21 @@ frmSetMessage::frmSetMessage()
                                                             txtCommentQvr, txtChmRepeat, cmdDelete})
         watched->installEventFilter(this);
 
-    const auto guarded = [this](void (frmSetMessage::*handler)()) {
-        return [this, handler] { gsbRunGuarded([&] { (this->*handler)(); }); };
-    };
-    connect(tabSource, &QTabWidget::currentChanged, this, [this](int tab) { gsbRunGuarded([&] { tabSource_Click(tab); }); });
+    connectGuarded(tabSource, &QTabWidget::currentChanged, this, [this](int tab) { tabSource_Click(tab); });
     connect(tabSource->tabBar(), &QTabBar::tabBarClicked, this, [this] {
         QTimer::singleShot(0, this, [this] { gsbSetFocusSafe(shownGrid()); });
     });
-    connect(txtCh, &QLineEdit::textChanged, this, guarded(&frmSetMessage::txtCh_Change));
+    connectGuarded(txtCh, &QLineEdit::textChanged, this, &frmSetMessage::txtCh_Change);
     connect(txtChmRepeat, &QLineEdit::textChanged, this, &frmSetMessage::txtChmRepeat_Change);
-    connect(cmdSet, &QPushButton::clicked, this, guarded(&frmSetMessage::cmdSet_Click));
-    connect(cmdDelete, &QPushButton::clicked, this, guarded(&frmSetMessage::cmdDelete_Click));
+    connectGuarded(cmdSet, &QPushButton::clicked, this, &frmSetMessage::cmdSet_Click);
+    connectGuarded(cmdDelete, &QPushButton::clicked, this, &frmSetMessage::cmdDelete_Click);
     connect(cmdBack, &QPushButton::clicked, this, &frmSetMessage::cmdBack_Click);
-    connect(cmdPrint, &QPushButton::clicked, this, guarded(&frmSetMessage::cmdPrint_Click));
+    connectGuarded(cmdPrint, &QPushButton::clicked, this, &frmSetMessage::cmdPrint_Click);
 }
 
 frmSetMessage::~frmSetMessage()
 {
     gsbWheelUnhook();
-    if (theInstance == this)
-        theInstance = nullptr;
 }
 
 void frmSetMessage::Form_Load()

@@ -1,4 +1,6 @@
 #pragma once
+
+#include "core/SingleInstance.h"
 // The chime and message register: for each chime channel 1-31 and message channel 1-99 its
 // name, the label the unit displays and, for a chime, how many times it sounds. A child window
 // of the main window, opened from the main menu's first button; the main menu comes back when
@@ -23,13 +25,11 @@ class QSpinBox;
 class QTabWidget;
 class SpreadGrid;
 
-class frmSetMessage : public QWidget {
+class frmSetMessage : public QWidget, public SingleInstance<frmSetMessage> {
     Q_OBJECT
 public:
     // The main menu's opener: shows the screen as a child window and loads it.
     static frmSetMessage *openFromMenu();
-    // The open instance, or null.
-    static frmSetMessage *loaded();
 
     frmSetMessage();
     ~frmSetMessage() override;

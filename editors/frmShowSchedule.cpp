@@ -3,12 +3,16 @@
 #include "core/Cp932.h"
 #include "core/MainWindowRef.h"
 #include "core/ProgramState.h"
+#include "core/ScreenKit.h"
 #include "core/mdlDisplayText.h"
 #include "core/mdlErrorReport.h"
 #include "core/mdlSub.h"
 #include "editors/mdlShowSchedule.h"
 #include "platform/SpreadGrid.h"
 #include "platform/SystemBeep.h"
+#include "platform/Twips.h"
+#include "printing/frmSetPrinter.h"
+#include "printing/mdlPrintSetting.h"
 #include "schedule/YearGridCells.h"
 #include "schedule/mdlCalendar.h"
 
@@ -41,13 +45,6 @@ constexpr int kTotalTop = kGridTop + kGridHeight + 4;
 constexpr int kTotalHeight = 2 * 20 + 4;
 constexpr int kFormWidth = kMonthLeft + kShownMonths * kMonthStep + 36;
 constexpr int kBottomTop = kTotalTop + kTotalHeight + 8;
-
-template <class Widget>
-Widget *named(Widget *widget, const QString &name)
-{
-    widget->setObjectName(name);
-    return widget;
-}
 
 void setFixedGrid(SpreadGrid &grid)
 {
@@ -131,7 +128,7 @@ frmShowSchedule::frmShowSchedule(std::function<QDate()> clock) : m_clock(std::mo
     setObjectName(QStringLiteral("frmShowSchedule"));
     setWindowTitle(QStringLiteral("年間スケジュール表"));
     buildControls();
-    setFixedSize(kFormWidth, kBottomTop + 64);
+    setFormSize(this, kFormWidth * Twips::PerPixel, (kBottomTop + 64) * Twips::PerPixel);
 }
 
 frmShowSchedule::~frmShowSchedule() { gsbCloseDatabase(gdbSchedule); }
@@ -225,11 +222,10 @@ void frmShowSchedule::buildControls()
     connect(cmdBeforeMonth, &QPushButton::clicked, this, [this] { gsbRunGuarded([this] { cmdBeforeMonth_Click(); }); });
     connect(cmdNextMonth, &QPushButton::clicked, this, [this] { gsbRunGuarded([this] { cmdNextMonth_Click(); }); });
 
-    // Printing is not part of this program: the button is there but stays disabled.
     cmdPrint = named(new QPushButton(QStringLiteral("印刷"), this), QStringLiteral("cmdPrint"));
     cmdPrint->setToolTip(QStringLiteral("年間スケジュール表一覧を印刷します。"));
     cmdPrint->setGeometry(kFormWidth - 196, kBottomTop + 16, 90, 36);
-    cmdPrint->setEnabled(false);
+    connectGuarded(cmdPrint, &QPushButton::clicked, this, [] { gsbShowPrintSetting(pmAnnualSchedule, 0); });
     cmdBack = named(new QPushButton(QStringLiteral("戻る"), this), QStringLiteral("cmdBack"));
     cmdBack->setToolTip(QStringLiteral("メニュー画面に戻ります。"));
     cmdBack->setGeometry(kFormWidth - 100, kBottomTop + 16, 90, 36);

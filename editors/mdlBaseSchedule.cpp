@@ -64,13 +64,13 @@ std::vector<StoredCell> gfnReadBaseCells(Database &gdbSchedule, BaseGridKind kin
     return cells;
 }
 
-CellWriteResult gfnWriteBaseCells(Database &gdbSchedule, BaseGridKind kind, const CellBlock &block, bool registering,
-                                  int pattern, const QString &comment)
+bool gfnWriteBaseCells(Database &gdbSchedule, BaseGridKind kind, const CellBlock &block, bool registering,
+                       int pattern, const QString &comment, const CellWritten &written)
 {
-    CellWriteResult result;
+    bool missingRow = false;
     Recordset rows(gdbSchedule, QStringLiteral("tblBase"), gridRows(kind));
     forEachCell(block, [&](int row, int col) {
-        if (result.missingRow)
+        if (missingRow)
             return;
         const BaseKey key = cellKey(kind, row, col);
         const bool found = findCell(rows, key);
@@ -83,13 +83,13 @@ CellWriteResult gfnWriteBaseCells(Database &gdbSchedule, BaseGridKind kind, cons
                 rows.setValue(QStringLiteral("fldWeekNo"), key.weekNo);
                 rows.setValue(QStringLiteral("fldWeek"), key.week);
             } else {
-                result.missingRow = true;
+                missingRow = true;
                 return;
             }
             rows.setValue(QStringLiteral("fldComment"), comment);
             rows.setValue(QStringLiteral("fldPattern"), pattern);
             rows.update();
-            result.written.push_back({row, col, comment});
+            written({row, col, comment});
             return;
         }
         if (!found)
@@ -102,7 +102,7 @@ CellWriteResult gfnWriteBaseCells(Database &gdbSchedule, BaseGridKind kind, cons
             rows.setValue(QStringLiteral("fldPattern"), 0);
             rows.update();
         }
-        result.written.push_back({row, col, QString()});
+        written({row, col, QString()});
     });
-    return result;
+    return !missingRow;
 }

@@ -22,8 +22,9 @@ enum BaseGridKind {
 std::vector<StoredCell> gfnReadBaseCells(Database &gdbSchedule, BaseGridKind kind);
 
 // Paints a block of a grid, cell by cell in row-major order, each cell's row found and written
-// at once. Register: the pattern and comment go into the cell's row (an n-th Saturday row is
-// added when missing). Erase: a permanent row gets pattern 0 ("OFF") and no comment, an n-th
-// Saturday row is deleted; a cell without a row is skipped.
-CellWriteResult gfnWriteBaseCells(Database &gdbSchedule, BaseGridKind kind, const CellBlock &block,
-                                  bool registering, int pattern, const QString &comment);
+// at once and then passed to `written`. Register: the pattern and comment go into the cell's row
+// (an n-th Saturday row is added when missing). Erase: a permanent row gets pattern 0 ("OFF")
+// and no comment, an n-th Saturday row is deleted; a cell without a row is skipped. False when
+// a register met a cell whose permanent row is gone: writing stopped there.
+bool gfnWriteBaseCells(Database &gdbSchedule, BaseGridKind kind, const CellBlock &block, bool registering,
+                       int pattern, const QString &comment, const CellWritten &written);

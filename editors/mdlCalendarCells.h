@@ -4,6 +4,7 @@
 // data rows and columns, from 1.
 
 #include <QString>
+#include <functional>
 #include <vector>
 
 struct CellBlock {
@@ -28,10 +29,9 @@ struct WrittenCell {
     QString comment;
 };
 
-struct CellWriteResult {
-    std::vector<WrittenCell> written;   // in the order written
-    bool missingRow = false;            // a register met a cell whose permanent row is gone; writing stopped there
-};
+// Told of each cell as soon as its row is written or deleted, so a paint that fails part-way
+// still leaves the cells before the failure marked.
+using CellWritten = std::function<void(const WrittenCell &)>;
 
 // Every cell of a block in row-major order: each row from the first to the last column.
 template <typename Visit>

@@ -26,10 +26,9 @@ std::vector<StoredCell> gfnReadHolidayCells(Database &gdbSchedule)
     return cells;
 }
 
-CellWriteResult gfnWriteHolidayCells(Database &gdbSchedule, const CellBlock &block, bool registering, int pattern,
-                                     const QString &comment)
+void gfnWriteHolidayCells(Database &gdbSchedule, const CellBlock &block, bool registering, int pattern,
+                          const QString &comment, const CellWritten &written)
 {
-    CellWriteResult result;
     Recordset rows(gdbSchedule, QStringLiteral("tblHoliday"));
     for (int month = std::max(block.row1, 1); month <= std::min(block.row2, 12); ++month) {
         const int lastDay = std::min(block.col2, gfniDaysInMonth(month, 0));
@@ -47,12 +46,11 @@ CellWriteResult gfnWriteHolidayCells(Database &gdbSchedule, const CellBlock &blo
                 rows.setValue(QStringLiteral("fldComment"), comment);
                 rows.setValue(QStringLiteral("fldPattern"), pattern);
                 rows.update();
-                result.written.push_back({month, day, comment});
+                written({month, day, comment});
             } else if (found) {
                 rows.remove();
-                result.written.push_back({month, day, QString()});
+                written({month, day, QString()});
             }
         }
     }
-    return result;
 }

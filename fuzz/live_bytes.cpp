@@ -11,6 +11,8 @@
 #include "live/TodayScheduleData.h"
 #include "live/UnitExportArea.h"
 #include "live/mdlShiftPause.h"
+#include "live/mdlUtilDayStep.h"
+#include "live/mdlUtilMenu.h"
 #include "schedule/UnitShiftMarks.h"
 
 #include <cstdlib>
@@ -65,6 +67,22 @@ void shiftPause(const QByteArray &frame)
         std::abort();
 }
 
+// The unit-data views read the same table without refusing anything: damaged records are left
+// out, and the day's shift and pause are found among the rest.
+void shiftPauseView(const QByteArray &frame)
+{
+    const ShiftPauseReading view{true, true};
+    const auto shifts = sbReadShiftPauseTable(frame, ShiftPauseList::Shifts, view);
+    const auto pauses = sbReadShiftPauseTable(frame, ShiftPauseList::Pauses, view);
+    if (shifts.size() > 10 || pauses.size() > 10)
+        std::abort();
+    const QByteArrayView table = QByteArrayView(frame).sliced(qMin<qsizetype>(kShiftPauseFrameTable, frame.size()));
+    const QDate day = shifts.empty() ? QDate(2024, 3, 5) : QDate::fromString(shifts.front().date, QStringLiteral("yyyy/MM/dd"));
+    const DayUpDown upDown = sbReadDayUpDown(table, day);
+    if (!shifts.empty() && !upDown.found)
+        std::abort();
+}
+
 void exportArea(const QByteArray &area)
 {
     QByteArray file(UnitExport::Info, char(0xFF));
@@ -84,6 +102,14 @@ void exportArea(const QByteArray &area)
         todayBlock(gfnExportRange(file, UnitExport::Today, TodayBlock::Size).toByteArray());
     } catch (const QvrError &) {
     }
+    // What the view menu shows of it: values, or a QvrError for a field the file cannot give.
+    file.replace(0, 8, "QVR-X740");
+    if (gfnCheckUnitFile(file) != UnitFileCheck::Accepted)
+        std::abort();
+    try {
+        gfnUnitMenuValues(file);
+    } catch (const QvrError &) {
+    }
 }
 
 } // namespace
@@ -95,7 +121,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray bytes(reinterpret_cast<const char *>(data) + 1, qsizetype(size - 1));
     switch (data[0] % 4) {
     case 0: todayBlock(bytes); break;
-    case 1: shiftPause(bytes); break;
+    case 1:
+        shiftPause(bytes);
+        shiftPauseView(bytes);
+        break;
     case 2: exportArea(bytes); break;
     default:
         for (const UnitShiftMark &mark : gfnUnitShiftMarks(bytes))

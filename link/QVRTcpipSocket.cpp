@@ -279,6 +279,8 @@ void QVRTcpipSocket::raise(const LanReceiveEvent &ev)
         dump(m_receiver.lastSend(), true);
     if (!ev.logLine.isEmpty())
         gsbWriteDebugLog(ev.logLine);
+    if (ev.unitVersion != LanReceiveEvent::UnitVersion::Unchecked)
+        emit UnitVersionChecked(ev.unitVersion == LanReceiveEvent::UnitVersion::Supported);
     switch (ev.kind) {
     case Kind::Progress:
         emit ReceiveProgress(qint32(ev.bytesReceived), qint32(ev.bytesRemaining));

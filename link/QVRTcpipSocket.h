@@ -100,6 +100,9 @@ signals:
     void ReceiveDataError(qint16 Number, const QString &Description, const QByteArray &RecvData);
     void Error(qint16 Number, const QString &Description, qint32 sCode);
     void StateChange(qint16 State);
+    // The adapter tool's check of the unit's version: passed, or the unit is too old (raised
+    // before the refusal's Error).
+    void UnitVersionChecked(bool supported);
 
 private:
     void raiseOwnError(int number);

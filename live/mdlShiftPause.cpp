@@ -57,16 +57,23 @@ std::vector<ShiftPauseRecord> recordsOf(const std::vector<ShiftPauseRow> &rows, 
 
 } // namespace
 
-std::vector<ShiftPauseRow> sbReadShiftPauseTable(QByteArrayView frame, ShiftPauseList list)
+std::vector<ShiftPauseRow> sbReadShiftPauseTable(QByteArrayView frame, ShiftPauseList list, ShiftPauseReading reading)
 {
     const QByteArrayView table = frame.sliced(qMin<qsizetype>(kShiftPauseFrameTable, frame.size()));
     std::vector<ShiftPauseRow> rows;
     for (const ShiftPauseRecord &record : gfnShiftPauseRecords(table, list)) {
-        const QDateTime when =
-            gfndBytesToDate(QByteArrayView(reinterpret_cast<const char *>(record.when.data()), 7), true);
+        QDateTime when;
+        if (reading.skipDamaged) {
+            const std::optional<QDateTime> strict = gfnStrictRecordTime(record.when);
+            if (!strict)
+                continue;
+            when = *strict;
+        } else {
+            when = gfndBytesToDate(QByteArrayView(reinterpret_cast<const char *>(record.when.data()), 7), true);
+        }
         ShiftPauseRow row;
         row.date = when.toString(QStringLiteral("yyyy/MM/dd"));
-        row.time = when.toString(QStringLiteral("HH:mm"));
+        row.time = when.toString(reading.withSeconds ? QStringLiteral("HH:mm:ss") : QStringLiteral("HH:mm"));
         if (list == ShiftPauseList::Shifts) {
             row.kindText = kindText(record.kind);
             row.kind = QString::number(record.kind);

@@ -23,15 +23,24 @@ constexpr std::uint8_t cmdShiftSend = 0x54;
 // One row of a list grid, by its columns; a row with an empty date is an empty slot.
 struct ShiftPauseRow {
     QString date;      // 1: "yyyy/MM/dd"
-    QString time;      // 2: "HH:mm" (seconds are not shown)
+    QString time;      // 2: "HH:mm", or "HH:mm:ss" where seconds are shown
     QString kindText;  // 3, shifts: "繰上げ", "繰下げ" or "0x" and the kind in hexadecimal
     QString minutes;   // 4, shifts: decimal
     QString kind;      // 5, shifts: the kind as a decimal number
 };
 
+// How a table is read into rows: the live screen shows "HH:mm" and refuses a record the
+// calendar cannot hold; the unit-data views show seconds and leave out a damaged record (one
+// whose bytes are no BCD date and time).
+struct ShiftPauseReading {
+    bool withSeconds = false;
+    bool skipDamaged = false;
+};
+
 // The rows of one list of a received frame (the table from offset 21), up to its end mark.
-// A date-time the calendar cannot hold throws QvrError.
-std::vector<ShiftPauseRow> sbReadShiftPauseTable(QByteArrayView frame, ShiftPauseList list);
+// Unless damaged records are skipped, a date-time the calendar cannot hold throws QvrError.
+std::vector<ShiftPauseRow> sbReadShiftPauseTable(QByteArrayView frame, ShiftPauseList list,
+                                                 ShiftPauseReading reading = {});
 
 // Entries by date, then time; rows without a date after them all. Equal rows keep their order.
 void sbSortList(std::vector<ShiftPauseRow> &rows);

@@ -1,6 +1,7 @@
 #include "platform/Database.h"
 
 #include <QFileInfo>
+#include <climits>
 #include <sqlite3.h>
 
 namespace {
@@ -130,12 +131,30 @@ QVariant Statement::value(int column) const
     }
 }
 
-QVariant Statement::value(const QString &column) const
+int Statement::columnIndex(QAnyStringView column) const
 {
-    for (int i = 0; i < columnCount(); ++i)
-        if (columnName(i).compare(column, Qt::CaseInsensitive) == 0)
-            return value(i);
-    throw DbError(DbErrorNo::FieldNotFound, QStringLiteral("no such column: %1").arg(column));
+    if (!m_columnsMapped) {
+        for (int i = 0; i < columnCount(); ++i)
+            m_columns.add(columnName(i));
+        m_columnsMapped = true;
+    }
+    const int index = m_columns.indexOf(column);
+    if (index < 0)
+        throw DbError(DbErrorNo::FieldNotFound, QStringLiteral("no such column: %1").arg(column.toString()));
+    return index;
+}
+
+QVariant Statement::value(QAnyStringView column) const { return value(columnIndex(column)); }
+
+int Statement::intValue(QAnyStringView column) const
+{
+    const int index = columnIndex(column);
+    if (sqlite3_column_type(m_stmt, index) == SQLITE_INTEGER) {
+        const sqlite3_int64 number = sqlite3_column_int64(m_stmt, index);
+        if (number >= INT_MIN && number <= INT_MAX)
+            return int(number);
+    }
+    return value(index).toInt();
 }
 
 int Statement::columnCount() const { return sqlite3_column_count(m_stmt); }
@@ -170,7 +189,8 @@ void Database::open(const QString &path, Mode mode)
     close();
     if (mode != Mode::Create && !QFileInfo::exists(path))
         throw DbError(DbErrorNo::FileNotFound, QStringLiteral("file not found: %1").arg(path));
-    int flags = SQLITE_OPEN_FULLMUTEX;
+    // Every connection lives and dies on the thread that opened it.
+    int flags = SQLITE_OPEN_NOMUTEX;
     flags |= mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
     if (mode == Mode::Create)
         flags |= SQLITE_OPEN_CREATE;

@@ -3,6 +3,9 @@
 // Errors are thrown as DbError carrying the error number the rest of the program maps to its
 // messages (3024 missing file, 3051 file held or not writable, 3078 missing table, ...).
 
+#include "platform/ColumnMap.h"
+
+#include <QAnyStringView>
 #include <QString>
 #include <QVariant>
 #include <QStringList>
@@ -46,13 +49,20 @@ public:
 
     bool next();                            // steps to the next row; false at the end
     QVariant value(int column) const;
-    QVariant value(const QString &column) const;
+    // By name, case-insensitively; the names are mapped on the first such call.
+    QVariant value(QAnyStringView column) const;
+    // value(column).toInt(), without the detour through QVariant for a stored integer.
+    int intValue(QAnyStringView column) const;
     int columnCount() const;
     QString columnName(int column) const;
 
 private:
+    int columnIndex(QAnyStringView column) const;
+
     Database &m_db;
     sqlite3_stmt *m_stmt = nullptr;
+    mutable ColumnMap m_columns;
+    mutable bool m_columnsMapped = false;
 };
 
 class Database {

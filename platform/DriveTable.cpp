@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStandardPaths>
 #include <QThread>
@@ -130,12 +131,32 @@ bool contains(const QString &root, const QString &path)
     return path == root || root == QLatin1String("/") || path.startsWith(root + QLatin1Char('/'));
 }
 
+// Volume labels by block device, as udev publishes them ("\x20" and the like escaped).
+QMap<QString, QString> volumeLabels()
+{
+    QMap<QString, QString> labels;
+    const QDir folder(QStringLiteral("/dev/disk/by-label"));
+    for (const QFileInfo &link : folder.entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot)) {
+        static const QRegularExpression escaped(QStringLiteral("\\\\x([0-9A-Fa-f]{2})"));
+        QString label = link.fileName();
+        for (QRegularExpressionMatch m = escaped.match(label); m.hasMatch(); m = escaped.match(label))
+            label.replace(m.capturedStart(), m.capturedLength(), QChar(m.captured(1).toInt(nullptr, 16)));
+        labels.insert(link.canonicalFilePath(), label);
+    }
+    return labels;
+}
+
 QList<DriveInfo> systemDrives()
 {
     QFile file(QStringLiteral("/proc/self/mountinfo"));
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    return parseMountInfo(file.readAll(), QStringLiteral("/sys"));
+    QList<DriveInfo> list = parseMountInfo(file.readAll(), QStringLiteral("/sys"));
+    const QMap<QString, QString> labels = volumeLabels();
+    for (DriveInfo &d : list)
+        if (!d.device.isEmpty())
+            d.label = labels.value(QFileInfo(d.device).canonicalFilePath());
+    return list;
 }
 
 QList<DriveInfo> fakeTable()
@@ -146,6 +167,7 @@ QList<DriveInfo> fakeTable()
         DriveInfo d;
         d.root = cleanRoot(fake.folder);
         d.kind = fake.kind;
+        d.label = fake.label;
         // A test drive has the file system of the real drive its folder lives on.
         int longest = -1;
         for (const DriveInfo &s : system) {

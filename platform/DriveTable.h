@@ -30,6 +30,7 @@ struct DriveInfo {
     DriveKind kind = DriveKind::Unknown;
     QString device;   // block device ("/dev/sdb1"); empty for tmpfs, network and test drives
     QString fsType;   // "vfat", "ext4", ...
+    QString label;    // the volume's label, empty when it has none
 };
 
 struct DriveSpace {

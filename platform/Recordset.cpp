@@ -4,6 +4,8 @@ Recordset::Recordset(Database &db, const QString &table, const QString &tail, co
     : m_db(db), m_table(table)
 {
     m_fields = db.fieldNames(table);
+    for (const QString &field : m_fields)
+        m_columns.add(field);
     Statement statement(db, QStringLiteral("SELECT rowid, * FROM \"%1\" %2").arg(table, tail), params);
     while (statement.next()) {
         m_rowIds.push_back(statement.value(0).toLongLong());
@@ -50,12 +52,12 @@ bool Recordset::findFirst(const QString &field, const QVariant &value)
     return findFirst([index, value, this](const Recordset &) { return m_rows[m_pos][index] == value; });
 }
 
-int Recordset::fieldIndex(const QString &field) const
+int Recordset::fieldIndex(QAnyStringView field) const
 {
-    for (int i = 0; i < m_fields.size(); ++i)
-        if (m_fields[i].compare(field, Qt::CaseInsensitive) == 0)
-            return i;
-    throw DbError(DbErrorNo::FieldNotFound, QStringLiteral("no such column: %1.%2").arg(m_table, field));
+    const int index = m_columns.indexOf(field);
+    if (index < 0)
+        throw DbError(DbErrorNo::FieldNotFound, QStringLiteral("no such column: %1.%2").arg(m_table, field.toString()));
+    return index;
 }
 
 void Recordset::requireCurrent() const
@@ -64,7 +66,7 @@ void Recordset::requireCurrent() const
         throw DbError(DbErrorNo::NoCurrentRecord, QStringLiteral("no current record in %1").arg(m_table));
 }
 
-QVariant Recordset::value(const QString &field) const
+QVariant Recordset::value(QAnyStringView field) const
 {
     const int index = fieldIndex(field);
     if (m_pending != Pending::None)
@@ -88,7 +90,7 @@ void Recordset::edit()
     m_buffer = m_rows[m_pos];
 }
 
-void Recordset::setValue(const QString &field, const QVariant &value)
+void Recordset::setValue(QAnyStringView field, const QVariant &value)
 {
     if (m_pending == Pending::None)
         throw DbError(DbErrorNo::Other, QStringLiteral("setValue without addNew or edit on %1").arg(m_table));

@@ -34,12 +34,12 @@ public:
     bool findFirst(const QString &field, const QVariant &value);
     bool noMatch() const { return m_noMatch; }
 
-    QVariant value(const QString &field) const;
+    QVariant value(QAnyStringView field) const;
     QStringList fields() const { return m_fields; }
 
     void addNew();
     void edit();
-    void setValue(const QString &field, const QVariant &value);
+    void setValue(QAnyStringView field, const QVariant &value);
     // Writes the pending addNew/edit; after addNew the new row becomes the current row.
     void update();
     void cancelUpdate();
@@ -47,7 +47,7 @@ public:
     void remove();
 
 private:
-    int fieldIndex(const QString &field) const;
+    int fieldIndex(QAnyStringView field) const;
     void requireCurrent() const;
     bool findFrom(int first, const Criteria &criteria);
 
@@ -55,6 +55,7 @@ private:
     Database &m_db;
     QString m_table;
     QStringList m_fields;
+    ColumnMap m_columns;   // of m_fields
     std::vector<qint64> m_rowIds;
     std::vector<QVariantList> m_rows;
     int m_pos = 0;

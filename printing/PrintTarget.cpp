@@ -8,9 +8,13 @@
 namespace {
 constexpr double kTwipsPerInch = 1440.0;
 constexpr double kTwipsPerPoint = 20.0;
+// The CJK faces put the top of the em box 0.88 em above the baseline.
+constexpr double kEmAscent = 0.88;
 }
 
 int gfniRoundEven(double x) { return static_cast<int>(std::nearbyint(x)); }
+
+int gfniIntDiv(double a, double b) { return gfniRoundEven(a) / gfniRoundEven(b); }
 
 int gfniMmToTwips(int mm)
 {
@@ -55,13 +59,15 @@ QFont PrintTarget::font() const
     // Sized in logical units, so the font scales with the twips transform like everything else.
     font.setPixelSize(std::max(1, gfniRoundEven(m_fontPoints * kTwipsPerPoint)));
     font.setHintingPreference(QFont::PreferNoHinting);
+    font.setBold(m_bold);
     return font;
 }
 
-void PrintTarget::setFont(const QString &name, double points)
+void PrintTarget::setFont(const QString &name, double points, bool bold)
 {
     m_fontName = name;
     m_fontPoints = points;
+    m_bold = bold;
     if (m_painter.isActive())
         m_painter.setFont(font());
 }
@@ -100,14 +106,16 @@ double PrintTarget::textWidth(const QString &text) const
     return QFontMetricsF(font()).horizontalAdvance(text);
 }
 
-double PrintTarget::textHeight(const QString &) const { return QFontMetricsF(font()).height(); }
+double PrintTarget::textHeight(const QString &) const { return font().pixelSize(); }
+
+double PrintTarget::baselineOffset(double emTwips) { return kEmAscent * emTwips; }
 
 void PrintTarget::printText(double x, double y, const QString &text)
 {
     if (text.isEmpty())
         return;
     takePendingPage();
-    m_painter.drawText(QPointF(x, y + QFontMetricsF(font()).ascent()), text);
+    m_painter.drawText(QPointF(x, y + baselineOffset(font().pixelSize())), text);
 }
 
 void PrintTarget::line(double x, double y, double dx, double dy)

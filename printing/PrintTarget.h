@@ -4,6 +4,11 @@
 // device draws on; fonts are named and sized in points, lines are as wide as the job's line
 // width in device pixels. Layouts measure their texts here, so printer and preview lay out
 // alike.
+//
+// The pages were designed for a font whose line is exactly its em high, while the CJK faces
+// here reach about 1.45 em from ascent to descent. A text line is therefore measured as one em
+// high, and a text's top is the top of its em box, so rows sized from text heights keep the
+// height the pages were made for.
 
 #include <QColor>
 #include <QFont>
@@ -15,6 +20,9 @@ class QPaintDevice;
 
 // x taken to the nearest integer, halves to the even neighbour.
 int gfniRoundEven(double x);
+// The integer division of the page measures: both sides rounded (halves to even), the quotient
+// cut toward zero.
+int gfniIntDiv(double a, double b);
 // A length in whole millimetres as twips: mm × 56.7 (the single-precision factor) rounded.
 int gfniMmToTwips(int mm);
 
@@ -33,7 +41,7 @@ public:
     bool isActive() const { return m_painter.isActive(); }
     QPainter &painter() { return m_painter; }
 
-    void setFont(const QString &name, double points);
+    void setFont(const QString &name, double points, bool bold = false);
     QString fontName() const { return m_fontName; }
     double fontSize() const { return m_fontPoints; }
     void setLineWidth(int devicePixels);
@@ -42,7 +50,10 @@ public:
     void setTransparentText(bool transparent);
 
     double textWidth(const QString &text) const;
+    // One em of the current font, whatever the text.
     double textHeight(const QString &text) const;
+    // How far below a text's top its baseline lies, for a font of `emTwips`.
+    static double baselineOffset(double emTwips);
 
     // The text with its top-left corner at (x, y).
     void printText(double x, double y, const QString &text);
@@ -75,6 +86,7 @@ private:
     QPainter m_painter;
     QString m_fontName;
     double m_fontPoints = 9;
+    bool m_bold = false;
     int m_lineWidth = 1;
     bool m_begun = false;
     bool m_transparentText = true;

@@ -1,5 +1,6 @@
 #include "printing/frmPrintPreview.h"
 
+#include "core/ScreenKit.h"
 #include "core/mdlErrorReport.h"
 #include "platform/Twips.h"
 #include "printing/PrintJob.h"
@@ -17,13 +18,6 @@ namespace {
 // The paper sits this far inside the viewport at either end of a scroll range.
 constexpr int kBorder = 120;
 
-template <class Control>
-Control *placed(Control *control, const char *name, int left, int top, int width, int height)
-{
-    control->setObjectName(QLatin1String(name));
-    control->setGeometry(Twips::toPixels(left, top, width, height));
-    return control;
-}
 }
 
 frmPrintPreview::frmPrintPreview(PrintRunHost *host)
@@ -32,36 +26,33 @@ frmPrintPreview::frmPrintPreview(PrintRunHost *host)
     setObjectName(QStringLiteral("frmPrintPreview"));
     setWindowTitle(QStringLiteral("プレビュー"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setFixedSize(Twips::toPixels(12705), Twips::toPixels(10065));
+    setFormSize(this, 12705, 10065);
 
-    cmdPageBack = placed(new QPushButton(QStringLiteral("前のページ"), this), "cmdPageBack", 240, 50, 1215, 375);
-    cmdPageNext = placed(new QPushButton(QStringLiteral("次のページ"), this), "cmdPageNext", 1560, 50, 1215, 375);
-    cmdBack = placed(new QPushButton(QStringLiteral("閉じる"), this), "cmdBack", 2880, 50, 1215, 375);
+    cmdPageBack = named(new QPushButton(QStringLiteral("前のページ"), this), "cmdPageBack", Twips::toPixels(240, 50, 1215, 375));
+    cmdPageNext = named(new QPushButton(QStringLiteral("次のページ"), this), "cmdPageNext", Twips::toPixels(1560, 50, 1215, 375));
+    cmdBack = named(new QPushButton(QStringLiteral("閉じる"), this), "cmdBack", Twips::toPixels(2880, 50, 1215, 375));
     cmdBack->setDefault(true);
-    lblPage = placed(new QLabel(QStringLiteral("1/1"), this), "lblPage", 4800, 120, 570, 240);
+    lblPage = named(new QLabel(QStringLiteral("1/1"), this), "lblPage", Twips::toPixels(4800, 120, 570, 240));
     lblPage->setFrameStyle(QFrame::Box | QFrame::Plain);
-    picView = placed(new QWidget(this), "picView", 120, 480, 12255, 9255);
+    picView = named(new QWidget(this), "picView", Twips::toPixels(120, 480, 12255, 9255));
     picView->setAutoFillBackground(true);
     QPalette workspace = picView->palette();
     workspace.setColor(QPalette::Window, palette().color(QPalette::Dark));
     picView->setPalette(workspace);
-    picPaper = placed(new QLabel(picView), "picPaper", kBorder, kBorder, 11906, 16838);
+    picPaper = named(new QLabel(picView), "picPaper", Twips::toPixels(kBorder, kBorder, 11906, 16838));
     picPaper->setAutoFillBackground(true);
     QPalette paper = picPaper->palette();
     paper.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
     picPaper->setPalette(paper);
-    vsbPage = placed(new QScrollBar(Qt::Vertical, this), "vsbPage", 12360, 480, 255, 9255);
+    vsbPage = named(new QScrollBar(Qt::Vertical, this), "vsbPage", Twips::toPixels(12360, 480, 255, 9255));
     vsbPage->setRange(0, 1255);
     vsbPage->setSingleStep(314);
     vsbPage->setPageStep(1255);
-    hsbPage = placed(new QScrollBar(Qt::Horizontal, this), "hsbPage", 120, 9720, 12255, 255);
+    hsbPage = named(new QScrollBar(Qt::Horizontal, this), "hsbPage", Twips::toPixels(120, 9720, 12255, 255));
 
-    const auto guarded = [this](void (frmPrintPreview::*handler)()) {
-        return [this, handler] { gsbRunGuarded([&] { (this->*handler)(); }); };
-    };
-    connect(cmdPageNext, &QPushButton::clicked, this, guarded(&frmPrintPreview::cmdPageNext_Click));
-    connect(cmdPageBack, &QPushButton::clicked, this, guarded(&frmPrintPreview::cmdPageBack_Click));
-    connect(cmdBack, &QPushButton::clicked, this, guarded(&frmPrintPreview::cmdBack_Click));
+    connectGuarded(cmdPageNext, &QPushButton::clicked, this, &frmPrintPreview::cmdPageNext_Click);
+    connectGuarded(cmdPageBack, &QPushButton::clicked, this, &frmPrintPreview::cmdPageBack_Click);
+    connectGuarded(cmdBack, &QPushButton::clicked, this, &frmPrintPreview::cmdBack_Click);
     connect(vsbPage, &QScrollBar::valueChanged, this, &frmPrintPreview::vsbPage_Change);
     connect(hsbPage, &QScrollBar::valueChanged, this, &frmPrintPreview::hsbPage_Change);
 

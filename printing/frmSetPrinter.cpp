@@ -3,6 +3,7 @@
 #include "core/Cp932.h"
 #include "core/ProgramState.h"
 #include "core/QvrError.h"
+#include "core/ScreenKit.h"
 #include "core/frmMsgBox.h"
 #include "core/mdlErrorReport.h"
 #include "core/mdlInput.h"
@@ -15,9 +16,15 @@
 #include "platform/StdDialogs.h"
 #include "platform/SystemBeep.h"
 #include "printing/PrintTarget.h"
+#include "printing/mdlPrintBaseList.h"
 #include "printing/mdlPrintDeviceSettings.h"
+#include "printing/mdlPrintHolidayList.h"
 #include "printing/mdlPrintList.h"
+#include "printing/mdlPrintMonthCalendar.h"
 #include "printing/mdlPrintPattern.h"
+#include "printing/mdlPrintScheduleForm.h"
+#include "printing/mdlPrintSpecialDayList.h"
+#include "schedule/mdlMonthCalendar.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -28,18 +35,20 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 
 namespace {
-frmSetPrinter *theInstance = nullptr;
 std::function<QString()> fileNameSource;
 
 const QString kPortrait = QStringLiteral("縦方向");
 const QString kLandscape = QStringLiteral("横方向");
 const QString kGothic = QStringLiteral("ＭＳ ゴシック");
+const QString kCalendarTarget = QStringLiteral("カレンダー形式");
+const QString kReducedCalendarTarget = QStringLiteral("カレンダー形式（縮小）");
 
 // Job set-up: the stem of caption and title, and how the target and range groups look.
 struct JobSetup {
@@ -62,29 +71,18 @@ int pickerNumber(const QComboBox *picker)
     return text.left(digits).toInt();
 }
 
-template <class Control>
-Control *named(Control *control, const QString &name, QRect place)
-{
-    control->setObjectName(name);
-    control->setGeometry(place);
-    return control;
-}
-
 } // namespace
-
-frmSetPrinter *frmSetPrinter::loaded() { return theInstance; }
 
 void frmSetPrinter::setFileNameSource(std::function<QString()> source) { fileNameSource = std::move(source); }
 
 frmSetPrinter::frmSetPrinter(int printMode, QWidget *parent)
     : QDialog(parent), giPatternNo(gState().print.giPatternNo)
 {
-    theInstance = this;
     job.giPrintMode = printMode;
     job.fniPrintHeader = [this] { return fniPrintHeader(); };
     job.sbShowPrintProgress = [this](int iPage, int iPageCount) { sbShowPrintProgress(iPage, iPageCount); };
     setObjectName(QStringLiteral("frmSetPrinter"));
-    resize(560, 470);
+    setFormSize(this, 8400, 7050);
 
     fraPrinter = named(new QGroupBox(QStringLiteral("ﾌﾟﾘﾝﾀ"), this), QStringLiteral("fraPrinter"), {10, 10, 540, 80});
     new QLabel(QStringLiteral("プリンタ名："), fraPrinter);
@@ -147,34 +145,27 @@ frmSetPrinter::frmSetPrinter(int printMode, QWidget *parent)
     parts.bindBoxes();
     gsbBindKeyFilter(txtDayPattern, KeyFilterKind::DigitOnly);
     txtDayPattern->installEventFilter(this); // after the digit filter, so it sees the comma first
+    optObject[0]->installEventFilter(this);
     gsbBindSelectAllOnFocus(txtDayPattern);
 
-    const auto guarded = [this](void (frmSetPrinter::*handler)()) {
-        return [this, handler] { gsbRunGuarded([&] { (this->*handler)(); }); };
-    };
-    connect(cboPrinter, &QComboBox::currentIndexChanged, this,
-            [this](int index) { gsbRunGuarded([&] { cboPrinter_Click(index); }); });
+    connectGuarded(cboPrinter, &QComboBox::currentIndexChanged, this, [this](int index) { cboPrinter_Click(index); });
     for (int side = 0; side < 2; ++side) {
-        connect(cboYear[side], &QComboBox::activated, this, [this, side] { gsbRunGuarded([&] { cboYear_Click(side); }); });
-        connect(cboMonth[side], &QComboBox::activated, this, [this, side] { gsbRunGuarded([&] { cboMonth_Click(side); }); });
+        connectGuarded(cboYear[side], &QComboBox::activated, this, [this, side] { cboYear_Click(side); });
+        connectGuarded(cboMonth[side], &QComboBox::activated, this, [this, side] { cboMonth_Click(side); });
     }
     for (int i = 0; i < 3; ++i)
-        connect(optObject[i], &QRadioButton::clicked, this, [this, i] { gsbRunGuarded([&] { optObject_Click(i); }); });
-    connect(txtDayPattern, &QLineEdit::textEdited, this, guarded(&frmSetPrinter::txtDayPattern_Change));
-    connect(cmdPrint, &QPushButton::clicked, this, guarded(&frmSetPrinter::cmdPrint_Click));
-    connect(cmdPreview, &QPushButton::clicked, this, guarded(&frmSetPrinter::cmdPreview_Click));
-    connect(cmdBack, &QPushButton::clicked, this, guarded(&frmSetPrinter::cmdBack_Click));
-    connect(cmdSave, &QPushButton::clicked, this, guarded(&frmSetPrinter::cmdSave_Click));
-    connect(cmdProperty, &QPushButton::clicked, this, guarded(&frmSetPrinter::cmdProperty_Click));
+        connectGuarded(optObject[i], &QRadioButton::clicked, this, [this, i] { optObject_Click(i); });
+    connectGuarded(txtDayPattern, &QLineEdit::textEdited, this, &frmSetPrinter::txtDayPattern_Change);
+    connectGuarded(cmdPrint, &QPushButton::clicked, this, &frmSetPrinter::cmdPrint_Click);
+    connectGuarded(cmdPreview, &QPushButton::clicked, this, &frmSetPrinter::cmdPreview_Click);
+    connectGuarded(cmdBack, &QPushButton::clicked, this, &frmSetPrinter::cmdBack_Click);
+    connectGuarded(cmdSave, &QPushButton::clicked, this, &frmSetPrinter::cmdSave_Click);
+    connectGuarded(cmdProperty, &QPushButton::clicked, this, &frmSetPrinter::cmdProperty_Click);
 
     Form_Load();
 }
 
-frmSetPrinter::~frmSetPrinter()
-{
-    if (theInstance == this)
-        theInstance = nullptr;
-}
+frmSetPrinter::~frmSetPrinter() = default;
 
 void frmSetPrinter::Form_Load()
 {
@@ -190,7 +181,7 @@ void frmSetPrinter::Form_Load()
 
     const int startYear = gState().giStartYear;
     miLastYear = startYear + 9;
-    const QDate today = QDate::currentDate();
+    const QDate today = clock();
     const int thisYear = std::clamp(today.year(), startYear, miLastYear);
     for (int side = 0; side < 2; ++side) {
         for (int year = startYear; year <= miLastYear; ++year)
@@ -257,7 +248,7 @@ void frmSetPrinter::Form_Load()
         break;
     }
     case pmAnnualSchedule:
-        optObject[0]->setText(QStringLiteral("カレンダー形式"));
+        optObject[0]->setText(kCalendarTarget);
         optObject[0]->setToolTip(QStringLiteral("年間スケジュールをカレンダー形式で印刷します。"));
         optObject[1]->setText(QStringLiteral("スケジュール形式"));
         optObject[1]->setToolTip(QStringLiteral("年間スケジュールをスケジュール形式で印刷します。"));
@@ -310,6 +301,11 @@ bool frmSetPrinter::eventFilter(QObject *watched, QEvent *event)
         txtDayPattern_Change();
         return true;
     }
+    if (event->type() == QEvent::MouseButtonRelease && watched == optObject[0]) {
+        const auto *release = static_cast<QMouseEvent *>(event);
+        if (release->button() == Qt::RightButton && release->modifiers() == (Qt::ShiftModifier | Qt::ControlModifier))
+            gsbRunGuarded([&] { optObject_MouseUp(); });
+    }
     return QDialog::eventFilter(watched, event);
 }
 
@@ -349,6 +345,18 @@ void frmSetPrinter::optObject_Click(int index)
         const bool chosen = optObject[1]->isChecked();
         for (QWidget *control : std::initializer_list<QWidget *>{optMode[0], optMode[1], txtDayPattern, cmdDayPattern})
             control->setEnabled(chosen);
+    }
+}
+
+void frmSetPrinter::optObject_MouseUp()
+{
+    // The hidden switch between the month calendars and the reduced one.
+    if (job.giPrintMode == pmAnnualSchedule) {
+        job.giPrintMode = pmReducedCalendar;
+        optObject[0]->setText(kReducedCalendarTarget);
+    } else if (job.giPrintMode == pmReducedCalendar) {
+        job.giPrintMode = pmAnnualSchedule;
+        optObject[0]->setText(kCalendarTarget);
     }
 }
 
@@ -445,14 +453,29 @@ int frmSetPrinter::fniPrintHeader()
     return job.miMarginTop + 2 * h;
 }
 
+std::optional<frmSetPrinter::MonthRange> frmSetPrinter::printRange()
+{
+    if (optMode[1]->isChecked())
+        return MonthRange{pickerNumber(cboYear[0]), pickerNumber(cboYear[1]), pickerNumber(cboMonth[0]), pickerNumber(cboMonth[1])};
+    const int year = clock().year();
+    if (year < gState().giStartYear || year > miLastYear) {
+        frmMsgBox::ShowModeless(Cp932::toFullWidth(QString::number(year)) + QStringLiteral("年のデータはありません。"),
+                                mbiCritical, mbbOk, mbdFirst);
+        return std::nullopt;
+    }
+    return MonthRange{year, year, 1, 12};
+}
+
 bool frmSetPrinter::runLayout()
 {
-    // The layouts read the open project, opened for the run of the layout only.
-    const auto withProject = [](const auto &layout) {
+    // The layouts read the opening screen's database, opened for the run of the layout only.
+    const QString path = databasePath.isEmpty() ? gState().gsAppPath + QStringLiteral("/QVR-PC.dat") : databasePath;
+    const auto withProject = [&path](const auto &layout) {
         Database project;
-        gsbOpenDatabase(project, gState().gsAppPath + QStringLiteral("/QVR-PC.dat"));
+        gsbOpenDatabase(project, path);
         return layout(project);
     };
+    const bool school = gState().gfSchoolMode;
     switch (job.giPrintMode) {
     case pmChimeList:
         return withProject([this](Database &project) { return fnfPrintChimeList(job, project); });
@@ -470,12 +493,51 @@ bool frmSetPrinter::runLayout()
             return fnfPrintSelectedPatternPages(job, project, fnsSelectedPatternNumbers(txtDayPattern->text()));
         });
     case pmDeviceSettings:
-        return withProject([this](Database &project) { return fnfPrintDeviceSettings(job, project, gState().gfSchoolMode); });
+        return withProject([this, school](Database &project) { return fnfPrintDeviceSettings(job, project, school); });
     case pmPatternFixedTab:
     case pmPatternBgmTab:
         return withProject([this](Database &project) { return fnfPrintOnePatternPage(job, project, giPatternNo); });
     case pmErrorInfo:
         return false;
+    case pmMonthlyBase:
+        return withProject([this](Database &project) { return fnfPrintMonthlyBase(job, project); });
+    case pmWeeklyBase:
+        return withProject([this](Database &project) { return fnfPrintWeeklyBase(job, project); });
+    case pmNationalHoliday:
+        return withProject([this, school](Database &project) { return fnfPrintNationalHolidays(job, project, school); });
+    case pmHoliday:
+        return withProject([this](Database &project) { return fnfPrintHolidays(job, project); });
+    case pmSpecialDay:
+    case pmAnnualSchedule:
+    case pmReducedCalendar: {
+        const std::optional<MonthRange> range = printRange();
+        if (!range)
+            return false;
+        const auto [firstYear, lastYear, firstMonth, lastMonth] = *range;
+        const auto monthCalendar = [&](std::uint32_t filter) {
+            return withProject([&](Database &project) {
+                return fnfPrintMonthCalendar(job, project, firstYear, lastYear, firstMonth, lastMonth, filter);
+            });
+        };
+        if (job.giPrintMode == pmSpecialDay) {
+            job.msPrintTitle = optObject[2]->isChecked() ? QStringLiteral("年間スケジュール一覧") : QStringLiteral("特定日スケジュール一覧");
+            if (optObject[0]->isChecked())
+                return withProject([&](Database &project) {
+                    return fnfPrintSpecialDayList(job, project, firstYear, lastYear, firstMonth, lastMonth);
+                });
+            return monthCalendar(optObject[1]->isChecked() ? std::uint32_t{dcSpecialDay} : 0);
+        }
+        const bool reduced = job.giPrintMode == pmReducedCalendar;
+        if (optObject[0]->isChecked()) {
+            if (reduced)
+                return withProject([&](Database &project) { return fnfPrintReducedCalendar(job, project, firstYear, lastYear); });
+            return monthCalendar(0);
+        }
+        return withProject([&](Database &project) {
+            return reduced ? fnfPrintScheduleForm(job, project, firstYear, lastYear, 1, 12, school)
+                           : fnfPrintScheduleForm(job, project, firstYear, lastYear, firstMonth, lastMonth, school);
+        });
+    }
     default:
         gsbErrorReport(QStringLiteral("印刷モードエラー"), true);
         return false;

@@ -8,13 +8,16 @@
 // progress label are the parts both programs share (`parts`, PrintDialogParts.h), and so is
 // the print run (PrintRun.h).
 
+#include "core/SingleInstance.h"
 #include "printing/PrintDialogParts.h"
 #include "printing/PrintJob.h"
 #include "printing/PrintRun.h"
 
+#include <QDate>
 #include <QDialog>
 #include <array>
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -40,17 +43,16 @@ enum PrintModeCode : int {
     pmDeviceSettings = 12,
     pmErrorInfo = 13,
     pmWeeklyBase = 14,
+    pmReducedCalendar = 110, // job 10 with the reduced calendar as its first target
 };
 
-class frmSetPrinter : public QDialog, public PrintRunHost {
+class frmSetPrinter : public QDialog, public SingleInstance<frmSetPrinter>, public PrintRunHost {
     Q_OBJECT
 public:
     // Builds and loads the dialog for the job `printMode`; `printMode` outside the known jobs is
     // a fatal error report.
     explicit frmSetPrinter(int printMode, QWidget *parent = nullptr);
     ~frmSetPrinter() override;
-    // The open dialog, or null.
-    static frmSetPrinter *loaded();
 
     // Where the page header takes the open project's name from (the main menu registers it).
     static void setFileNameSource(std::function<QString()> source);
@@ -58,6 +60,10 @@ public:
     PrintJob job;
     PrintDialogParts parts;
     int &giPatternNo;
+    // The database the layouts read: the opening screen's; empty for the open project.
+    QString databasePath;
+    // The PC's date: the current year of the calendar jobs.
+    std::function<QDate()> clock = &QDate::currentDate;
     int miDefaultPrinter = -1;
     int miLastYear = 0;
     bool &mfPrintStop = parts.mfStopRequest;
@@ -129,6 +135,12 @@ private slots:
 private:
     bool fnfPrintChecks();
     void startJob(bool preview);
+    struct MonthRange {
+        int firstYear, lastYear, firstMonth, lastMonth;
+    };
+    // The calendar jobs' range; none after telling the operator the current year has no data.
+    std::optional<MonthRange> printRange();
+    void optObject_MouseUp();
     void sbMonthRule(int side);
     void setOrientation(bool landscape);
     bool landscape() const;

@@ -9,7 +9,7 @@
 #include <QApplication>
 #include <QPointer>
 
-void gsbShowPrintSetting(int iPrintMode, int iPatternNo)
+void gsbShowPrintSetting(int iPrintMode, int iPatternNo, const QString &databasePath)
 {
     if (Printers::currentName().isEmpty()) {
         gfniShowMsg(118);
@@ -17,8 +17,9 @@ void gsbShowPrintSetting(int iPrintMode, int iPatternNo)
     }
     if (iPatternNo > 0)
         gState().print.giPatternNo = iPatternNo;
-    QPointer<frmSetPrinter> dialog = new frmSetPrinter(iPrintMode, mainWindow());
+    QPointer<frmSetPrinter> dialog = frmSetPrinter::load(iPrintMode, mainWindow());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->databasePath = databasePath;
     dialog->exec();
     delete dialog.data();
     QApplication::processEvents();

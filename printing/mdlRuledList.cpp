@@ -1,6 +1,7 @@
 #include "printing/mdlRuledList.h"
 
 #include "core/mdlMsg.h"
+#include "platform/Database.h"
 #include "platform/MsgBoxCodes.h"
 #include "printing/PrintJob.h"
 #include "printing/PrintTarget.h"
@@ -9,9 +10,6 @@
 
 namespace {
 const QString kOne = QStringLiteral("1");
-
-// VB's integer division: both sides rounded (halves to even), the quotient cut toward zero.
-int integerDivide(double a, int b) { return gfniRoundEven(a) / b; }
 }
 
 QString gfnsWideSample(int n) { return QString(n, QChar(0xFF37)) + QLatin1Char('N'); }
@@ -42,7 +40,7 @@ double gfndCellTextX(const PrintTarget &target, const RuledMetrics &m, double x,
     case CellAlign::Left: return x + m.halfChar;
     case CellAlign::Centre: break;
     }
-    return x + integerDivide(w - width, 2);
+    return x + gfniIntDiv(w - width, 2);
 }
 
 namespace {
@@ -95,7 +93,40 @@ QString gfnsPageNumberText(int page, int count)
 void gsbPrintPageNumber(PrintTarget &target, int page, int count, int paperWidth, int bottomEdge)
 {
     const QString text = gfnsPageNumberText(page, count);
-    target.printText(integerDivide(paperWidth - target.textWidth(text), 2), bottomEdge - target.textHeight(text), text);
+    target.printText(gfniIntDiv(paperWidth - target.textWidth(text), 2), bottomEdge - target.textHeight(text), text);
+}
+
+std::vector<QStringList> gfnRuledRows(Database &db, const QString &sql,
+                                      const std::function<QStringList(const Statement &row)> &cells,
+                                      const QVariantList &params)
+{
+    std::vector<QStringList> rows;
+    Statement query(db, sql, params);
+    while (query.next())
+        rows.push_back(cells(query));
+    return rows;
+}
+
+void gsbSetRuledRows(RuledPagedList &list, std::vector<QStringList> rows)
+{
+    list.rowCount = static_cast<int>(rows.size());
+    list.cells = [rows = std::move(rows)](int row) { return rows[row]; };
+}
+
+void gsbPrintPagePlan(PrintJob &job, int pageCount, const std::function<void(int page, int y0)> &drawBody)
+{
+    job.giPageCount = pageCount;
+    const int first = job.mfPreview ? job.giPageNo : 1;
+    const int last = job.mfPreview ? job.giPageNo : job.giPageCount;
+    PrintTarget &target = *job.moPrintTarget;
+    for (int page = first; page <= last; ++page) {
+        job.sbShowPrintProgress(page, job.giPageCount);
+        drawBody(page, job.fniPrintHeader());
+        job.sbShowPrintProgress(page, job.giPageCount);
+        gsbPrintPageNumber(target, page, job.giPageCount, job.miPaperWidth, job.miPrintBottom);
+        if (!job.mfPreview)
+            target.newPage();
+    }
 }
 
 bool gfnfPrintRuledPages(PrintJob &job, const RuledPagedList &list)
@@ -103,13 +134,8 @@ bool gfnfPrintRuledPages(PrintJob &job, const RuledPagedList &list)
     if (list.rowCount == 0 && list.askWhenEmpty && gfniShowMsg(28) == mbrNo)
         return false;
     const int perPage = list.rowsPerPage;
-    job.giPageCount = std::max(1, list.rowCount / perPage + (list.rowCount % perPage > 0 ? 1 : 0));
-    const int first = job.mfPreview ? job.giPageNo : 1;
-    const int last = job.mfPreview ? job.giPageNo : job.giPageCount;
     PrintTarget &target = *job.moPrintTarget;
-    for (int page = first; page <= last; ++page) {
-        job.sbShowPrintProgress(page, job.giPageCount);
-        const int y0 = job.fniPrintHeader();
+    gsbPrintPagePlan(job, std::max(1, (list.rowCount + perPage - 1) / perPage), [&](int page, int y0) {
         target.setFont(QStringLiteral("ＭＳ ゴシック"), list.fontPoints);
         const RuledMetrics m = gfnRuledMetrics(target);
         std::vector<RuledColumn> columns = list.columns;
@@ -127,10 +153,6 @@ bool gfnfPrintRuledPages(PrintJob &job, const RuledPagedList &list)
             }
             gsbRuledFramedRow(target, m, columns, job.miMarginLeft, tableWidth, y0 + (r + 1) * m.rowHeight, cells);
         }
-        job.sbShowPrintProgress(page, job.giPageCount);
-        gsbPrintPageNumber(target, page, job.giPageCount, job.miPaperWidth, job.miPrintBottom);
-        if (!job.mfPreview)
-            target.newPage();
-    }
+    });
     return true;
 }

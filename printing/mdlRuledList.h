@@ -6,10 +6,13 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <functional>
 #include <vector>
 
+class Database;
 class PrintTarget;
+class Statement;
 struct PrintJob;
 
 enum class CellAlign { Left, Right, Centre };
@@ -54,6 +57,12 @@ void gsbRuledBoxedRow(PrintTarget &target, const RuledMetrics &m, const std::vec
 QString gfnsPageNumberText(int page, int count);
 void gsbPrintPageNumber(PrintTarget &target, int page, int count, int paperWidth, int bottomEdge);
 
+// The run of a job's pages: every page, or in a preview page giPageNo only; each with the
+// progress call, the page header, the body (`drawBody(page, y0)`, y0 where the header ends,
+// leaving the font the page number takes), the progress call again and the page number, then
+// a new sheet when printing.
+void gsbPrintPagePlan(PrintJob &job, int pageCount, const std::function<void(int page, int y0)> &drawBody);
+
 // A paged list in the framed style.
 struct RuledPagedList {
     double fontPoints = 10;
@@ -65,6 +74,13 @@ struct RuledPagedList {
     int rowCount = 0;
     std::function<QStringList(int row)> cells; // row 0…rowCount-1
 };
+
+// The rows of a query, each turned into its cells.
+std::vector<QStringList> gfnRuledRows(Database &db, const QString &sql,
+                                      const std::function<QStringList(const Statement &row)> &cells,
+                                      const QVariantList &params = {});
+// A list of rows read beforehand.
+void gsbSetRuledRows(RuledPagedList &list, std::vector<QStringList> rows);
 
 // Draws the list through the job (every page, or in a preview page giPageNo only); false when
 // the list is empty and the operator declined message 28.

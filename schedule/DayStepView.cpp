@@ -238,9 +238,11 @@ void DayStepView::setText(DayStepControl control, const QString &text)
         // The two row labels show their row whenever their number changes.
         const bool changed = label->text() != text;
         label->setText(text);
-        if (changed && control == DayStepControl::lblBroadcastNo)
+        if (changed && control == DayStepControl::lblBroadcastNo) {
             gsbShowBroadcastStep(*this);
-        else if (changed && control == DayStepControl::lblStepNo)
+            if (hooks.broadcastRowShown)
+                hooks.broadcastRowShown();
+        } else if (changed && control == DayStepControl::lblStepNo)
             gsbShowBgmIntervalStep(*this);
     }
 }
@@ -271,8 +273,9 @@ void DayStepView::reloadBgmIntervalList()
 
 void DayStepView::beep() { SystemBeep::beep(); }
 
-void DayStepView::connectEvents(std::function<int()> patternNo)
+void DayStepView::connectEvents(std::function<int()> patternNo, DayStepHooks hooks_)
 {
+    hooks = std::move(hooks_);
     const DayStepControls &c = controls;
     auto *events = new WindowEvents(*this, patternNo);
     c.window->installEventFilter(events);
@@ -282,14 +285,23 @@ void DayStepView::connectEvents(std::function<int()> patternNo)
     auto on = [](auto *sender, auto signal, std::function<void()> handler) {
         QObject::connect(sender, signal, sender, [handler] { gsbRunGuarded(handler); });
     };
-    auto command = [this, patternNo](auto run) {
-        return [this, patternNo, run] { run(*this, *gdbSchedule, patternNo()); };
+    auto command = [this, patternNo](auto run, QPushButton *button) {
+        return [this, patternNo, run, button] {
+            if (!button || !hooks.beforeStore || hooks.beforeStore(button))
+                run(*this, *gdbSchedule, patternNo());
+        };
     };
 
     on(c.sstBroadcast, &SpreadGrid::KeyUp, [this] { gsbShowSelectedBroadcast(*this); });
     on(c.sstBroadcast, &SpreadGrid::MouseUp, [this] { gsbShowSelectedBroadcast(*this); });
     on(c.chkTimeStamp, &QCheckBox::stateChanged, [this] { gsbSetTimeSignal(*this); });
-    on(c.tabStep, &QTabWidget::currentChanged, [this] { gsbSelectStepTab(*this, mlSaveTopRow); });
+    on(c.tabStep, &QTabWidget::currentChanged, [this] {
+        if (hooks.stepTabTaken && !hooks.stepTabTaken())
+            return;
+        gsbSelectStepTab(*this, mlSaveTopRow);
+        if (hooks.stepTabChanged)
+            hooks.stepTabChanged();
+    });
     on(c.cmdShowChime, &QPushButton::clicked,
        [this] { gsbShowChimeList(controls.txtChime, controls.fraInputChime, controls.sstChime, mbPreviousChime); });
     on(c.txtChime, &QLineEdit::textChanged,
@@ -321,11 +333,11 @@ void DayStepView::connectEvents(std::function<int()> patternNo)
     on(c.sstStep, &SpreadGrid::MouseUp, [pickPeriod] { pickPeriod(true); });
 
     on(c.cmdBroadcastInsert, &QPushButton::clicked,
-       command([](DayStepHost &h, Database &db, int p) { gsbInsertBroadcastStep(h, db, p, dsNew); }));
+       command([](DayStepHost &h, Database &db, int p) { gsbInsertBroadcastStep(h, db, p, dsNew); }, c.cmdBroadcastInsert));
     on(c.cmdBroadcastJoin, &QPushButton::clicked,
-       command([](DayStepHost &h, Database &db, int p) { gsbInsertBroadcastStep(h, db, p, dsJoin); }));
-    on(c.cmdBroadcastUpdate, &QPushButton::clicked, command(gsbUpdateBroadcastStep));
-    on(c.cmdBroadcastDelete, &QPushButton::clicked, command(gsbDeleteBroadcastStep));
-    on(c.cmdStepSet, &QPushButton::clicked, command(gsbSetBgmIntervalStep));
-    on(c.cmdStepDelete, &QPushButton::clicked, command(gsbDeleteBgmIntervalStep));
+       command([](DayStepHost &h, Database &db, int p) { gsbInsertBroadcastStep(h, db, p, dsJoin); }, c.cmdBroadcastJoin));
+    on(c.cmdBroadcastUpdate, &QPushButton::clicked, command(gsbUpdateBroadcastStep, c.cmdBroadcastUpdate));
+    on(c.cmdBroadcastDelete, &QPushButton::clicked, command(gsbDeleteBroadcastStep, nullptr));
+    on(c.cmdStepSet, &QPushButton::clicked, command(gsbSetBgmIntervalStep, c.cmdStepSet));
+    on(c.cmdStepDelete, &QPushButton::clicked, command(gsbDeleteBgmIntervalStep, nullptr));
 }

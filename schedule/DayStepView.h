@@ -84,6 +84,19 @@ struct DayStepControls {
     QPushButton *cmdShowSchedule = nullptr;
 };
 
+// What the live editor adds to the shared wiring; the offline editor leaves it empty.
+struct DayStepHooks {
+    // Runs before 新規, 連結, 変更 and 登録 store anything (given the pressed button); false
+    // stops the command.
+    std::function<bool(QPushButton *command)> beforeStore;
+    // False while a change of tabStep's page is to be left alone.
+    std::function<bool()> stepTabTaken;
+    // After tabStep's page changed and the shared handler ran.
+    std::function<void()> stepTabChanged;
+    // After the selected step (lblBroadcastNo) filled the inputs.
+    std::function<void()> broadcastRowShown;
+};
+
 class DayStepView : public DayStepHost {
 public:
     explicit DayStepView(const DayStepControls &controls);
@@ -98,7 +111,8 @@ public:
     bool isOfflineEditor() const;
     // The window's events, wired once: the step list, pickers and boxes to the shared handlers,
     // the Enter key, and the command buttons with the pattern number the editor passes.
-    void connectEvents(std::function<int()> patternNo);
+    void connectEvents(std::function<int()> patternNo, DayStepHooks hooks = {});
+    DayStepHooks hooks;
 
     // DayStepHost
     DayStepGrid &sstBroadcast() override;

@@ -2,7 +2,6 @@
 
 #include "core/QvrError.h"
 
-
 using namespace ShiftPause;
 
 namespace {
@@ -43,6 +42,22 @@ QString gfnsShiftKindWord(int kind)
     case skLater: return QStringLiteral("繰下げ");
     default: return {};
     }
+}
+
+std::optional<QDateTime> gfnStrictRecordTime(const std::array<std::uint8_t, 7> &when)
+{
+    int parts[7];
+    for (int i = 0; i < 7; ++i) {
+        const std::uint8_t byte = when[i];
+        if ((byte >> 4) > 9 || (byte & 0x0F) > 9)
+            return std::nullopt;
+        parts[i] = (byte >> 4) * 10 + (byte & 0x0F);
+    }
+    const QDate date(parts[0] * 100 + parts[1], parts[2], parts[3]);
+    const QTime time(parts[4], parts[5], parts[6]);
+    if (!date.isValid() || !time.isValid())
+        return std::nullopt;
+    return QDateTime(date, time);
 }
 
 std::vector<ShiftPauseRecord> gfnShiftPauseRecords(QByteArrayView table, ShiftPauseList list)

@@ -9,9 +9,11 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QDateTime>
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace ShiftPause {
@@ -27,7 +29,8 @@ constexpr std::uint8_t EndOfList = 0xFF;
 }
 
 // The kind byte of a shift record; received kinds other than these are kept as they came.
-enum ShiftKind { skNone = 0, skEarlier = 1, skLater = 2 };
+// skPause names a pause where one value stands for a shift or a pause.
+enum ShiftKind { skNone = 0, skEarlier = 1, skLater = 2, skPause = 9 };
 
 // "繰上げ" or "繰下げ"; empty for any other kind.
 QString gfnsShiftKindWord(int kind);
@@ -45,6 +48,10 @@ struct ShiftPauseRecord {
 // The entries of one list up to its end mark. A table shorter than 180 bytes ends a list at
 // the first record it cuts off.
 std::vector<ShiftPauseRecord> gfnShiftPauseRecords(QByteArrayView table, ShiftPauseList list);
+
+// The date and time of a record taken strictly: nothing when a digit is no decimal digit or the
+// parts make no real date and time (a damaged record, which the unit-data views skip).
+std::optional<QDateTime> gfnStrictRecordTime(const std::array<std::uint8_t, 7> &when);
 
 // The 180-byte table: the entries in the order given, then empty records up to ten. Entries
 // beyond ten are not written. A kind or minutes outside 0-255 throws QvrError(Overflow).

@@ -48,7 +48,9 @@ void TimeChartPicture::text(int x, int y, const QString &text)
     QFont font(QStringLiteral("ＭＳ ゴシック"));
     font.setPixelSize(12);
     painter.setFont(font);
-    painter.drawText(QPoint(Twips::toPixels(x), Twips::toPixels(y) + painter.fontMetrics().ascent()), text);
+    // The top of the glyphs (the cap height, not the font's ascent, which differs from font to
+    // font) stands at y, so the text keeps to the room the chart gives it.
+    painter.drawText(QPoint(Twips::toPixels(x), Twips::toPixels(y) + painter.fontMetrics().capHeight() + 1), text);
 }
 
 void TimeChartPicture::show()

@@ -28,7 +28,7 @@ public:
     // A one-pixel outline of the box from (x1, y1) to (x2, y2).
     void outlineBox(int x1, int y1, int x2, int y2, const QColor &colour);
     void line(int x1, int y1, int x2, int y2, const QColor &colour);
-    // Text whose top-left corner is at (x, y).
+    // Text whose top-left corner (the top of its capitals and digits) is at (x, y).
     void text(int x, int y, const QString &text);
 
     const QImage &image() const { return m_image; }

@@ -2,6 +2,7 @@
 
 #include "core/Cp932.h"
 #include "core/ProgramState.h"
+#include "core/ScreenKit.h"
 #include "core/mdlErrorReport.h"
 #include "platform/SpreadGrid.h"
 #include "schedule/frmInputPattern.h"
@@ -48,16 +49,12 @@ void YearScreen::connectEvents(bool painting)
 {
     m_painting = painting;
     const YearScreenControls &c = controls;
-    const auto guarded = [](auto handler) { return [handler] { gsbRunGuarded(handler); }; };
-
-    connect(c.cboYear, &QComboBox::activated, this, guarded([this] { gsbYearYearChanged(*this); }));
-    connect(c.cboMonth, &QComboBox::activated, this, guarded([this] { gsbYearMonthChanged(*this); }));
-    connect(c.cmdToday, &QPushButton::clicked, this, guarded([this] { gsbShowYearMonths(ymToday, *this); }));
-    connect(c.cmdNextMonth, &QPushButton::clicked, this,
-            guarded([this] { gsbShowYearMonths(ymNextMonths, *this); }));
-    connect(c.cmdBeforeMonth, &QPushButton::clicked, this,
-            guarded([this] { gsbShowYearMonths(ymBeforeMonths, *this); }));
-    connect(c.cmdBack, &QPushButton::clicked, this, guarded([this] { gsbUnloadYearForm(*this); }));
+    connectGuarded(c.cboYear, &QComboBox::activated, this, [this] { gsbYearYearChanged(*this); });
+    connectGuarded(c.cboMonth, &QComboBox::activated, this, [this] { gsbYearMonthChanged(*this); });
+    connectGuarded(c.cmdToday, &QPushButton::clicked, this, [this] { gsbShowYearMonths(ymToday, *this); });
+    connectGuarded(c.cmdNextMonth, &QPushButton::clicked, this, [this] { gsbShowYearMonths(ymNextMonths, *this); });
+    connectGuarded(c.cmdBeforeMonth, &QPushButton::clicked, this, [this] { gsbShowYearMonths(ymBeforeMonths, *this); });
+    connectGuarded(c.cmdBack, &QPushButton::clicked, this, [this] { gsbUnloadYearForm(*this); });
 
     for (int i = 0; i < kYearGrids; ++i) {
         SpreadGrid *grid = c.sstMonth[i];
@@ -65,11 +62,9 @@ void YearScreen::connectEvents(bool painting)
         grid->viewport()->installEventFilter(this);
         if (!painting)
             continue;
-        connect(grid, &SpreadGrid::Click, this, [this, i](int col, int row) {
-            gsbRunGuarded([&] { gsbPaintYearCell(*this, i, col, row); });
-        });
-        connect(grid, &SpreadGrid::BlockSelected, this, [this, i](int col, int row, int col2, int row2) {
-            gsbRunGuarded([&] { gsbPaintYearBlock(*this, i, col, row, col2, row2); });
+        connectGuarded(grid, &SpreadGrid::Click, this, [this, i](int col, int row) { gsbPaintYearCell(*this, i, col, row); });
+        connectGuarded(grid, &SpreadGrid::BlockSelected, this, [this, i](int col, int row, int col2, int row2) {
+            gsbPaintYearBlock(*this, i, col, row, col2, row2);
         });
         connect(grid, &SpreadGrid::MouseDown, this, [grid](Qt::MouseButton button) { gsbYearGridStateOff(*grid, button); });
         connect(grid, &SpreadGrid::MouseUp, this, [grid] { gsbYearGridStateOn(*grid); });
@@ -80,10 +75,9 @@ void YearScreen::connectEvents(bool painting)
     }
     if (!painting)
         return;
-    connect(c.cmdAllDelete, &QPushButton::clicked, this, guarded([this] { gsbDeleteAllSpecialDays(*this); }));
+    connectGuarded(c.cmdAllDelete, &QPushButton::clicked, this, [this] { gsbDeleteAllSpecialDays(*this); });
     for (int index = 0; index < 3; ++index)
-        connect(c.cmdShowPrgTunen[index], &QPushButton::clicked, this,
-                guarded([this, index] { gsbOpenBaseEditors(*this, index); }));
+        connectGuarded(c.cmdShowPrgTunen[index], &QPushButton::clicked, this, [this, index] { gsbOpenBaseEditors(*this, index); });
 }
 
 bool YearScreen::eventFilter(QObject *watched, QEvent *event)

@@ -54,6 +54,34 @@ struct YearScreenControls {
     QPushButton *cmdPrint = nullptr;                  // null where the screen cannot print
 };
 
+// The controls of a screen whose members carry the controller's names (lblToolBar(1) as
+// lblToolBar[1]; lblColorSample where the screen has the legends).
+template <class Form>
+YearScreenControls gfnYearScreenControls(Form &form)
+{
+    YearScreenControls c;
+    c.form = &form;
+    c.fraMonth = form.fraMonth;
+    c.sstMonth = form.sstMonth;
+    c.lblZoom = form.lblZoom;
+    c.cboYear = form.cboYear;
+    c.cboMonth = form.cboMonth;
+    c.cmdToday = form.cmdToday;
+    c.cmdBeforeMonth = form.cmdBeforeMonth;
+    c.cmdNextMonth = form.cmdNextMonth;
+    c.cmdAllDelete = form.cmdAllDelete;
+    c.fraPrgTunen = form.fraPrgTunen;
+    c.cmdShowPrgTunen = form.cmdShowPrgTunen;
+    c.lblToolBar_1 = form.lblToolBar[1];
+    if constexpr (requires { form.lblColorSample; })
+        c.lblColorSample = form.lblColorSample;
+    c.picLoadMessage = form.picLoadMessage;
+    c.lblLoadMessage = form.lblLoadMessage;
+    c.cmdBack = form.cmdBack;
+    c.cmdHelp = form.cmdHelp;
+    return c;
+}
+
 // The editors of the recurring schedules, opened from the offline calendar. When one closes it
 // restores and enables the calendar and redraws what it changed.
 class YearBaseEditors {

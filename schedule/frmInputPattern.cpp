@@ -4,6 +4,7 @@
 #include "core/FormLoaded.h"
 #include "core/MainWindowRef.h"
 #include "core/ProgramState.h"
+#include "core/ScreenKit.h"
 #include "core/frmMsgBox.h"
 #include "core/mdlDisplayText.h"
 #include "core/mdlInput.h"
@@ -31,10 +32,7 @@
 
 namespace {
 
-frmInputPattern *theInstance = nullptr;
-
 constexpr int kWidth = 228;
-constexpr int kHeight = Twips::toPixels(8430);
 constexpr int kPatternRows = 100;
 constexpr int kNoPattern = 255;
 
@@ -91,22 +89,14 @@ bool designMarkerPresent()
 
 } // namespace
 
-frmInputPattern &frmInputPattern::Get()
-{
-    if (!theInstance)
-        theInstance = new frmInputPattern;
-    return *theInstance;
-}
-
-bool frmInputPattern::isLoaded() { return theInstance != nullptr; }
-
 void frmInputPattern::Unload()
 {
-    if (!theInstance)
+    frmInputPattern *palette = loaded();
+    if (!palette)
         return;
-    theInstance->mfUnloading = true;
-    theInstance->close();
-    delete theInstance;
+    palette->mfUnloading = true;
+    palette->close();
+    unload();
 }
 
 frmInputPattern::frmInputPattern()
@@ -128,7 +118,7 @@ frmInputPattern::frmInputPattern()
     // not with gfnlSystemMenuItem, which would swallow the window system's close requests
     // (keyboard, task bar) before closeEvent: the operator must be told why the palette stays,
     // and a live palette whose calendar is gone must still let itself be closed.
-    setFixedSize(kWidth, kHeight);
+    setFormSize(this, kWidth * Twips::PerPixel, 8430);   // 228 pixels wide whatever the screen
 
     lblMode->setObjectName(QStringLiteral("lblMode"));
     lblMode->move(Twips::toPixels(240), Twips::toPixels(120));
@@ -152,7 +142,7 @@ frmInputPattern::frmInputPattern()
     optMode_1->setChecked(true);
 
     chkComment->setObjectName(QStringLiteral("chkComment"));
-    chkComment->setGeometry(Twips::toPixels(120, 480, 1815, 240));
+    chkComment->setGeometry(Twips::toPixels(120, 480, 2460, 240));   // wide enough for its text in any font
     chkComment->setChecked(true);
 
     lblPatternNo->setObjectName(QStringLiteral("lblPatternNo"));
@@ -200,7 +190,6 @@ frmInputPattern::~frmInputPattern()
         for (QWidget *area : host->paintAreas)
             if (gfnfIsFormLoaded(area))
                 area->unsetCursor();
-    theInstance = nullptr;
 }
 
 void frmInputPattern::setFormTop(int twips)
@@ -255,8 +244,8 @@ void frmInputPattern::Form_Load(Database &gdbSchedule, const PaletteHost &calend
     lblPatternNo->setVisible(gState().gfDebugMode);
     // A message box steps the palette down while it shows, so the palette never covers it.
     frmMsgBox::setShowingHook([](bool showing) {
-        if (theInstance && theInstance->isVisible())
-            theInstance->setTopMost(!showing);
+        if (frmInputPattern *palette = loaded(); palette && palette->isVisible())
+            palette->setTopMost(!showing);
     });
     show();
     setEnabled(true);

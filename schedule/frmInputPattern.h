@@ -12,6 +12,7 @@
 // FormLeft, then calls Form_Load; an editor calls msbFormIni with its mode and itself when it
 // loads and msbFormIni(4) when it unloads; the calendar calls Unload when it closes.
 
+#include "core/SingleInstance.h"
 #include "schedule/mdlPalette.h"
 
 #include <QCursor>
@@ -36,12 +37,11 @@ struct PaletteHost {
     std::vector<QWidget *> zoomLabels;      // a calendar's zoom labels
 };
 
-class frmInputPattern : public QWidget {
+class frmInputPattern : public QWidget, public SingleInstance<frmInputPattern> {
     Q_OBJECT
 public:
-    // The single instance, created on first use; Unload destroys it (never refused).
-    static frmInputPattern &Get();
-    static bool isLoaded();
+    // The single instance is created on first use (load); Unload closes and destroys it
+    // (never refused).
     static void Unload();
 
     // Write-only settings made before Form_Load. Top and left are twips in the main window's
@@ -81,6 +81,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    friend class SingleInstance<frmInputPattern>;
     frmInputPattern();
     ~frmInputPattern() override;
 

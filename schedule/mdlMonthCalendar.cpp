@@ -259,7 +259,7 @@ void MonthComposer::applySpecialDays(const std::vector<SpecialDayRow> &rows)
     }
 }
 
-int intField(const Statement &row, const char *field) { return row.value(QLatin1String(field)).toInt(); }
+int intField(const Statement &row, const char *field) { return row.intValue(QLatin1String(field)); }
 QString textField(const Statement &row, const char *field) { return row.value(QLatin1String(field)).toString(); }
 
 } // namespace
@@ -301,7 +301,10 @@ QByteArray gfnYearDayBytes(int year, const CalendarSources &sources)
     for (int month = 1; month <= 12; ++month) {
         MonthCalendar calendar;
         gsbMakeMonthCalendar(year, month, calendar, sources);
-        days += QByteArray(reinterpret_cast<const char *>(calendar.pattern.data()) + 1, gfniDaysInMonth(month, year));
+        // The unit knows OFF and 1-99; 0xFF in its day tables means "unchanged", so a day the
+        // calendar leaves not set (a base row holding 255) is OFF there.
+        for (int day = 1; day <= gfniDaysInMonth(month, year); ++day)
+            days += char(calendar.pattern[day] == kPatternNotSet ? 0 : calendar.pattern[day]);
     }
     return days;
 }

@@ -104,7 +104,8 @@ using CalendarErrorSink = std::function<void(const QString &text)>;
 void gsbMakeMonthCalendar(int year, int month, MonthCalendar &calendar, const CalendarSources &sources,
                           const CalendarErrorSink &reportError = gsbReportCalendarError);
 // The pattern byte of every day of a year, from 1 January on (365 or 366 bytes), each month
-// composed afresh: a day no source reaches is 0. The unit's ten-year day table is ten of these.
+// composed afresh: a day no source reaches, or one left not set, is 0 (OFF). The unit's
+// ten-year day table is ten of these.
 QByteArray gfnYearDayBytes(int year, const CalendarSources &sources);
 // The same over the tables of an open project database; bad rows go to the error reporter.
 void gsbMakeMonthCalendar(int year, int month, MonthCalendar &calendar, Database &project);

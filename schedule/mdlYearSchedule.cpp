@@ -105,8 +105,8 @@ void scaleFrame(QGroupBox &frame, double factor)
 
 void setZoomPointer(QLabel *label, int image)
 {
-    if (frmInputPattern::isLoaded())
-        label->setCursor(frmInputPattern::Get().pointerImage(image));
+    if (frmInputPattern::loaded())
+        label->setCursor(frmInputPattern::load()->pointerImage(image));
 }
 
 void setMainPointer(bool busy)
@@ -148,7 +148,7 @@ bool gsbInitYearForm(YearScreen &screen, int scheduleMode)
     }
     c.form->setEnabled(false);
 
-    frmInputPattern &palette = frmInputPattern::Get();
+    frmInputPattern &palette = *frmInputPattern::load();
     palette.setScheduleMode(scheduleMode);
     palette.setFormTop(frame->y() * kTwipsPerPixel);
     palette.setFormLeft((frame->x() + frame->width()) * kTwipsPerPixel);
@@ -332,8 +332,8 @@ void gsbEnableYearForm(YearScreen &screen, bool enabled)
         c.cmdNextMonth->setEnabled(free);
     }
 
-    if (frmInputPattern::isLoaded())
-        frmInputPattern::Get().setEnabled(enabled);
+    if (frmInputPattern::loaded())
+        frmInputPattern::load()->setEnabled(enabled);
     c.form->setEnabled(enabled);
     if (enabled)
         setMainPointer(false);
@@ -399,7 +399,7 @@ void gsbShowDayTip(YearScreen &screen, int i, float x, float y)
 
 void gsbOpenBaseEditors(YearScreen &screen, int index)
 {
-    childWindowFrame(screen.controls.form)->showMinimized();
+    screen.controls.form->hide();
     screen.controls.form->setEnabled(false);
     QCoreApplication::processEvents();
     if (screen.baseEditors)

@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(
     g++ cmake ninja-build ccache
-    qt6-base-dev qt6-multimedia-dev
+    qt6-base-dev qt6-multimedia-dev qt6-translations-l10n
     libsqlite3-dev libgtest-dev libbenchmark-dev
     clang libclang-rt-14-dev
     fonts-noto-cjk locales

@@ -26,6 +26,7 @@ struct NetStatusStrip {
     QPushButton *cmdStart = nullptr;
     QPushButton *cmdTimeAdjust = nullptr;
     std::function<void()> restoreCursor; // the main window's pointer back to normal
+    std::function<void()> showBusy;      // the main window's pointer to the hourglass
 };
 
 // Registers the strip (nullptr: none).
@@ -51,6 +52,9 @@ struct NetMenuHook {
     std::function<bool()> frameDumpChecked;   // "ネットワーク通信内容をファイル出力する"
     std::function<bool()> showNetLogChecked;  // "ネットワーク通信ログを表示する"
     std::function<void()> reReadSettings;     // the project's and the network settings
+    // The unit's settings from the session database "QVR-NET.dat" (true) or the project's.
+    std::function<void(bool fNetwork)> msbGetSetting;
+    std::function<void()> showMenuAfterSession; // the menu shown and usable again
 };
 void gsbSetNetMenuHook(const NetMenuHook *hook);
 const NetMenuHook *gNetMenuHook();

@@ -1,19 +1,18 @@
 #pragma once
-// The session hub: the one window of QVR-PC that owns the link control to the main unit for a
-// session. A network screen loads it; it connects, runs the start-up (connection, file
-// information, schedule download), keeps the link alive, shows the unit's mode in the main
-// window's strip, handles refusals and link errors, and disconnects politely when unloaded.
-// In debug mode the window itself is the communication log "通信ログ".
+// The session hub as a window: the communication log "通信ログ" of debug mode over QVR-PC's
+// link session (LanSession), with the log list and the tuning controls. It shows what the
+// session shows (message boxes, the communicating dialog, the main window's strip, the log)
+// and keeps the hub's public members as the screens call them, each a thin forward to the
+// session. No protocol decision is taken here.
 //
-// The hub is created once and lives for the run: a session loads and unloads it, and what
-// outlives a session (unit mode, a held refused frame, the last file-information result) stays.
+// The hub is created once and lives for the run: a session loads and unloads it.
 
 #include "core/SingleInstance.h"
-#include "link/QVRTcpipSocket.h"
+#include "link/LanLogWindow.h"
+#include "session/LanSession.h"
 
 #include <QByteArray>
 #include <QPixmap>
-#include <QPointer>
 #include <QWidget>
 #include <array>
 
@@ -24,45 +23,12 @@ class QLineEdit;
 class QPushButton;
 class QSlider;
 class QSpinBox;
-class QTimer;
 class QTreeWidget;
 
-// Phases of a session.
-namespace NetModeCode {
-inline constexpr qint32 nmNone = 0;
-inline constexpr qint32 nmInitialize = 10;
-inline constexpr qint32 nmSend = 20;
-inline constexpr qint32 nmReceive = 30;
-inline constexpr qint32 nmExecute = 40;
-inline constexpr qint32 nmSoundDelete = 45;
-inline constexpr qint32 nmCancel = 50;
-inline constexpr qint32 nmChange = 60;
-}
-
-// How a session announces itself to the unit.
-namespace ConnectModeCode {
-inline constexpr quint8 cmReadOnly = 1;
-inline constexpr quint8 cmManualBroadcast = 16;
-inline constexpr quint8 cmReadWrite = 17;
-inline constexpr quint8 cmTest = 255;
-}
-
-// The name by which the session knows a screen: its object name, else its class name.
-QString gfnsFormName(const QWidget *form);
-
-class frmNetLog : public QWidget, public SingleInstance<frmNetLog> {
+class frmNetLog : public LanLogWindow, public SingleInstance<frmNetLog>, private LanSessionView {
     Q_OBJECT
 public:
-    // The fixed waits between the hub's own frames, shortened by tests.
-    struct Timing {
-        int deferredMs = 150;        // tmrSendInterval
-        int beforeFileInfoMs = 100;  // 0xA1 after the connection answer
-        int retryMs = 100;           // re-send of a held refused frame
-        int afterStopMs = 200;       // 0xFB after a broadcast stop during a transfer
-        int cancelMs = 100;          // 0xFB after a broadcast stop asked by the operator
-        int closeSettleMs = 250;     // a screen's session close lets the link settle first
-        int closePollMs = 100;       // and then looks at the link this often
-    };
+    using Timing = LanSession::Timing;
 
     frmNetLog();
     ~frmNetLog() override;
@@ -70,124 +36,80 @@ public:
     // A session's start and end. Form_Unload returns false when it only started the polite
     // disconnect (0xFE): the hub unloads itself on the answer, an error or a close.
     void Form_Load();
-    bool Form_Unload();
-    bool isLoaded() const { return m_loaded; }
+    bool Form_Unload() { return session.unload(); }
+    bool isLoaded() const { return session.isLoaded(); }
 
-    QWidget *ParentForm() const { return m_parentForm.data(); }
-    void setParentForm(QWidget *form) { m_parentForm = form; }
-    quint8 ConnectMode = 0;
-    // True while connected and no keep-alive is waiting: an exchange is under way.
-    bool NetworkActive() const;
-    qint32 ModeStatus() const { return m_modeStatus; }
-    bool ActModeBack = false;
-    qint32 NetMode = NetModeCode::nmNone;
+    LanSession session;
 
-    void msbConnect();
-    void msbReload();
-    void msbActModeChange();
-    void msbBroadCancel();
-    void msbSendTimeAdjust();
-    // The clock frame for a given moment (msbSendTimeAdjust sends the PC's clock).
-    void msbSendTimeAdjustAt(const QDateTime &now);
-    void msbSendCommand(quint8 bCommand);
-    void msbSendResult(quint8 bCommand, quint8 bResult);
-    void msbSendResultSeq(quint8 bCommand, quint8 bResult, qint16 iSeq, bool fLast);
-    void msbSendData(quint8 bCommand, const QByteArray &bSend);
+    // The hub's public members, as the screens use them.
+    QWidget *ParentForm() const { return qobject_cast<QWidget *>(session.ParentForm()); }
+    void setParentForm(QWidget *form) { session.setParentForm(form); }
+    quint8 &ConnectMode = session.ConnectMode;
+    bool NetworkActive() const { return session.NetworkActive(); }
+    qint32 ModeStatus() const { return session.ModeStatus(); }
+    bool &ActModeBack = session.ActModeBack;
+    qint32 &NetMode = session.NetMode;
+
+    void msbConnect() { session.msbConnect(); }
+    void msbReload() { session.msbReload(); }
+    void msbActModeChange() { session.msbActModeChange(); }
+    void msbBroadCancel() { session.msbBroadCancel(); }
+    void msbSendTimeAdjust() { session.msbSendTimeAdjust(); }
+    void msbSendTimeAdjustAt(const QDateTime &now) { session.msbSendTimeAdjustAt(now); }
+    void msbSendCommand(quint8 bCommand) { session.msbSendCommand(bCommand); }
+    void msbSendResult(quint8 bCommand, quint8 bResult) { session.msbSendResult(bCommand, bResult); }
+    void msbSendResultSeq(quint8 bCommand, quint8 bResult, qint16 iSeq, bool fLast)
+    {
+        session.msbSendResultSeq(bCommand, bResult, iSeq, fLast);
+    }
+    void msbSendData(quint8 bCommand, const QByteArray &bSend) { session.msbSendData(bCommand, bSend); }
     void msbSocketLogMemo(const QString &sLogText);
 
     // The frame last handed to the link control.
-    const QByteArray &lastSent() const { return mbSendData; }
+    const QByteArray &lastSent() const { return session.lastSent(); }
     // A refused frame held for a re-send; empty when none.
-    const QByteArray &retryFrame() const { return msRetryFrame; }
+    const QByteArray &retryFrame() const { return session.retryFrame(); }
 
-    Timing timing;
+    Timing &timing = session.timing;
 
-    QVRTcpipSocket *tcpSock;
-    QTimer *tmrConnKeep;
-    QTimer *tmrSendInterval;
-    int tmrSendIntervalTag = 0;
-    QLabel *imgConnKeep;
-    std::array<QPixmap, 2> ilsConnKeep; // 0 keep-alive running, 1 stopped
-    QPushButton *cmdConnect;
-    QPushButton *cmdDisconnect;
-    QCheckBox *chkInitMode;
-    QLabel *lblStateSock;
-    QTreeWidget *lvLog;
-    QSlider *sldInterval;
-    QLineEdit *txtDevideSize;
-    QSpinBox *updDevideSize;
-    QLineEdit *txtDevideInterval;
-    QSpinBox *updDevideInterval;
+    QVRTcpipSocket *const tcpSock = session.tcpSock;
+    QTimer *const tmrConnKeep = session.tmrConnKeep;
+    QTimer *const tmrSendInterval = session.tmrSendInterval;
 
 signals:
     // The hub has been unloaded (its session is over).
     void unloaded();
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
+    QString netModeWord() const override;
 
 private slots:
     void cmdConnect_Click();
-    void cmdDisconnect_Click();
-    void tmrSendInterval_Timer();
-    void tmrConnKeep_Timer();
-    void sldInterval_Change();
-    void txtDevideSize_Change();
-    void txtDevideInterval_Change();
-    void lvLog_ColumnClick(int column);
-
-    void tcpSock_Connected();
-    void tcpSock_ReceiveComplete(qint32 bytesTotal, const QByteArray &RecvData);
-    void tcpSock_SendComplete(const QByteArray &SendData);
-    void tcpSock_ReceiveNowOnAir(quint8 Result, const QByteArray &RecvData);
-    void tcpSock_ReceiveModeChange(quint8 Command, quint8 Result, const QByteArray &RecvData);
-    void tcpSock_ReceiveTakeTime(quint8 Command);
-    void tcpSock_ReceiveConnectNG(quint8 Command, const QByteArray &RecvData, quint8 SubCode);
-    void tcpSock_ReceiveDataError(qint16 Number, const QString &Description, const QByteArray &RecvData);
-    void tcpSock_Error(qint16 Number, const QString &Description, qint32 sCode);
-    void tcpSock_Closed();
+    void cmdDisconnect_Click() { session.pressDisconnect(); }
     void tcpSock_StateChange(qint16 State);
 
 private:
-    void buildControls();
-    void dispatch(const QByteArray &frame);
-    bool onFileInfo(const QByteArray &frame);
-    bool onScheduleChunk(const QByteArray &frame);
-    void msbSendFrame();
-    void msbSaveScheduleChunk(const QByteArray &frame, int seq, bool last);
-    bool mfnfOpenNetDatabase();
-    int mfniCompareFileInfo(const QByteArray &block);
-    void msbShowUnitMode();
-    void startKeepAlive(quint8 command, const QString &memo);
-    void stopKeepAlive();
-    void deferCommand(quint8 command);
-    // Runs once after `ms`, unless the session has ended meanwhile.
-    void later(int ms, std::function<void()> action);
-    void pressDisconnect();
-    void unloadScreen();
-    bool screenSendsSchedules() const;
+
+    // What the session shows and asks.
+    int showMessage(int number) override;
+    void showLinkText(const QString &text) override;
+    bool messageBoxOpen() const override;
+    void closeMessageBox() override;
+    void reportNoOwner() override;
+    void showConnecting(Connecting step) override;
+    void showUnitMode(qint32 modeStatus, quint8 connectMode) override;
+    void restoreCursor() override;
+    void sessionEnded() override;
+    void showKeepAlive(bool running) override;
+    void enableInitMode(bool enabled) override;
+    void logFrame(const QByteArray &frame, bool sent, const QString &eventText) override
+    {
+        msbLogFrame(frame, sent, eventText);
+    }
+    void logDataError(const QByteArray &frame, const QString &description) override;
+    void logLinkError(qint32 sCode, qint16 number, const QString &text) override;
+    void logMemo(quint8 command, const QString &memo) override { writeMemoRow(command, memo); }
+    void logLine(const QString &line) override { msbSocketLogMemo(line); }
 
     void msbLogFrame(const QByteArray &frame, bool sent, const QString &eventText);
-    void msbLogLine(const QString &direction, const QString &code, const QString &version, qint32 length,
-                    qint32 size, const QString &command, const QString &commandName, const QString &detail);
-    void msbLogMemoAdd(quint8 command, const QString &memo);
-    void appendLogFile(const QString &line);
-    void addLogItem(const QStringList &columns, int directionColumn, int timerColumn);
-
-    bool m_loaded = false;
-    quint64 m_session = 0;    // counts loads, so deferred steps of an ended session do nothing
-    QPointer<QWidget> m_parentForm;
-    qint32 m_modeStatus = 0;
-    QByteArray mbSendData;
-    QByteArray msRetryFrame;
-    quint8 mbFileInfoResult = 0;
-    bool mfDisconnecting = false;
-    bool mfErrorShown = false;
-    bool mfLastChunk = false;
-    bool m_downloadFailed = false;
-    qint64 m_downloadOffset = 0; // bytes of the schedule file received so far
-    qint16 miConnKeepSpan = 10;
-    int m_sortColumn = 0;
-    bool m_sortDescending = false;
 };

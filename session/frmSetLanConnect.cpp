@@ -2,6 +2,7 @@
 
 #include "core/MainWindowRef.h"
 #include "core/ProgramState.h"
+#include "core/ScreenKit.h"
 #include "core/frmDlgConnecting.h"
 #include "core/frmMsgBox.h"
 #include "core/mdlErrorReport.h"
@@ -23,66 +24,46 @@
 #include <QPushButton>
 #include <QTimer>
 
-namespace {
-template <class W>
-W *named(W *widget, const char *name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-} // namespace
-
 frmSetLanConnect::frmSetLanConnect()
 {
     setObjectName(QStringLiteral("frmSetLanConnect"));
     setWindowTitle(QStringLiteral("ネットワーク接続設定"));
     setAttribute(Qt::WA_DeleteOnClose);
     buildControls();
-    connect(chkLanUse, &QCheckBox::clicked, this, &frmSetLanConnect::chkLanUse_Click);
-    connect(chkPortChange, &QCheckBox::clicked, this, &frmSetLanConnect::chkPortChange_Click);
-    connect(txtPort, &QLineEdit::textChanged, this, &frmSetLanConnect::txtPort_Change);
-    connect(cmdEntry, &QPushButton::clicked, this, &frmSetLanConnect::cmdEntry_Click);
-    connect(cmdBack, &QPushButton::clicked, this, &frmSetLanConnect::cmdBack_Click);
-    connect(cmdConnect, &QPushButton::clicked, this, &frmSetLanConnect::cmdConnect_Click);
+    connectGuarded(chkLanUse, &QCheckBox::clicked, this, &frmSetLanConnect::chkLanUse_Click);
+    connectGuarded(chkPortChange, &QCheckBox::clicked, this, &frmSetLanConnect::chkPortChange_Click);
+    connectGuarded(txtPort, &QLineEdit::textChanged, this, &frmSetLanConnect::txtPort_Change);
+    connectGuarded(cmdEntry, &QPushButton::clicked, this, &frmSetLanConnect::cmdEntry_Click);
+    connectGuarded(cmdBack, &QPushButton::clicked, this, &frmSetLanConnect::cmdBack_Click);
+    connectGuarded(cmdConnect, &QPushButton::clicked, this, &frmSetLanConnect::cmdConnect_Click);
     txtPort->installEventFilter(this);
 }
 
 void frmSetLanConnect::buildControls()
 {
-    chkLanUse = named(new QCheckBox(QStringLiteral("ネットワーク接続を使用する"), this), "chkLanUse");
+    chkLanUse = named(new QCheckBox(QStringLiteral("ネットワーク接続を使用する"), this), "chkLanUse", {16, 12, 260, 22});
     chkLanUse->setToolTip(QStringLiteral("ネットワークを使用してQVR-X740に接続する際にチェックを入れてください。"));
-    chkLanUse->setGeometry(16, 12, 260, 22);
-    fraConnectInfo = named(new QGroupBox(QStringLiteral("接続先ネットワーク情報"), this), "fraConnectInfo");
-    fraConnectInfo->setGeometry(16, 40, 330, 100);
-    lblCaption[0] = named(new QLabel(QStringLiteral("IPアドレス"), fraConnectInfo), "lblCaption_0");
-    lblCaption[0]->setGeometry(12, 26, 80, 22);
-    ucIpAddress = named(new IPAddressTextBox(fraConnectInfo), "ucIpAddress");
+    fraConnectInfo = named(new QGroupBox(QStringLiteral("接続先ネットワーク情報"), this), "fraConnectInfo", {16, 40, 330, 100});
+    lblCaption[0] = named(new QLabel(QStringLiteral("IPアドレス"), fraConnectInfo), "lblCaption_0", {12, 26, 80, 22});
+    ucIpAddress = named(new IPAddressTextBox(fraConnectInfo), "ucIpAddress", {96, 24, 160, 24});
     ucIpAddress->setNullSet(false);
-    ucIpAddress->setGeometry(96, 24, 160, 24);
-    lblCaption[1] = named(new QLabel(QStringLiteral("ポート"), fraConnectInfo), "lblCaption_1");
-    lblCaption[1]->setGeometry(12, 62, 80, 22);
-    txtPort = named(new QLineEdit(fraConnectInfo), "txtPort");
+    lblCaption[1] = named(new QLabel(QStringLiteral("ポート"), fraConnectInfo), "lblCaption_1", {12, 62, 80, 22});
+    txtPort = named(new QLineEdit(fraConnectInfo), "txtPort", {96, 60, 70, 24});
     txtPort->setAlignment(Qt::AlignRight);
     txtPort->setMaxLength(5);
     txtPort->setToolTip(QStringLiteral("接続先のポート番号を入力します。"));
-    txtPort->setGeometry(96, 60, 70, 24);
-    chkPortChange = named(new QCheckBox(QStringLiteral("ポート変更"), fraConnectInfo), "chkPortChange");
+    chkPortChange = named(new QCheckBox(QStringLiteral("ポート変更"), fraConnectInfo), "chkPortChange", {176, 62, 120, 22});
     chkPortChange->setToolTip(QStringLiteral("接続先のポート番号を変更する場合はチェックを入れます。"));
-    chkPortChange->setGeometry(176, 62, 120, 22);
-    cmdConnect = named(new QPushButton(QStringLiteral("接続テスト"), this), "cmdConnect");
+    cmdConnect = named(new QPushButton(QStringLiteral("接続テスト"), this), "cmdConnect", {16, 152, 100, 30});
     cmdConnect->setToolTip(QStringLiteral("入力されたIPアドレス、ポート番号を使って接続テストを行います。"));
-    cmdConnect->setGeometry(16, 152, 100, 30);
-    cmdEntry = named(new QPushButton(QStringLiteral("登録"), this), "cmdEntry");
+    cmdEntry = named(new QPushButton(QStringLiteral("登録"), this), "cmdEntry", {140, 152, 100, 30});
     cmdEntry->setToolTip(QStringLiteral("入力された内容を登録します。"));
     cmdEntry->setDefault(true);
-    cmdEntry->setGeometry(140, 152, 100, 30);
-    cmdBack = named(new QPushButton(QStringLiteral("戻る"), this), "cmdBack");
+    cmdBack = named(new QPushButton(QStringLiteral("戻る"), this), "cmdBack", {246, 152, 100, 30});
     cmdBack->setToolTip(QStringLiteral("メニュー画面に戻ります。"));
-    cmdBack->setGeometry(246, 152, 100, 30);
-    chkNetLog = named(new QCheckBox(QStringLiteral("通信ログ表示"), this), "chkNetLog");
-    chkNetLog->setGeometry(16, 190, 120, 24);
+    chkNetLog = named(new QCheckBox(QStringLiteral("通信ログ表示"), this), "chkNetLog", {16, 190, 120, 24});
     chkNetLog->hide();
-    setFixedSize(362, 222);
+    setFormSize(this, 5430, 3330);
 }
 
 frmSetLanConnect *frmSetLanConnect::openFromMenu()
@@ -95,11 +76,6 @@ frmSetLanConnect *frmSetLanConnect::openFromMenu()
 void frmSetLanConnect::Form_Load()
 {
     showChildWindow(this);
-    if (QWidget *frame = parentWidget(); frame && frame->parentWidget()) {
-        const QSize area = frame->parentWidget()->size();
-        frame->move(std::max(0, (area.width() - frame->width()) / 2), std::max(0, (area.height() - frame->height()) / 2));
-        frame->setWindowFlags(frame->windowFlags() & ~(Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint));
-    }
     const ProgramState &state = gState();
     mfNetworkUse = state.gfNetworkUse;
     mbUnitIp = state.gbUnitIp;

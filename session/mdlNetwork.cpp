@@ -2,8 +2,8 @@
 
 #include "core/ProgramState.h"
 #include "core/QvrError.h"
-#include "core/frmDlgConnecting.h"
 #include "core/frmDlgProgress.h"
+#include "core/mdlCodec.h"
 #include "core/mdlErrorReport.h"
 #include "core/mdlFile.h"
 #include "core/mdlMsg.h"
@@ -12,8 +12,10 @@
 #include "session/frmNetLog.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
 
@@ -29,6 +31,33 @@ void waitMs(int ms)
 QAbstractButton *screenButton(QWidget *screen, const char *name)
 {
     return screen ? screen->findChild<QAbstractButton *>(QLatin1String(name)) : nullptr;
+}
+
+// A closing step that fails is tried again with events running between, but not for ever: a
+// step that keeps failing is reported and left.
+constexpr int kClosingStepTries = 50;
+
+void runClosingStep(const std::function<void()> &step)
+{
+    for (int attempt = 1;; ++attempt) {
+        try {
+            step();
+            return;
+        } catch (const std::exception &) {
+            if (attempt == kClosingStepTries) {
+                gsbErrorReport(QString(), false);
+                return;
+            }
+        }
+        QCoreApplication::processEvents();
+    }
+}
+
+// The duration (ms) of a sound in the unit's file information; 0 when the block is too short.
+quint32 soundDuration(const QByteArray &block, int soundId)
+{
+    const int offset = 6181 + 16 * (soundId - 1) + 12;
+    return offset + 4 <= block.size() ? quint32(gfnlBytesToLong(QByteArrayView(block).sliced(offset, 4))) : 0;
 }
 
 } // namespace
@@ -72,6 +101,8 @@ void gsbNetSessionClose(QWidget *screen, bool unloadHub)
     if (screen)
         screen->setEnabled(false);
     const NetStatusStrip *strip = gNetStatusStrip();
+    if (strip && strip->showBusy)
+        strip->showBusy();
     if (strip && strip->picToolbar)
         strip->picToolbar->setEnabled(false);
 
@@ -94,39 +125,63 @@ void gsbNetSessionClose(QWidget *screen, bool unloadHub)
     frmDlgProgress::unload();
     if (screen)
         screen->hide();
-    if (!hub->Form_Unload()) {
-        while (hub && hub->isLoaded() && hub->tcpSock->State() == 7)
-            waitMs(hub->timing.closePollMs);
-    }
+    runClosingStep([&] {
+        if (hub && !hub->Form_Unload()) {
+            while (hub && hub->isLoaded() && hub->tcpSock->State() == 7)
+                waitMs(hub->timing.closePollMs);
+        }
+    });
+    if (const NetMenuHook *menu = gNetMenuHook(); menu && menu->showMenuAfterSession)
+        runClosingStep(menu->showMenuAfterSession);
+}
+
+bool gfnfNetFormExit(QWidget *, bool edited)
+{
+    if (edited && gfniShowMsg(49) == mbrNo)
+        return false;
+    if (frmNetLog *hub = frmNetLog::loaded())
+        hub->NetMode = NetModeCode::nmNone;
+    return true;
+}
+
+void gsbSoundExistTable(const QByteArray &block, QList<bool> &chime, QList<bool> &message)
+{
+    chime = QList<bool>(32, false);
+    message = QList<bool>(100, false);
+    chime[0] = chime[31] = message[0] = true;
+    for (int n = 1; n <= 30; ++n)
+        chime[n] = soundDuration(block, n) > 0;
+    for (int n = 1; n <= 99; ++n)
+        message[n] = soundDuration(block, 100 + n) > 0;
+}
+
+bool gfnvCheckSoundChannel(QLineEdit *textBox, const QList<bool> &table)
+{
+    const int n = qRound(textBox->text().trimmed().toDouble());
+    if (n >= 0 && n < table.size() && table.at(n))
+        return true;
+    gfniShowMsg(154);
+    if (textBox->isEnabled() && textBox->isVisible())
+        textBox->setFocus();
+    return false;
 }
 
 void gsbSendActMode(quint8 mode)
 {
-    frmNetLog *hub = frmNetLog::loaded();
-    if (!hub)
-        return;
-    QByteArray frame(22, '\0');
-    frame[21] = char(mode);
-    hub->msbSendData(LanCommand::cmdActModeChange, frame);
+    if (frmNetLog *hub = frmNetLog::loaded())
+        hub->session.sendActMode(mode);
 }
 
 void gsbActModeToggle()
 {
-    frmNetLog *hub = frmNetLog::loaded();
-    if (!hub)
-        return;
-    hub->NetMode = NetModeCode::nmChange;
-    gsbSendActMode((hub->ModeStatus() & 0x0F) == 0 ? 1 : 0);
+    if (frmNetLog *hub = frmNetLog::loaded())
+        hub->session.actModeToggle();
 }
 
 void gsbSendBroadStop()
 {
-    frmNetLog *hub = frmNetLog::loaded();
-    if (!hub)
-        return;
-    if (frmDlgConnecting *dialog = frmDlgConnecting::loaded())
-        dialog->show();
-    hub->msbSendData(LanCommand::cmdManualBroadcast, QByteArray(25, '\0'));
+    if (frmNetLog *hub = frmNetLog::loaded())
+        hub->session.sendBroadStop();
 }
 
 void gsbFileInfoStore(const QByteArray &bytes) { gState().gbFileInfo = bytes.left(64); }
@@ -141,12 +196,17 @@ QByteArray gfnvFileInfoRead(const QString &path)
 
 bool gfnfSendFileChunk(const QString &path, std::int16_t &chunkNo, quint8 command)
 {
+    return gfnfSendFileChunkOf(path, chunkNo, command, 133);
+}
+
+bool gfnfSendFileChunkOf(const QString &path, std::int16_t &chunkNo, quint8 command, int missingMessage)
+{
     if (chunkNo == 0)
         return false;
     try {
         const qint64 length = gfnlFileSize(path);
         if (length == -1) {
-            gfniShowMsg(133);
+            gfniShowMsg(missingMessage);
             return false;
         }
         const qint64 start = qint64(chunkNo - 1) * kChunkPayload; // 0-based

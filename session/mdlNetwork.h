@@ -4,9 +4,11 @@
 // stop), the file-information cache and the chunked upload of a file.
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <cstdint>
 
+class QLineEdit;
 class QVRTcpipSocket;
 class QWidget;
 
@@ -19,6 +21,17 @@ QVRTcpipSocket *gsbNetSessionOpen(QWidget *screen, quint8 connectMode);
 void gsbNetSessionClose(QWidget *screen, bool unloadHub);
 // Shows the communication log when the screen's "chkNetLog" is checked, else hides it.
 void gsbNetLogShow(QWidget *screen);
+// Whether a screen may close: with unsent edits only when the operator agrees (message 49).
+// The session then goes idle.
+bool gfnfNetFormExit(QWidget *screen, bool edited);
+
+// Which channels hold a sound in the unit, from its file information (the 0xA2 frame): chime
+// table 0-31, message table 0-99. Chime 0, chime 31 (the external chime) and message 0 (none)
+// always do.
+void gsbSoundExistTable(const QByteArray &block, QList<bool> &chime, QList<bool> &message);
+// Whether the channel typed into the box holds a sound (an empty box is channel 0). A channel
+// without sound, or outside the table, is told (message 154) and the box gets the focus back.
+bool gfnvCheckSoundChannel(QLineEdit *textBox, const QList<bool> &table);
 
 // Operation mode 1 (automatic broadcast) or 0 (standby), as 0xAB.
 void gsbSendActMode(quint8 mode);
@@ -38,3 +51,6 @@ constexpr int kChunkPayload = 102400;
 // 0 after the last chunk). False when nothing was sent: chunk 0, a missing file (message 133),
 // nothing left, or a failure (reported).
 bool gfnfSendFileChunk(const QString &path, std::int16_t &chunkNo, quint8 command);
+// The same for any file, with the message that tells a missing one (133 for a schedule, 122
+// for a sound file).
+bool gfnfSendFileChunkOf(const QString &path, std::int16_t &chunkNo, quint8 command, int missingMessage);

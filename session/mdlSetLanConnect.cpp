@@ -1,31 +1,5 @@
 #include "session/mdlSetLanConnect.h"
 
-std::optional<qint32> gfnlPortNumber(const QString &text)
-{
-    bool ok = false;
-    const qint64 value = text.trimmed().toLongLong(&ok);
-    if (!ok)
-        return std::nullopt;
-    return qint32(qBound(qint64(INT32_MIN), value, qint64(INT32_MAX)));
-}
-
-QString gfnsClampPortText(const QString &text)
-{
-    const std::optional<qint32> value = gfnlPortNumber(text);
-    if (!value)
-        return text;
-    if (*value >= 65536)
-        return QStringLiteral("65535");
-    if (*value <= 0)
-        return QStringLiteral("1");
-    return text;
-}
-
-QString gfnsPortTextOnLeave(const QString &text, qint32 numberOnEnter)
-{
-    return gfnlPortNumber(text) ? text : QString::number(numberOnEnter);
-}
-
 LanConnectEnabling gfnLanConnectEnabling(bool lanUse, bool portChange)
 {
     return {lanUse, lanUse, lanUse && portChange};

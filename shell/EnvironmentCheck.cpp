@@ -6,7 +6,6 @@
 #include "core/StartCheck.h"
 #include "core/StartEnvironment.h"
 #include "platform/Database.h"
-#include "platform/Recordset.h"
 
 #include <QDir>
 
@@ -20,10 +19,7 @@ void checkComment(const QString &path, StartCheck &check)
     check.arm(StartCheck::damagedText(commentName), QStringLiteral("OpenDatabase ") + commentName);
     // The comments are only ever read.
     Database comment(path, Database::Mode::ReadOnly);
-    for (const QString &table : commentTableNames()) {
-        check.setDetail(QStringLiteral("OpenRecordset ") + table);
-        Recordset rows(comment, table);
-    }
+    check.requireTables(comment, commentTableNames());
 }
 
 } // namespace

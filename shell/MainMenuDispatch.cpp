@@ -7,6 +7,9 @@
 #include "editors/frmPrgYear.h"
 #include "editors/frmSetMessage.h"
 #include "editors/frmShowSchedule.h"
+#include "live/frmNetDayStep.h"
+#include "live/frmNetManualBroadcast.h"
+#include "live/frmUtilMenu.h"
 #include "session/frmSetLanConnect.h"
 #include "shell/frmMainMenu.h"
 
@@ -21,6 +24,26 @@ void openYear() { frmPrgYear::openFromMenu(); }
 void openScheduleView() { frmShowSchedule::openFromMenu(); }
 void openUnitSettings() { frmSetSetting::openFromMenu(); }
 void openLanConnect() { frmSetLanConnect::openFromMenu(); }
+void openManualBroadcast() { frmNetManualBroadcast::openFromMenu(); }
+void openTodaySchedule() { frmNetDayStep::openFromMenu(ShowModeCode::smToday); }
+void openScheduleCheck() { frmNetDayStep::openFromMenu(ShowModeCode::smCheck); }
+
+// The unit-data view menu takes the main menu's place only once a file was accepted.
+void openUtilMenu()
+{
+    UtilMenuHost host;
+    if (QPointer<frmMainMenu> menu = frmMainMenu::loaded()) {
+        host.msbGetSetting = [menu](bool fNetwork) {
+            if (menu)
+                menu->msbGetSetting(fNetwork);
+        };
+        host.hideMainMenu = [menu] {
+            if (menu)
+                menu->msbHideMenu();
+        };
+    }
+    frmUtilMenu::openFromMenu(host);
+}
 
 // The device-data screen names the schedule on the menu, which the next save writes into the
 // project file's header.
@@ -54,15 +77,15 @@ const std::vector<MenuScreen> &gMenuScreens()
         {4, QStringLiteral("frmSetSetting"), QStringLiteral("QVR-X740装置設定を登録します。"), openUnitSettings},
         {5, QStringLiteral("frmFileMake"), QStringLiteral("QVR-X740用のスケジュール、音声データファイルを作成します。"), openFileMake},
         {10, QStringLiteral("frmSetLanConnect"), QStringLiteral("QVR-X740とのネットワーク接続設定を登録します。"), openLanConnect},
-        {11, QStringLiteral("frmNetManualBroadcast"), QStringLiteral("手動放送を行います。"), nullptr},
-        {12, QStringLiteral("frmNetDayStep"), QStringLiteral("本日のスケジュールを確認、修正します。"), nullptr},
+        {11, QStringLiteral("frmNetManualBroadcast"), QStringLiteral("手動放送を行います。"), openManualBroadcast},
+        {12, QStringLiteral("frmNetDayStep"), QStringLiteral("本日のスケジュールを確認、修正します。"), openTodaySchedule},
         {13, QStringLiteral("frmNetMoveUpDown"), QStringLiteral("放送時刻の繰上げ・繰下げ、放送休止を設定します。"), nullptr},
         {14, QStringLiteral("frmFileMake"), QStringLiteral("QVR-X740にスケジュール、音声ファイルの書き込みを行います。"), nullptr},
         {15, QStringLiteral("frmNetReceive"), QStringLiteral("QVR-X740からスケジュール、音源、リモート放送の履歴を読み込みます。"), nullptr},
-        {16, QStringLiteral("frmNetDayStep"), QStringLiteral("本日スケジュールを確認します。"), nullptr},
+        {16, QStringLiteral("frmNetDayStep"), QStringLiteral("本日スケジュールを確認します。"), openScheduleCheck},
         {17, QStringLiteral("frmNetYear"), QStringLiteral("年間スケジュールを変更します。"), nullptr},
         {MenuService::FirmwareUpdate, QStringLiteral("frmUtilFirmUp"), QString(), openFirmwareUpdate},
-        {MenuService::UnitDataView, QStringLiteral("frmUtilMenu"), QString(), nullptr},
+        {MenuService::UnitDataView, QStringLiteral("frmUtilMenu"), QString(), openUtilMenu},
         {MenuService::SendReceive, QStringLiteral("frmNetSendReceive"), QString(), nullptr},
     };
     return screens;

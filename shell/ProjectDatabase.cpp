@@ -3,6 +3,9 @@
 #include "core/ProjectSchema.h"
 #include "platform/Database.h"
 
+#include <QFile>
+#include <unistd.h>
+
 namespace {
 const QString kTemplates = QStringLiteral("tpl");
 
@@ -20,6 +23,10 @@ const RenamedItem renamedItems[] = {
 void createProjectDatabase(const QString &path, const QString &masterPath, bool schoolMode)
 {
     Database db(path, Database::Mode::Create);
+    // Nothing else sees the file until it is complete: its journal stays in memory (a failed
+    // step still rolls back) and SQLite waits for the disk at no step.
+    db.execute(QStringLiteral("PRAGMA journal_mode = MEMORY"));
+    db.execute(QStringLiteral("PRAGMA synchronous = OFF"));
     createProjectTables(db, SettingHints::Without);
     db.attach(masterPath, kTemplates);
     {
@@ -41,6 +48,11 @@ void createProjectDatabase(const QString &path, const QString &masterPath, bool 
         transaction.commit();
     }
     db.detach(kTemplates);
+    db.close();
+    // The finished file reaches the disk once, whole.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite) || ::fdatasync(file.handle()) != 0)
+        throw DbError(DbErrorNo::Other, QStringLiteral("%1: %2").arg(path, file.errorString()));
 }
 
 void verifyProjectDatabase(const QString &path)

@@ -355,8 +355,10 @@ QString ProjectFileService::fnsGetLastFile()
     const std::optional<QString> lastFile = readOption(db, kLastFileItem);
     const QString result = lastFile && !lastFile->isEmpty() ? *lastFile : kNew;
     // Until the program ends normally the stored "新規" together with a leftover "QVR-PC.dat"
-    // tells the next start that this run was interrupted.
-    writeOption(db, kLastFileItem, kNew);
+    // tells the next start that this run was interrupted. Stored already, it is not written
+    // again: every write of "Master.dat" waits for the disk.
+    if (lastFile != kNew)
+        writeOption(db, kLastFileItem, kNew);
 
     const std::optional<QString> lastFolder = readOption(db, kLastFolderItem);
     if (!lastFolder || lastFolder->isEmpty()) {

@@ -7,7 +7,6 @@
 #include "shell/frmMain.h"
 #include "shell/frmMainMenu.h"
 
-#include <QFont>
 #include <QMenu>
 
 namespace {
@@ -45,14 +44,4 @@ bool gfnfStartProgram(const StartEnvironment &environment)
         placeholder->menuAction()->setVisible(false);
     gsbWriteDebugLog(QStringLiteral("メインメニュー表示終了"));
     return true;
-}
-
-void gsbSubstituteWindowsFonts()
-{
-    const QString sans = QStringLiteral("Noto Sans CJK JP");
-    const QString mono = QStringLiteral("Noto Sans Mono CJK JP");
-    QFont::insertSubstitutions(QStringLiteral("ＭＳ ゴシック"), {mono, sans});
-    QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐゴシック"), sans);
-    QFont::insertSubstitution(QStringLiteral("ＭＳ 明朝"), sans);
-    QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐ明朝"), sans);
 }

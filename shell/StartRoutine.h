@@ -7,6 +7,3 @@ struct StartEnvironment;
 // True when the program is up and its event loop should run; false when the start-up ended
 // the program (the operator has been told why, or cancelled the password prompt).
 bool gfnfStartProgram(const StartEnvironment &environment);
-
-// The desktop's font names the screens ask for, served by the Japanese fonts of this system.
-void gsbSubstituteWindowsFonts();

@@ -1,6 +1,7 @@
 #include "shell/frmAbout.h"
 
 #include "core/ProgramState.h"
+#include "core/ScreenKit.h"
 #include "core/mdlCodec.h"
 
 #include <QEvent>
@@ -32,8 +33,7 @@ frmAbout::frmAbout(QWidget *owner)
                                          "開発者は一切の責任を負いません。\n"
                                          "放送の前には、設定した内容を必ず本体で確認してください。"));
     lblDisclaimer->setWordWrap(true);
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK = named(new QPushButton(QStringLiteral("OK"), this), "cmdOK");
     cmdOK->setDefault(true);
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
 
@@ -45,6 +45,7 @@ frmAbout::frmAbout(QWidget *owner)
     layout->addWidget(lblDescription, 3, 0, 1, 2);
     layout->addWidget(lblDisclaimer, 4, 0, 1, 2);
     layout->addWidget(cmdOK, 5, 1, Qt::AlignRight);
+    setLayoutFormSize(this);
     showVersion();
 }
 

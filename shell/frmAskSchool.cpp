@@ -2,6 +2,7 @@
 
 #include "core/ProgramState.h"
 #include "core/ModalPrompt.h"
+#include "core/ScreenKit.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -16,8 +17,7 @@ frmAskSchool::frmAskSchool()
 {
     setObjectName(QStringLiteral("frmAskSchool"));
     setWindowTitle(QStringLiteral("起動オプション"));
-    lblMessage = new QLabel(QStringLiteral("本ソフトは学校用と一般用があります。どちらで起動しますか？"), this);
-    lblMessage->setObjectName(QStringLiteral("lblMessage"));
+    lblMessage = named(new QLabel(QStringLiteral("本ソフトは学校用と一般用があります。どちらで起動しますか？"), this), "lblMessage");
     auto *buttons = new QHBoxLayout;
     const QString captions[] = {QStringLiteral("学校用"), QStringLiteral("一般用")};
     for (int i = 0; i < 2; ++i) {

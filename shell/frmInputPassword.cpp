@@ -1,5 +1,6 @@
 #include "shell/frmInputPassword.h"
 
+#include "core/ScreenKit.h"
 #include "core/frmMsgBox.h"
 #include "core/ModalPrompt.h"
 #include "shell/mdlPassword.h"
@@ -21,17 +22,13 @@ frmInputPassword::frmInputPassword()
 {
     setObjectName(QStringLiteral("frmInputPassword"));
     setWindowTitle(QStringLiteral("パスワード入力"));
-    lblPassword = new QLabel(QStringLiteral("パスワード"), this);
-    lblPassword->setObjectName(QStringLiteral("lblPassword"));
-    txtPassword = new QLineEdit(this);
-    txtPassword->setObjectName(QStringLiteral("txtPassword"));
+    lblPassword = named(new QLabel(QStringLiteral("パスワード"), this), "lblPassword");
+    txtPassword = named(new QLineEdit(this), "txtPassword");
     txtPassword->setEchoMode(QLineEdit::Password);
     txtPassword->setMaxLength(kMaxPasswordLength);
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK = named(new QPushButton(QStringLiteral("OK"), this), "cmdOK");
     cmdOK->setDefault(true);
-    cmdExit = new QPushButton(QStringLiteral("キャンセル"), this);
-    cmdExit->setObjectName(QStringLiteral("cmdExit"));
+    cmdExit = named(new QPushButton(QStringLiteral("キャンセル"), this), "cmdExit");
 
     auto *layout = new QGridLayout(this);
     layout->addWidget(lblPassword, 0, 0);

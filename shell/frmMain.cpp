@@ -2,6 +2,7 @@
 
 #include "core/MainWindowRef.h"
 #include "core/ProgramState.h"
+#include "core/ScreenKit.h"
 #include "core/frmDlgConnecting.h"
 #include "core/frmDlgProgress.h"
 #include "core/frmMsgBox.h"
@@ -24,6 +25,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFrame>
+#include <QIcon>
 #include <QLabel>
 #include <QLockFile>
 #include <QMdiArea>
@@ -72,8 +74,12 @@ QPushButton *stripButton(QWidget *parent, const char *name, const QString &capti
 frmMain::frmMain()
 {
     setObjectName(QStringLiteral("frmMain"));
-    mdiArea = new QMdiArea(this);
-    mdiArea->setObjectName(QStringLiteral("mdiArea"));
+    // The program's own icon, for this window, the screens inside it and its dialogs.
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/QVR-PC.xpm")));
+    mdiArea = named(new QMdiArea(this), "mdiArea");
+    // On a small display a screen larger than the work area scrolls, so its buttons stay reachable.
+    mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(mdiArea);
     // The strip's toolbar is not the operator's to hide.
     setContextMenuPolicy(Qt::NoContextMenu);
@@ -109,8 +115,7 @@ void frmMain::buildMenus()
 
 void frmMain::buildStatusStrip()
 {
-    picToolbar = new QToolBar(this);
-    picToolbar->setObjectName(QStringLiteral("picToolbar"));
+    picToolbar = named(new QToolBar(this), "picToolbar");
     picToolbar->setMovable(false);
     picToolbar->setFloatable(false);
     picToolbar->setFixedHeight(kStripHeight);
@@ -121,13 +126,10 @@ void frmMain::buildStatusStrip()
     picToolbar->addWidget(strip);
 
     ilsConnect = {connectionPicture(false), connectionPicture(true)};
-    imgConnect = new QLabel(strip);
-    imgConnect->setObjectName(QStringLiteral("imgConnect"));
-    imgConnect->setGeometry(8, 16, 32, 32);
+    imgConnect = named(new QLabel(strip), "imgConnect", {8, 16, 32, 32});
     imgConnect->setPixmap(ilsConnect[0]);
 
-    picDisplay = new QFrame(strip);
-    picDisplay->setObjectName(QStringLiteral("picDisplay"));
+    picDisplay = named(new QFrame(strip), "picDisplay");
     picDisplay->setFrameShape(QFrame::Panel);
     picDisplay->setFrameShadow(QFrame::Sunken);
     picDisplay->setGeometry(48, 8, 240, 48);
@@ -135,19 +137,14 @@ void frmMain::buildStatusStrip()
     QPalette notConnected = picDisplay->palette();
     notConnected.setColor(QPalette::Window, QColor(224, 224, 224));
     picDisplay->setPalette(notConnected);
-    lblModeStatus = new QLabel(picDisplay);
-    lblModeStatus->setObjectName(QStringLiteral("lblModeStatus"));
+    lblModeStatus = named(new QLabel(picDisplay), "lblModeStatus");
     lblModeStatus->setAlignment(Qt::AlignCenter);
     lblModeStatus->setFont(QFont(QStringLiteral("ＭＳ Ｐゴシック"), 12));
     lblModeStatus->setGeometry(picDisplay->contentsRect());
 
-    shpActMode = new CircleShape(strip);
-    shpActMode->setObjectName(QStringLiteral("shpActMode"));
-    shpActMode->setGeometry(298, 20, 24, 24);
+    shpActMode = named(new CircleShape(strip), "shpActMode", {298, 20, 24, 24});
 
-    lblUpdateTime = new QLabel(strip);
-    lblUpdateTime->setObjectName(QStringLiteral("lblUpdateTime"));
-    lblUpdateTime->setGeometry(330, 22, 110, 20);
+    lblUpdateTime = named(new QLabel(strip), "lblUpdateTime", {330, 22, 110, 20});
     lblUpdateTime->hide();
 
     cmdActMode = stripButton(strip, "cmdActMode", QStringLiteral("自動放送"), QStringLiteral("QVR-X740の動作モードを切り替えます。"), 448);
@@ -176,6 +173,7 @@ void frmMain::buildStatusStrip()
     view.cmdStart = cmdStart;
     view.cmdTimeAdjust = cmdTimeAdjust;
     view.restoreCursor = [] { gsbShowMainWindowBusy(false); };
+    view.showBusy = [] { gsbShowMainWindowBusy(true); };
     gsbSetNetStatusStrip(m_sessionStrip.get());
 }
 

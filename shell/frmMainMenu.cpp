@@ -133,6 +133,15 @@ frmMainMenu::frmMainMenu()
     mNetMenuHook.frameDumpChecked = [this] { return mnuDebugFileOutNetTextLog->isChecked(); };
     mNetMenuHook.showNetLogChecked = [this] { return mnuDebugShowNetLog->isChecked(); };
     mNetMenuHook.reReadSettings = [this] { msbGetSetting(false); };
+    mNetMenuHook.msbGetSetting = [this](bool fNetwork) { msbGetSetting(fNetwork); };
+    // The exit button stays off while the menu comes back, so that no click can end the
+    // program in the middle of a session's closing.
+    mNetMenuHook.showMenuAfterSession = [this] {
+        cmdMenu.at(99)->setEnabled(false);
+        setEnabled(true);
+        msbShowMenu();
+        cmdMenu.at(99)->setEnabled(true);
+    };
     gsbSetNetMenuHook(&mNetMenuHook);
     // Printed pages name the open project as the menu shows it.
     frmSetPrinter::setFileNameSource([this] { return mFiles.display().lblLoadFileName; });
@@ -371,8 +380,9 @@ void frmMainMenu::Form_Activate()
     txtImeOff->setInputMethodHints(Qt::ImhNone);
     txtImeOff->setFocus();
     QCoreApplication::processEvents();
+    // The frame is drawn with the menu (paintEvent); a move repaints what it uncovers, and a
+    // menu that stays where it is needs no repaint.
     centreInMainWindow();
-    update();
     lblFileChange->setText(gState().gfEdited ? QStringLiteral("True") : QStringLiteral("False"));
     lblSchool->setText(gState().gfSchoolMode ? QStringLiteral("学校用") : QStringLiteral("一般用"));
     mnuFile->menuAction()->setEnabled(mRights.mfScheduleRight);
@@ -416,6 +426,12 @@ void frmMainMenu::msbShowMenu()
     showMenu(true);
     frame()->setEnabled(true);
     Form_Activate();
+}
+
+void frmMainMenu::msbHideMenu()
+{
+    showMenu(false);
+    frame()->setEnabled(false);
 }
 
 void frmMainMenu::sbMenuEnabled(bool fEnabled) { ::sbMenuEnabled(mControls, mRights, fEnabled); }
@@ -601,8 +617,7 @@ void frmMainMenu::openService(int service)
     if (!entry || !entry->open)
         return;
     if (service == MenuService::SendReceive) {
-        showMenu(false);
-        frame()->setEnabled(false);
+        msbHideMenu();
         sbPrepareStatusStrip();
         QCoreApplication::processEvents();
     }

@@ -45,6 +45,8 @@ public:
     void msbGetSetting(bool fNetwork);
     // A screen the menu opened has closed: the menu shows, enabled, with its focus button.
     void msbShowMenu();
+    // A screen opened from a service item takes the menu's place: the menu hides, disabled.
+    void msbHideMenu();
 
     std::map<int, QPushButton *> cmdMenu; // 0-5, 10-17, 99
     QRadioButton *optMode_0;

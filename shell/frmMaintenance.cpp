@@ -1,6 +1,7 @@
 #include "shell/frmMaintenance.h"
 
 #include "core/ProgramState.h"
+#include "core/ScreenKit.h"
 #include "core/mdlSub.h"
 #include "platform/Recordset.h"
 #include "platform/StdDialogs.h"
@@ -30,10 +31,8 @@ frmMaintenance::frmMaintenance(QWidget *owner)
 {
     setObjectName(QStringLiteral("frmMaintenance"));
     setWindowTitle(QStringLiteral("QVR-X740設定メンテナンス画面"));
-    txtItem = new QLineEdit(this);
-    txtItem->setObjectName(QStringLiteral("txtItem"));
-    txtItemValue = new QLineEdit(this);
-    txtItemValue->setObjectName(QStringLiteral("txtItemValue"));
+    txtItem = named(new QLineEdit(this), "txtItem");
+    txtItemValue = named(new QLineEdit(this), "txtItemValue");
     cmdBack = namedButton(this, "cmdBack", QStringLiteral("前の項目へ"));
     cmdNext = namedButton(this, "cmdNext", QStringLiteral("次の項目へ"));
     cmdSet = namedButton(this, "cmdSet", QStringLiteral("登録"));
@@ -53,6 +52,7 @@ frmMaintenance::frmMaintenance(QWidget *owner)
     layout->addWidget(cmdSet, 2, 2);
     layout->addWidget(cmdReset, 2, 3);
     layout->addWidget(cmdExit, 2, 4);
+    setLayoutFormSize(this);
     connect(cmdBack, &QPushButton::clicked, this, &frmMaintenance::cmdBack_Click);
     connect(cmdNext, &QPushButton::clicked, this, &frmMaintenance::cmdNext_Click);
     connect(cmdSet, &QPushButton::clicked, this, &frmMaintenance::cmdSet_Click);

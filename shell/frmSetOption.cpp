@@ -1,6 +1,7 @@
 #include "shell/frmSetOption.h"
 
 #include "core/ProgramState.h"
+#include "core/ScreenKit.h"
 #include "core/frmMsgBox.h"
 #include "core/mdlInput.h"
 #include "core/mdlMsg.h"
@@ -21,15 +22,6 @@
 #include <QVBoxLayout>
 
 namespace {
-template <class Widget>
-Widget *named(Widget *widget, const QString &name)
-{
-    widget->setObjectName(name);
-    return widget;
-}
-
-QString indexed(const char *name, int i) { return QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(i); }
-
 std::int16_t checked(const QCheckBox *box) { return box->isChecked() ? 1 : 0; }
 std::int16_t number(const QLineEdit *box) { return std::int16_t(box->text().toInt()); }
 } // namespace
@@ -55,6 +47,7 @@ frmSetOption::frmSetOption(QWidget *owner)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(tabSetting);
     layout->addLayout(buttons);
+    setLayoutFormSize(this);
 
     connect(tabSetting, &QTabWidget::currentChanged, this, &frmSetOption::tabSetting_Click);
     connect(chkNightTime, &QCheckBox::clicked, this, &frmSetOption::chkNightTime_Click);
@@ -75,13 +68,13 @@ QWidget *frmSetOption::buildNightTimeTab()
     times->addWidget(lblNightTime);
     const int initial[2][2] = {{0, 0}, {23, 59}};
     for (int i = 0; i < 2; ++i) {
-        txtHour[i] = named(new QLineEdit(QString::number(initial[i][0]), picNightTime), indexed("txtHour", i));
-        updHour[i] = named(new QSpinBox(picNightTime), indexed("updHour", i));
+        txtHour[i] = named(new QLineEdit(QString::number(initial[i][0]), picNightTime), indexedName("txtHour", i));
+        updHour[i] = named(new QSpinBox(picNightTime), indexedName("updHour", i));
         updHour[i]->setRange(0, 23);
-        txtMinute[i] = named(new QLineEdit(QString::number(initial[i][1]), picNightTime), indexed("txtMinute", i));
-        updMinute[i] = named(new QSpinBox(picNightTime), indexed("updMinute", i));
+        txtMinute[i] = named(new QLineEdit(QString::number(initial[i][1]), picNightTime), indexedName("txtMinute", i));
+        updMinute[i] = named(new QSpinBox(picNightTime), indexedName("updMinute", i));
         updMinute[i]->setRange(0, 59);
-        lblHourMin[i] = named(new QLabel(QStringLiteral("時"), picNightTime), indexed("lblHourMin", i));
+        lblHourMin[i] = named(new QLabel(QStringLiteral("時"), picNightTime), indexedName("lblHourMin", i));
         for (QLineEdit *box : {txtHour[i], txtMinute[i]}) {
             box->setFixedWidth(32);
             box->installEventFilter(this);

@@ -1,11 +1,13 @@
 #include "shell/frmSetPassword.h"
 
 #include "core/ProgramState.h"
+#include "core/ScreenKit.h"
 #include "core/mdlInput.h"
 #include "core/mdlMsg.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,15 +16,6 @@
 
 namespace {
 constexpr int kMaxPassword = 10;
-
-QString indexed(const char *name, int i) { return QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(i); }
-
-template <class Widget>
-Widget *named(Widget *widget, const QString &name)
-{
-    widget->setObjectName(name);
-    return widget;
-}
 
 QLineEdit *passwordBox(QWidget *parent, const QString &name)
 {
@@ -61,10 +54,14 @@ frmSetPassword::frmSetPassword(QWidget *owner)
     layout->addWidget(lblMaster, 1, 0);
     layout->addWidget(txtMaster, 1, 1);
     layout->addWidget(lbltxtMaster, 1, 2);
-    layout->addWidget(buildUser(0), 2, 0, 1, 3);
-    layout->addWidget(buildUser(1), 3, 0, 1, 3);
-    layout->addWidget(cmdSettei, 4, 1);
-    layout->addWidget(cmdBack, 4, 2);
+    // The two users side by side, so the dialog fits a small display.
+    auto *users = new QHBoxLayout;
+    users->addWidget(buildUser(0));
+    users->addWidget(buildUser(1));
+    layout->addLayout(users, 2, 0, 1, 3);
+    layout->addWidget(cmdSettei, 3, 1);
+    layout->addWidget(cmdBack, 3, 2);
+    setLayoutFormSize(this);
 
     connect(txtMaster, &QLineEdit::textChanged, lbltxtMaster, &QLabel::setText);
     connect(chkUsePassword, &QCheckBox::clicked, this, &frmSetPassword::sbEnableControls);
@@ -74,19 +71,19 @@ frmSetPassword::frmSetPassword(QWidget *owner)
 
 QGroupBox *frmSetPassword::buildUser(int i)
 {
-    fraUser[i] = named(new QGroupBox(this), indexed("fraUser", i));
+    fraUser[i] = named(new QGroupBox(this), indexedName("fraUser", i));
     chkUseUser[i] = named(new QCheckBox(i == 0 ? QStringLiteral("ユーザー１") : QStringLiteral("ユーザー２"), fraUser[i]),
-                          indexed("chkUseUser", i));
-    lblPassword[i] = named(new QLabel(QStringLiteral("パスワード"), fraUser[i]), indexed("lblPassword", i));
-    txtPassword[i] = passwordBox(fraUser[i], indexed("txtPassword", i));
-    lbltxtPassword[i] = named(new QLabel(fraUser[i]), indexed("lbltxtPassword", i));
-    fraUseFunc[i] = named(new QGroupBox(QStringLiteral("使用許可機能"), fraUser[i]), indexed("fraUseFunc", i));
-    chkSchedule[i] = named(new QCheckBox(QStringLiteral("スケジュール設定"), fraUseFunc[i]), indexed("chkSchedule", i));
-    chkUseNetwork[i] = named(new QCheckBox(QStringLiteral("ネットワーク機能"), fraUseFunc[i]), indexed("chkUseNetwork", i));
-    chkNetSetting[i] = named(new QCheckBox(QStringLiteral("ネットワーク設定"), fraUseFunc[i]), indexed("chkNetSetting", i));
-    chkNetSchedule[i] = named(new QCheckBox(QStringLiteral("スケジュール設定"), fraUseFunc[i]), indexed("chkNetSchedule", i));
-    chkNetSendRecv[i] = named(new QCheckBox(QStringLiteral("データ書込／読込"), fraUseFunc[i]), indexed("chkNetSendRecv", i));
-    chkManualBroadcast[i] = named(new QCheckBox(QStringLiteral("手動放送"), fraUseFunc[i]), indexed("chkManualBroadcast", i));
+                          indexedName("chkUseUser", i));
+    lblPassword[i] = named(new QLabel(QStringLiteral("パスワード"), fraUser[i]), indexedName("lblPassword", i));
+    txtPassword[i] = passwordBox(fraUser[i], indexedName("txtPassword", i));
+    lbltxtPassword[i] = named(new QLabel(fraUser[i]), indexedName("lbltxtPassword", i));
+    fraUseFunc[i] = named(new QGroupBox(QStringLiteral("使用許可機能"), fraUser[i]), indexedName("fraUseFunc", i));
+    chkSchedule[i] = named(new QCheckBox(QStringLiteral("スケジュール設定"), fraUseFunc[i]), indexedName("chkSchedule", i));
+    chkUseNetwork[i] = named(new QCheckBox(QStringLiteral("ネットワーク機能"), fraUseFunc[i]), indexedName("chkUseNetwork", i));
+    chkNetSetting[i] = named(new QCheckBox(QStringLiteral("ネットワーク設定"), fraUseFunc[i]), indexedName("chkNetSetting", i));
+    chkNetSchedule[i] = named(new QCheckBox(QStringLiteral("スケジュール設定"), fraUseFunc[i]), indexedName("chkNetSchedule", i));
+    chkNetSendRecv[i] = named(new QCheckBox(QStringLiteral("データ書込／読込"), fraUseFunc[i]), indexedName("chkNetSendRecv", i));
+    chkManualBroadcast[i] = named(new QCheckBox(QStringLiteral("手動放送"), fraUseFunc[i]), indexedName("chkManualBroadcast", i));
 
     auto *functions = new QGridLayout(fraUseFunc[i]);
     functions->addWidget(chkSchedule[i], 0, 0, 1, 2);

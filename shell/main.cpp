@@ -1,15 +1,18 @@
+#include "core/GuardedApplication.h"
+#include "core/QtTranslations.h"
 #include "core/StartEnvironment.h"
+#include "core/WindowsFonts.h"
 #include "shell/StartRoutine.h"
 #include "shell/frmMain.h"
 #include "shell/frmMainMenu.h"
 
-#include <QApplication>
 #include <cstdlib>
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("QVR-PC"));
+    installQtTranslations();
     gsbSubstituteWindowsFonts();
     const bool started =
         gfnfStartProgram(systemStartEnvironment(QApplication::arguments(), QApplication::applicationDirPath()));

@@ -44,7 +44,7 @@ void gsbOpenLastProject(ProjectFileService &files)
 void gsbCleanProgramFolder()
 {
     gsbCompactDatabase(programFile("Master.dat"));
-    for (const char *name : {"QVR-PC.dat", "network.tmp", "QVR-NET.dat"})
+    for (const char *name : {"QVR-PC.dat", "network.tmp", "network.part", "QVR-NET.dat"})
         gsbDeleteFile(programFile(name));
 }
 

@@ -1,6 +1,7 @@
 #include "qztool/adapters/QzPortBox.h"
 
 #include "core/mdlInput.h"
+#include "link/PortText.h"
 #include "platform/SystemBeep.h"
 
 #include <QEvent>
@@ -8,14 +9,6 @@
 
 namespace {
 constexpr int kRefusedPort = 56005;
-constexpr int kHighestPort = 65535;
-
-bool numeric(const QString &text, double &value)
-{
-    bool ok = false;
-    value = text.trimmed().toDouble(&ok);
-    return ok;
-}
 } // namespace
 
 QzPortBox *QzPortBox::bind(QLineEdit *txtPort) { return new QzPortBox(txtPort); }
@@ -31,26 +24,19 @@ QzPortBox::QzPortBox(QLineEdit *txtPort)
 
 bool QzPortBox::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == mBox && event->type() == QEvent::FocusIn) {
-        mlPortBack = mBox->text().trimmed().toInt();
-    } else if (watched == mBox && event->type() == QEvent::FocusOut) {
-        double value = 0;
-        if (!numeric(mBox->text(), value))
-            mBox->setText(QString::number(mlPortBack));
-    }
+    if (watched == mBox && event->type() == QEvent::FocusIn)
+        mlPortBack = gfnlPortNumber(mBox->text()).value_or(0);
+    else if (watched == mBox && event->type() == QEvent::FocusOut)
+        mBox->setText(gfnsPortTextOnLeave(mBox->text(), mlPortBack));
     return QObject::eventFilter(watched, event);
 }
 
 void QzPortBox::txtPort_Change()
 {
-    double value = 0;
-    if (!numeric(mBox->text(), value))
-        return;
-    if (value > kHighestPort) {
-        mBox->setText(QString::number(kHighestPort));
-    } else if (value < 1) {
-        mBox->setText(QStringLiteral("1"));
-    } else if (int(value) == kRefusedPort) {
+    const QString clamped = gfnsClampPortText(mBox->text());
+    if (clamped != mBox->text()) {
+        mBox->setText(clamped);
+    } else if (gfnlPortNumber(clamped) == kRefusedPort) {
         SystemBeep::beep();
         mBox->setText(QString::number(mlPortBack));
         gsbTextSelectAll(mBox);

@@ -1,11 +1,13 @@
 #include "qztool/adapters/frmSettingNew.h"
 
 #include "core/QvrError.h"
+#include "core/ScreenKit.h"
 #include "core/frmDlgConnecting.h"
 #include "core/frmMsgBox.h"
 #include "core/mdlErrorReport.h"
 #include "core/mdlDrive.h"
 #include "core/mdlInput.h"
+#include "link/LanFrame.h"
 #include "platform/Database.h"
 #include "platform/MsgBoxCodes.h"
 #include "platform/StdDialogs.h"
@@ -13,6 +15,8 @@
 #include "qztool/adapters/frmSettingQZ.h"
 #include "qztool/adapters/mdlSettingNew.h"
 #include "qztool/shell/QzProgramState.h"
+#include "qztool/shell/QzSessionCodes.h"
+#include "qztool/shell/frmNetLog.h"
 #include "qztool/shell/frmMain.h"
 #include "qztool/shell/mdlQzLog.h"
 #include "qztool/shell/mdlQzSetting.h"
@@ -20,8 +24,6 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QGuiApplication>
-#include <QScreen>
 
 namespace {
 
@@ -30,14 +32,6 @@ enum Way : int { wayNew = 0, wayFile = 1, wayUnit = 2, wayContinue = 3 };
 constexpr int kStopRestartTimer = 60000; // ms; the interval kept while the timer is off
 constexpr int kReRegisterNow = 100;      // ms
 constexpr int kInvalidFileFormat = 321;
-
-QPushButton *button(QWidget *parent, const QString &name, const QString &text, const QRect &twips)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setGeometry(Twips::toPixels(twips.x(), twips.y(), twips.width(), twips.height()));
-    return b;
-}
 
 } // namespace
 
@@ -57,31 +51,28 @@ frmSettingNew::frmSettingNew()
 {
     setObjectName(QStringLiteral("frmSettingNew"));
     setWindowTitle(QStringLiteral("QVR-QZ290 設定作成"));
-    setFixedSize(Twips::toPixels(3600), Twips::toPixels(2910));
+    setFormSize(this, 3600, 2910);
     QFont uiGothic(QStringLiteral("MS UI Gothic"));
     uiGothic.setPointSizeF(11.25);
 
-    fraMode = new QGroupBox(this);
-    fraMode->setObjectName(QStringLiteral("fraMode"));
-    fraMode->setGeometry(Twips::toPixels(180, 105, 3255, 1620));
+    fraMode = named(new QGroupBox(this), "fraMode", Twips::toPixels(180, 105, 3255, 1620));
     const QString captions[] = {QStringLiteral("新規作成"), QStringLiteral("ファイルを開く"),
                                 QStringLiteral("QVR-X740から取得する"), QStringLiteral("前回の続き")};
     for (int way = wayNew; way <= wayContinue; ++way) {
-        optMode[way] = new QRadioButton(captions[way], fraMode);
-        optMode[way]->setObjectName(QStringLiteral("optMode_%1").arg(way));
-        optMode[way]->setGeometry(Twips::toPixels(300, 300 + 420 * way, 2800, 330));
+        optMode[way] = named(new QRadioButton(captions[way], fraMode), indexedName("optMode", way),
+                             Twips::toPixels(300, 300 + 420 * way, 2800, 330));
         optMode[way]->setFont(uiGothic);
     }
     optMode[wayNew]->setChecked(true);
     optMode[wayContinue]->hide();
 
-    cmdOk = button(this, QStringLiteral("cmdOk"), QStringLiteral("OK"), {180, 2280, 1515, 435});
+    cmdOk = named(new QPushButton(QStringLiteral("OK"), this), "cmdOk", Twips::toPixels(180, 2280, 1515, 435));
     cmdOk->setDefault(true);
-    cmdCancel = button(this, QStringLiteral("cmdCancel"), QStringLiteral("キャンセル"), {1920, 2280, 1515, 435});
+    cmdCancel = named(new QPushButton(QStringLiteral("キャンセル"), this), "cmdCancel", Twips::toPixels(1920, 2280, 1515, 435));
     for (QPushButton *b : {cmdOk, cmdCancel})
         b->setFont(uiGothic);
-    connect(cmdOk, &QPushButton::clicked, this, [this] { gsbRunGuarded([this] { cmdOk_Click(); }); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { gsbRunGuarded([this] { cmdCancel_Click(); }); });
+    connectGuarded(cmdOk, &QPushButton::clicked, this, &frmSettingNew::cmdOk_Click);
+    connectGuarded(cmdCancel, &QPushButton::clicked, this, &frmSettingNew::cmdCancel_Click);
 }
 
 frmSettingNew::~frmSettingNew() { Form_Unload(); }
@@ -92,14 +83,18 @@ void frmSettingNew::Form_Load()
     frmMain *main = frmMain::loaded();
     if (main)
         main->msbEnablePopupMenu(false);
+    if (gQz().gfMonitorEntry) {
+        // The registration is cancelled first; the dialog is operable once that session ended.
+        sbEnableControls(false);
+        openSession(cmMonitor, nmMonitorCancel);
+    }
     if (gQz().gfNetworkUse)
         optMode[wayUnit]->setChecked(true);
     else
         optMode[wayUnit]->setEnabled(false);
     if (main)
         main->msbRestartTimer(false, kStopRestartTimer);
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    centreOnDesktop(this);
     gsbWriteDebugLog(QStringLiteral("●作成モードフォームロード完了"));
 }
 
@@ -159,9 +154,23 @@ void frmSettingNew::cmdOk_Click()
         return;
     }
     Database work(gfnsWorkDatabasePath());
+    if (way == wayUnit) {
+        // The list comes with the session's answers (tcpSock_ReceiveComplete).
+        qzEmptyListTables(work);
+        openSession(cmReadOnly, nmReceive);
+        return;
+    }
     qzStartNewList(work);
     work.close();
     openEditor(way);
+}
+
+void frmSettingNew::openSession(quint8 connectMode, qint32 netMode)
+{
+    qz::gsbNetSessionOpen(*this, connectMode, netMode);
+    // The hub tells of a unit that closed the link; the dialog must be operable again then.
+    if (tcpSock)
+        connect(tcpSock, &QVRTcpipSocket::Closed, this, &frmSettingNew::tcpSock_Closed, Qt::UniqueConnection);
 }
 
 void frmSettingNew::openFile()
@@ -199,6 +208,8 @@ void frmSettingNew::cmdCancel_Click()
     sbEnableControls(false);
     gsbAppLog(QStringLiteral("QVR-QZ290 設定画面キャンセル"), alcInfo);
     frmDlgConnecting::unload();
+    if (qz::frmNetLog *hub = qz::frmNetLog::loaded())
+        hub->Form_Unload();
     if (frmMain *main = frmMain::loaded()) {
         if (gQz().gfMonitorUse)
             main->msbRestartTimer(true, kReRegisterNow);
@@ -208,6 +219,36 @@ void frmSettingNew::cmdCancel_Click()
     sbUnload();
 }
 
-void frmSettingNew::tcpSock_ReceiveComplete(int, const QByteArray &) {}
+void frmSettingNew::tcpSock_ReceiveComplete(qint32, const QByteArray &RecvData)
+{
+    const qz::frmNetLog *hub = qz::frmNetLog::loaded();
+    const qint32 phase = hub ? hub->NetMode : nmNone;
+    switch (lanCommandOf(RecvData)) {
+    case LanCommand::cmdRemoteEntryRecv:
+        if (phase == nmInitialize)
+            return;
+        {
+            // tblRemoteData was filled by the hub before this handler runs.
+            Database work(gfnsWorkDatabasePath());
+            work.execute(QStringLiteral("INSERT INTO tblSettingQZ SELECT * FROM tblMonitorQZ"));
+        }
+        frmSettingQZ::open(mmTransfer);
+        sbUnload();
+        return;
+    case LanCommand::cmdDisconnect:
+        if (phase == nmInitialize) {
+            if (frmMain *main = frmMain::loaded())
+                main->msbEnablePopupMenu(true);
+            sbUnload();
+        } else if (phase == nmMonitorCancel) {
+            sbEnableControls(true);
+        }
+        return;
+    default:
+        return;
+    }
+}
 
-void frmSettingNew::tcpSock_Error(int, const QString &, const QString &) { sbEnableControls(true); }
+void frmSettingNew::tcpSock_Error(qint16, const QString &, qint32) { sbEnableControls(true); }
+
+void frmSettingNew::tcpSock_Closed() { sbEnableControls(true); }

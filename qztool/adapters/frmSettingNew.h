@@ -6,8 +6,8 @@
 // is locked and the monitoring re-registration waits.
 
 #include "core/SingleInstance.h"
+#include "qztool/shell/QzSessionOwner.h"
 
-#include <QByteArray>
 #include <QDialog>
 #include <array>
 
@@ -15,7 +15,7 @@ class QGroupBox;
 class QPushButton;
 class QRadioButton;
 
-class frmSettingNew : public QDialog, public SingleInstance<frmSettingNew> {
+class frmSettingNew : public QDialog, public SingleInstance<frmSettingNew>, public QzSessionOwner {
     Q_OBJECT
 public:
     frmSettingNew();
@@ -24,9 +24,12 @@ public:
     // The main window's opener: loads the dialog and shows it without waiting.
     static void openFromMenu();
 
-    // The link session's events (the hub's handler has run first).
-    void tcpSock_ReceiveComplete(int bytesTotal, const QByteArray &RecvData);
-    void tcpSock_Error(int Number, const QString &Description, const QString &sCode);
+    // The link session's events (the hub's handler has run first): the end of the monitoring
+    // cancel, and the list received from the unit.
+    QWidget *sessionForm() override { return this; }
+    void tcpSock_ReceiveComplete(qint32 bytesTotal, const QByteArray &RecvData) override;
+    void tcpSock_Error(qint16 Number, const QString &Description, qint32 sCode) override;
+    void tcpSock_Closed();
 
     void sbEnableControls(bool fEnabled);
 
@@ -48,6 +51,7 @@ private:
     void sbUnload();
     void openEditor(int way);
     void openFile();
+    void openSession(quint8 connectMode, qint32 netMode);
 
     bool mfUnloaded = false;
 };

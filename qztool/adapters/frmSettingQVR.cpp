@@ -1,5 +1,6 @@
 #include "qztool/adapters/frmSettingQVR.h"
 
+#include "core/ScreenKit.h"
 #include "core/UpDownBuddy.h"
 #include "core/mdlErrorReport.h"
 #include "core/mdlInput.h"
@@ -20,21 +21,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QSpinBox>
 
 namespace {
 
 constexpr int kMsgInvalidAddress = 20011;
-
-template <class Widget>
-Widget *named(Widget *widget, const QString &name, int left, int top, int width, int height)
-{
-    widget->setObjectName(name);
-    widget->setGeometry(Twips::toPixels(left, top, width, height));
-    return widget;
-}
 
 
 
@@ -57,78 +48,78 @@ frmSettingQVR::frmSettingQVR()
 {
     setObjectName(QStringLiteral("frmSettingQVR"));
     setWindowTitle(QStringLiteral("QVR本体設定詳細"));
-    setFixedSize(Twips::toPixels(6795), Twips::toPixels(4260));
+    setFormSize(this, 6795, 4260);
     QFont frameFont(QStringLiteral("ＭＳ Ｐゴシック"));
     frameFont.setPointSizeF(9);
     frameFont.setBold(true);
     auto label = [this](int index, const QString &text, QWidget *parent, int left, int top) {
-        lblCaption[index] = named(new QLabel(text, parent), QStringLiteral("lblCaption_%1").arg(index), left, top, 1500, 180);
+        lblCaption[index] = named(new QLabel(text, parent), indexedName("lblCaption", index), Twips::toPixels(left, top, 1500, 180));
     };
 
-    fraGroup[0] = named(new QGroupBox(QStringLiteral("QVR-X740との通信設定"), this), QStringLiteral("fraGroup_0"), 180,
-                        120, 3135, 1455);
+    fraGroup[0] = named(new QGroupBox(QStringLiteral("QVR-X740との通信設定"), this), "fraGroup_0",
+                        Twips::toPixels(180, 120, 3135, 1455));
     label(3, QStringLiteral("IPアドレス"), fraGroup[0], 240, 300);
-    txtX740Addr = named(new IPAddressTextBox(fraGroup[0]), QStringLiteral("txtX740Addr"), 480, 510, 2355, 270);
+    txtX740Addr = named(new IPAddressTextBox(fraGroup[0]), QStringLiteral("txtX740Addr"), Twips::toPixels(480, 510, 2355, 270));
     label(7, QStringLiteral("ポート"), fraGroup[0], 240, 1020);
     lblCaption[7]->resize(Twips::toPixels(700), lblCaption[7]->height());
-    txtPort = named(new QLineEdit(QStringLiteral("56010"), fraGroup[0]), QStringLiteral("txtPort"), 1020, 960, 555, 270);
+    txtPort = named(new QLineEdit(QStringLiteral("56010"), fraGroup[0]), QStringLiteral("txtPort"), Twips::toPixels(1020, 960, 555, 270));
     txtPort->setAlignment(Qt::AlignRight);
     txtPort->setMaxLength(5);
     txtPort->setToolTip(QStringLiteral("接続先のポート番号を入力します。"));
     QzPortBox::bind(txtPort);
-    chkPortChange = named(new QCheckBox(QStringLiteral("ポート変更"), fraGroup[0]), QStringLiteral("chkPortChange"), 1740,
-                          960, 1275, 255);
+    chkPortChange = named(new QCheckBox(QStringLiteral("ポート変更"), fraGroup[0]), "chkPortChange",
+                          Twips::toPixels(1740, 960, 1275, 255));
     chkPortChange->setToolTip(QStringLiteral("接続先のポート番号を変更する場合はチェックを入れます。"));
 
     // The check box is the frame's caption.
-    fraGroup[1] = named(new QGroupBox(this), QStringLiteral("fraGroup_1"), 180, 1740, 3135, 2355);
-    chkRewrite = named(new QCheckBox(QStringLiteral("本体の設定を書き換える"), fraGroup[1]), QStringLiteral("chkRewrite"),
-                       120, 0, 2700, 255);
+    fraGroup[1] = named(new QGroupBox(this), QStringLiteral("fraGroup_1"), Twips::toPixels(180, 1740, 3135, 2355));
+    chkRewrite = named(new QCheckBox(QStringLiteral("本体の設定を書き換える"), fraGroup[1]), "chkRewrite",
+                       Twips::toPixels(120, 0, 2700, 255));
     chkRewrite->setFont(frameFont);
     label(0, QStringLiteral("IPアドレス"), fraGroup[1], 240, 300);
-    txtIpAddress = named(new IPAddressTextBox(fraGroup[1]), QStringLiteral("txtIpAddress"), 480, 510, 2355, 270);
+    txtIpAddress = named(new IPAddressTextBox(fraGroup[1]), QStringLiteral("txtIpAddress"), Twips::toPixels(480, 510, 2355, 270));
     label(1, QStringLiteral("ｻﾌﾞﾈｯﾄﾏｽｸ"), fraGroup[1], 240, 900);
-    txtSubnet = named(new IPAddressTextBox(fraGroup[1]), QStringLiteral("txtSubnet"), 480, 1110, 2355, 270);
+    txtSubnet = named(new IPAddressTextBox(fraGroup[1]), QStringLiteral("txtSubnet"), Twips::toPixels(480, 1110, 2355, 270));
     txtSubnet->setForSubnetMask(true);
     label(2, QStringLiteral("ﾃﾞﾌｫﾙﾄｹﾞｰﾄｳｪｲ"), fraGroup[1], 240, 1500);
-    txtGateway = named(new IPAddressTextBox(fraGroup[1]), QStringLiteral("txtGateway"), 480, 1710, 2355, 270);
+    txtGateway = named(new IPAddressTextBox(fraGroup[1]), QStringLiteral("txtGateway"), Twips::toPixels(480, 1710, 2355, 270));
     for (IPAddressTextBox *box : {txtIpAddress, txtSubnet, txtGateway}) {
         box->setAllZero(true);
         box->setNullSet(false);
         qzShowIp(box, {});
     }
 
-    fraGroup[2] = named(new QGroupBox(QStringLiteral("その他"), this), QStringLiteral("fraGroup_2"), 3480, 120, 3135, 1455);
+    fraGroup[2] = named(new QGroupBox(QStringLiteral("その他"), this), QStringLiteral("fraGroup_2"), Twips::toPixels(3480, 120, 3135, 1455));
     label(4, QStringLiteral("通信間隔"), fraGroup[2], 240, 360);
-    txtKeepAlive = named(new QLineEdit(QStringLiteral("10"), fraGroup[2]), QStringLiteral("txtKeepAlive"), 1200, 300, 390,
-                         270);
+    txtKeepAlive = named(new QLineEdit(QStringLiteral("10"), fraGroup[2]), "txtKeepAlive",
+                         Twips::toPixels(1200, 300, 390, 270));
     txtKeepAlive->setAlignment(Qt::AlignRight);
     txtKeepAlive->setMaxLength(3);
     gsbBindKeyFilter(txtKeepAlive, KeyFilterKind::DigitOnly);
     gsbBindSelectAllOnFocus(txtKeepAlive);
-    updKeepAlive = named(new QSpinBox(fraGroup[2]), QStringLiteral("updKeepAlive"), 1560, 300, 240, 270);
+    updKeepAlive = named(new QSpinBox(fraGroup[2]), QStringLiteral("updKeepAlive"), Twips::toPixels(1560, 300, 240, 270));
     updKeepAlive->setRange(1, 255);
     gsbBindUpDown(updKeepAlive, txtKeepAlive);
     label(5, QStringLiteral("秒"), fraGroup[2], 1860, 360);
     label(6, QStringLiteral("ログモード"), fraGroup[2], 240, 1020);
-    cboLogMode = named(new QComboBox(fraGroup[2]), QStringLiteral("cboLogMode"), 1200, 960, 1500, 300);
+    cboLogMode = named(new QComboBox(fraGroup[2]), QStringLiteral("cboLogMode"), Twips::toPixels(1200, 960, 1500, 300));
     cboLogMode->addItem(QStringLiteral("なし"), int(qlmNone));
     cboLogMode->addItem(QStringLiteral("接続維持以外"), int(qlmExceptKeepAlive));
     cboLogMode->addItem(QStringLiteral("すべて"), int(qlmAll));
     for (QGroupBox *frame : fraGroup)
         frame->setFont(frameFont);
 
-    cmdEntry = named(new QPushButton(QStringLiteral("登録"), this), QStringLiteral("cmdEntry"), 4140, 3480, 1095, 615);
+    cmdEntry = named(new QPushButton(QStringLiteral("登録"), this), QStringLiteral("cmdEntry"), Twips::toPixels(4140, 3480, 1095, 615));
     cmdEntry->setToolTip(QStringLiteral("入力された内容を登録します。"));
     cmdEntry->setAutoDefault(false);
-    cmdBack = named(new QPushButton(QStringLiteral("戻る"), this), QStringLiteral("cmdBack"), 5520, 3480, 1095, 615);
+    cmdBack = named(new QPushButton(QStringLiteral("戻る"), this), QStringLiteral("cmdBack"), Twips::toPixels(5520, 3480, 1095, 615));
     cmdBack->setToolTip(QStringLiteral("QVR-QZ290 設定一覧に戻ります。"));
     cmdBack->setAutoDefault(false);
 
     connect(txtKeepAlive, &QLineEdit::textChanged, this, [this] { gsbTextClampNumber(txtKeepAlive, 1, 255); });
     connect(chkPortChange, &QCheckBox::toggled, this, &frmSettingQVR::chkPortChange_Click);
     connect(chkRewrite, &QCheckBox::toggled, this, &frmSettingQVR::chkRewrite_Click);
-    connect(cmdEntry, &QPushButton::clicked, this, [this] { gsbRunGuarded([this] { cmdEntry_Click(); }); });
+    connectGuarded(cmdEntry, &QPushButton::clicked, this, &frmSettingQVR::cmdEntry_Click);
     connect(cmdBack, &QPushButton::clicked, this, &frmSettingQVR::cmdBack_Click);
 
     QzEnterKey::bind(this, {
@@ -159,8 +150,7 @@ void frmSettingQVR::Form_Load()
     qzShowIp(txtGateway, qz.gbNewUnitGateway);
     txtKeepAlive->setText(QString::number(qz.gbKeepAliveSpan));
     cboLogMode->setCurrentIndex(cboLogMode->findData(int(qz.gbLogMode)));
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    centreOnDesktop(this);
     gsbWriteDebugLog(QStringLiteral("●本体詳細設定フォームロード完了"));
 }
 

@@ -1,5 +1,6 @@
 #include "qztool/adapters/frmSettingQZ.h"
 
+#include "core/ScreenKit.h"
 #include "core/mdlErrorReport.h"
 #include "core/mdlInput.h"
 #include "core/mdlMsg.h"
@@ -36,8 +37,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QSpinBox>
 
 namespace {
@@ -53,22 +52,13 @@ constexpr int kRowHeight = 16;            // pixels
 
 const QString kMakeFolderOption = QStringLiteral("装置用データ作成先");
 
-template <class Widget>
-Widget *named(Widget *widget, const QString &name, const QRect &twips = {})
-{
-    widget->setObjectName(name);
-    if (!twips.isNull())
-        widget->setGeometry(Twips::toPixels(twips.x(), twips.y(), twips.width(), twips.height()));
-    return widget;
-}
-
 int unitPixels(double units) { return qRound(units * kPixelsPerUnit); }
 
 // A caption strip: a grid of one row that only shows its texts.
-SpreadGrid *captionStrip(QWidget *parent, int index, const QRect &twips, double rowHeader,
+SpreadGrid *captionStrip(QWidget *parent, int index, const QRect &place, double rowHeader,
                          const QList<std::pair<QString, double>> &columns)
 {
-    auto *strip = named(new SpreadGrid(parent), QStringLiteral("sstCaption_%1").arg(index), twips);
+    auto *strip = named(new SpreadGrid(parent), indexedName("sstCaption", index), place);
     strip->setMaxCols(int(columns.size()));
     strip->setMaxRows(1);
     strip->horizontalHeader()->hide();
@@ -129,38 +119,37 @@ frmSettingQZ::frmSettingQZ()
 {
     setObjectName(QStringLiteral("frmSettingQZ"));
     setWindowTitle(QStringLiteral("QVR-QZ290 設定"));
-    setFixedSize(Twips::toPixels(14760), Twips::toPixels(10005));
+    setFormSize(this, 14760, 10005);
     buildList();
     buildEntry();
     buildMaking();
-    cmdPrint = named(new QPushButton(QStringLiteral("印刷"), this), QStringLiteral("cmdPrint"), {12120, 9240, 1095, 615});
+    for (QGroupBox *frame : fraGroup)
+        frame->setFont(boldFrameFont());
+    cmdPrint = named(new QPushButton(QStringLiteral("印刷"), this), QStringLiteral("cmdPrint"), Twips::toPixels(12120, 9240, 1095, 615));
     cmdPrint->setToolTip(QStringLiteral("設定一覧表を印刷します。"));
-    cmdBack = named(new QPushButton(QStringLiteral("戻る"), this), QStringLiteral("cmdBack"), {13500, 9240, 1095, 615});
+    cmdBack = named(new QPushButton(QStringLiteral("戻る"), this), QStringLiteral("cmdBack"), Twips::toPixels(13500, 9240, 1095, 615));
     cmdBack->setToolTip(QStringLiteral("設定画面を閉じます。"));
 
-    auto guarded = [this](auto slot) { return [this, slot] { gsbRunGuarded([&] { (this->*slot)(); }); }; };
-    connect(sstSetting, &SpreadGrid::Click, this, [this](int col, int row) {
-        gsbRunGuarded([&] { sstSetting_Click(col, row); });
-    });
-    connect(sstSetting, &SpreadGrid::KeyUp, this, guarded(&frmSettingQZ::sstSetting_Release));
-    connect(sstSetting, &SpreadGrid::MouseUp, this, guarded(&frmSettingQZ::sstSetting_Release));
+    connectGuarded(sstSetting, &SpreadGrid::Click, this, &frmSettingQZ::sstSetting_Click);
+    connectGuarded(sstSetting, &SpreadGrid::KeyUp, this, [this] { sstSetting_Release(); });
+    connectGuarded(sstSetting, &SpreadGrid::MouseUp, this, [this] { sstSetting_Release(); });
     for (int n : {1, 2}) {
         connect(txtRemoteCh[n], &QLineEdit::textChanged, this, [this, n] { txtRemoteCh_Change(n); });
         connect(chkRemoteCh[n], &QCheckBox::toggled, this, [this, n] { chkRemoteCh_Click(n); });
     }
     connect(txtComment, &QLineEdit::textChanged, this, &frmSettingQZ::txtComment_Change);
     connect(chkPortChange, &QCheckBox::toggled, this, &frmSettingQZ::chkPortChange_Click);
-    connect(cmdSet, &QPushButton::clicked, this, guarded(&frmSettingQZ::cmdSet_Click));
-    connect(cmdDel, &QPushButton::clicked, this, guarded(&frmSettingQZ::cmdDel_Click));
-    connect(cmdBack, &QPushButton::clicked, this, guarded(&frmSettingQZ::cmdBack_Click));
-    connect(cmdDetail, &QPushButton::clicked, this, guarded(&frmSettingQZ::cmdDetail_Click));
-    connect(cmdPrint, &QPushButton::clicked, this, guarded(&frmSettingQZ::cmdPrint_Click));
+    connectGuarded(cmdSet, &QPushButton::clicked, this, &frmSettingQZ::cmdSet_Click);
+    connectGuarded(cmdDel, &QPushButton::clicked, this, &frmSettingQZ::cmdDel_Click);
+    connectGuarded(cmdBack, &QPushButton::clicked, this, &frmSettingQZ::cmdBack_Click);
+    connectGuarded(cmdDetail, &QPushButton::clicked, this, &frmSettingQZ::cmdDetail_Click);
+    connectGuarded(cmdPrint, &QPushButton::clicked, this, &frmSettingQZ::cmdPrint_Click);
     for (int n : {mmFile, mmTransfer})
         connect(optMakeMode[n], &QRadioButton::toggled, this, [this, n](bool on) {
             if (on)
                 optMakeMode_Click(n);
         });
-    connect(cmdDriveUpdate, &QPushButton::clicked, this, guarded(&frmSettingQZ::cmdDriveUpdate_Click));
+    connectGuarded(cmdDriveUpdate, &QPushButton::clicked, this, &frmSettingQZ::cmdDriveUpdate_Click);
     connect(cmdSend, &QPushButton::clicked, this, &frmSettingQZ::cmdSend_Click);
 
     QzEnterKey::bind(this, {
@@ -181,16 +170,16 @@ frmSettingQZ::~frmSettingQZ() { Form_Unload(); }
 
 void frmSettingQZ::buildList()
 {
-    sstCaption[0] = captionStrip(this, 0, {180, 105, 4725, 525}, 2.75,
+    sstCaption[0] = captionStrip(this, 0, Twips::toPixels(180, 105, 4725, 525), 2.75,
                                  {{QStringLiteral("IPアドレス"), 12.0}, {QStringLiteral("ｻﾌﾞﾈｯﾄﾏｽｸ"), 12.0},
                                   {QStringLiteral("ﾃﾞﾌｫﾙﾄｹﾞｰﾄｳｪｲ"), 12.0}});
-    sstCaption[1] = captionStrip(this, 1, {4890, 105, 1365, 270}, 0, {{QStringLiteral("リモート番号"), 11.0}});
-    sstCaption[2] = captionStrip(this, 2, {4890, 360, 1365, 270}, 0,
+    sstCaption[1] = captionStrip(this, 1, Twips::toPixels(4890, 105, 1365, 270), 0, {{QStringLiteral("リモート番号"), 11.0}});
+    sstCaption[2] = captionStrip(this, 2, Twips::toPixels(4890, 360, 1365, 270), 0,
                                  {{QStringLiteral("端子１"), 5.5}, {QStringLiteral("端子２"), 5.5}});
-    sstCaption[3] = captionStrip(this, 3, {6240, 105, 4485, 525}, 0,
+    sstCaption[3] = captionStrip(this, 3, Twips::toPixels(6240, 105, 4485, 525), 0,
                                  {{QStringLiteral("コメント"), 22.87}, {QStringLiteral("装置表示"), 14.13}});
 
-    sstSetting = named(new SpreadGrid(this), QStringLiteral("sstSetting"), {180, 615, 10770, 9195});
+    sstSetting = named(new SpreadGrid(this), QStringLiteral("sstSetting"), Twips::toPixels(180, 615, 10770, 9195));
     sstSetting->setMaxCols(QzListCol::Count);
     sstSetting->setMaxRows(kRows);
     sstSetting->horizontalHeader()->hide();
@@ -205,68 +194,66 @@ void frmSettingQZ::buildList()
 
 void frmSettingQZ::buildEntry()
 {
-    auto label = [this](int index, const QString &text, QWidget *parent, const QRect &twips) {
-        lblCaption[index] = named(new QLabel(text, parent), QStringLiteral("lblCaption_%1").arg(index), twips);
+    auto label = [this](int index, const QString &text, QWidget *parent, const QRect &place) {
+        lblCaption[index] = named(new QLabel(text, parent), indexedName("lblCaption", index), place);
     };
-    auto ipBox = [](QWidget *parent, const QString &name, const QRect &twips) {
-        return named(new IPAddressTextBox(parent), name, twips);
+    auto ipBox = [](QWidget *parent, const QString &name, const QRect &place) {
+        return named(new IPAddressTextBox(parent), name, place);
     };
-    fraGroup[0] = named(new QGroupBox(QStringLiteral("登録"), this), QStringLiteral("fraGroup_0"), {11100, 60, 3495, 5055});
+    fraGroup[0] = named(new QGroupBox(QStringLiteral("登録"), this), QStringLiteral("fraGroup_0"), Twips::toPixels(11100, 60, 3495, 5055));
     QWidget *entry = fraGroup[0];
-    label(0, QStringLiteral("IPアドレス"), entry, {240, 300, 1500, 180});
-    txtIpAddress = ipBox(entry, QStringLiteral("txtIpAddress"), {480, 510, 2355, 270});
-    label(1, QStringLiteral("ｻﾌﾞﾈｯﾄﾏｽｸ"), entry, {240, 900, 1500, 180});
-    txtSubnet = ipBox(entry, QStringLiteral("txtSubnet"), {480, 1110, 2355, 270});
+    label(0, QStringLiteral("IPアドレス"), entry, Twips::toPixels(240, 300, 1500, 180));
+    txtIpAddress = ipBox(entry, QStringLiteral("txtIpAddress"), Twips::toPixels(480, 510, 2355, 270));
+    label(1, QStringLiteral("ｻﾌﾞﾈｯﾄﾏｽｸ"), entry, Twips::toPixels(240, 900, 1500, 180));
+    txtSubnet = ipBox(entry, QStringLiteral("txtSubnet"), Twips::toPixels(480, 1110, 2355, 270));
     txtSubnet->setForSubnetMask(true);
-    label(2, QStringLiteral("ﾃﾞﾌｫﾙﾄｹﾞｰﾄｳｪｲ"), entry, {240, 1500, 1500, 180});
-    txtGateway = ipBox(entry, QStringLiteral("txtGateway"), {480, 1710, 2355, 270});
+    label(2, QStringLiteral("ﾃﾞﾌｫﾙﾄｹﾞｰﾄｳｪｲ"), entry, Twips::toPixels(240, 1500, 1500, 180));
+    txtGateway = ipBox(entry, QStringLiteral("txtGateway"), Twips::toPixels(480, 1710, 2355, 270));
     txtGateway->setAllZero(true);
-    label(10, QStringLiteral("リモート番号"), entry, {240, 2100, 1500, 180});
+    label(10, QStringLiteral("リモート番号"), entry, Twips::toPixels(240, 2100, 1500, 180));
     const int rowTop[3] = {0, 2340, 2760};
     for (int n : {1, 2}) {
-        label(n + 2, n == 1 ? QStringLiteral("端子１") : QStringLiteral("端子２"), entry, {480, rowTop[n] + 45, 600, 180});
+        label(n + 2, n == 1 ? QStringLiteral("端子１") : QStringLiteral("端子２"), entry, Twips::toPixels(480, rowTop[n] + 45, 600, 180));
         txtRemoteCh[n] = named(new QLineEdit(QStringLiteral("0"), entry), QStringLiteral("txtRemoteCh_%1").arg(n),
-                               {1140, rowTop[n], 390, 270});
+                               Twips::toPixels(1140, rowTop[n], 390, 270));
         txtRemoteCh[n]->setAlignment(Qt::AlignRight);
         gsbBindKeyFilter(txtRemoteCh[n], KeyFilterKind::DigitOnly);
         gsbBindSelectAllOnFocus(txtRemoteCh[n]);
-        updRemoteCh[n] = named(new QSpinBox(entry), QStringLiteral("updRemoteCh_%1").arg(n), {1500, rowTop[n], 240, 270});
+        updRemoteCh[n] = named(new QSpinBox(entry), QStringLiteral("updRemoteCh_%1").arg(n), Twips::toPixels(1500, rowTop[n], 240, 270));
         updRemoteCh[n]->setRange(0, 50);
         gsbBindUpDown(updRemoteCh[n], txtRemoteCh[n]);
-        chkRemoteCh[n] = named(new QCheckBox(entry), QStringLiteral("chkRemoteCh_%1").arg(n), {1980, rowTop[n], 735, 255});
+        chkRemoteCh[n] = named(new QCheckBox(entry), QStringLiteral("chkRemoteCh_%1").arg(n), Twips::toPixels(1980, rowTop[n], 735, 255));
     }
-    label(5, QStringLiteral("コメント"), entry, {240, 3180, 1500, 180});
-    txtComment = named(new QLineEdit(entry), QStringLiteral("txtComment"), {480, 3390, 2790, 270});
+    label(5, QStringLiteral("コメント"), entry, Twips::toPixels(240, 3180, 1500, 180));
+    txtComment = named(new QLineEdit(entry), QStringLiteral("txtComment"), Twips::toPixels(480, 3390, 2790, 270));
     txtComment->setFont(gothic9());
     txtComment->installEventFilter(this);
-    label(6, QStringLiteral("装置表示"), entry, {240, 3780, 1500, 180});
-    txtCommentQVR = named(new QLineEdit(entry), QStringLiteral("txtCommentQVR"), {480, 3990, 1710, 270});
+    label(6, QStringLiteral("装置表示"), entry, Twips::toPixels(240, 3780, 1500, 180));
+    txtCommentQVR = named(new QLineEdit(entry), QStringLiteral("txtCommentQVR"), Twips::toPixels(480, 3990, 1710, 270));
     txtCommentQVR->setFont(gothic9());
     gsbBindKeyFilter(txtCommentQVR, KeyFilterKind::AnsiOnly);
     gsbBindTextFilter(txtCommentQVR);
     gsbBindSelectAllOnFocus(txtCommentQVR);
-    cmdDel = named(new QPushButton(QStringLiteral("削除"), entry), QStringLiteral("cmdDel"), {360, 4500, 1095, 375});
+    cmdDel = named(new QPushButton(QStringLiteral("削除"), entry), QStringLiteral("cmdDel"), Twips::toPixels(360, 4500, 1095, 375));
     cmdDel->setToolTip(QStringLiteral("登録内容を削除します。"));
-    cmdSet = named(new QPushButton(QStringLiteral("登録"), entry), QStringLiteral("cmdSet"), {1980, 4500, 1095, 375});
+    cmdSet = named(new QPushButton(QStringLiteral("登録"), entry), QStringLiteral("cmdSet"), Twips::toPixels(1980, 4500, 1095, 375));
     cmdSet->setToolTip(QStringLiteral("入力内容を登録します。"));
 
     fraGroup[1] = named(new QGroupBox(QStringLiteral("QVR-X740の通信設定"), this), QStringLiteral("fraGroup_1"),
-                        {11100, 5220, 3495, 1455});
+                        Twips::toPixels(11100, 5220, 3495, 1455));
     QWidget *unit = fraGroup[1];
-    label(7, QStringLiteral("IPアドレス"), unit, {240, 300, 1500, 180});
-    txtX740Addr = ipBox(unit, QStringLiteral("txtX740Addr"), {480, 510, 2355, 270});
-    label(8, QStringLiteral("ポート"), unit, {240, 1020, 700, 180});
-    txtPort = named(new QLineEdit(QStringLiteral("56010"), unit), QStringLiteral("txtPort"), {1020, 960, 555, 270});
+    label(7, QStringLiteral("IPアドレス"), unit, Twips::toPixels(240, 300, 1500, 180));
+    txtX740Addr = ipBox(unit, QStringLiteral("txtX740Addr"), Twips::toPixels(480, 510, 2355, 270));
+    label(8, QStringLiteral("ポート"), unit, Twips::toPixels(240, 1020, 700, 180));
+    txtPort = named(new QLineEdit(QStringLiteral("56010"), unit), QStringLiteral("txtPort"), Twips::toPixels(1020, 960, 555, 270));
     txtPort->setAlignment(Qt::AlignRight);
     txtPort->setMaxLength(5);
     txtPort->setToolTip(QStringLiteral("接続先のポート番号を入力します。"));
     mPortRule = QzPortBox::bind(txtPort);
     chkPortChange = named(new QCheckBox(QStringLiteral("ポート変更"), unit), QStringLiteral("chkPortChange"),
-                          {1740, 960, 1275, 255});
+                          Twips::toPixels(1740, 960, 1275, 255));
     chkPortChange->setToolTip(QStringLiteral("接続先のポート番号を変更する場合はチェックを入れます。"));
-    cmdDetail = named(new QPushButton(QStringLiteral("詳細"), unit), QStringLiteral("cmdDetail"), {2220, 0, 735, 315});
-    for (QGroupBox *frame : {fraGroup[0], fraGroup[1]})
-        frame->setFont(boldFrameFont());
+    cmdDetail = named(new QPushButton(QStringLiteral("詳細"), unit), QStringLiteral("cmdDetail"), Twips::toPixels(2220, 0, 735, 315));
 }
 
 bool frmSettingQZ::eventFilter(QObject *watched, QEvent *event)
@@ -285,8 +272,7 @@ bool frmSettingQZ::Form_Load()
     if (frmMain *main = frmMain::loaded())
         main->msbEnablePopupMenu(false);
     mfEdited = false;
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    centreOnDesktop(this);
 
     gsbSpreadSelectBlock(sstSetting, 1, false, false);
     // The MAC address column is for debugging only.
@@ -480,6 +466,11 @@ void frmSettingQZ::cmdBack_Click()
     if (gQz().gfMonitorUse)
         if (frmMain *main = frmMain::loaded())
             main->msbRestartTimer(true, kReRegisterNow);
+    sbUnloadEditor();
+}
+
+void frmSettingQZ::sbUnloadEditor()
+{
     Form_Unload();
     hide();
     deleteLater();

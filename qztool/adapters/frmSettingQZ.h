@@ -7,8 +7,8 @@
 // menu is locked. The rules live in mdlSettingQZ; the making half is frmSettingQZMake.cpp.
 
 #include "core/SingleInstance.h"
+#include "qztool/shell/QzSessionOwner.h"
 
-#include <QByteArray>
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -28,7 +28,7 @@ class SpreadGrid;
 // The making modes (optMakeMode).
 enum QzMakeMode : int { mmFile = 0, mmTransfer = 1 };
 
-class frmSettingQZ : public QWidget, public SingleInstance<frmSettingQZ> {
+class frmSettingQZ : public QWidget, public SingleInstance<frmSettingQZ>, public QzSessionOwner {
     Q_OBJECT
 public:
     frmSettingQZ();
@@ -38,8 +38,10 @@ public:
     static frmSettingQZ *open(int makeMode);
 
     // The link session's events while a transfer runs (the hub's handler has run first).
-    void tcpSock_ReceiveComplete(int bytesTotal, const QByteArray &RecvData);
-    void tcpSock_Error(int Number, const QString &Description, const QString &sCode);
+    QWidget *sessionForm() override { return this; }
+    void tcpSock_ReceiveComplete(qint32 bytesTotal, const QByteArray &RecvData) override;
+    void tcpSock_Error(qint16 Number, const QString &Description, qint32 sCode) override;
+    void tcpSock_Closed();
 
     std::array<SpreadGrid *, 4> sstCaption{};
     SpreadGrid *sstSetting;
@@ -110,6 +112,7 @@ private:
     void sbMakeFailed();
     void sbFinishFileMode(bool removable, const QString &root);
     void sbStartTransfer();
+    void sbUnloadEditor();
 
     QzPortBox *mPortRule = nullptr;
     bool mfUnloaded = false;

@@ -3,6 +3,7 @@
 #include "qztool/adapters/frmSettingQZ.h"
 
 #include "core/QvrError.h"
+#include "core/ScreenKit.h"
 #include "core/TargetFolder.h"
 #include "core/frmDlgProgress.h"
 #include "core/mdlDrive.h"
@@ -13,6 +14,7 @@
 #include "core/mdlMsg.h"
 #include "core/mdlOption.h"
 #include "link/IPAddressTextBox.h"
+#include "link/LanFrame.h"
 #include "platform/Database.h"
 #include "platform/DriveTable.h"
 #include "platform/MsgBoxCodes.h"
@@ -23,6 +25,11 @@
 #include "qztool/adapters/mdlSettingNew.h"
 #include "qztool/adapters/mdlSettingQZ.h"
 #include "qztool/shell/QzProgramState.h"
+#include "qztool/shell/QzScreenLinks.h"
+#include "qztool/shell/QzSessionCodes.h"
+#include "qztool/shell/frmNetLog.h"
+#include "qztool/shell/mdlQzCommand.h"
+#include "qztool/shell/mdlQzLog.h"
 #include "qztool/shell/mdlQzSetting.h"
 
 #include <QApplication>
@@ -43,6 +50,9 @@ constexpr int kMsgMadeRemovable = 60;
 constexpr int kMsgMade = 160;
 constexpr int kMsgTransferQuestion = 156;
 constexpr int kMsgInvalidAddress = 20011;
+constexpr int kMsgTransferred = 80;
+constexpr int kMsgTransferCut = 81;
+constexpr int kMsgTransferError = 82;
 constexpr int kMsgOtherAddress = 20019;
 constexpr int kRemovalDelayMs = 200; // lets the editor vanish before the medium is let go
 
@@ -58,40 +68,24 @@ QString rootOf(const QString &folder)
 
 void frmSettingQZ::buildMaking()
 {
-    fraGroup[2] = new QGroupBox(QStringLiteral("作成"), this);
-    fraGroup[2]->setObjectName(QStringLiteral("fraGroup_2"));
-    fraGroup[2]->setGeometry(Twips::toPixels(11100, 6780, 3495, 2355));
+    fraGroup[2] = named(new QGroupBox(QStringLiteral("作成"), this), "fraGroup_2", Twips::toPixels(11100, 6780, 3495, 2355));
     QWidget *make = fraGroup[2];
-    auto place = [make](QWidget *widget, const QString &name, int left, int top, int width, int height) {
-        widget->setParent(make);
-        widget->setObjectName(name);
-        widget->setGeometry(Twips::toPixels(left, top, width, height));
-    };
-    lblCaption[9] = new QLabel(QStringLiteral("設定名"));
-    place(lblCaption[9], QStringLiteral("lblCaption_9"), 240, 480, 900, 180);
-    txtDataName = new QLineEdit;
-    place(txtDataName, QStringLiteral("txtDataName"), 1200, 420, 1440, 270);
+    lblCaption[9] = named(new QLabel(QStringLiteral("設定名"), make), "lblCaption_9", Twips::toPixels(240, 480, 900, 180));
+    txtDataName = named(new QLineEdit(make), "txtDataName", Twips::toPixels(1200, 420, 1440, 270));
     QFont gothic(QStringLiteral("ＭＳ ゴシック"));
     gothic.setPointSizeF(9);
     txtDataName->setFont(gothic);
     gsbBindKeyFilter(txtDataName, KeyFilterKind::AnsiOnly);
     gsbBindSelectAllOnFocus(txtDataName);
-    optMakeMode[mmTransfer] = new QRadioButton(QStringLiteral("QVR-X740に転送"));
-    place(optMakeMode[mmTransfer], QStringLiteral("optMakeMode_1"), 240, 1020, 1950, 300);
-    optMakeMode[mmFile] = new QRadioButton(QStringLiteral("ファイル作成"));
-    place(optMakeMode[mmFile], QStringLiteral("optMakeMode_0"), 240, 1440, 1950, 300);
-    cmdSend = new QPushButton(QStringLiteral("作成"));
-    place(cmdSend, QStringLiteral("cmdSend"), 2220, 1020, 1095, 615);
-    cboDrive = new QComboBox;
-    place(cboDrive, QStringLiteral("cboDrive"), 480, 1830, 795, 300);
+    optMakeMode[mmTransfer] = named(new QRadioButton(QStringLiteral("QVR-X740に転送"), make), "optMakeMode_1",
+                                    Twips::toPixels(240, 1020, 1950, 300));
+    optMakeMode[mmFile] = named(new QRadioButton(QStringLiteral("ファイル作成"), make), "optMakeMode_0",
+                                Twips::toPixels(240, 1440, 1950, 300));
+    cmdSend = named(new QPushButton(QStringLiteral("作成"), make), "cmdSend", Twips::toPixels(2220, 1020, 1095, 615));
+    cboDrive = named(new QComboBox(make), "cboDrive", Twips::toPixels(480, 1830, 795, 300));
     cboDrive->setToolTip(QStringLiteral("装置用データを作成するドライブを選択してください。"));
-    cmdDriveUpdate = new QPushButton(QStringLiteral("更新"));
-    place(cmdDriveUpdate, QStringLiteral("cmdDriveUpdate"), 1380, 1830, 675, 315);
+    cmdDriveUpdate = named(new QPushButton(QStringLiteral("更新"), make), "cmdDriveUpdate", Twips::toPixels(1380, 1830, 675, 315));
     cmdDriveUpdate->setToolTip(QStringLiteral("ドライブ一覧を更新します。"));
-    QFont bold(QStringLiteral("ＭＳ Ｐゴシック"));
-    bold.setPointSizeF(9);
-    bold.setBold(true);
-    fraGroup[2]->setFont(bold);
 }
 
 void frmSettingQZ::optMakeMode_Click(int n)
@@ -121,6 +115,8 @@ void frmSettingQZ::cmdSend_Click()
 void frmSettingQZ::sbMakeFailed()
 {
     frmDlgProgress::unload();
+    if (qz::frmNetLog *hub = qz::frmNetLog::loaded())
+        hub->Form_Unload();
     gsbReleaseFileSystem();
     QFile::remove(gQz().gsAppPath + QLatin1Char('/') + QzRegFileName::Staging);
     sbEnableControls(true);
@@ -203,5 +199,54 @@ void frmSettingQZ::sbFinishFileMode(bool removable, const QString &root)
 
 void frmSettingQZ::sbStartTransfer()
 {
-    sbEnableControls(true);
+    // The editor stays disabled; the transfer goes on in the session's answers.
+    qz::gsbNetSessionOpen(*this, cmReadWrite, nmSend);
+    if (qz::frmNetLog *hub = qz::frmNetLog::loaded())
+        hub->ActModeBack = false;
+    // The hub tells of a unit that closed the link; the editor must be usable again then.
+    if (tcpSock)
+        connect(tcpSock, &QVRTcpipSocket::Closed, this, &frmSettingQZ::tcpSock_Closed, Qt::UniqueConnection);
 }
+
+void frmSettingQZ::tcpSock_Closed() { sbEnableControls(true); }
+
+void frmSettingQZ::tcpSock_ReceiveComplete(qint32, const QByteArray &RecvData)
+{
+    qz::frmNetLog *hub = qz::frmNetLog::loaded();
+    if (!hub)
+        return;
+    const QString file = msMakeFolder + kRegFileName;
+    switch (lanCommandOf(RecvData)) {
+    case LanCommand::cmdQzSettingSendRq:
+        if (!qz::gfnfSendRegFile(file)) {
+            // The session is ended politely before the editor goes.
+            hub->Form_Unload();
+            sbUnloadEditor();
+        }
+        return;
+    case LanCommand::cmdQzSettingSend: {
+        hub->NetMode = nmNone;
+        const quint8 result = quint8(RecvData.at(LanFrameLayout::HeaderSize));
+        if (result == LanResult::resOK)
+            mfEdited = false; // only a list the unit took counts as sent
+        else
+            gfniShowMsg(result == LanResult::resAbort ? kMsgTransferCut : kMsgTransferError);
+        hub->msbReload();
+        gsbAppLog(QStringLiteral("QVR-QZ290 設定データ転送"), alcInfo);
+        QFile::remove(file);
+        const QzMonitorLink &monitor = gQzLinks().monitor;
+        if (monitor.loaded && monitor.loaded() && monitor.msbPicBackColorInit)
+            monitor.msbPicBackColorInit(true);
+        return;
+    }
+    case LanCommand::cmdDisconnect:
+        if (hub->NetMode == nmInitialize || hub->NetMode == nmReceive)
+            gfniShowMsg(kMsgTransferred);
+        sbEnableControls(true);
+        return;
+    default:
+        return;
+    }
+}
+
+void frmSettingQZ::tcpSock_Error(qint16, const QString &, qint32) { sbEnableControls(true); }

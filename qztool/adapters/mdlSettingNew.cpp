@@ -5,6 +5,7 @@
 #include "core/SafeFileWrite.h"
 #include "core/mdlFile.h"
 #include "platform/Database.h"
+#include "qztool/adapters/QzAdapterLinks.h"
 #include "qztool/adapters/QzAdapterSchema.h"
 #include "qztool/adapters/mdlRegFile.h"
 #include "qztool/shell/QzProgramState.h"
@@ -22,19 +23,6 @@ QzRegistrationValues qzRegistrationValues()
     const QzProgramState &qz = gQz();
     return {qz.gbNewUnitIp, qz.gbNewUnitSubnet, qz.gbNewUnitGateway, qz.glRegUnitPort,
             qz.gbLogMode,   qz.gbRegUnitIp,     qz.gbKeepAliveSpan,  qz.gsRegDataName};
-}
-
-void qzSetRegistrationValues(const QzRegistrationValues &values)
-{
-    QzProgramState &qz = gQz();
-    qz.gbNewUnitIp = values.gbNewUnitIp;
-    qz.gbNewUnitSubnet = values.gbNewUnitSubnet;
-    qz.gbNewUnitGateway = values.gbNewUnitGateway;
-    qz.glRegUnitPort = values.glRegUnitPort;
-    qz.gbLogMode = values.gbLogMode;
-    qz.gbRegUnitIp = values.gbRegUnitIp;
-    qz.gbKeepAliveSpan = values.gbKeepAliveSpan;
-    qz.gsRegDataName = values.gsRegDataName;
 }
 
 void qzEmptyListTables(Database &work)
@@ -72,5 +60,5 @@ void qzOpenRegFile(Database &work, const QString &chosenFile)
     gsbWriteFileReplacing(image, bytes);
     const QzRegistrationValues values = gsbReadRegFile(work, gQz().gsAppPath, QzTable::SettingQZ);
     work.execute(QStringLiteral("DELETE FROM tblRemoteData"));
-    qzSetRegistrationValues(values);
+    gsbApplyRegistrationValues(values);
 }

@@ -10,9 +10,9 @@
 
 class Database;
 
-// The registration values of gQz(), the one home of them.
+// The registration values of gQz(), the one home of them (gsbApplyRegistrationValues takes
+// them back).
 QzRegistrationValues qzRegistrationValues();
-void qzSetRegistrationValues(const QzRegistrationValues &values);
 
 // Empties tblSettingQZ and tblRemoteData.
 void qzEmptyListTables(Database &work);

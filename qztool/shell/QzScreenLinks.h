@@ -5,11 +5,11 @@
 // registration that needs the hub, when none is registered, does not start, and the menu is
 // unlocked at once.
 
-#include <functional>
+#include "qztool/shell/QzSessionCodes.h"
 
-// Session phases and connect modes the main window opens sessions with.
-enum QzNetMode : int { nmInitialize = 10, nmMonitorCancel = 75 };
-enum QzConnectMode : int { cmMonitor = 2 };
+#include <QByteArray>
+#include <QString>
+#include <functional>
 
 struct QzMonitorLink {
     std::function<bool()> loaded;
@@ -19,6 +19,26 @@ struct QzMonitorLink {
     std::function<void()> unload;
     std::function<void(bool)> setEnabled;
     std::function<void(bool)> runWatchdog; // its tmrKeepAlive
+    // One monitoring event: text, application-log category, alarm, pop-up, list line, log lines.
+    std::function<void(const QString &, int, bool, bool, bool, bool)> msbAddEventLog;
+    // Reloads the tiles from the registered adapter list (true: also to the application log).
+    std::function<void(bool)> msbReadSetting;
+    // The monitor's error state, the error listed once (with the pop-up when asked).
+    std::function<void(const QString &, bool)> msbEventErrRetry;
+    // Puts the 50 tiles back to their first state (after a new list was transferred).
+    std::function<void(bool)> msbPicBackColorInit;
+    // A registration names this monitor port: the socket binds to it when it differs.
+    std::function<void(quint16)> rebindIfPortChanged;
+};
+
+// What the session hub hands to the adapter side when the unit's data arrives.
+struct QzRegDataLink {
+    // Keeps the registration image as "QZ-NET.DAT" and reads it into tblMonitorQZ and the
+    // registration values; throws, leaving the old file and table, when that fails.
+    std::function<void(const QByteArray &image)> saveRegImage;
+    // Stores the remote-broadcast registrations (the 0xD2 frame) and lists what they report in
+    // the monitor (remoteCheck: the check session's findings too).
+    std::function<void(const QByteArray &frame, bool remoteCheck)> readRemoteData;
 };
 
 struct QzSessionLink {
@@ -33,6 +53,7 @@ struct QzScreenLinks {
     std::function<void()> showSetOption;  // the option settings dialog
     QzMonitorLink monitor;
     QzSessionLink session;
+    QzRegDataLink regData;
 };
 
 QzScreenLinks &gQzLinks();

@@ -1,5 +1,6 @@
 #include "qztool/shell/frmMain.h"
 
+#include "core/ScreenKit.h"
 #include "core/WaitCursor.h"
 #include "core/frmMsgBox.h"
 #include "core/mdlFile.h"
@@ -22,6 +23,8 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
@@ -116,15 +119,15 @@ frmMain::frmMain()
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("QVR-QZ290 設定ソフト"));
+    // The program's own icon for its dialogs; this window shows the state of the adapters.
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/QVR-PCQZ.xpm")));
     for (int image = 1; image <= 6; ++image)
         imgIcon[image] = statePicture(image);
     setWindowIcon(imgIcon[ticEntered]);
 
-    tmrIconChange = new QTimer(this);
-    tmrIconChange->setObjectName(QStringLiteral("tmrIconChange"));
+    tmrIconChange = named(new QTimer(this), "tmrIconChange");
     tmrIconChange->setInterval(kBlinkInterval);
-    tmrRestart = new QTimer(this);
-    tmrRestart->setObjectName(QStringLiteral("tmrRestart"));
+    tmrRestart = named(new QTimer(this), "tmrRestart");
     tmrRestart->setInterval(20000);
 
     cmdSettingOption = bigButton(this, "cmdSettingOption", QStringLiteral("オプション設定"), Twips::toPixels(240, 240, 1935, 1455));
@@ -132,17 +135,14 @@ frmMain::frmMain()
     cmdMonitor = bigButton(this, "cmdMonitor", QStringLiteral("状態監視"), Twips::toPixels(240, 2040, 1935, 735));
     cmdEnd = bigButton(this, "cmdEnd", QStringLiteral("終了"), Twips::toPixels(2520, 2040, 1935, 735));
 
-    fraDebug = new QGroupBox(QStringLiteral("デバッグ用"), this);
-    fraDebug->setObjectName(QStringLiteral("fraDebug"));
-    fraDebug->setGeometry(Twips::toPixels(120, 2880, 4455, 1935));
+    fraDebug = named(new QGroupBox(QStringLiteral("デバッグ用"), this), "fraDebug", Twips::toPixels(120, 2880, 4455, 1935));
     cmdRestart = bigButton(fraDebug, "cmdRestart", QStringLiteral("監視再登録"), Twips::toPixels(780, 240, 1635, 675));
     cmdIsLoaded = bigButton(fraDebug, "cmdIsLoaded", QStringLiteral("ロード中フォーム"), Twips::toPixels(2640, 240, 1635, 675));
     cmdAbsoluteEnd = bigButton(fraDebug, "cmdAbsoluteEnd", QStringLiteral("強制終了"), Twips::toPixels(2640, 1080, 1635, 675));
     lblRestart = lamp(fraDebug, "lblRestart", Twips::toPixels(180, 360, 435, 435));
     lblKeepAlive = lamp(fraDebug, "lblKeepAlive", Twips::toPixels(180, 1200, 435, 435));
 
-    mnuPopup = new QMenu(QStringLiteral("ポップアップメニュー"), this);
-    mnuPopup->setObjectName(QStringLiteral("mnuPopup"));
+    mnuPopup = named(new QMenu(QStringLiteral("ポップアップメニュー"), this), "mnuPopup");
     auto item = [this](const char *name, const QString &caption) {
         QAction *action = mnuPopup->addAction(caption);
         action->setObjectName(QLatin1String(name));
@@ -157,8 +157,7 @@ frmMain::frmMain()
     mnuEnd = item("mnuEnd", QStringLiteral("終了(&X)"));
     mnuPopup->setDefaultAction(mnuMonitor);
 
-    trayIcon = new QSystemTrayIcon(this);
-    trayIcon->setObjectName(QStringLiteral("trayIcon"));
+    trayIcon = named(new QSystemTrayIcon(this), "trayIcon");
 
     connect(mnuSettingQZ, &QAction::triggered, this, &frmMain::mnuSettingQZ_Click);
     connect(mnuSettingOption, &QAction::triggered, this, &frmMain::mnuSettingOption_Click);
@@ -294,14 +293,25 @@ void frmMain::msbEnablePopupMenu(bool fEnabled)
 {
     const QzScreenLinks &links = gQzLinks();
     mfPopupEnabled = fEnabled;
-    cmdSettingOption->setEnabled(fEnabled);
-    cmdSettingQZ->setEnabled(fEnabled);
+    // A screen that is not part of this build cannot be opened, from the menu or the window.
+    const bool qzBuilt = static_cast<bool>(links.showSettingNew);
+    const bool optionBuilt = static_cast<bool>(links.showSetOption);
+    cmdSettingOption->setEnabled(fEnabled && optionBuilt);
+    cmdSettingQZ->setEnabled(fEnabled && qzBuilt);
     cmdEnd->setEnabled(fEnabled);
-    // A screen that is not part of this build cannot be opened.
-    mnuSettingQZ->setEnabled(static_cast<bool>(links.showSettingNew));
-    mnuSettingOption->setEnabled(static_cast<bool>(links.showSetOption));
+    mnuSettingQZ->setEnabled(qzBuilt);
+    mnuSettingOption->setEnabled(optionBuilt);
     mnuMonitor->setEnabled(fEnabled && gQz().gfMonitorUse && links.monitor.show);
     cmdMonitor->setEnabled(mnuMonitor->isEnabled());
+}
+
+void frmMain::keyPressEvent(QKeyEvent *event)
+{
+    // "終了" is the window's cancel button.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)
+        cmdEnd->click();
+    else
+        QWidget::keyPressEvent(event);
 }
 
 void frmMain::showIcon(int image)
@@ -456,14 +466,15 @@ void frmMain::trayIcon_MouseEvent(int message)
             mnuMonitor_Click();
     } else if (message == kRightButtonDown) {
         activateWindow();
+        // At the pointer, kept on the screen (its default item is shown in bold).
         if (mfPopupEnabled)
-            mnuPopup->popup(QCursor::pos(), mnuMonitor);
+            mnuPopup->popup(QCursor::pos());
         else
             SystemBeep::beep();
     }
 }
 
-void frmMain::tcpSock_ReceiveComplete(int bytesTotal, const QByteArray &RecvData)
+void frmMain::tcpSock_ReceiveComplete(qint32 bytesTotal, const QByteArray &RecvData)
 {
     Q_UNUSED(bytesTotal);
     if (RecvData.size() <= kCommandOffset || static_cast<unsigned char>(RecvData[kCommandOffset]) != kDisconnectCommand)
@@ -496,7 +507,7 @@ void frmMain::tcpSock_ReceiveComplete(int bytesTotal, const QByteArray &RecvData
     }
 }
 
-void frmMain::tcpSock_Error(int Number, const QString &Description, const QString &sCode)
+void frmMain::tcpSock_Error(qint16 Number, const QString &Description, qint32 sCode)
 {
     Q_UNUSED(Number);
     Q_UNUSED(Description);

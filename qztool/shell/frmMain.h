@@ -10,6 +10,7 @@
 
 #include "core/SingleInstance.h"
 #include "core/StartEnvironment.h"
+#include "qztool/shell/QzSessionOwner.h"
 
 #include <QLockFile>
 #include <QWidget>
@@ -18,6 +19,7 @@
 
 class QAction;
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -37,7 +39,7 @@ QzStartEnvironment systemQzStartEnvironment(const QStringList &arguments, const 
 // The lock file by which a second copy of the program in the same folder finds the first.
 QString gfnsInstanceLockPath(const QString &programFolder);
 
-class frmMain : public QWidget, public SingleInstance<frmMain> {
+class frmMain : public QWidget, public SingleInstance<frmMain>, public QzSessionOwner {
     Q_OBJECT
 public:
     frmMain();
@@ -53,8 +55,9 @@ public:
     void msbRestartTimer(bool fEnable, int lInterval);
 
     // Events of the link control of a session this window opened.
-    void tcpSock_ReceiveComplete(int bytesTotal, const QByteArray &RecvData);
-    void tcpSock_Error(int Number, const QString &Description, const QString &sCode);
+    QWidget *sessionForm() override { return this; }
+    void tcpSock_ReceiveComplete(qint32 bytesTotal, const QByteArray &RecvData) override;
+    void tcpSock_Error(qint16 Number, const QString &Description, qint32 sCode) override;
 
     // Ends the program: removes the work files and the icon, unloads the other windows and
     // itself, and tells the program to leave its event loop (ended).
@@ -88,6 +91,9 @@ public:
 
 signals:
     void ended();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 
 private slots:
     void mnuSettingQZ_Click();

@@ -1,5 +1,6 @@
 #include "qztool/shell/frmVersion.h"
 
+#include "core/ScreenKit.h"
 #include "core/mdlCodec.h"
 #include "platform/Twips.h"
 #include "qztool/shell/frmMain.h"
@@ -34,30 +35,20 @@ frmVersion::frmVersion()
     setObjectName(QStringLiteral("frmVersion"));
     setWindowTitle(QStringLiteral("バージョン情報"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setFixedSize(Twips::toPixels(5805), Twips::toPixels(1200));
+    setFormSize(this, 5805, 1200);
 
-    imgIcon = new QLabel(this);
-    imgIcon->setObjectName(QStringLiteral("imgIcon"));
-    imgIcon->setGeometry(Twips::toPixels(240, 300, 480, 480));
+    imgIcon = named(new QLabel(this), "imgIcon", Twips::toPixels(240, 300, 480, 480));
     imgIcon->setPixmap(windowIcon().pixmap(32, 32));
 
-    lblAppName = new QLabel(QStringLiteral("QVR-QZ290設定ソフト"), this);
-    lblAppName->setObjectName(QStringLiteral("lblAppName"));
+    lblAppName = named(new QLabel(QStringLiteral("QVR-QZ290設定ソフト"), this), "lblAppName", Twips::toPixels(1020, 120, 3150, 375));
     lblAppName->setFont(pGothic(12));
-    lblAppName->setGeometry(Twips::toPixels(1020, 180, 3150, 240));
 
-    lblVersion = new QLabel(this);
-    lblVersion->setObjectName(QStringLiteral("lblVersion"));
-    lblVersion->setGeometry(Twips::toPixels(1020, 540, 1455, 180));
+    lblVersion = named(new QLabel(this), "lblVersion", Twips::toPixels(1020, 540, 3120, 270));
     lblVersion->installEventFilter(this);
 
-    lblDescription = new QLabel(QStringLiteral("LAN端末アダプタの設定と状態監視"), this);
-    lblDescription->setObjectName(QStringLiteral("lblDescription"));
-    lblDescription->setGeometry(Twips::toPixels(1020, 840, 2355, 180));
+    lblDescription = named(new QLabel(QStringLiteral("LAN端末アダプタの設定と状態監視"), this), "lblDescription", Twips::toPixels(1020, 840, 3120, 270));
 
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setGeometry(Twips::toPixels(4260, 120, 1380, 345));
+    cmdOK = named(new QPushButton(QStringLiteral("OK"), this), "cmdOK", Twips::toPixels(4260, 120, 1380, 345));
     cmdOK->setDefault(true);
     connect(cmdOK, &QPushButton::clicked, this, &frmVersion::cmdOK_Click);
 

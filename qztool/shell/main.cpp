@@ -1,25 +1,26 @@
 // QVR-PCQZ: the adapter tool, resident in the notification area.
-#include "qztool/adapters/frmSettingNew.h"
+#include "core/GuardedApplication.h"
+#include "core/QtTranslations.h"
+#include "qztool/adapters/QzAdapterLinks.h"
 #include "qztool/shell/QzProgramState.h"
-#include "qztool/shell/QzScreenLinks.h"
 #include "qztool/shell/frmMain.h"
 #include "qztool/shell/mdlQzMsg.h"
 
-#include <QApplication>
 #include <QFont>
 #include <cstdlib>
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     // The program lives on in the notification area with no window open.
     app.setQuitOnLastWindowClosed(false);
+    installQtTranslations();
     for (const char *name : {"ＭＳ ゴシック", "ＭＳ Ｐゴシック", "MS UI Gothic"})
         QFont::insertSubstitution(QString::fromUtf8(name), QStringLiteral("Noto Sans CJK JP"));
 
     resetQzProgramState();
     gsbInstallQzMsgBoxHook();
-    gQzLinks().showSettingNew = &frmSettingNew::openFromMenu;
+    gsbInstallQzLinks();
     if (!frmMain::Main(systemQzStartEnvironment(app.arguments(), QCoreApplication::applicationDirPath())))
         return EXIT_FAILURE;
     QObject::connect(frmMain::loaded(), &frmMain::ended, &app, &QCoreApplication::quit, Qt::QueuedConnection);

@@ -1,6 +1,6 @@
 #pragma once
 // Fixture for media paths: the drive table holds folders standing in for drives, created under
-// a temporary "media" folder and named as the selection box will show them.
+// a temporary "media" folder, each named by the last part of its folder.
 
 #include "platform/DriveTable.h"
 #include "tests/support/ProgramFolderTest.h"

@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -28,7 +29,13 @@ protected:
         table.removeIf([&](const FakeDrive &d) { return d.folder == media.filePath(name); });
         DriveTable::useFakeDrives(table);
     }
-    void select(const QString &name) { cboDrive.setCurrentIndex(cboDrive.findText(name)); }
+    void select(const QString &name) { cboDrive.setCurrentIndex(cboDrive.findData(medium(name), DriveRootRole)); }
+    // The last part of the picked drive's root ("/" for the system drive).
+    static QString picked(const QComboBox &box)
+    {
+        const QString root = gfnsDriveComboRoot(box);
+        return root == "/" ? root : QFileInfo(root).fileName();
+    }
 
     QList<FakeDrive> table;
     QComboBox cboDrive;
@@ -37,22 +44,22 @@ protected:
 TEST_F(DriveComboTest, UpdatesKeepThePickedStickAndPreferNewOnes)
 {
     gsbFillDriveCombo(cboDrive, {});
-    EXPECT_EQ(cboDrive.currentText(), "F");   // the first fill takes the last removable drive
+    EXPECT_EQ(picked(cboDrive), "F");   // the first fill takes the last removable drive
     EXPECT_EQ(gfnsDriveComboRoot(cboDrive), media.filePath("F"));
 
     select("E");
     plug("G");
     gsbFillDriveCombo(cboDrive, {});
-    EXPECT_EQ(cboDrive.currentText(), "E");   // still present: stays picked
+    EXPECT_EQ(picked(cboDrive), "E");   // still present: stays picked
 
     pull("E");
     gsbFillDriveCombo(cboDrive, {});
-    EXPECT_EQ(cboDrive.currentText(), "G");   // gone: the stick that came since the last fill wins over F
+    EXPECT_EQ(picked(cboDrive), "G");   // gone: the stick that came since the last fill wins over F
 
     pull("F");
     pull("G");
     gsbFillDriveCombo(cboDrive, {});
-    EXPECT_EQ(cboDrive.currentText(), "/");   // no removable drive left: the system drive
+    EXPECT_EQ(picked(cboDrive), "/");   // no removable drive left: the system drive
 }
 
 TEST_F(DriveComboTest, ListsRemovableFixedAndRamDrivesWithTheirKinds)
@@ -61,12 +68,16 @@ TEST_F(DriveComboTest, ListsRemovableFixedAndRamDrivesWithTheirKinds)
     plug("R", DriveKind::RamDisk);
     plug("CD", DriveKind::CdRom);
     plug("NET", DriveKind::Remote);
+    table[1].label = "USB STICK";
+    DriveTable::useFakeDrives(table);
     gsbFillDriveCombo(cboDrive, {});
     QStringList items;
     for (int i = 0; i < cboDrive.count(); ++i)
         items << cboDrive.itemText(i) + "=" + cboDrive.itemData(i).toString();
-    // "/" first, then the sticks' folder order; CD-ROM and network drives are not offered.
-    EXPECT_EQ(items, QStringList({"/=2", "D=2", "E=1", "F=1", "R=5"}));
+    // "/" first, then the sticks' folder order; CD-ROM and network drives are not offered. Each
+    // shows its mount point, after its label when it has one.
+    EXPECT_EQ(items, QStringList({"/=2", medium("D") + "=2", "USB STICK (" + medium("E") + ")=1", medium("F") + "=1",
+                                  medium("R") + "=5"}));
 }
 
 TEST_F(DriveComboTest, TheRememberedFolderPicksItsDriveOnTheFirstFill)
@@ -74,16 +85,16 @@ TEST_F(DriveComboTest, TheRememberedFolderPicksItsDriveOnTheFirstFill)
     plug("D", DriveKind::Fixed);
     QDir().mkpath(medium("D") + "/QVR-X740");
     gsbFillDriveCombo(cboDrive, medium("D") + "/QVR-X740");
-    EXPECT_EQ(cboDrive.currentText(), "D");   // whatever its kind
+    EXPECT_EQ(picked(cboDrive), "D");   // whatever its kind
 
     QComboBox fresh;
     gsbFillDriveCombo(fresh, medium("E") + "/QVR-X740/");   // stick in, folder not yet made
-    EXPECT_EQ(fresh.currentText(), "E");
+    EXPECT_EQ(picked(fresh), "E");
 
     // The folder of a stick since pulled lies under "/" now; it must not pick the system drive.
     QComboBox again;
     gsbFillDriveCombo(again, media.filePath("H/QVR-X740"));
-    EXPECT_EQ(again.currentText(), "F");
+    EXPECT_EQ(picked(again), "F");
 }
 
 TEST_F(DriveComboTest, ARemovableSelectionOutranksTheRememberedFolder)
@@ -91,7 +102,7 @@ TEST_F(DriveComboTest, ARemovableSelectionOutranksTheRememberedFolder)
     gsbFillDriveCombo(cboDrive, {});
     select("E");
     gsbFillDriveCombo(cboDrive, medium("F") + "/QVR-X740");
-    EXPECT_EQ(cboDrive.currentText(), "E");
+    EXPECT_EQ(picked(cboDrive), "E");
 }
 
 TEST(RoundUpUnit, ExactMultiplesGainAWholeUnit)

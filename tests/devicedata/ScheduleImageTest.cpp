@@ -76,6 +76,7 @@ TEST_F(ScheduleImageTest, SchoolEditionWritesNoIntervalOrBgm)
     source.content[3].intervals.assign(2, {{9, 0, 0}, {10, 0, 0}, 15, {1, 0, 0, 0, 0, 0}});
 
     HandImage expected("SCHL", madeBcd, "ABCDEFGHIJKLMNO", 2025, 3652);
+    expected.put(412, bytes({0x01}));   // the periods play the external BGM input: flagged all the same
     expected.put(9102 + 384 * 2, bytes({0x08, 0x45, 0x00, 0x02, 0x00, 0x01}));
     EXPECT_TRUE(sameImage(expected.image, gfnBuildScheduleImage(source, header(2025))));
 }

@@ -4,6 +4,7 @@
 #include "core/mdlDisplayText.h"
 #include "core/ProjectSchema.h"
 #include "core/frmDlgProgress.h"
+#include "core/mdlDrive.h"
 #include "core/mdlLocalSetting.h"
 #include "devicedata/frmFileMake.h"
 #include "devicedata/frmShowError.h"
@@ -59,7 +60,7 @@ protected:
         screen = frmFileMake::openFromMenu(project);
         return screen;
     }
-    void pickDrive(const QString &name) { screen->cboDrive->setCurrentIndex(screen->cboDrive->findText(name)); }
+    void pickDrive(const QString &name) { screen->cboDrive->setCurrentIndex(screen->cboDrive->findData(medium(name), DriveRootRole)); }
     QString unitFolder(const QString &drive) { return medium(drive) + QStringLiteral("/QVR-X740/"); }
     void execute(const char *statement)
     {
@@ -85,7 +86,7 @@ TEST_F(FileMakeTest, OpensWithTheProjectsSoundsAndTheRemovableDrive)
     EXPECT_EQ(screen->windowTitle(), QStringLiteral("装置用データ作成"));
     EXPECT_EQ(screen->txtScheduleName->text(), QStringLiteral("ｱｻ"));
     EXPECT_TRUE(screen->chkSchedule->isChecked());
-    EXPECT_EQ(screen->cboDrive->currentText(), QStringLiteral("E"));
+    EXPECT_EQ(gfnsDriveComboRoot(*screen->cboDrive), medium("E"));
     // Row r of the chime grid is self-made chime r + 15, shown with its unit label.
     ASSERT_EQ(screen->sstSource[0]->MaxRows(), 15);
     EXPECT_EQ(screen->sstSource[0]->GetText(3, 1), QStringLiteral("C16"));
@@ -312,6 +313,39 @@ TEST_F(SoundPanelTest, AnotherFolderIsListedAndStoredForTheNextStart)
     QString stored;
     ASSERT_TRUE(gfnfGetOption(QStringLiteral("音源フォルダ"), stored));
     EXPECT_EQ(stored, other);
+}
+
+// A folder that cannot be stored is told with the critical icon, and stays listed: a store the
+// database refuses, and a "Master.dat" without the option row.
+TEST_F(SoundPanelTest, AFolderThatCannotBeStoredIsToldAndStaysListed)
+{
+    const QString other = programFile(QStringLiteral("other"));
+    QDir().mkpath(other);
+    const struct Case {
+        const char *what;
+        const char *breakStore;
+        QString shown;
+    } cases[] = {
+        {"refused", "CREATE TRIGGER refuse BEFORE UPDATE ON tblOption BEGIN SELECT RAISE(ABORT, 'write refused'); END",
+         QStringLiteral("write refused")},
+        {"row gone", "DELETE FROM tblOption WHERE fldOptionItem = '音源フォルダ'",
+         QStringLiteral("\\Master.datの音源フォルダの項目がない")},
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.what);
+        Database(programFile(QStringLiteral("Master.dat"))).execute(QString::fromUtf8(test.breakStore));
+        PromptSeam::clear();
+        PromptSeam::queueAnswer(other);
+        PromptSeam::queueAnswer(mbrOk);
+        QTest::mouseClick(screen->cmdFileSelect, Qt::LeftButton);
+        ASSERT_EQ(PromptSeam::shown().size(), 2u);
+        const PromptSeam::Prompt &box = PromptSeam::shown().back();
+        EXPECT_EQ(box.kind, QStringLiteral("stdmsgbox"));
+        EXPECT_EQ(box.icon, int(mbiCritical));
+        EXPECT_TRUE(box.text.startsWith(test.shown)) << box.text.toStdString();
+        EXPECT_EQ(screen->lblPath->text(), other);
+        EXPECT_EQ(gState().gsSoundFolder, other);
+    }
 }
 
 TEST_F(FileMakeTest, EnterOnAnAdvisoryListGoesOn)

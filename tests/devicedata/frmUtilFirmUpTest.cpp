@@ -1,4 +1,5 @@
 #include "core/ProgramState.h"
+#include "core/mdlDrive.h"
 #include "devicedata/frmUtilFirmUp.h"
 #include "platform/MsgBoxCodes.h"
 #include "platform/PromptSeam.h"
@@ -38,7 +39,7 @@ protected:
         screen = frmUtilFirmUp::openFromMenu();
         return screen;
     }
-    void pickDrive(const QString &name) { screen->cboDrive->setCurrentIndex(screen->cboDrive->findText(name)); }
+    void pickDrive(const QString &name) { screen->cboDrive->setCurrentIndex(screen->cboDrive->findData(medium(name), DriveRootRole)); }
     QString firmwareOn(const QString &drive) const { return media.filePath(drive + QStringLiteral("/QVR-X740/FIRMWARE.BIN")); }
     static bool drivePresent(const QString &root) { return DriveTable::find(root).has_value(); }
     static void writeFile(const QString &path, const QByteArray &bytes)

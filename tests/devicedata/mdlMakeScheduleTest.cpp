@@ -133,7 +133,9 @@ protected:
             e.put(at, bytes({0x02}));
         e.put(264, bytes({0x01, 0x01, 0x01, 0x00, 0x03, 0x01, 0x02}));
         e.put(275, bytes({0x01}));
-        e.put(412, bytes({static_cast<unsigned char>(school ? 0x00 : 0x01), 0x01}));
+        // External BGM (pattern 1) and a time signal; the BGM flag stands in the school
+        // edition too, though its BGM records stay empty.
+        e.put(412, bytes({0x01, 0x01}));
 
         e.put(432, bytes({0x05, 0xFF, 0x03, 0x01, 0x2C, 0x01, 0x00, 0x01}));
         e.put(440, bytes({0x05, 0x6B, 0x03, 0x10, 0x00, 0x69, 0x01, 0x00}));

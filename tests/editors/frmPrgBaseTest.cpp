@@ -4,6 +4,7 @@
 #include "editors/frmPrgBase.h"
 #include "editors/mdlBaseSchedule.h"
 #include "tests/editors/EditorFixture.h"
+#include "tests/editors/PrintFromScreen.h"
 
 #include <QGroupBox>
 #include <QPushButton>
@@ -31,6 +32,19 @@ protected:
             return {};
         return {found.value(0), found.value(1)};
     }
+    // A special day (42) on the 1st of the annual screen's first month, written behind the
+    // screens' backs: it shows only when the calendar is recomputed. Returns the 1st's column.
+    int addUnseenSpecialDay()
+    {
+        SpreadGrid &month = *year->sstMonth[0];
+        const QDate first = QDate::fromString(month.Tag() + QStringLiteral("1"), QStringLiteral("yyyy/M/d"));
+        int col = 1;
+        while (month.GetText(col, 1) != QStringLiteral("1"))
+            ++col;
+        project.execute(QStringLiteral("INSERT INTO tblYear (fldYear, fldMonth, fldDay, fldPattern) VALUES (?, ?, 1, 42)"),
+                        {first.year(), first.month()});
+        return col;
+    }
     int count(const QString &where)
     {
         return project.scalar(QStringLiteral("SELECT COUNT(*) FROM tblBase WHERE ") + where).toInt();
@@ -47,12 +61,12 @@ TEST_F(PrgBaseTest, GeneralEditionShowsTheMonthlyGridBesideThePalette)
     EXPECT_EQ(base->windowTitle(), QStringLiteral("月間スケジュール"));
     EXPECT_EQ(year->cmdShowPrgTunen[0]->text(), QStringLiteral("月間スケジュール"));
     EXPECT_FALSE(year->isEnabled());
-    EXPECT_TRUE(year->isMinimized());
+    EXPECT_FALSE(year->isVisible());
     EXPECT_TRUE(base->sstMonth->isVisible());
     EXPECT_FALSE(base->sstWeek->isVisible());
-    EXPECT_FALSE(base->cmdPrint->isEnabled());
+    EXPECT_TRUE(base->cmdPrint->isEnabled());
     EXPECT_EQ(base->cmdPrint->toolTip(), QStringLiteral("月間スケジュール一覧を印刷します。"));
-    EXPECT_EQ(frmInputPattern::Get().miScheduleMode, schBase);
+    EXPECT_EQ(frmInputPattern::load()->miScheduleMode, schBase);
     EXPECT_EQ(base->sstMonth->GetText(0, 5), QStringLiteral("第５"));
     EXPECT_EQ(base->sstMonth->GetText(2, 2), QStringLiteral("3"));
     EXPECT_EQ(fore(*base->sstMonth, 2, 2), 0u);
@@ -156,19 +170,13 @@ TEST_F(PrgBaseTest, ClosingRecomputesTheAnnualScreenOnlyAfterAPaint)
 {
     ASSERT_TRUE(openBase(false));
     SpreadGrid &month = *year->sstMonth[0];
-    const QDate first = QDate::fromString(month.Tag() + QStringLiteral("1"), QStringLiteral("yyyy/M/d"));
-    int col = 1;
-    while (month.GetText(col, 1) != QStringLiteral("1"))
-        ++col;
-    // A special day written behind the screens' backs shows only when the calendar is recomputed.
-    project.execute(QStringLiteral("INSERT INTO tblYear (fldYear, fldMonth, fldDay, fldPattern) VALUES (?, ?, 1, 42)"),
-                    {first.year(), first.month()});
+    const int col = addUnseenSpecialDay();
 
     QTest::mouseClick(base->cmdBack, Qt::LeftButton);
     QTRY_VERIFY(base.isNull());
     EXPECT_TRUE(year->isEnabled());
     EXPECT_FALSE(year->isMinimized());
-    EXPECT_EQ(frmInputPattern::Get().miScheduleMode, schSpecialDay);
+    EXPECT_EQ(frmInputPattern::load()->miScheduleMode, schSpecialDay);
     EXPECT_NE(month.GetText(col, 2), QStringLiteral("42"));
 
     QTest::mouseClick(year->cmdShowPrgTunen[0], Qt::LeftButton);
@@ -182,20 +190,57 @@ TEST_F(PrgBaseTest, ClosingRecomputesTheAnnualScreenOnlyAfterAPaint)
     EXPECT_TRUE(year->isEnabled());
 }
 
+// A database error part-way through a block: the cells written before it are in the project,
+// so they are marked as written, and closing recomputes the annual screen.
+TEST_F(PrgBaseTest, ABlockCutShortByADatabaseErrorMarksWhatItWrote)
+{
+    project.execute(QStringLiteral("CREATE TRIGGER refuseThird BEFORE UPDATE ON tblBase WHEN NEW.fldMonth = 0 "
+                                   "AND NEW.fldWeekNo = 1 AND NEW.fldWeek = 3 BEGIN SELECT RAISE(ABORT, 'disk'); END"));
+    ASSERT_TRUE(openBase(false));
+    palette(palRegister, 5, QStringLiteral("朝"));
+    dragCells(*base->sstMonth, 1, 1, 1, 7);
+    EXPECT_EQ(count(QStringLiteral("fldMonth = 0 AND fldPattern = 5")), 2);
+    EXPECT_TRUE(base->mfChanged);
+    EXPECT_TRUE(gState().gfEdited);
+    EXPECT_TRUE(base->isEnabled());
+    hover(*base->sstMonth, 1, 2);
+    EXPECT_EQ(base->sstMonth->toolTip(), QStringLiteral("朝"));
+    hover(*base->sstMonth, 1, 3);
+    EXPECT_EQ(base->sstMonth->toolTip(), QString());
+
+    const int col = addUnseenSpecialDay();
+    QTest::mouseClick(base->cmdBack, Qt::LeftButton);
+    QTRY_VERIFY(base.isNull());
+    EXPECT_EQ(year->sstMonth[0]->GetText(col, 2), QStringLiteral("42"));
+}
+
 // A permanent row that is gone stops a register where it is met; the cells before it stay
 // written (the screen then reports it fatally).
 TEST_F(PrgBaseTest, AMissingPermanentRowStopsTheRegisterThere)
 {
     project.execute(QStringLiteral("DELETE FROM tblBase WHERE fldMonth = 0 AND fldWeekNo = 1 AND fldWeek = 3"));
-    const CellWriteResult result = gfnWriteBaseCells(project, bgMonth, {1, 1, 2, 7}, true, 5, QStringLiteral("c"));
-    EXPECT_TRUE(result.missingRow);
-    ASSERT_EQ(result.written.size(), 2u);
+    std::vector<WrittenCell> written;
+    const CellWritten note = [&](const WrittenCell &cell) { written.push_back(cell); };
+    EXPECT_FALSE(gfnWriteBaseCells(project, bgMonth, {1, 1, 2, 7}, true, 5, QStringLiteral("c"), note));
+    ASSERT_EQ(written.size(), 2u);
     EXPECT_EQ(count(QStringLiteral("fldMonth = 0 AND fldPattern = 5")), 2);
 
     // Erasing passes over it.
-    const CellWriteResult erased = gfnWriteBaseCells(project, bgMonth, {1, 1, 1, 7}, false, 255, QString());
-    EXPECT_FALSE(erased.missingRow);
-    EXPECT_EQ(erased.written.size(), 6u);
+    written.clear();
+    EXPECT_TRUE(gfnWriteBaseCells(project, bgMonth, {1, 1, 1, 7}, false, 255, QString(), note));
+    EXPECT_EQ(written.size(), 6u);
+}
+
+TEST_F(PrgBaseTest, PrintButtonPrintsTheEditionsBaseListWithThePaletteHidden)
+{
+    for (const bool school : {false, true}) {
+        ASSERT_TRUE(openBase(school));
+        // 89 weekly rows take two pages of 49.
+        expectPrintedBehindPalette(printFrom(base, base->cmdPrint, programFolder.path()), base,
+                                   school ? QStringLiteral("週間スケジュール") : QStringLiteral("月間スケジュール"),
+                                   school ? pmWeeklyBase : pmMonthlyBase, school ? 2 : 1);
+        QTest::mouseClick(base->cmdBack, Qt::LeftButton);
+    }
 }
 
 } // namespace

@@ -103,7 +103,7 @@ TEST_F(PrgDayStepTest, OpensOnTheListsPatternAndComesBackToARefreshedList)
     EXPECT_EQ(editor->cboComment1[2]->property("Tag").toString(), QStringLiteral("tblGeneralBgm"));
     EXPECT_EQ(editor->lblTotal->text(), QStringLiteral("総稼動時間"));
     EXPECT_FALSE(screen->isEnabled());
-    EXPECT_TRUE(screen->isMinimized());
+    EXPECT_FALSE(screen->isVisible());
 
     addStep(8, 0, QStringLiteral("始業開始"));
     addStep(12, 30, QStringLiteral("終了"));
@@ -120,7 +120,7 @@ TEST_F(PrgDayStepTest, OpensOnTheListsPatternAndComesBackToARefreshedList)
     EXPECT_FALSE(editor->isVisible());
     EXPECT_EQ(frmPrgDayStep::loaded(), editor);   // kept loaded for the next opening
     EXPECT_TRUE(screen->isEnabled());
-    EXPECT_FALSE(screen->isMinimized());
+    EXPECT_TRUE(screen->isVisible());
     EXPECT_TRUE(nameHasFocus());
     EXPECT_EQ(screen->sstDayPattern->GetText(4, 4), QStringLiteral("-1"));
     EXPECT_EQ(screen->sstDayPattern->GetText(5, 4), QStringLiteral("270"));

@@ -4,6 +4,7 @@
 #include "editors/frmPrgHoliday.h"
 #include "platform/SystemBeep.h"
 #include "tests/editors/EditorFixture.h"
+#include "tests/editors/PrintFromScreen.h"
 
 #include <QAbstractButton>
 #include <QPushButton>
@@ -51,8 +52,8 @@ TEST_F(PrgHolidayTest, ShowsTheStoredDatesAndBlacksOutTheDatesNoYearHas)
                                    "(8, 15, 0, 'お盆'), (2, 29, 3, '')"));
     ASSERT_TRUE(openHoliday());
     EXPECT_EQ(editor->windowTitle(), QStringLiteral("休日スケジュール"));
-    EXPECT_EQ(frmInputPattern::Get().miScheduleMode, schHoliday);
-    EXPECT_FALSE(editor->cmdPrint->isEnabled());
+    EXPECT_EQ(frmInputPattern::load()->miScheduleMode, schHoliday);
+    EXPECT_TRUE(editor->cmdPrint->isEnabled());
     EXPECT_EQ(grid().GetText(0, 1), QStringLiteral(" 1月"));
     EXPECT_EQ(grid().GetText(0, 12), QStringLiteral("12月"));
     EXPECT_EQ(grid().GetText(31, 13), QStringLiteral("31"));
@@ -153,8 +154,16 @@ TEST_F(PrgHolidayTest, ErasingDatesWithoutRowsChangesNothingAndClosingLeavesTheC
     QTest::mouseClick(editor->cmdBack, Qt::LeftButton);
     QTRY_VERIFY(editor.isNull());
     EXPECT_TRUE(year->isEnabled());
-    EXPECT_EQ(frmInputPattern::Get().miScheduleMode, schSpecialDay);
+    EXPECT_EQ(frmInputPattern::load()->miScheduleMode, schSpecialDay);
     EXPECT_EQ(draws.count(), 0);
+}
+
+TEST_F(PrgHolidayTest, PrintButtonPrintsTheHolidayListWithThePaletteHidden)
+{
+    project.execute(QStringLiteral("INSERT INTO tblHoliday (fldMonth, fldDay, fldPattern, fldComment) VALUES (8, 15, 0, 'お盆')"));
+    ASSERT_TRUE(openHoliday());
+    expectPrintedBehindPalette(printFrom(editor, editor->cmdPrint, programFolder.path()), editor,
+                               QStringLiteral("休日スケジュール"), pmHoliday, 1);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "platform/PromptSeam.h"
 #include "platform/SystemBeep.h"
 #include "tests/editors/EditorFixture.h"
+#include "tests/editors/PrintFromScreen.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -85,11 +86,11 @@ TEST_F(PrgSyukujituTest, ShowsTheHolidaysWithThePatternsTheyCanTake)
     project.execute(QStringLiteral("UPDATE tblSyukujitu SET fldSyukujitu = 0, fldMonday = 4 WHERE fldMonth = 1 AND fldDay = 1"));
     ASSERT_TRUE(openEditor());
     EXPECT_EQ(editor->windowTitle(), QStringLiteral("祝日スケジュール"));
-    EXPECT_EQ(frmInputPattern::Get().miScheduleMode, schNationalHoliday);
-    EXPECT_FALSE(frmInputPattern::Get().chkComment->isEnabled());
-    EXPECT_FALSE(frmInputPattern::Get().cboComment1->isEnabled());
+    EXPECT_EQ(frmInputPattern::load()->miScheduleMode, schNationalHoliday);
+    EXPECT_FALSE(frmInputPattern::load()->chkComment->isEnabled());
+    EXPECT_FALSE(frmInputPattern::load()->cboComment1->isEnabled());
     EXPECT_FALSE(frameInside());
-    EXPECT_FALSE(editor->cmdPrint->isEnabled());
+    EXPECT_TRUE(editor->cmdPrint->isEnabled());
 
     EXPECT_EQ(grid().GetText(1, 1), gfnsHolidayRuleToStr(1, 1));
     EXPECT_EQ(grid().GetText(2, 1), QStringLiteral("元日"));
@@ -232,7 +233,7 @@ TEST_F(PrgSyukujituTest, ClosingRecomputesAfterAPaintAndLaysOutAfterAListChange)
     QTest::mouseClick(editor->cmdBack, Qt::LeftButton);
     QTRY_VERIFY(editor.isNull());
     EXPECT_EQ(layouts.count(), 0);
-    EXPECT_TRUE(frmInputPattern::Get().chkComment->isEnabled());
+    EXPECT_TRUE(frmInputPattern::load()->chkComment->isEnabled());
 
     // A paint: recomputed, not laid out.
     QTest::mouseClick(year->cmdShowPrgTunen[1], Qt::LeftButton);
@@ -265,7 +266,7 @@ TEST_F(PrgSyukujituTest, EditModeStartsOnTheFirstEmptyRowAndANewHolidayFillsIt)
     ASSERT_TRUE(openEditor());
     editMode(true);
     EXPECT_TRUE(frameInside());
-    EXPECT_FALSE(frmInputPattern::Get().isVisible());
+    EXPECT_FALSE(frmInputPattern::load()->isVisible());
     EXPECT_EQ(editor->lblSyukujituNo->text(), QStringLiteral("18"));
     EXPECT_EQ(editor->txtComment->text(), QString());
     EXPECT_TRUE(editor->optSyukujitu[0]->isChecked());
@@ -290,7 +291,7 @@ TEST_F(PrgSyukujituTest, EditModeStartsOnTheFirstEmptyRowAndANewHolidayFillsIt)
     // Leaving edit mode puts the list in order.
     editMode(false);
     EXPECT_FALSE(frameInside());
-    EXPECT_TRUE(frmInputPattern::Get().isVisible());
+    EXPECT_TRUE(frmInputPattern::load()->isVisible());
     EXPECT_EQ(grid().GetText(2, 10), QStringLiteral("創立記念日"));
     EXPECT_EQ(grid().GetText(2, 11), QStringLiteral("海の日"));
 }
@@ -505,6 +506,19 @@ TEST_F(PrgSyukujituTest, AFailedReadOfTheDefaultsKeepsTheList)
     EXPECT_EQ(holidays(), 17);
     EXPECT_THROW(gsbReadSyukujituDefaults(project, programFile(QStringLiteral("none.dat")), false), DbError);
     EXPECT_EQ(holidays(), 17);
+}
+
+TEST_F(PrgSyukujituTest, PrintButtonPrintsTheRulesAndShowsThePaletteOnlyOutsideTheEntryFrame)
+{
+    ASSERT_TRUE(openEditor());
+    expectPrintedBehindPalette(printFrom(editor, editor->cmdPrint, programFolder.path()), editor,
+                               QStringLiteral("祝日スケジュール"), pmNationalHoliday, 1);
+
+    editMode(true);
+    const PrintRun run = printFrom(editor, editor->cmdPrint, programFolder.path());
+    EXPECT_EQ(run.pages, 1);
+    EXPECT_TRUE(editor->isEnabled());
+    EXPECT_FALSE(frmInputPattern::loaded()->isVisible());
 }
 
 } // namespace

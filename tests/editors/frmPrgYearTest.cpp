@@ -3,10 +3,13 @@
 
 #include "platform/SystemBeep.h"
 #include "tests/editors/EditorFixture.h"
+#include "tests/editors/PrintFromScreen.h"
 
 #include "platform/PromptSeam.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
+#include <QGroupBox>
 #include <QLabel>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -22,15 +25,26 @@ TEST_F(PrgYearTest, OpensWithItsPaletteOnTheMonthsAroundToday)
     EXPECT_TRUE(year->isVisible());
     EXPECT_TRUE(year->isEnabled());
     EXPECT_EQ(year->windowTitle(), QStringLiteral("年間スケジュール"));
-    ASSERT_TRUE(frmInputPattern::isLoaded());
-    EXPECT_TRUE(frmInputPattern::Get().isVisible());
-    EXPECT_EQ(frmInputPattern::Get().miScheduleMode, schSpecialDay);
+    ASSERT_TRUE(frmInputPattern::loaded());
+    EXPECT_TRUE(frmInputPattern::load()->isVisible());
+    EXPECT_EQ(frmInputPattern::load()->miScheduleMode, schSpecialDay);
     EXPECT_EQ(year->screen().miNowYear, today.year());
     EXPECT_EQ(year->screen().miNowMonth, today.month());
     EXPECT_EQ(year->sstMonth[0]->Tag(), QStringLiteral("%1/%2/").arg(today.year()).arg(today.month()));
     EXPECT_EQ(year->cmdToday->text(), QStringLiteral("今日　") + today.toString(QStringLiteral("yyyy/M/d")));
-    // Printing is not part of this program.
-    EXPECT_FALSE(year->cmdPrint->isEnabled());
+    EXPECT_TRUE(year->cmdPrint->isEnabled());
+}
+
+// Each month's heading ("２０２６年　１２月", the frame's bold title) is not cut by the weekday
+// row of its grid.
+TEST_F(PrgYearTest, MonthHeadingsStandAboveTheirWeekdayRows)
+{
+    ASSERT_TRUE(openYear());
+    for (int g = 0; g < 6; ++g) {
+        SCOPED_TRACE(g);
+        EXPECT_LE(QFontMetrics(year->fraMonth[g]->font()).height(), year->sstMonth[g]->y());
+        EXPECT_LE(year->sstMonth[g]->geometry().bottom(), year->fraMonth[g]->height());
+    }
 }
 
 TEST_F(PrgYearTest, TodayAfterTheSpanOpensOnJulyOfTheLastYear)
@@ -71,12 +85,12 @@ TEST_F(PrgYearTest, BackClosesThePaletteAndAReopenStartsAfresh)
 
     QTest::mouseClick(year->cmdBack, Qt::LeftButton);
     QTRY_VERIFY(year.isNull());
-    EXPECT_FALSE(frmInputPattern::isLoaded());
+    EXPECT_FALSE(frmInputPattern::loaded());
 
     ASSERT_TRUE(openYear());
     EXPECT_FALSE(year->screen().mfZoomUp);
     EXPECT_EQ(year->screen().miNowMonth, QDate::currentDate().month());
-    EXPECT_TRUE(frmInputPattern::Get().isVisible());
+    EXPECT_TRUE(frmInputPattern::load()->isVisible());
 }
 
 TEST_F(PrgYearTest, F1DoesNothing)
@@ -87,6 +101,15 @@ TEST_F(PrgYearTest, F1DoesNothing)
     EXPECT_TRUE(year->isVisible());
     EXPECT_TRUE(PromptSeam::shown().empty());
     EXPECT_EQ(SystemBeep::count(), beeps);
+}
+
+TEST_F(PrgYearTest, PrintButtonPrintsThisYearsSpecialDaysWithThePaletteHidden)
+{
+    project.execute(QStringLiteral("INSERT INTO tblYear (fldYear, fldMonth, fldDay, fldPattern) VALUES (?, 5, 5, 2)"),
+                    {QDate::currentDate().year()});
+    ASSERT_TRUE(openYear());
+    expectPrintedBehindPalette(printFrom(year, year->cmdPrint, programFolder.path()), year, QStringLiteral("スケジュール"),
+                               pmSpecialDay, 1);
 }
 
 } // namespace

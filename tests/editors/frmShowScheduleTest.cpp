@@ -4,6 +4,7 @@
 #include "core/MainWindowRef.h"
 #include "core/ProgramState.h"
 #include "editors/frmShowSchedule.h"
+#include "tests/editors/PrintFromScreen.h"
 #include "editors/mdlShowSchedule.h"
 #include "platform/MsgBoxCodes.h"
 #include "platform/PromptSeam.h"
@@ -165,8 +166,7 @@ TEST_F(ShowScheduleTest, ShowsFourMonthsFromTodayWithTheirDaysColoursAndTotals)
 
     // The view writes nothing.
     EXPECT_FALSE(gState().gfEdited);
-    // Printing is not part of this program.
-    EXPECT_FALSE(control<QPushButton>(QStringLiteral("cmdPrint"))->isEnabled());
+    EXPECT_TRUE(control<QPushButton>(QStringLiteral("cmdPrint"))->isEnabled());
 }
 
 TEST_F(ShowScheduleTest, AProjectWithoutBroadcastTimeCountsNothingAndNamesTheSchoolTotals)
@@ -278,6 +278,15 @@ TEST_F(ShowScheduleTest, AFailedDrawingLeavesTheViewUsable)
     EXPECT_TRUE(control<QPushButton>(QStringLiteral("cmdBack"))->isEnabled());
     EXPECT_FALSE(control<QWidget>(QStringLiteral("picLoadMessage"))->isVisible());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(ShowScheduleTest, PrintButtonPrintsThisYearsMonthCalendars)
+{
+    open(QDate(2026, 4, 15));
+    const PrintRun run = printFrom(form, control<QPushButton>(QStringLiteral("cmdPrint")), programFolder.path());
+    EXPECT_EQ(run.caption, QStringLiteral("印刷 - 年間スケジュール"));
+    EXPECT_EQ(run.mode, pmAnnualSchedule);
+    EXPECT_EQ(run.pages, 2); // twelve months, six a page
 }
 
 } // namespace

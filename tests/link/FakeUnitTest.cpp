@@ -552,4 +552,77 @@ TEST_F(FakeUnitTest, StandaloneProgramServesItsStateFolder)
     program.waitForFinished();
 }
 
+TEST_F(FakeUnitTest, RequestsAreRefusedWhileABroadcastIsOnAir)
+{
+    struct Case {
+        quint8 mode;
+        quint8 command;
+        QByteArray body;
+        quint8 result;
+    };
+    const QByteArray sound = bytes({16});
+    const QList<Case> cases{
+        {0x11, cmdSoundRecvRq, sound, resAutoOnAir},   {0x10, cmdScheduleSendRq, {}, resAutoOnAir},
+        {0x11, cmdSoundSendRq, sound, resAutoOnAir},   {0x11, cmdSoundDelete, sound, resAutoOnAir},
+        {0x21, cmdSoundSendRq, sound, resManualOnAir}, {0x21, cmdSoundRecvRq, sound, resNoSchedule},
+        {0x31, cmdSoundDelete, sound, resRemoteOnAir}, {0x41, cmdScheduleSendRq, {}, resRemoteOnAir},
+        {0x31, cmdRemoteLogDelete, {}, resRemoteOnAir}, {0x30, cmdRemoteLogRecvRq, {}, resRemoteOnAir},
+        {0x41, cmdRemoteLogDelete, {}, resOK},          {0x01, cmdSoundDelete, sound, resOK},
+    };
+    connectSession();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QStringLiteral("mode 0x%1, command 0x%2").arg(lanHex(c.mode), lanHex(c.command)).toStdString());
+        unit.recorder().clear();
+        unit.state().setMode(c.mode);
+        client.request(c.command, c.body);
+        const QList<FakeUnitFrame> answers = unit.recorder().framesOf(From::Unit, c.command);
+        ASSERT_FALSE(answers.isEmpty());
+        EXPECT_EQ(quint8(answers.first().bytes.at(21)), c.result);
+    }
+
+    // Standby ends a day-pattern broadcast, after which the sound request passes; a rule of
+    // the scenario still wins over the mode.
+    unit.state().setMode(0x11);
+    EXPECT_EQ(complete(client.request(cmdActModeChange, bytes({0}))), answer(0xAB, resOK));
+    EXPECT_EQ(unit.state().mode(), 0x00);
+    unit.scenario().on(cmdSoundDelete).reply(resManualOnAir);
+    client.request(cmdSoundDelete, sound);
+    EXPECT_EQ(quint8(unit.recorder().framesOf(From::Unit, cmdSoundDelete).last().bytes.at(21)), resManualOnAir);
+}
+
+TEST_F(FakeUnitTest, AnUploadThatIsNoSuchFileIsRefusedAtItsLastChunk)
+{
+    const QByteArray old = soundFile(100, 100);
+    QByteArray spoiledTag = soundFile(300, 100);
+    spoiledTag.replace(8, 4, "ONGX");
+    QByteArray wrongLength = soundFile(300, 100);
+    wrongLength[16] = char(wrongLength.at(16) + 1);
+    QByteArray otherType = scheduleFile(3000);
+    otherType.replace(8, 4, "QZRG");
+    connectSession();
+    for (const QByteArray &file : {spoiledTag, wrongLength}) {
+        unit.state().setSound(16, old);
+        EXPECT_EQ(complete(client.request(cmdSoundSendRq, bytes({16}))), answer(0x23, resOK));
+        EXPECT_EQ(upload(cmdSoundSend, file, 200), (QList<QByteArray>{unitAck(0x24, 1, resOK), unitAck(0x24, 2, resDataError)}));
+        EXPECT_EQ(unit.state().sound(16), old);
+    }
+    const QByteArray schedule = scheduleFile(3000);
+    unit.state().setSchedule(schedule);
+    EXPECT_EQ(complete(client.request(cmdScheduleSendRq)), answer(0x13, resOK));
+    EXPECT_EQ(upload(cmdScheduleSend, otherType, 2000), (QList<QByteArray>{unitAck(0x14, 1, resOK), unitAck(0x14, 2, resDataError)}));
+    EXPECT_EQ(unit.state().schedule(), schedule);
+}
+
+TEST_F(FakeUnitTest, TheAbortOfAnUploadIsAcknowledgedWithTheSetResult)
+{
+    connectSession();
+    for (const quint8 result : {resAbort, resOK}) {
+        unit.setAbortAnswer(result);
+        EXPECT_EQ(complete(client.request(cmdSoundSendRq, bytes({16}))), answer(0x23, resOK));
+        EXPECT_EQ(complete(client.request(cmdSoundSend, chunkBody(1, 0x01, QByteArray(100, 'x')))), unitAck(0x24, 1, resOK));
+        EXPECT_EQ(complete(client.request(cmdSoundSend, chunkBody(2, 0xF1, {}))), unitAck(0x24, 2, result));
+        EXPECT_FALSE(unit.state().hasSound(16));
+    }
+}
+
 } // namespace

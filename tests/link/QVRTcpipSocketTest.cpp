@@ -69,6 +69,7 @@ QByteArray scheduleChunk(int frameSize)
     QByteArray payload(frameSize - LanFrameLayout::ChunkHeaderSize, '\0');
     for (int i = 0; i < payload.size(); ++i)
         payload[i] = char(i % 251);
+    payload.replace(0, 12, "QVR-X740SCHL"); // the unit takes only a schedule file
     return lanBuildChunk(cmdScheduleSend, 1, LanChunkFlag::cfLast, payload);
 }
 

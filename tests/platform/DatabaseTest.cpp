@@ -105,6 +105,28 @@ TEST_F(DatabaseTest, RecordsetFindsEditsAddsAndDeletes)
     EXPECT_EQ(errorOf([&] { rs.value(QStringLiteral("fldNo")); }), DbErrorNo::NoCurrentRecord);
 }
 
+// Names are found whatever their case and however the caller spells the text; of two columns
+// of one name the first counts; an unknown name is error 3265.
+TEST_F(DatabaseTest, FieldsAreFoundByNameInAnyCaseAndAnyKindOfText)
+{
+    db.execute(QStringLiteral("ALTER TABLE tblStep ADD COLUMN \"fldÄußerung\" TEXT DEFAULT 'x'"));
+    Recordset rs(db, QStringLiteral("tblStep"), QStringLiteral("ORDER BY fldNo"));
+    Statement row(db, QStringLiteral("SELECT fldNo, fldName, fldPattern AS FLDNO, \"fldÄußerung\" FROM tblStep ORDER BY fldNo DESC"));
+    ASSERT_TRUE(row.next());
+    EXPECT_EQ(row.value("FLDNO").toInt(), 3);   // the first of two columns named alike
+    EXPECT_EQ(row.value(QLatin1String("fldname")).toString(), QStringLiteral("c"));
+    EXPECT_EQ(rs.value(u"FldPattern").toInt(), 1);
+    EXPECT_EQ(rs.value("fldname").toString(), QStringLiteral("a"));
+    for (const QString &name : {QStringLiteral("fldäUßERUNG"), QStringLiteral("FLDÄUßERUNG")}) {
+        EXPECT_EQ(row.value(name).toString(), QStringLiteral("x"));
+        EXPECT_EQ(rs.value(name).toString(), QStringLiteral("x"));
+    }
+    EXPECT_EQ(errorOf([&] { row.value("fldNam"); }), DbErrorNo::FieldNotFound);
+    EXPECT_EQ(errorOf([&] { rs.value(QLatin1String("fldNamex")); }), DbErrorNo::FieldNotFound);
+    rs.edit();
+    EXPECT_EQ(errorOf([&] { rs.setValue(u"fldNone", 1); }), DbErrorNo::FieldNotFound);
+}
+
 TEST_F(DatabaseTest, AttachAndCompact)
 {
     const QString other = programFile(QStringLiteral("other.dat"));

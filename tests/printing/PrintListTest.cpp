@@ -28,18 +28,6 @@ protected:
     {
         project.execute(QStringLiteral("INSERT INTO tblMessage (fldCh, fldComment, fldCommentQVR) VALUES (?, ?, ?)"), {ch, name, label});
     }
-    // The texts drawn on one row (same top) as the first cell text `first`.
-    static QStringList rowOf(const RecordingPage &page, const QString &first, int sheet = 0)
-    {
-        const DrawnText *anchor = page.find(first, sheet);
-        if (!anchor)
-            return {};
-        QStringList row;
-        for (const DrawnText &t : page.engine.texts)
-            if (t.page == anchor->page && qAbs(t.y - anchor->y) < 0.5)
-                row << t.text;
-        return row;
-    }
 };
 
 TEST_F(PrintListTest, ChimeListPrintsEveryChannelWithTheExternalChimeUnnumbered)
@@ -54,10 +42,10 @@ TEST_F(PrintListTest, ChimeListPrintsEveryChannelWithTheExternalChimeUnnumbered)
     EXPECT_EQ(recorded.job.giPageCount, 1);
     EXPECT_EQ(recorded.job.giPageNo, 1);
     EXPECT_EQ(recorded.headers, 1);
-    EXPECT_EQ(rowOf(recorded.page, QStringLiteral("予鈴")),
+    EXPECT_EQ(recorded.page.rowOf(QStringLiteral("予鈴")),
               (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("予鈴"), QStringLiteral("ﾖﾚｲ")}));
-    EXPECT_EQ(rowOf(recorded.page, QStringLiteral("外部チャイム")), (QStringList{QStringLiteral("外部チャイム"), QStringLiteral("ｶﾞｲﾌﾞ")}));
-    EXPECT_EQ(rowOf(recorded.page, QStringLiteral("7")).size(), 2);   // a channel without row: number and repeat 1
+    EXPECT_EQ(recorded.page.rowOf(QStringLiteral("外部チャイム")), (QStringList{QStringLiteral("外部チャイム"), QStringLiteral("ｶﾞｲﾌﾞ")}));
+    EXPECT_EQ(recorded.page.rowOf(QStringLiteral("7")).size(), 2);   // a channel without row: number and repeat 1
     EXPECT_TRUE(recorded.page.find(QStringLiteral("30")));
     EXPECT_TRUE(recorded.page.find(QStringLiteral("1／1")));
     for (const char *title : {"ch", "送出回数", "チャイム名", "装置表示"})
@@ -114,10 +102,10 @@ TEST_F(PrintListTest, MessageListPrintsTwoPagesOfEveryChannel)
     EXPECT_TRUE(second.contains(QStringLiteral("50")));
     EXPECT_TRUE(second.contains(QStringLiteral("99")));
     EXPECT_TRUE(second.contains(QStringLiteral("2／2")));
-    EXPECT_EQ(rowOf(recorded.page, QStringLiteral("朝の会"), 1),
+    EXPECT_EQ(recorded.page.rowOf(QStringLiteral("朝の会"), 1),
               (QStringList{QStringLiteral("1"), QStringLiteral("朝の会"), QStringLiteral("ｱｻﾉｶｲ")}));
-    EXPECT_EQ(rowOf(recorded.page, QStringLiteral("清掃"), 2).front(), QStringLiteral("50"));
-    EXPECT_EQ(rowOf(recorded.page, QStringLiteral("2"), 1), QStringList{QStringLiteral("2")});
+    EXPECT_EQ(recorded.page.rowOf(QStringLiteral("清掃"), 2).front(), QStringLiteral("50"));
+    EXPECT_EQ(recorded.page.rowOf(QStringLiteral("2"), 1), QStringList{QStringLiteral("2")});
 
     recorded.target.setFont(QStringLiteral("ＭＳ ゴシック"), 10);
     const int rowHeight = gfnRuledMetrics(recorded.target).rowHeight;

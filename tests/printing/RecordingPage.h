@@ -6,7 +6,6 @@
 #include "printing/PrintJob.h"
 #include "printing/PrintTarget.h"
 
-#include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <memory>
@@ -17,7 +16,9 @@ struct DrawnText {
     double x, y;
     int page;
     QString family;
-    int pixelSize;
+    int pixelSize; // the em in twips
+    bool bold;
+    double width;
 };
 struct DrawnLine {
     QLineF line;
@@ -47,9 +48,10 @@ public:
         if (!texts.empty() && texts.back().page == page && qAbs(p.y() - m_lastBaseline) < 0.01 &&
             qAbs(p.x() - m_lastEnd) < 0.5) {
             texts.back().text += item.text();
+            texts.back().width += item.width();
         } else {
-            texts.push_back({item.text(), p.x(), p.y() - QFontMetricsF(item.font()).ascent(), page,
-                             item.font().family(), item.font().pixelSize()});
+            texts.push_back({item.text(), p.x(), p.y() - PrintTarget::baselineOffset(item.font().pixelSize()), page,
+                             item.font().family(), item.font().pixelSize(), item.font().bold(), item.width()});
         }
         m_lastBaseline = p.y();
         m_lastEnd = p.x() + item.width();
@@ -101,6 +103,26 @@ public:
         return nullptr;
     }
 
+    // The texts drawn on one row (same top) as the text `first`, left to right as drawn.
+    QStringList rowOf(const QString &first, int page = 0) const
+    {
+        const DrawnText *anchor = find(first, page);
+        QStringList row;
+        if (anchor)
+            for (const DrawnText &t : engine.texts)
+                if (t.page == anchor->page && qAbs(t.y - anchor->y) < 0.5)
+                    row << t.text;
+        return row;
+    }
+    // Horizontal lines of the given length on a page.
+    int rulesOf(double length, int page = 1) const
+    {
+        int count = 0;
+        for (const DrawnLine &l : engine.lines)
+            count += l.page == page && qAbs(l.line.dy()) < 0.01 && qAbs(l.line.dx() - length) < 0.5;
+        return count;
+    }
+
     mutable RecordingEngine engine;
 
 protected:
@@ -133,9 +155,6 @@ struct RecordedJob {
     explicit RecordedJob(bool preview = false, int pageNo = 1)
         : target(&page, [this] { ++page.engine.page; return true; })
     {
-        // As the program maps the page font at start, so a text is drawn in one font.
-        QFont::insertSubstitutions(QStringLiteral("ＭＳ ゴシック"),
-                                   {QStringLiteral("Noto Sans Mono CJK JP"), QStringLiteral("Noto Sans CJK JP")});
         target.setFont(QStringLiteral("ＭＳ ゴシック"), 9);
         job.mfPreview = preview;
         job.giPageNo = pageNo;
@@ -153,6 +172,35 @@ struct RecordedJob {
         };
         job.sbShowPrintProgress = [this](int page, int count) { progress.push_back({page, count}); };
     }
+    // The paper turned to landscape, the margins kept.
+    void turnLandscape()
+    {
+        std::swap(job.miPaperWidth, job.miPaperHeight);
+        job.miPrintRight = job.miPaperWidth - gfniMmToTwips(15);
+        job.miPrintBottom = job.miPaperHeight - gfniMmToTwips(15);
+    }
+    // What was drawn outside the printable frame (left and top margins, the right and bottom
+    // limits): each as a short description; empty when the pages stay inside.
+    QStringList outsideTheFrame() const
+    {
+        const QRectF frame(QPointF(job.miMarginLeft, job.miMarginTop), QPointF(job.miPrintRight, job.miPrintBottom));
+        const auto inside = [&frame](const QRectF &r) {
+            return r.left() >= frame.left() - 0.5 && r.top() >= frame.top() - 0.5 && r.right() <= frame.right() + 0.5
+                && r.bottom() <= frame.bottom() + 0.5;
+        };
+        QStringList out;
+        for (const DrawnText &t : page.engine.texts)
+            if (!inside(QRectF(t.x, t.y, t.width, t.pixelSize)))
+                out << QStringLiteral("text %1 at (%2, %3)").arg(t.text).arg(t.x).arg(t.y);
+        for (const DrawnLine &l : page.engine.lines)
+            if (!inside(QRectF(l.line.p1(), l.line.p2()).normalized()))
+                out << QStringLiteral("line to (%1, %2)").arg(l.line.x2()).arg(l.line.y2());
+        for (const DrawnRect &r : page.engine.rects)
+            if (!inside(r.rect))
+                out << QStringLiteral("box to (%1, %2)").arg(r.rect.right()).arg(r.rect.bottom());
+        return out;
+    }
+
     RecordingPage page;
     PrintTarget target;
     PrintJob job;

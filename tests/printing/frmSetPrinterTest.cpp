@@ -458,7 +458,7 @@ TEST_F(SetPrinterTest, PreviewPagesThroughTheJobAtTheMarginsAsEntered)
     whenPreviewShows(d, [&](frmPrintPreview *preview) {
         const QImage paper = preview->picPaper->pixmap().toImage();
         corner = paper.pixelColor(paper.width() - 3, paper.height() - 3);
-        inside = paper.pixelColor(1418 / 15 + 5, 851 / 15 + 5);
+        inside = paper.pixelColor(5400 / 15, 851 / 15 + 5); // between the title and the file name
     });
     QTest::mouseClick(d->cmdPreview, Qt::LeftButton);
     EXPECT_EQ(corner, QColor(0xE0, 0xE0, 0xE0));

@@ -6,6 +6,8 @@
 #include "schedule/mdlTimeChart.h"
 #include "schedule/mdlTotalTime.h"
 
+#include <QSet>
+
 using C = DayStepControl;
 
 namespace {
@@ -71,8 +73,17 @@ TEST_F(TotalTimeChartTest, ChartGeometryAndSchoolEdition)
     EXPECT_EQ(chart.pixelAtTwips(TimeChart::x(12, 34), TimeChart::ChimeTop + 120), TimeChart::ChimeColour);
     EXPECT_EQ(chart.pixelAtTwips(TimeChart::x(9, 30), TimeChart::BgmTop + 120), chart.background());
     EXPECT_EQ(chart.pixelAtTwips(TimeChart::x(13, 30), TimeChart::IntervalTop + 120), chart.background());
-    // The hour ticks stand above the chime band.
+    // The hour ticks stand above the chime band, below their labels: nothing of a label reaches
+    // down into the rows of the ticks.
     EXPECT_EQ(chart.pixelAtTwips(TimeChart::x(2, 0), 330), QColor(Qt::black));
+    QSet<int> ticks;
+    for (int hour = 0; hour <= 24; hour += 2)
+        ticks.insert(Twips::toPixels(TimeChart::x(hour, 0)));
+    const QImage &image = chart.image();
+    for (int y = Twips::toPixels(285); y < Twips::toPixels(360); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (!ticks.contains(x))
+                ASSERT_EQ(image.pixelColor(x, y), chart.background()) << x << ',' << y;
 
     gState().gfSchoolMode = false;
     gsbDrawTimeChart(host, db, Pattern);

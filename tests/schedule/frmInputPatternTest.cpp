@@ -5,6 +5,7 @@
 #include "platform/SystemBeep.h"
 #include "schedule/frmInputPattern.h"
 #include "tests/schedule/ProjectFixture.h"
+#include "tests/support/ScreenFaults.h"
 #include "tests/support/WindowSystemClose.h"
 #include "tests/support/WindowSystemWheel.h"
 
@@ -71,7 +72,7 @@ protected:
     // Loads the palette the way a calendar screen does: mode, its top and its right edge.
     frmInputPattern &load(int mode)
     {
-        frmInputPattern &palette = frmInputPattern::Get();
+        frmInputPattern &palette = *frmInputPattern::load();
         palette.setScheduleMode(mode);
         const QRect place = calendar.form->frameGeometry();
         palette.setFormTop(place.top() * 15);
@@ -145,6 +146,8 @@ TEST_F(PaletteTest, LoadsInRegisterModeWithPatternZeroBesideTheCalendar)
         EXPECT_EQ(pointerOf(palette, area), 5);
     for (QWidget *label : calendar.host.zoomLabels)
         EXPECT_EQ(pointerOf(palette, label), kZoomPointer);
+    // Every control and text whole, "コメントを記入する" included.
+    EXPECT_EQ(screenFaults(&palette), QStringList());
 }
 
 TEST_F(PaletteTest, DeleteModeGivesPattern255AndNoCommentUntilAPatternIsPicked)
@@ -273,7 +276,7 @@ TEST_F(PaletteTest, OperatorCannotCloseThePalette)
     EXPECT_FALSE(topMostDuringBox);
     EXPECT_TRUE(palette.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_FALSE(palette.windowFlags().testFlag(Qt::WindowCloseButtonHint));
-    EXPECT_TRUE(frmInputPattern::isLoaded());
+    EXPECT_TRUE(frmInputPattern::loaded());
     EXPECT_TRUE(palette.isVisible());
     ASSERT_FALSE(PromptSeam::shown().empty());
     EXPECT_EQ(PromptSeam::shown().back().text, QStringLiteral("このウィンドウは閉じることができません。"));
@@ -302,7 +305,7 @@ TEST_F(PaletteTest, LivePaletteClosesQuietlyOnceItsCalendarIsGone)
     frmInputPattern &palette = load(schNetSpecialDay);
     calendar.form.reset();
     EXPECT_TRUE(windowSystemClose(palette));
-    QTRY_VERIFY(!frmInputPattern::isLoaded());
+    QTRY_VERIFY(!frmInputPattern::loaded());
     EXPECT_TRUE(PromptSeam::shown().empty());
 }
 

@@ -374,7 +374,7 @@ TEST_F(YearScheduleTest, ABusyPeriodHoldsEveryControlAndThePalette)
                 usableWhileBusy << w->objectName();
         if (c().form->isEnabled())
             usableWhileBusy << c().form->objectName();
-        if (frmInputPattern::Get().isEnabled())
+        if (frmInputPattern::load()->isEnabled())
             usableWhileBusy << QStringLiteral("frmInputPattern");
     });
     emit grid(0).BlockSelected(1, 1, 7, 2);   // the first weekend asks message 46
@@ -383,7 +383,7 @@ TEST_F(YearScheduleTest, ABusyPeriodHoldsEveryControlAndThePalette)
     EXPECT_EQ(specialDays(), 0);   // the question went unanswered
 
     EXPECT_TRUE(c().form->isEnabled());
-    EXPECT_TRUE(frmInputPattern::Get().isEnabled());
+    EXPECT_TRUE(frmInputPattern::load()->isEnabled());
     for (QWidget *w : controls)
         EXPECT_TRUE(w->isEnabledTo(c().form)) << w->objectName().toStdString();
 }
@@ -464,7 +464,7 @@ TEST_F(YearScheduleTest, EditorButtonsSetTheCalendarAsideAndOpenTheirEditor)
     QTest::mouseClick(c().cmdShowPrgTunen[2], Qt::LeftButton);
     EXPECT_EQ(window->editors.opened, std::vector<int>{2});
     EXPECT_FALSE(c().form->isEnabled());
-    EXPECT_TRUE(window->isMinimized());
+    EXPECT_FALSE(c().form->isVisible());   // set aside whole, never left as a collapsed frame
     EXPECT_EQ(c().cmdShowPrgTunen[0]->text(), QStringLiteral("月間スケジュール"));
 }
 

@@ -103,7 +103,8 @@ TEST_F(FrameWriterTest, NothingGoesForAnEmptyFileAndAMissingOneIsReported)
     PromptSeam::queueAnswer(mbrOk);
     EXPECT_FALSE(gfnfSendFileChunk(programFile(QStringLiteral("Missing.dat")), chunkNo, cmdScheduleSend));
     EXPECT_EQ(messagesShown(), QList<int>{133});
-    QTest::qWait(50);
+    // A chunk is handed to the link control before gfnfSendFileChunk returns.
+    EXPECT_NE(lanCommandOf(hub->lastSent()), cmdScheduleSend);
     EXPECT_TRUE(framesOf(cmdScheduleSend).isEmpty());
 }
 
@@ -113,7 +114,8 @@ TEST_F(FrameWriterTest, NothingIsSentOnceTheHubIsUnloaded)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !hub->isLoaded(); }, 5000));
     const int before = int(unit.recorder().frames().size());
     hub->msbSendCommand(cmdConnKeep);
-    QTest::qWait(50);
+    EXPECT_EQ(hub->tcpSock->State(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return unit.openConnections() == 0; }, 5000));
     EXPECT_EQ(unit.recorder().frames().size(), before);
 }
 

@@ -94,15 +94,13 @@ TEST_F(LinkEventTest, OnlyTheLastDeferredCommandGoesOut)
 {
     openScreen(QStringLiteral("frmNetReceive"));
     hub->NetMode = NetModeCode::nmExecute; // no keep-alive of its own meanwhile
-    hub->timing.deferredMs = 100;
     unit.recorder().clear();
-    hub->tmrSendIntervalTag = cmdScheduleRecvRq;
-    hub->tmrSendInterval->start(100);
-    QTest::qWait(30);
-    hub->tmrSendIntervalTag = cmdFileInfoRq;
-    hub->tmrSendInterval->start(100);
+    hub->session.deferCommand(cmdScheduleRecvRq);
+    hub->session.deferCommand(cmdFileInfoRq);
     ASSERT_TRUE(QTest::qWaitFor([&] { return sent(cmdFileInfoRq) == 1; }, 5000));
-    QTest::qWait(150);
+    // Nothing is left to go: the timer has stopped with no command in it.
+    EXPECT_FALSE(hub->tmrSendInterval->isActive());
+    EXPECT_EQ(hub->session.deferredCommand(), 0);
     EXPECT_EQ(sent(cmdScheduleRecvRq), 0);
     EXPECT_EQ(sent(cmdFileInfoRq), 1);
 }
@@ -131,9 +129,48 @@ TEST_F(LinkEventTest, ALoadWithoutAScreenConnectsNowhere)
     hub->Form_Load();
     ASSERT_EQ(PromptSeam::shown().size(), 1u);
     EXPECT_EQ(PromptSeam::shown().front().text, QStringLiteral("呼び出し元フォーム未設定"));
-    QTest::qWait(50);
+    EXPECT_EQ(hub->tcpSock->State(), 0); // no connection was even tried
     EXPECT_EQ(unit.openConnections(), 0);
     EXPECT_TRUE(hub->Form_Unload());
+}
+
+TEST_F(LinkEventTest, AFrameRefusedInOneSessionIsNeverSentIntoTheNext)
+{
+    // Refused while idle: the unit is switched to standby, and the frame stays held, as no
+    // transfer phase asks for it again before the screen closes.
+    openScreen(QStringLiteral("frmNetSendReceive"));
+    unit.scenario().on(cmdScheduleSendRq).reply(LanResult::resAutoOnAir);
+    hub->msbSendCommand(cmdScheduleSendRq);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sent(cmdActModeChange) == 1 && !hub->retryFrame().isEmpty(); }, 5000));
+    screen->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !hub->isLoaded(); }, 5000));
+
+    // The device-data screen's keep-alive runs in every phase, so a 0xFB answer arrives while
+    // a transfer phase would re-send a held frame.
+    openScreen(QStringLiteral("frmFileMake"));
+    EXPECT_TRUE(hub->retryFrame().isEmpty());
+    hub->timing.retryMs = 0;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hub->tmrConnKeep->isActive(); }, 5000));
+    hub->NetMode = NetModeCode::nmSend;
+    const int answers = unit.recorder().count(From::Unit, cmdConnKeep);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->received.size() > 0 && unit.recorder().count(From::Unit, cmdConnKeep) > answers
+                                             && lanCommandOf(screen->received.last()) == cmdConnKeep; }, 5000));
+    QCoreApplication::processEvents(); // a re-send would be due now
+    EXPECT_NE(lanCommandOf(hub->lastSent()), cmdScheduleSendRq);
+    EXPECT_EQ(sent(cmdScheduleSendRq), 1);
+}
+
+TEST_F(LinkEventTest, ARefusedModeChangeDropsTheHeldFrame)
+{
+    openScreen(QStringLiteral("frmNetSendReceive"));
+    hub->NetMode = NetModeCode::nmSend;
+    unit.scenario().on(cmdScheduleSendRq).reply(LanResult::resAutoOnAir);
+    unit.scenario().on(cmdActModeChange).reply(LanResult::resAutoOnAir);
+    PromptSeam::queueAnswer(mbrOk);
+    hub->msbSendCommand(cmdScheduleSendRq);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return PromptSeam::pendingAnswers() == 0; }, 5000));
+    EXPECT_EQ(messagesShown(), QList<int>{134});
+    EXPECT_TRUE(hub->retryFrame().isEmpty());
 }
 
 } // namespace

@@ -2,11 +2,10 @@
 
 #include "core/ProgramState.h"
 #include "core/frmDlgConnecting.h"
-#include "platform/Database.h"
+#include "tests/support/UnitScheduleFile.h"
 #include "session/mdlNetwork.h"
 
 #include <QCloseEvent>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -66,19 +65,7 @@ void SessionFixture::TearDown()
 
 QByteArray SessionFixture::scheduleFile(const QByteArray &type, quint8 major, quint8 stamp) const
 {
-    QByteArray file = QByteArray("QVR-X740") + type + QByteArray(1, char(major)) + QByteArray("\x02\x00\x00", 3);
-    file = file.leftJustified(64, '\0');
-    file[45 - 21] = char(stamp);
-    for (int i = 64; i < 65536; ++i)
-        file.append(char(i * 7 % 251));
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("project.dat"));
-    {
-        Database db(path, Database::Mode::Create);
-        db.execute(QStringLiteral("CREATE TABLE tblSetting (id INTEGER, value TEXT)"));
-        db.execute(QStringLiteral("INSERT INTO tblSetting VALUES (?, ?)"), {101, QStringLiteral("2026")});
-    }
-    return file + readWholeFile(path);
+    return unitScheduleFile(type, major, stamp);
 }
 
 TestNetScreen *SessionFixture::openScreen(const QString &name, quint8 mode)

@@ -166,11 +166,14 @@ TEST_F(HubTest, AnIdleSessionKeepsTheLinkAliveOneIntervalAfterEachAnswer)
     for (int i = 1; i < keeps.size(); ++i)
         EXPECT_GE(keeps[i].atMs() - answers[i - 1].atMs(), 90.0);
 
-    // Inside an exchange the timer ticks without sending.
+    // Inside an exchange the timer ticks without sending: a send would stop it, so three
+    // ticks in a row mean none of them sent.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hub->tmrConnKeep->isActive(); }, 5000)); // none outstanding
     hub->NetMode = NetModeCode::nmReceive;
-    QTest::qWait(50);
     const int during = sent(cmdConnKeep);
-    QTest::qWait(300);
+    QSignalSpy ticks(hub->tmrConnKeep, &QTimer::timeout);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticks.count() >= 3; }, 5000));
+    EXPECT_TRUE(hub->tmrConnKeep->isActive());
     EXPECT_LE(sent(cmdConnKeep), during + 1);
 
     hub->sldInterval->setValue(5);
@@ -209,7 +212,8 @@ TEST_F(HubTest, DecliningToStopALanManualBroadcastDropsTheHeldRequest)
     EXPECT_EQ(messagesShown(), QList<int>{153});
     EXPECT_EQ(hub->NetMode, NetModeCode::nmChange);
     EXPECT_TRUE(hub->retryFrame().isEmpty());
-    QTest::qWait(200);
+    // The keep-alive answer that a re-send would follow has been handled.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hub->tmrConnKeep->isActive(); }, 5000));
     EXPECT_EQ(sent(cmdScheduleSendRq), 1);
 }
 
@@ -276,7 +280,7 @@ TEST_F(HubTest, ClosingAfterTheLinkDroppedSendsNoDisconnect)
     const int before = sent(cmdDisconnect);
     EXPECT_TRUE(hub->Form_Unload());
     EXPECT_FALSE(hub->isLoaded());
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return unit.openConnections() == 0; }, 5000));
     EXPECT_EQ(sent(cmdDisconnect), before);
 }
 

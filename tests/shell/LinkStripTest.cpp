@@ -10,6 +10,7 @@
 #include "session/mdlNetwork.h"
 #include "shell/StartRoutine.h"
 #include "shell/frmMain.h"
+#include "shell/frmMainMenu.h"
 #include "tests/shell/StartUpFixture.h"
 #include "tests/support/FakeUnit.h"
 
@@ -90,6 +91,21 @@ TEST_F(LinkStripTest, TheClockButtonSendsThePcsClockInDebugMode)
     ASSERT_TRUE(QTest::qWaitFor([&] { return unit.state().clock().isValid(); }, 5000));
     EXPECT_GE(unit.state().clock(), before.addMSecs(-before.time().msec()));
     EXPECT_LE(unit.state().clock(), QDateTime::currentDateTime());
+}
+
+TEST_F(LinkStripTest, ClosingTheSessionOfAScreenShowsTheMainMenuAgain)
+{
+    frmMainMenu *menu = frmMainMenu::loaded();
+    ASSERT_TRUE(menu);
+    openSession();
+    menu->msbHideMenu(); // as when the menu opened the screen
+    menu->setEnabled(false);
+    ASSERT_FALSE(menu->isVisible());
+    gsbNetSessionClose(screen, true);
+    EXPECT_FALSE(frmNetLog::loaded()->isLoaded());
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_TRUE(menu->isEnabled());
+    EXPECT_TRUE(menu->cmdMenu.at(99)->isEnabled());
 }
 
 } // namespace

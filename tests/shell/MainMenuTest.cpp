@@ -22,6 +22,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -94,12 +95,14 @@ TEST_F(MainMenuTest, StartsWithANewProjectAndTheFunctionsOfThisProgram)
     EXPECT_EQ(option(kLastFile), QStringLiteral("新規")); // until the run ends normally
     EXPECT_EQ(frmMain::loaded()->windowTitle(), QGuiApplication::applicationDisplayName() + QStringLiteral(" - 新規"));
 
-    // Screens this program does not contain yet are offered disabled, each with its tooltip.
+    // Screens this program does not contain yet are offered disabled, each with its tooltip;
+    // the unit's screens only while the network is in use.
     for (const MenuScreen &entry : gMenuScreens()) {
         if (entry.index >= MenuService::FirmwareUpdate)
             continue;
         QPushButton *function = button(entry.index);
-        EXPECT_EQ(function->isEnabled(), entry.open != nullptr) << entry.index;
+        const bool unitScreen = entry.index >= 11 && entry.index <= 17;
+        EXPECT_EQ(function->isEnabled(), entry.open != nullptr && (!unitScreen || gState().gfNetworkUse)) << entry.index;
         EXPECT_EQ(function->toolTip(), entry.toolTip);
     }
     EXPECT_TRUE(button(99)->isEnabled());
@@ -157,7 +160,7 @@ TEST_F(MainMenuTest, TheAnnualScheduleButtonOpensItsScreenAndItsBackButtonReturn
     EXPECT_TRUE(qobject_cast<QMdiSubWindow *>(year->parentWidget()));
     EXPECT_FALSE(year->parentWidget()->windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(menu->isVisible());
-    EXPECT_TRUE(frmInputPattern::isLoaded());
+    EXPECT_TRUE(frmInputPattern::loaded());
 
     // An editor opened from it works in front of it; closing the editor does not bring the
     // menu back.
@@ -176,7 +179,7 @@ TEST_F(MainMenuTest, TheAnnualScheduleButtonOpensItsScreenAndItsBackButtonReturn
 
     QTest::mouseClick(year->cmdBack, Qt::LeftButton);
     QTRY_VERIFY(year.isNull());
-    EXPECT_FALSE(frmInputPattern::isLoaded());
+    EXPECT_FALSE(frmInputPattern::loaded());
     QTRY_VERIFY(menuShowing());
 }
 
@@ -199,12 +202,22 @@ TEST_F(MainMenuTest, TheUnitSettingsScreenOpensFromItsButtonAndHandsTheMenuBack)
 TEST_F(MainMenuTest, TheDeviceDataButtonOpensItsScreenAndTheMenuReturnsOnBack)
 {
     ASSERT_TRUE(start());
+    frmMain::loaded()->showNormal();
+    frmMain::loaded()->resize(1280, 1024);
     ASSERT_TRUE(button(5)->isEnabled());
     QTest::mouseClick(button(5), Qt::LeftButton);
     QPointer<frmFileMake> screen = frmMain::loaded()->mdiArea->findChild<frmFileMake *>(QStringLiteral("frmFileMake"));
     ASSERT_FALSE(screen.isNull());
     EXPECT_TRUE(screen->isVisible());
     EXPECT_FALSE(menu->isVisible());
+
+    // It opens centred as it stands with its sound panel, which then fits the work area.
+    screen->chkMakeSound->click();
+    QWidget *frame = childWindowFrame(screen);
+    const QSize area = frmMain::loaded()->mdiArea->viewport()->size();
+    EXPECT_NEAR(frame->x(), (area.width() - frame->width()) / 2, 1);
+    EXPECT_NEAR(frame->y(), (area.height() - frame->height()) / 2, 1);
+    EXPECT_EQ(frame->contentsRect().size(), screen->size());
 
     QTest::mouseClick(screen->cmdBack, Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -425,9 +438,9 @@ TEST_F(MainMenuTest, ServiceItemsShowOnlyForTheMaster)
     gesture();
     for (QAction *item : {menu->mnuMaintenanceFirm, menu->mnuUtilMenu, menu->mnuSendReceive})
         EXPECT_TRUE(item->isVisible()) << item->objectName().toStdString();
-    // Only the firmware screen is part of this program; the other two stay disabled.
+    // The transfer screen is not part of this program: its item stays disabled.
     EXPECT_TRUE(menu->mnuMaintenanceFirm->isEnabled());
-    EXPECT_FALSE(menu->mnuUtilMenu->isEnabled());
+    EXPECT_TRUE(menu->mnuUtilMenu->isEnabled());
     EXPECT_FALSE(menu->mnuSendReceive->isEnabled());
 
     // The firmware item asks for the image at once; cancelling it shows no screen.
@@ -517,7 +530,7 @@ TEST_F(MainMenuTest, TheNamingButtonsOpenTheirScreensAsChildWindows)
     }
 }
 
-TEST_F(MainMenuTest, TheStepEditorWorksInFrontOfTheMinimisedPatternListAndLeavesWithIt)
+TEST_F(MainMenuTest, TheStepEditorWorksInPlaceOfThePatternListAndLeavesWithIt)
 {
     ASSERT_TRUE(start());
     QTest::mouseClick(button(1), Qt::LeftButton);
@@ -535,7 +548,7 @@ TEST_F(MainMenuTest, TheStepEditorWorksInFrontOfTheMinimisedPatternListAndLeaves
     EXPECT_TRUE(editor->isVisible());
     EXPECT_FALSE(editorFrame->windowFlags().testFlag(Qt::WindowCloseButtonHint));
     EXPECT_FALSE(editorFrame->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
-    EXPECT_TRUE(listFrame->isMinimized());
+    EXPECT_FALSE(listFrame->isVisible());   // set aside whole: no collapsed frame is left
     EXPECT_FALSE(list->isEnabled());
     EXPECT_FALSE(menu->isVisible());
 
@@ -544,7 +557,9 @@ TEST_F(MainMenuTest, TheStepEditorWorksInFrontOfTheMinimisedPatternListAndLeaves
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(editorFrame->isVisible());
     EXPECT_FALSE(editor.isNull());
+    EXPECT_TRUE(listFrame->isVisible());
     EXPECT_FALSE(listFrame->isMinimized());
+    EXPECT_EQ(listFrame->contentsRect().size(), list->size());   // whole again, not collapsed
     EXPECT_TRUE(list->isEnabled());
     EXPECT_FALSE(menu->isVisible());
 

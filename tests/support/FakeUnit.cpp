@@ -8,6 +8,7 @@ FakeUnit::FakeUnit(QObject *parent) : QObject(parent)
 {
     addSessionCommands(*this);
     addTransferCommands(*this);
+    addTodayCommands(*this);
     connect(&m_server, &QTcpServer::newConnection, this, &FakeUnit::acceptConnections);
 }
 

@@ -14,6 +14,7 @@
 // Commands are handled by a table that the session and transfer commands fill; the live and
 // adapter commands add their rows with setCommand() (see FakeUnitExchange.h).
 
+#include "tests/support/FakeUnitAdapters.h"
 #include "tests/support/FakeUnitExchange.h"
 #include "tests/support/FakeUnitRecorder.h"
 #include "tests/support/FakeUnitScenario.h"
@@ -49,10 +50,16 @@ public:
     FakeUnitState &state() { return m_state; }
     FakeUnitScenario &scenario() { return m_scenario; }
     FakeUnitRecorder &recorder() { return m_recorder; }
+    FakeUnitAdapters &adapters() { return m_adapters; }
 
     // Adds or replaces the handling of a command the client sends.
     void setCommand(quint8 command, quint32 length, bool atLeast, FakeUnitHandler handler);
     const FakeUnitCommand *command(quint8 command) const;
+
+    // The result with which the unit acknowledges an abort frame (flag 0xF1) of the client's
+    // chunk stream: 0xF1 by default; 0xF0 is as possible.
+    void setAbortAnswer(quint8 result) { m_abortAnswer = result; }
+    quint8 abortAnswer() const { return m_abortAnswer; }
 
     // Payload bytes per chunk of the unit's own chunk streams.
     void setChunkSize(int bytes) { m_chunkSize = bytes; }
@@ -78,13 +85,18 @@ private:
     FakeUnitState m_state;
     FakeUnitScenario m_scenario;
     FakeUnitRecorder m_recorder;
+    FakeUnitAdapters m_adapters;
     QHash<quint8, FakeUnitCommand> m_commands;
     QList<FakeUnitSession *> m_sessions;
     QStringList m_protocolErrors;
     int m_chunkSize = 102400;
+    quint8 m_abortAnswer = 0xF1;
     int m_connections = 0;
 };
 
 // The built-in rows of the command table (FakeUnitCommands.cpp).
 void addSessionCommands(FakeUnit &unit);
 void addTransferCommands(FakeUnit &unit);
+void addTodayCommands(FakeUnit &unit);
+// The adapter tool's commands (FakeUnitAdapterCommands.cpp); a test of the tool adds them.
+void addAdapterCommands(FakeUnit &unit);

@@ -23,10 +23,34 @@ void takeUploadChunk(FakeUnitExchange &ex)
     ex.takeUploadChunk();
 }
 
+// The refusal of a request while a broadcast is on air, by the high four bits of the mode:
+// a day-pattern broadcast (1) refuses the schedule and sound requests with 0xF3; a manual (2),
+// remote (3) or LAN manual (4) broadcast refuses the uploads and the sound delete with 0xF4 or
+// 0xF5, and a remote broadcast also the history requests; 0 when the request passes.
+quint8 onAirRefusal(FakeUnitExchange &ex)
+{
+    const quint8 c = ex.command();
+    const bool upload = c == cmdScheduleSendRq || c == cmdSoundSendRq || c == cmdSoundDelete;
+    switch (ex.state().mode() >> 4) {
+    case 1: return upload || c == cmdSoundRecvRq ? resAutoOnAir : 0;
+    case 2: return upload ? resManualOnAir : 0;
+    case 3: return upload || c == cmdRemoteLogRecvRq || c == cmdRemoteLogDelete ? resRemoteOnAir : 0;
+    case 4: return upload ? resRemoteOnAir : 0;
+    default: return 0;
+    }
+}
+
+// The natural result of a request: its refusal on air, else `otherwise`.
+quint8 resultOnAir(FakeUnitExchange &ex, quint8 otherwise)
+{
+    const quint8 refusal = onAirRefusal(ex);
+    return ex.result(refusal ? refusal : otherwise);
+}
+
 // A request for data: the answer, then the data as a chunk stream when the unit has some.
 void answerWithStream(FakeUnitExchange &ex, quint8 streamCommand, const QByteArray &data)
 {
-    const quint8 r = ex.result(data.isEmpty() ? resNoSchedule : resOK);
+    const quint8 r = resultOnAir(ex, data.isEmpty() ? resNoSchedule : resOK);
     ex.reply(r, ex.detail());
     if (r == resOK && !data.isEmpty())
         ex.startStream(streamCommand, data);
@@ -82,24 +106,41 @@ void modeChange(FakeUnitExchange &ex)
     const bool refused = wanted == 1 && !ex.state().hasSchedule();
     const quint8 r = ex.result(refused ? resNoSchedule : resOK);
     ex.reply(r, ex.detail());
-    if (r == resOK)
-        ex.state().setMode(quint8((ex.state().mode() & 0xF0) | wanted));
+    if (r != resOK)
+        return;
+    // Standby ends a day-pattern broadcast, which belongs to the automatic broadcast.
+    const quint8 onAir = ex.state().mode() & 0xF0;
+    ex.state().setMode(quint8((wanted == 0 && onAir == 0x10 ? 0 : onAir) | wanted));
 }
 
-// Only the stop (all four bytes 0) is known here: it ends a manual, remote or LAN manual
-// broadcast and leaves automatic broadcast as it was.
+// A start plays a start chime, a message and an end chime the unit must have (0 and the
+// external chime 31 need none) unless the unit itself or a remote input is playing; a LAN
+// manual broadcast already on the air is replaced. The stop (all four bytes 0) ends a manual,
+// remote or LAN manual broadcast. Either leaves automatic broadcast as it was.
 void manualBroadcast(FakeUnitExchange &ex)
 {
-    if (ex.frame().mid(Body) != QByteArray(4, '\0')) {
-        ex.protocolError(QStringLiteral("manual broadcast start is not handled"));
-        ex.reply(ex.result(resDataError), ex.detail());
-        return;
-    }
-    const quint8 r = ex.result(resOK);
-    ex.reply(r, ex.detail());
     const quint8 mode = ex.state().mode();
     const int onAir = mode >> 4;
-    if (r == resOK && onAir >= 2 && onAir <= 4)
+    const bool stop = ex.frame().mid(Body) == QByteArray(4, '\0');
+    quint8 natural = resOK;
+    if (!stop) {
+        const auto lacking = [&](quint8 sound, int first, int last) {
+            return sound >= first && sound <= last && !ex.state().hasSound(sound);
+        };
+        if (lacking(ex.byteAt(Body), 1, 30) || lacking(ex.byteAt(Body + 1), 101, 199) || lacking(ex.byteAt(Body + 3), 1, 30))
+            natural = resNoSchedule;
+        else if (onAir == 2)
+            natural = resManualOnAir;
+        else if (onAir == 3)
+            natural = resRemoteOnAir;
+    }
+    const quint8 r = ex.result(natural);
+    ex.reply(r, ex.detail());
+    if (r != resOK)
+        return;
+    if (!stop)
+        ex.state().setMode(quint8(0x40 | (mode & 0x0F)));
+    else if (onAir >= 2 && onAir <= 4)
         ex.state().setMode(mode & 0x0F);
 }
 
@@ -114,12 +155,14 @@ void timeAdjust(FakeUnitExchange &ex)
 
 void scheduleUpload(FakeUnitExchange &ex)
 {
-    const quint8 r = ex.result(resOK);
+    const quint8 r = resultOnAir(ex, resOK);
     ex.reply(r, ex.detail());
     if (r != resOK)
         return;
     FakeUnitState *state = &ex.state();
     ex.expectUpload(cmdScheduleSend, -1, [state](const QByteArray &file) {
+        if (!FakeUnitState::isScheduleFile(file))
+            return resDataError;
         state->setSchedule(file);
         return resOK;
     });
@@ -135,7 +178,7 @@ void soundDownload(FakeUnitExchange &ex)
 void soundUpload(FakeUnitExchange &ex)
 {
     const int id = soundId(ex);
-    const quint8 r = ex.result(id ? resOK : resDataError);
+    const quint8 r = resultOnAir(ex, id ? resOK : resDataError);
     ex.reply(r, ex.detail());
     if (r != resOK)
         return;
@@ -153,7 +196,7 @@ void soundUpload(FakeUnitExchange &ex)
 void soundDelete(FakeUnitExchange &ex)
 {
     const int id = soundId(ex);
-    const quint8 r = ex.result(id ? resOK : resDataError);
+    const quint8 r = resultOnAir(ex, id ? resOK : resDataError);
     ex.reply(r, ex.detail());
     if (r == resOK)
         ex.state().removeSound(id);
@@ -166,7 +209,7 @@ void historyDownload(FakeUnitExchange &ex)
 
 void historyDelete(FakeUnitExchange &ex)
 {
-    const quint8 r = ex.result(resOK);
+    const quint8 r = resultOnAir(ex, resOK);
     ex.reply(r, ex.detail());
     if (r == resOK)
         ex.state().setHistory({});

@@ -25,6 +25,11 @@ FakeUnitState &FakeUnitExchange::state()
     return m_session.unit().state();
 }
 
+FakeUnit &FakeUnitExchange::unit()
+{
+    return m_session.unit();
+}
+
 quint8 FakeUnitExchange::result(quint8 natural) const
 {
     return resultForced() ? *m_rule->result : natural;
@@ -125,7 +130,7 @@ void FakeUnitExchange::takeUploadChunk()
     }
     if (flag == LanChunkFlag::cfAbort) {
         upload.reset();
-        ackChunk(sequence, result(resAbort));
+        ackChunk(sequence, result(m_session.unit().abortAnswer()));
         return;
     }
     if (sequence != upload->next || payload.isEmpty()

@@ -22,6 +22,7 @@
 #include <optional>
 #include <utility>
 
+class FakeUnit;
 class FakeUnitSession;
 class FakeUnitState;
 
@@ -34,6 +35,7 @@ public:
     quint8 command() const;
     quint8 byteAt(int offset) const { return quint8(m_frame.at(offset)); }
     FakeUnitState &state();
+    FakeUnit &unit();
 
     // The result and detail to answer with: the scenario's when it forces one, else these.
     quint8 result(quint8 natural) const;

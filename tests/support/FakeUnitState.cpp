@@ -25,6 +25,8 @@ constexpr int SlotSize = 16;
 const QString ScheduleFile = QStringLiteral("SCHEDULE.DAT");
 const QString HistoryFile = QStringLiteral("REMOTE.csv");
 const QString SettingsFile = QStringLiteral("unit.ini");
+const QString TodayFile = QStringLiteral("TODAY.DAT");
+const QString ShiftPauseFile = QStringLiteral("SHIFT.DAT");
 
 QByteArray readFile(const QString &path)
 {
@@ -52,6 +54,9 @@ bool FakeUnitState::attachFolder(const QString &folder)
     const QDir dir(folder);
     m_schedule = readFile(dir.filePath(ScheduleFile));
     m_history = readFile(dir.filePath(HistoryFile));
+    m_storedDay = readFile(dir.filePath(TodayFile));
+    if (const QByteArray table = readFile(dir.filePath(ShiftPauseFile)); table.size() == ShiftPauseSize)
+        m_shiftPause = table;
     m_sounds.clear();
     static const QRegularExpression soundName(QStringLiteral("^ONGEN(\\d{3})\\.DAT$"));
     for (const QString &name : dir.entryList(QDir::Files)) {
@@ -78,6 +83,18 @@ void FakeUnitState::setSchedule(const QByteArray &file)
         save(ScheduleFile, file);
 }
 
+void FakeUnitState::setStoredDay(const QByteArray &block)
+{
+    m_storedDay = block;
+    save(TodayFile, block);
+}
+
+void FakeUnitState::setShiftPauseTable(const QByteArray &table)
+{
+    m_shiftPause = table.leftJustified(ShiftPauseSize, char(0xFF), true);
+    save(ShiftPauseFile, m_shiftPause);
+}
+
 void FakeUnitState::setSound(int id, const QByteArray &file)
 {
     m_sounds.insert(id, file);
@@ -92,7 +109,15 @@ void FakeUnitState::removeSound(int id)
 
 bool FakeUnitState::isSoundFile(const QByteArray &file)
 {
-    return file.size() >= SoundHeaderSize && le32(file, FileHeaderOffset::SumOrDuration) > 0;
+    return file.size() >= SoundHeaderSize && file.startsWith("QVR-X740ONGN")
+           && le32(file, FileHeaderOffset::PayloadLength) == quint32(file.size() - SoundHeaderSize)
+           && le32(file, FileHeaderOffset::SumOrDuration) > 0;
+}
+
+bool FakeUnitState::isScheduleFile(const QByteArray &file)
+{
+    const QByteArray type = file.mid(FileHeaderOffset::FileType, 4);
+    return file.startsWith("QVR-X740") && (type == "DATA" || type == "SCHL");
 }
 
 quint32 FakeUnitState::soundDataSize(const QByteArray &file)

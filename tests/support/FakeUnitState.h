@@ -19,8 +19,9 @@ public:
     // A fresh unit: no schedule, no sounds, no history, automatic broadcast on.
     FakeUnitState() = default;
 
-    // Keep the state in a folder: "SCHEDULE.DAT", "ONGENnnn.DAT", "REMOTE.csv" and "unit.ini"
-    // (mode and sound memory). Whatever the folder holds is read now; every later change is
+    // Keep the state in a folder: "SCHEDULE.DAT", "ONGENnnn.DAT", "REMOTE.csv", "TODAY.DAT"
+    // (the stored day), "SHIFT.DAT" (the shift and pause table) and "unit.ini" (mode and sound
+    // memory). Whatever the folder holds is read now; every later change is
     // written back, each file replaced whole. Returns false when the folder cannot be made.
     bool attachFolder(const QString &folder);
 
@@ -37,20 +38,36 @@ public:
     // The name the unit shows for a sound, at most 18 bytes of CP932 in the file information.
     void setSoundName(int id, const QString &name) { m_soundNames[id] = name; }
 
-    // Whether a file can be taken as a sound: a whole header and a playing time.
+    // Whether a file can be taken as a sound: a header "QVR-X740" + "ONGN" whose payload length
+    // is the file's size less the header, and a playing time.
     static bool isSoundFile(const QByteArray &file);
+    // Whether a file can be taken as a schedule: "QVR-X740" and the type "DATA" or "SCHL".
+    static bool isScheduleFile(const QByteArray &file);
     static quint32 soundDataSize(const QByteArray &file);
 
     const QByteArray &history() const { return m_history; }
     void setHistory(const QByteArray &history);
 
     // The unit's operation mode as its mode answers carry it; the low four bits are 1 while
-    // automatic broadcast is on.
+    // automatic broadcast is on, the high four bits name the broadcast on air (1 day pattern,
+    // 2 manual, 3 remote, 4 LAN manual).
     quint8 mode() const { return m_mode; }
     void setMode(quint8 mode);
 
     const QDateTime &clock() const { return m_clock; }
     void setClock(const QDateTime &clock) { m_clock = clock; }
+    // The unit's today: the date of the clock the PC last set, else the machine's date.
+    QDate today() const { return m_clock.isValid() ? m_clock.date() : QDate::currentDate(); }
+
+    // The day the unit runs today as the PC last sent it (the 445-byte block, its BCD date in
+    // the first four bytes); empty until then, when the day comes from the schedule.
+    const QByteArray &storedDay() const { return m_storedDay; }
+    void setStoredDay(const QByteArray &block);
+    // The shift and pause table (180 bytes: ten shifts of 10 bytes, ten pauses of 8, each
+    // beginning with its BCD date-time; an unused record starts with 0xFF).
+    static constexpr int ShiftPauseSize = 180;
+    const QByteArray &shiftPauseTable() const { return m_shiftPause; }
+    void setShiftPauseTable(const QByteArray &table);
 
     qint64 soundCapacity() const { return m_soundCapacity; }
     void setSoundCapacity(qint64 bytes);
@@ -71,6 +88,8 @@ private:
     QMap<int, QByteArray> m_sounds;
     QMap<int, QString> m_soundNames;
     QByteArray m_history;
+    QByteArray m_storedDay;
+    QByteArray m_shiftPause = QByteArray(ShiftPauseSize, char(0xFF));
     quint8 m_mode = 1;
     QDateTime m_clock;
     qint64 m_soundCapacity = 16 * 1024 * 1024;

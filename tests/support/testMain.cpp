@@ -1,16 +1,19 @@
-// Test entry point: a QApplication on the offscreen platform, so screens can be built and
-// driven without a display, and the prompt seam in scripted mode for every test.
+// Test entry point: the programs' application object on the offscreen platform, so screens can
+// be built and driven without a display, the program's font mapping, and the prompt seam in
+// scripted mode for every test.
 #include "tests/support/ProgramFolderTest.h"
 
+#include "core/GuardedApplication.h"
+#include "core/WindowsFonts.h"
 #include "platform/PromptSeam.h"
 
-#include <QApplication>
 #include <gtest/gtest.h>
 
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
+    gsbSubstituteWindowsFonts();
     ::testing::InitGoogleTest(&argc, argv);
     // Also tests without the program-folder fixture never wait on a real dialog.
     PromptSeam::setScripted(true, [](const QString &what) { ADD_FAILURE() << what.toStdString(); });

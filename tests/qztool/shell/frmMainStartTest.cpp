@@ -101,7 +101,7 @@ TEST_F(QzStartTest, LinkErrorKeepsTheHubAndTheMonitorAlone)
     normalStart(true);
     ASSERT_TRUE(frmMain::Main(environment));
     frmMain *window = frmMain::loaded();
-    window->tcpSock_Error(10061, QStringLiteral("refused"), QString());
+    window->tcpSock_Error(10061, QStringLiteral("refused"), 0);
     window->tcpSock_ReceiveComplete(21, disconnectAnswer());
     EXPECT_EQ(hubUnloaded, 0);
     EXPECT_FALSE(monitorLoaded);

@@ -4,8 +4,11 @@
 #include "core/mdlMsg.h"
 #include "qztool/shell/mdlQzWindow.h"
 #include "tests/qztool/shell/QzStartFixture.h"
+#include "tests/support/ScreenFaults.h"
 
 #include <QAction>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
@@ -125,15 +128,74 @@ TEST_F(QzMainWindowTest, RightClickOpensTheMenuOnlyWhenUnlocked)
     window->mnuPopup->close();
 }
 
-TEST_F(QzMainWindowTest, MenuOffersOnlyTheScreensOfThisBuild)
+// The icon sits in a corner of the screen: the menu opens beside it, wholly on the screen.
+TEST_F(QzMainWindowTest, TheMenuStaysOnTheScreenAtItsCorner)
 {
-    gQzLinks().showSettingNew = nullptr;
     frmMain *window = start();
-    EXPECT_FALSE(window->mnuSettingQZ->isEnabled());
-    EXPECT_TRUE(window->mnuSettingOption->isEnabled());
-    QTest::mouseClick(window->cmdSettingQZ, Qt::LeftButton);
-    QTest::mouseClick(window->cmdSettingOption, Qt::LeftButton);
-    EXPECT_EQ(optionDialogShown, 1);
+    window->msbEnablePopupMenu(true);
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    QCursor::setPos(screen.bottomRight() - QPoint(2, 2));
+    emit window->trayIcon->activated(QSystemTrayIcon::Context);
+    QTRY_VERIFY(window->mnuPopup->isVisible());
+    EXPECT_TRUE(screen.contains(window->mnuPopup->geometry())) << window->mnuPopup->geometry().y();
+    window->mnuPopup->close();
+}
+
+// The window's buttons against the menu: locked or not, with the option and adapter setting
+// screens built or not. A button whose screen is not built is never offered.
+TEST_F(QzMainWindowTest, ButtonsFollowTheMenuAndTheScreensOfThisBuild)
+{
+    struct Case { bool unlocked, optionBuilt, qzBuilt; };
+    const Case cases[] = {{true, true, true}, {true, false, true}, {true, true, false}, {true, false, false},
+                          {false, true, true}, {false, false, false}};
+    frmMain *window = start();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.unlocked << c.optionBuilt << c.qzBuilt);
+        gQzLinks().showSetOption = c.optionBuilt ? std::function<void()>([this] { ++optionDialogShown; }) : nullptr;
+        gQzLinks().showSettingNew = c.qzBuilt ? std::function<void()>([this] { ++settingNewShown; }) : nullptr;
+        window->msbEnablePopupMenu(c.unlocked);
+        EXPECT_EQ(window->mnuSettingOption->isEnabled(), c.optionBuilt);   // a locked menu does not open
+        EXPECT_EQ(window->mnuSettingQZ->isEnabled(), c.qzBuilt);
+        EXPECT_TRUE(window->mnuEnd->isEnabled());
+        EXPECT_EQ(window->cmdSettingOption->isEnabled(), c.unlocked && c.optionBuilt);
+        EXPECT_EQ(window->cmdSettingQZ->isEnabled(), c.unlocked && c.qzBuilt);
+        EXPECT_EQ(window->cmdEnd->isEnabled(), c.unlocked);
+
+        const int options = optionDialogShown, settings = settingNewShown;
+        QTest::mouseClick(window->cmdSettingOption, Qt::LeftButton);
+        QTest::mouseClick(window->cmdSettingQZ, Qt::LeftButton);
+        EXPECT_EQ(optionDialogShown - options, c.unlocked && c.optionBuilt ? 1 : 0);
+        EXPECT_EQ(settingNewShown - settings, c.unlocked && c.qzBuilt ? 1 : 0);
+    }
+}
+
+// The window (with its debug frame) and the version box show every text whole.
+TEST_F(QzMainWindowTest, TheWindowAndTheVersionBoxShowWhole)
+{
+    gQz().gfDebugMode = true;
+    PromptSeam::queueAnswer(mbrNo);   // stay in debug mode
+    frmMain *window = start();
+    window->show();
+    EXPECT_EQ(screenFaults(window), QStringList());
+    frmVersion *version = frmVersion::load();
+    version->show();
+    EXPECT_EQ(screenFaults(version), QStringList());
+    frmVersion::unload();
+}
+
+TEST_F(QzMainWindowTest, EscPressesExitOnlyWhileItIsEnabled)
+{
+    frmMain *window = start();
+    window->show();
+    bool ended = false;
+    QObject::connect(window, &frmMain::ended, [&ended] { ended = true; });
+    window->msbEnablePopupMenu(false);
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_FALSE(ended);
+    window->msbEnablePopupMenu(true);
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_TRUE(ended);
+    QTRY_COMPARE(frmMain::loaded(), nullptr);
 }
 
 TEST_F(QzMainWindowTest, MonitorItemRegistersFirstWhenTheMonitorWasNeverLoaded)

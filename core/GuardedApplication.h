@@ -1,0 +1,13 @@
+#pragma once
+// The application object of both programs: the last guard of the event loop. An exception that
+// a handler let through is reported here (the internal cancel quietly) and the event counts as
+// not handled, so no exception ever crosses the event loop.
+
+#include <QApplication>
+
+class GuardedApplication : public QApplication {
+public:
+    GuardedApplication(int &argc, char **argv);
+
+    bool notify(QObject *receiver, QEvent *event) override;
+};

@@ -1,0 +1,41 @@
+
+#include "core/MainWindowRef.h"
+#include "core/ScreenKit.h"
+#include "platform/Twips.h"
+
+#include <QGuiApplication>
+#include <QLayout>
+#include <QScreen>
+#include <QWidget>
+#include <algorithm>
+
+QString indexedName(const char *name, int index)
+{
+    return QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(index);
+}
+
+void setFormSize(QWidget *screen, int widthTwips, int heightTwips)
+{
+    screen->setFixedSize(Twips::toPixels(widthTwips), Twips::toPixels(heightTwips));
+}
+
+void setLayoutFormSize(QWidget *screen)
+{
+    screen->layout()->setSizeConstraint(QLayout::SetFixedSize);
+    screen->layout()->activate();
+}
+
+void centreScreen(QWidget *screen)
+{
+    QWidget *frame = childWindowFrame(screen);
+    if (QWidget *area = frame->parentWidget())
+        frame->move(std::max(0, (area->width() - frame->width()) / 2), std::max(0, (area->height() - frame->height()) / 2));
+    else
+        centreInMainWindow(frame);
+}
+
+void centreOnDesktop(QWidget *window)
+{
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        window->move(screen->availableGeometry().center() - window->rect().center());
+}

@@ -1,0 +1,92 @@
+#pragma once
+// The one way a screen is built: controls named (and placed) by `named`, handlers connected
+// inside the error boundary by `connectGuarded`, the screen sized once from its form size in
+// twips by `setFormSize`. Single-instance screens derive from SingleInstance<T>
+// (core/SingleInstance.h); the child-window frame that holds a screen follows it
+// (core/MainWindowRef.h).
+
+#include "core/mdlErrorReport.h"
+
+#include <QObject>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <type_traits>
+#include <utility>
+
+// Gives a control its object name (the name tests and shared modules find it by; element i
+// of a control array is "name_i") and, when `place` is valid, its place in its parent in pixels
+// (Twips::toPixels converts a place given in twips).
+template <class W>
+W *named(W *control, const QString &name, const QRect &place = {})
+{
+    control->setObjectName(name);
+    if constexpr (std::is_base_of_v<QWidget, W>) {
+        if (place.isValid())
+            control->setGeometry(place);
+    }
+    return control;
+}
+template <class W>
+W *named(W *control, const char *name, const QRect &place = {})
+{
+    return named(control, QString::fromLatin1(name), place);
+}
+// The name of element `index` of a control array.
+QString indexedName(const char *name, int index);
+
+// Sets a screen's size, once, from its form size in twips (15 twips to the pixel): the
+// screen cannot be resized afterwards, and its child-window frame is sized to it.
+void setFormSize(QWidget *screen, int widthTwips, int heightTwips);
+
+// A screen laid out by Qt layouts, with no form size of its own, takes the size its layout
+// asks for and keeps to it as its parts show and hide (its frame follows).
+void setLayoutFormSize(QWidget *screen);
+
+// Centres a screen (its child-window frame) in the main window's work area; a screen larger
+// than the area keeps its top-left corner inside it.
+void centreScreen(QWidget *screen);
+
+// Centres a window that stands on its own (the adapter tool's screens) in the desktop's work
+// area.
+void centreOnDesktop(QWidget *window);
+
+namespace ScreenKitDetail {
+// Calls the slot with as many of the signal's arguments as it takes (Qt counts them by
+// trying), inside the error boundary.
+template <class Slot>
+struct Guarded {
+    Slot slot;
+    template <class... Args>
+    auto operator()(Args &&...args) -> decltype(void(std::invoke(std::declval<Slot &>(), std::forward<Args>(args)...)))
+    {
+        gsbRunGuarded([&] { std::invoke(slot, std::forward<Args>(args)...); });
+    }
+};
+
+template <class Receiver, class Member>
+struct GuardedMember {
+    Receiver *receiver;
+    Member member;
+    template <class... Args>
+    auto operator()(Args &&...args)
+        -> decltype(void(std::invoke(std::declval<Member &>(), std::declval<Receiver *>(), std::forward<Args>(args)...)))
+    {
+        gsbRunGuarded([&] { std::invoke(member, receiver, std::forward<Args>(args)...); });
+    }
+};
+} // namespace ScreenKitDetail
+
+// Connects a signal to a handler that runs inside the error boundary: the internal cancel
+// ends it quietly, any other error goes to the error reporter as non-fatal. The slot is a
+// member function of `receiver` or any callable (then `receiver` is only the context that ends
+// the connection).
+template <class Sender, class Signal, class Receiver, class Slot>
+QMetaObject::Connection connectGuarded(const Sender *sender, Signal signal, Receiver *receiver, Slot slot)
+{
+    if constexpr (std::is_member_function_pointer_v<Slot>)
+        return QObject::connect(sender, signal, receiver, ScreenKitDetail::GuardedMember<Receiver, Slot>{receiver, slot});
+    else
+        return QObject::connect(sender, signal, receiver, ScreenKitDetail::Guarded<Slot>{std::move(slot)});
+}

@@ -1,0 +1,160 @@
+#include "link/LanHubCore.h"
+
+#include "core/QvrError.h"
+#include "core/mdlCodec.h"
+#include "core/mdlErrorReport.h"
+#include "link/LanFrame.h"
+
+namespace {
+
+quint8 commandOf(const QByteArray &frame)
+{
+    return frame.size() > LanFrameLayout::CommandOffset ? quint8(frame.at(LanFrameLayout::CommandOffset)) : 0;
+}
+
+} // namespace
+
+LanHubCore::LanHubCore(std::unique_ptr<const LanResultPolicy> policy, QObject *parent)
+    : QObject(parent),
+      tcpSock(new QVRTcpipSocket(std::move(policy), this)),
+      tmrConnKeep(new QTimer(this)),
+      tmrSendInterval(new QTimer(this))
+{
+    tcpSock->loadProperties(QVRTcpipSocket::HubProperties);
+    tmrConnKeep->setInterval(1000);
+    tmrSendInterval->setInterval(150);
+    connect(tmrSendInterval, &QTimer::timeout, this, &LanHubCore::tmrSendInterval_Timer);
+}
+
+LanHubCore::~LanHubCore()
+{
+    // The link goes without an event, so no handler runs on a half-destroyed hub.
+    tcpSock->blockSignals(true);
+    tcpSock->Disconnect();
+}
+
+void LanHubCore::beginSession()
+{
+    ++m_session;
+    m_open = true;
+    stopKeepAlive();
+    tmrSendInterval->stop();
+    m_deferred = 0;
+}
+
+void LanHubCore::endSession()
+{
+    ++m_session;
+    m_open = false;
+    tmrConnKeep->stop();
+    tmrSendInterval->stop();
+    m_deferred = 0;
+    mbSendData = QByteArray(1, '\0');
+}
+
+void LanHubCore::msbSendFrame()
+{
+    if (!m_open)
+        return;
+    if (tmrConnKeep->isActive()) {
+        stopKeepAlive();
+        emit memoAdded(commandOf(mbSendData), QStringLiteral("送信直前"));
+    }
+    mbSendData.replace(0, LanFrameLayout::MagicSize, QByteArray(LanFrameLayout::Magic, LanFrameLayout::MagicSize));
+    mbSendData.replace(LanFrameLayout::VersionOffset, 4, QByteArray("\x01\x02\x00\x00", 4));
+    gsbLongToBytes(qint32(mbSendData.size()), mbSendData, LanFrameLayout::TotalLengthOffset);
+    tcpSock->SendBytes(mbSendData);
+}
+
+void LanHubCore::msbSendCommand(quint8 bCommand)
+{
+    mbSendData = QByteArray(21, '\0');
+    mbSendData[20] = char(bCommand);
+    msbSendFrame();
+}
+
+void LanHubCore::msbSendResult(quint8 bCommand, quint8 bResult)
+{
+    mbSendData = QByteArray(23, '\0');
+    mbSendData[20] = char(bCommand);
+    mbSendData[21] = char(bResult);
+    msbSendFrame();
+}
+
+void LanHubCore::msbSendResultSeq(quint8 bCommand, quint8 bResult, qint16 iSeq, bool fLast)
+{
+    mfLastChunk = fLast;
+    mbSendData = QByteArray(25, '\0');
+    mbSendData[20] = char(bCommand);
+    mbSendData[21] = char(quint16(iSeq) % 256);
+    mbSendData[22] = char(quint16(iSeq) / 256);
+    mbSendData[23] = char(bResult);
+    msbSendFrame();
+}
+
+void LanHubCore::msbSendData(quint8 bCommand, const QByteArray &bSend)
+{
+    if (bSend.size() < LanFrameLayout::HeaderSize)
+        throw QvrError(ErrNo::SubscriptOutOfRange, QString());
+    mbSendData = bSend;
+    mbSendData[20] = char(bCommand);
+    msbSendFrame();
+}
+
+void LanHubCore::resendAsIs(const QByteArray &frame)
+{
+    if (!m_open)
+        return;
+    mbSendData = frame;
+    tcpSock->SendBytes(mbSendData);
+}
+
+void LanHubCore::startKeepAlive(quint8 command, const QString &memo)
+{
+    tmrConnKeep->start();
+    emit keepAliveShown(true);
+    emit memoAdded(command, memo);
+}
+
+void LanHubCore::stopKeepAlive()
+{
+    tmrConnKeep->stop();
+    emit keepAliveShown(false);
+}
+
+bool LanHubCore::endsExchange(int workingCode)
+{
+    switch (workingCode & 0x0F) {
+    case 0x4:
+    case 0x5:
+    case 0xA:
+    case 0xB:
+    case 0xC:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void LanHubCore::deferCommand(quint8 command)
+{
+    m_deferred = command;
+    tmrSendInterval->start();
+}
+
+void LanHubCore::tmrSendInterval_Timer()
+{
+    const quint8 command = std::exchange(m_deferred, 0);
+    tmrSendInterval->stop();
+    if (command != 0)
+        gsbRunGuarded([&] { msbSendCommand(command); });
+}
+
+void LanHubCore::later(int ms, std::function<void()> action)
+{
+    const quint64 session = m_session;
+    QTimer::singleShot(ms, this, [this, session, action = std::move(action)] {
+        if (m_open && session == m_session)
+            gsbRunGuarded(action);
+    });
+}

@@ -1,0 +1,18 @@
+#include "live/LiveSessionScreen.h"
+
+#include "core/MainWindowRef.h"
+#include "core/ProgramState.h"
+#include "session/NetStatusStrip.h"
+
+#include <QDir>
+#include <QWidget>
+
+QString gfnsSessionDatabasePath() { return QDir(gState().gsAppPath).filePath(QStringLiteral("QVR-NET.dat")); }
+
+void gsbShowBusyPointer(bool busy)
+{
+    if (!busy)
+        gsbRestoreStripCursor();
+    else if (QWidget *main = mainWindow())
+        main->setCursor(Qt::WaitCursor);
+}

@@ -1,0 +1,99 @@
+#include "qztool/adapters/QzAdapterLinks.h"
+
+#include "core/mdlErrorReport.h"
+#include "core/QvrError.h"
+#include "core/SafeFileWrite.h"
+#include "platform/Database.h"
+#include "qztool/adapters/frmSettingNew.h"
+#include "qztool/adapters/mdlRegFile.h"
+#include "qztool/shell/QzProgramState.h"
+#include "qztool/shell/QzScreenLinks.h"
+#include "qztool/shell/frmMain.h"
+#include "qztool/shell/frmNetLog.h"
+#include "qztool/shell/frmSetOption.h"
+
+#include <QDir>
+#include <QFile>
+#include <optional>
+
+namespace {
+
+QString programFile(const QString &name) { return QDir(gQz().gsAppPath).filePath(name); }
+
+// The work database; a program that cannot open it cannot go on.
+Database &openWork(std::optional<Database> &work)
+{
+    try {
+        work.emplace(programFile(QStringLiteral("QZTemp.dat")));
+    } catch (const DbError &fault) {
+        gsbErrorReport(fault.description(), true);
+    }
+    return *work;
+}
+
+void readRemoteData(const QByteArray &frame, bool remoteCheck)
+{
+    std::optional<Database> work;
+    const std::vector<QzMonitorEvent> events = gsbReadRemoteData(openWork(work), frame, remoteCheck);
+    const QzMonitorLink &monitor = gQzLinks().monitor;
+    if (!monitor.msbAddEventLog)
+        return;
+    for (const QzMonitorEvent &event : events)
+        monitor.msbAddEventLog(event.text, event.category, false, true, true, true);
+}
+
+} // namespace
+
+void gsbApplyRegistrationValues(const QzRegistrationValues &values)
+{
+    QzProgramState &state = gQz();
+    state.gbNewUnitIp = values.gbNewUnitIp;
+    state.gbNewUnitSubnet = values.gbNewUnitSubnet;
+    state.gbNewUnitGateway = values.gbNewUnitGateway;
+    state.glRegUnitPort = values.glRegUnitPort;
+    state.gbLogMode = values.gbLogMode;
+    state.gbRegUnitIp = values.gbRegUnitIp;
+    state.gbKeepAliveSpan = values.gbKeepAliveSpan;
+    state.gsRegDataName = values.gsRegDataName;
+}
+
+void gsbSaveUnitRegImage(const QByteArray &image)
+{
+    const QString target = programFile(QzRegFileName::UnitImage);
+    const QString kept = target + QStringLiteral(".old");
+    QFile::remove(kept);
+    const bool hadOld = QFile::exists(target);
+    if (hadOld && !QFile::rename(target, kept))
+        throw QvrError(75, target);
+    QzRegistrationValues values;
+    try {
+        gsbWriteFileReplacing(target, image);
+        std::optional<Database> work;
+        values = gsbReadRegFile(openWork(work), gQz().gsAppPath, QStringLiteral("tblMonitorQZ"));
+    } catch (...) {
+        QFile::remove(target);
+        if (hadOld)
+            QFile::rename(kept, target);
+        throw;
+    }
+    QFile::remove(kept);
+    gsbApplyRegistrationValues(values);
+}
+
+void gsbInstallQzLinks()
+{
+    QzScreenLinks &links = gQzLinks();
+    links.session.open = [](int connectMode, int netMode) {
+        if (frmMain *main = frmMain::loaded())
+            qz::gsbNetSessionOpen(*main, quint8(connectMode), netMode);
+    };
+    links.session.netMode = [] { return qz::frmNetLog::load()->NetMode; };
+    links.session.unload = [] {
+        if (qz::frmNetLog *hub = qz::frmNetLog::loaded())
+            hub->Form_Unload();
+    };
+    links.regData.saveRegImage = gsbSaveUnitRegImage;
+    links.regData.readRemoteData = readRemoteData;
+    links.showSetOption = [] { frmSetOption::Show(); };
+    links.showSettingNew = [] { frmSettingNew::openFromMenu(); };
+}

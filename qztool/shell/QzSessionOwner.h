@@ -1,0 +1,24 @@
+#pragma once
+// A window that opens link sessions (gsbNetSessionOpen). The hub puts its link control into
+// tcpSock, and the window then hears the control's answers and errors, each after the hub has
+// handled it.
+
+#include "link/QVRTcpipSocket.h"
+
+#include <QPointer>
+
+class QWidget;
+
+class QzSessionOwner {
+public:
+    virtual ~QzSessionOwner() = default;
+
+    // The window itself: its name, the owner of the connecting dialog.
+    virtual QWidget *sessionForm() = 0;
+    virtual void tcpSock_ReceiveComplete(qint32 bytesTotal, const QByteArray &RecvData) = 0;
+    virtual void tcpSock_Error(qint16 Number, const QString &Description, qint32 sCode) = 0;
+    // The session ended the window's work (the unit holds no schedule): it closes.
+    virtual void unloadForSession();
+
+    QPointer<QVRTcpipSocket> tcpSock;
+};

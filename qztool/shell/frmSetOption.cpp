@@ -1,0 +1,456 @@
+#include "qztool/shell/frmSetOption.h"
+
+#include "core/ScreenKit.h"
+#include "core/UpDownBuddy.h"
+#include "core/WaitCursor.h"
+#include "core/frmDlgConnecting.h"
+#include "core/frmMsgBox.h"
+#include "core/mdlErrorReport.h"
+#include "core/mdlInput.h"
+#include "core/mdlMsg.h"
+#include "core/mdlOption.h"
+#include "link/IPAddressTextBox.h"
+#include "link/LanFrame.h"
+#include "link/PortText.h"
+#include "platform/SystemBeep.h"
+#include "qztool/shell/QzScreenLinks.h"
+#include "qztool/shell/QzSessionCodes.h"
+#include "qztool/shell/frmMain.h"
+#include "qztool/shell/frmNetLog.h"
+#include "qztool/shell/mdlQzLog.h"
+#include "qztool/shell/mdlQzSetting.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QSpinBox>
+#include <QTimer>
+
+namespace {
+
+// The monitor-interval row, hidden outside debug mode.
+constexpr int SpanRowHeight = 28;
+
+QGroupBox *frame(const QString &caption, QWidget *parent, const char *name, const QRect &place, bool bold)
+{
+    auto *box = named(new QGroupBox(caption, parent), name, place);
+    if (bold) {
+        QFont font = box->font();
+        font.setBold(true);
+        box->setFont(font);
+    }
+    return box;
+}
+
+QLabel *label(const QString &caption, QWidget *parent, const QRect &place)
+{
+    auto *text = new QLabel(caption, parent);
+    text->setGeometry(place);
+    return text;
+}
+
+QString afterFirstStart() { return QStringLiteral("1"); }
+
+void setFirstStartDone() { gfnfSetOption(QStringLiteral("初回起動"), afterFirstStart()); }
+
+int octet(const QVariant &value) { return value.toInt(); }
+
+// The values "登録" takes from the fields, kept to be put back when they cannot be stored.
+struct EnteredValues {
+    bool gfNetworkUse;
+    IpBytes gbUnitIp;
+    std::int32_t glUnitPort;
+    bool gfMonitorUse;
+    std::int32_t glMonitorPort;
+    std::uint8_t gbMonitorSpan;
+    bool gfAlarmSound;
+    bool gfTerminalPopup;
+    std::int16_t giRetrySpan;
+
+    static EnteredValues of(const QzProgramState &s)
+    {
+        return {s.gfNetworkUse, s.gbUnitIp, s.glUnitPort, s.gfMonitorUse, s.glMonitorPort, s.gbMonitorSpan,
+                s.gfAlarmSound, s.gfTerminalPopup, s.giRetrySpan};
+    }
+    void putInto(QzProgramState &s) const
+    {
+        s.gfNetworkUse = gfNetworkUse;
+        s.gbUnitIp = gbUnitIp;
+        s.glUnitPort = glUnitPort;
+        s.gfMonitorUse = gfMonitorUse;
+        s.glMonitorPort = glMonitorPort;
+        s.gbMonitorSpan = gbMonitorSpan;
+        s.gfAlarmSound = gfAlarmSound;
+        s.gfTerminalPopup = gfTerminalPopup;
+        s.giRetrySpan = giRetrySpan;
+    }
+};
+
+} // namespace
+
+frmSetOption::frmSetOption()
+    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint)
+{
+    setObjectName(QStringLiteral("frmSetOption"));
+    setWindowTitle(QStringLiteral("オプション設定"));
+    buildControls();
+
+    connect(chkUseNetwork, &QCheckBox::clicked, this, [this] { gsbRunGuarded([this] { chkUseNetwork_Click(); }); });
+    connect(chkNetworkPort, &QCheckBox::clicked, this, [this] { gsbRunGuarded([this] { chkNetworkPort_Click(); }); });
+    connect(chkUseMonitor, &QCheckBox::clicked, this, [this] { gsbRunGuarded([this] { chkUseMonitor_Click(); }); });
+    connect(chkMonitorPort, &QCheckBox::clicked, this, [this] { gsbRunGuarded([this] { chkMonitorPort_Click(); }); });
+    for (QLineEdit *box : {txtNetworkPort, txtMonitorPort}) {
+        box->installEventFilter(this);
+        connect(box, &QLineEdit::textChanged, this, [this, box] { gsbRunGuarded([&] { txtPort_Change(box); }); });
+    }
+    connect(txtRetrySpan, &QLineEdit::textChanged, this,
+            [this] { gsbRunGuarded([this] { txtSpan_Change(txtRetrySpan, 1, 60); }); });
+    connect(txtMonitorSpan, &QLineEdit::textChanged, this,
+            [this] { gsbRunGuarded([this] { txtSpan_Change(txtMonitorSpan, 1, 255); }); });
+    connect(cmdConnect, &QPushButton::clicked, this, [this] { gsbRunGuarded([this] { cmdConnect_Click(); }); });
+    connect(cmdEntry, &QPushButton::clicked, this, [this] { gsbRunGuarded([this] { cmdEntry_Click(); }); });
+    connect(cmdBack, &QPushButton::clicked, this, [this] { gsbRunGuarded([this] { cmdBack_Click(); }); });
+}
+
+frmSetOption::~frmSetOption() = default;
+
+void frmSetOption::buildControls()
+{
+    fraNetwork = frame(QStringLiteral("ネットワーク設定"), this, "fraNetwork", {8, 8, 404, 150}, true);
+    chkUseNetwork = named(new QCheckBox(QStringLiteral("ネットワーク接続を使用する"), fraNetwork), "chkUseNetwork",
+                          {16, 22, 360, 22});
+    chkUseNetwork->setToolTip(QStringLiteral("ネットワークを使用してQVR-X740に接続する際にチェックを入れてください。"));
+    fraUnit = frame(QStringLiteral("接続先QVR-X740通信設定"), fraNetwork, "fraUnit", {16, 50, 372, 90}, false);
+    lblIpAddress = label(QStringLiteral("IPアドレス"), fraUnit, {12, 26, 76, 20});
+    ucIpAddress = named(new IPAddressTextBox(fraUnit), "ucIpAddress", {90, 22, 160, 24});
+    lblNetworkPort = label(QStringLiteral("ポート"), fraUnit, {12, 58, 76, 20});
+    txtNetworkPort = named(new QLineEdit(fraUnit), "txtNetworkPort", {90, 54, 60, 24});
+    txtNetworkPort->setMaxLength(5);
+    txtNetworkPort->setAlignment(Qt::AlignRight);
+    txtNetworkPort->setToolTip(QStringLiteral("接続先のポート番号を入力します。"));
+    chkNetworkPort = named(new QCheckBox(QStringLiteral("ポート変更"), fraUnit), "chkNetworkPort", {160, 56, 120, 22});
+    chkNetworkPort->setToolTip(QStringLiteral("接続先のポート番号を変更する場合はチェックを入れます。"));
+
+    fraMonitor = frame(QStringLiteral("状態監視設定"), this, "fraMonitor", {8, 166, 404, 240}, true);
+    chkUseMonitor = named(new QCheckBox(QStringLiteral("QVR-QZ290の状態監視を行う"), fraMonitor), "chkUseMonitor",
+                          {16, 22, 360, 22});
+    fraMonitorComm = frame(QStringLiteral("監視通信設定"), fraMonitor, "fraMonitorComm", {16, 50, 372, 120}, false);
+    lblMonitorPort = label(QStringLiteral("ポート"), fraMonitorComm, {12, 26, 76, 20});
+    txtMonitorPort = named(new QLineEdit(fraMonitorComm), "txtMonitorPort", {90, 22, 60, 24});
+    txtMonitorPort->setMaxLength(5);
+    txtMonitorPort->setAlignment(Qt::AlignRight);
+    txtMonitorPort->setToolTip(QStringLiteral("監視通信時のポート番号を入力します。"));
+    chkMonitorPort = named(new QCheckBox(QStringLiteral("ポート変更"), fraMonitorComm), "chkMonitorPort",
+                           {160, 24, 120, 22});
+    chkMonitorPort->setToolTip(QStringLiteral("監視通信時のポート番号を変更する場合はチェックを入れます。"));
+    lblRetrySpan = label(QStringLiteral("再試行間隔"), fraMonitorComm, {12, 58, 76, 20});
+    txtRetrySpan = named(new QLineEdit(fraMonitorComm), "txtRetrySpan", {90, 54, 40, 24});
+    txtRetrySpan->setMaxLength(2);
+    updRetrySpan = named(new QSpinBox(fraMonitorComm), "updRetrySpan", {130, 54, 18, 24});
+    updRetrySpan->setRange(1, 60);
+    lblRetryUnit = label(QStringLiteral("分"), fraMonitorComm, {152, 58, 30, 20});
+    lblMonitorSpan = label(QStringLiteral("通信間隔"), fraMonitorComm, {12, 86, 76, 20});
+    txtMonitorSpan = named(new QLineEdit(fraMonitorComm), "txtMonitorSpan", {90, 82, 40, 24});
+    txtMonitorSpan->setMaxLength(3);
+    txtMonitorSpan->setToolTip(QStringLiteral("監視情報を受信する間隔を入力します。"));
+    updMonitorSpan = named(new QSpinBox(fraMonitorComm), "updMonitorSpan", {130, 82, 18, 24});
+    updMonitorSpan->setRange(1, 255);
+    lblMonitorSpanUnit = label(QStringLiteral("秒"), fraMonitorComm, {152, 86, 30, 20});
+    for (QLineEdit *box : {txtRetrySpan, txtMonitorSpan}) {
+        box->setAlignment(Qt::AlignRight);
+        gsbBindKeyFilter(box, KeyFilterKind::DigitOnly);
+        gsbBindSelectAllOnFocus(box);
+    }
+    gsbBindUpDown(updRetrySpan, txtRetrySpan);
+    gsbBindUpDown(updMonitorSpan, txtMonitorSpan);
+
+    fraAlarm = named(new QWidget(fraMonitor), "fraAlarm", {16, 176, 372, 56});
+    chkAlarmSound = named(new QCheckBox(QStringLiteral("アラーム音を出力する"), fraAlarm), "chkAlarmSound",
+                          {0, 4, 360, 22});
+    chkTerminalPopup = named(new QCheckBox(QStringLiteral("リモート放送時も状態監視画面を表示する"), fraAlarm),
+                             "chkTerminalPopup", {0, 30, 360, 22});
+
+    cmdConnect = named(new QPushButton(QStringLiteral("接続テスト"), this), "cmdConnect", {8, 416, 124, 32});
+    cmdConnect->setToolTip(QStringLiteral("入力されたIPアドレス、ポート番号を使って接続テストを行います。"));
+    cmdEntry = named(new QPushButton(QStringLiteral("登録"), this), "cmdEntry", {148, 416, 124, 32});
+    cmdEntry->setToolTip(QStringLiteral("入力された内容を登録します。"));
+    cmdEntry->setDefault(true);
+    cmdBack = named(new QPushButton(QStringLiteral("戻る"), this), "cmdBack", {288, 416, 124, 32});
+    cmdBack->setToolTip(QStringLiteral("登録せずに画面を閉じます。"));
+    for (QPushButton *button : {cmdConnect, cmdBack})
+        button->setAutoDefault(false);
+    setFixedSize(420, 458);
+}
+
+void frmSetOption::Show()
+{
+    if (frmSetOption *open = loaded()) {
+        open->raise();
+        open->activateWindow();
+        return;
+    }
+    frmSetOption *dialog = load();
+    dialog->Form_Load();
+    if (frmSetOption *opened = loaded()) {
+        opened->show();
+        opened->raise();
+    }
+}
+
+void frmSetOption::Form_Load()
+{
+    QzProgramState &state = gQz();
+    gsbAppLog(QStringLiteral("オプション設定画面起動"), alcInfo);
+    if (frmMain *main = frmMain::loaded())
+        main->msbEnablePopupMenu(false);
+    if (state.gfMonitorEntry) {
+        sbEnableControls(false);
+        qz::gsbNetSessionOpen(*this, cmMonitor, nmMonitorCancel);
+    }
+
+    if (!state.gfDebugMode) {
+        for (QWidget *w : std::initializer_list<QWidget *>{lblMonitorSpan, txtMonitorSpan, updMonitorSpan, lblMonitorSpanUnit})
+            w->hide();
+        fraMonitorComm->resize(fraMonitorComm->width(), fraMonitorComm->height() - SpanRowHeight);
+        fraMonitor->resize(fraMonitor->width(), fraMonitor->height() - SpanRowHeight);
+        fraAlarm->move(fraAlarm->x(), fraAlarm->y() - SpanRowHeight);
+        for (QPushButton *button : {cmdConnect, cmdEntry, cmdBack})
+            button->move(button->x(), button->y() - SpanRowHeight);
+        setFixedSize(width(), height() - SpanRowHeight);
+    }
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.center() - rect().center());
+    }
+
+    std::uint8_t storedMonitor = 0;
+    if (!gfnfGetNetworkSetting(storedMonitor)) {
+        if (frmMain *main = frmMain::loaded())
+            main->Form_Unload();
+        return;
+    }
+    mfNetworkUse = state.gfNetworkUse;
+    mbUnitIp = state.gbUnitIp;
+    mlUnitPort = state.glUnitPort;
+    mfMonitorUse = state.gfMonitorUse;
+
+    chkUseNetwork->setChecked(state.gfNetworkUse);
+    ucIpAddress->setToolTipText2(QStringLiteral("接続先のIPアドレスを入力します。"));
+    for (int n = 1; n <= 4; ++n)
+        ucIpAddress->setIpAddress(n, state.gbUnitIp[n - 1]);
+    txtNetworkPort->setText(QString::number(state.glUnitPort));
+    chkUseMonitor->setChecked(storedMonitor != 0);
+    txtMonitorPort->setText(QString::number(state.glMonitorPort));
+    txtMonitorSpan->setText(QString::number(state.gbMonitorSpan));
+    txtRetrySpan->setText(QString::number(state.giRetrySpan));
+    chkAlarmSound->setChecked(state.gfAlarmSound);
+    chkTerminalPopup->setChecked(state.gfTerminalPopup);
+
+    if (isEnabled())
+        applyDependencies();
+    if (frmMain *main = frmMain::loaded())
+        main->msbRestartTimer(false, 60000);
+    gsbWriteDebugLog(QStringLiteral("●オプションフォームロード完了"));
+}
+
+void frmSetOption::Form_Unload()
+{
+    if (qz::frmNetLog *hub = qz::frmNetLog::loaded())
+        hub->Form_Unload();
+    gsbAppLog(QStringLiteral("オプション設定画面終了"), alcInfo);
+    if (frmMain *main = frmMain::loaded())
+        main->msbEnablePopupMenu(true);
+    gsbWriteDebugLog(QStringLiteral("◆オプションフォームアンロード"));
+}
+
+void frmSetOption::closeEvent(QCloseEvent *event)
+{
+    // Closed only by "登録" and "戻る".
+    event->ignore();
+}
+
+void frmSetOption::applyDependencies()
+{
+    const bool lan = chkUseNetwork->isChecked();
+    const bool monitoring = lan && chkUseMonitor->isChecked();
+    for (QWidget *w : std::initializer_list<QWidget *>{fraUnit, lblIpAddress, ucIpAddress, lblNetworkPort, chkNetworkPort,
+                                                       fraMonitor, chkUseMonitor, cmdConnect})
+        w->setEnabled(lan);
+    txtNetworkPort->setEnabled(lan && chkNetworkPort->isChecked());
+    fraMonitorComm->setEnabled(chkUseMonitor->isChecked() && chkUseMonitor->isEnabled());
+    for (QWidget *w : std::initializer_list<QWidget *>{lblMonitorPort, chkMonitorPort, lblRetrySpan, txtRetrySpan,
+                                                       updRetrySpan, lblRetryUnit, lblMonitorSpan, txtMonitorSpan,
+                                                       updMonitorSpan, lblMonitorSpanUnit, chkAlarmSound,
+                                                       chkTerminalPopup})
+        w->setEnabled(monitoring);
+    txtMonitorPort->setEnabled(monitoring && chkMonitorPort->isChecked());
+}
+
+void frmSetOption::sbEnableControls(bool fEnabled)
+{
+    setEnabled(fEnabled);
+    for (QWidget *w : std::initializer_list<QWidget *>{chkUseNetwork, cmdEntry, cmdBack})
+        w->setEnabled(fEnabled);
+    if (fEnabled) {
+        applyDependencies();
+        setFocus();
+        return;
+    }
+    for (QWidget *w : std::initializer_list<QWidget *>{fraUnit, lblIpAddress, ucIpAddress, lblNetworkPort, txtNetworkPort,
+                                                       chkNetworkPort, fraMonitor, chkUseMonitor, fraMonitorComm,
+                                                       lblMonitorPort, txtMonitorPort, chkMonitorPort, lblRetrySpan,
+                                                       txtRetrySpan, updRetrySpan, lblRetryUnit, lblMonitorSpan,
+                                                       txtMonitorSpan, updMonitorSpan, lblMonitorSpanUnit,
+                                                       chkAlarmSound, chkTerminalPopup, cmdConnect})
+        w->setEnabled(false);
+}
+
+void frmSetOption::sbCloseDialog()
+{
+    if (gQz().gfMonitorUse) {
+        if (frmMain *main = frmMain::loaded())
+            main->msbRestartTimer(true, 100);
+    }
+    Form_Unload();
+    hide();
+    deleteLater();
+}
+
+void frmSetOption::chkUseNetwork_Click() { applyDependencies(); }
+void frmSetOption::chkNetworkPort_Click() { applyDependencies(); }
+void frmSetOption::chkUseMonitor_Click() { applyDependencies(); }
+void frmSetOption::chkMonitorPort_Click() { applyDependencies(); }
+
+bool frmSetOption::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == txtNetworkPort || watched == txtMonitorPort) {
+        auto *box = static_cast<QLineEdit *>(watched);
+        qint32 &onFocus = box == txtNetworkPort ? mlNetworkPortOnFocus : mlMonitorPortOnFocus;
+        if (event->type() == QEvent::FocusIn) {
+            onFocus = gfnlPortNumber(box->text()).value_or(onFocus);
+            QTimer::singleShot(0, box, &QLineEdit::selectAll);
+        } else if (event->type() == QEvent::FocusOut) {
+            box->setText(gfnsPortTextOnLeave(box->text(), onFocus));
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmSetOption::settlePortBox(QLineEdit *box)
+{
+    if (box->hasFocus())
+        box->setText(gfnsPortTextOnLeave(box->text(), box == txtNetworkPort ? mlNetworkPortOnFocus : mlMonitorPortOnFocus));
+}
+
+void frmSetOption::txtPort_Change(QLineEdit *box)
+{
+    const QString corrected = gfnsClampPortText(box->text());
+    if (corrected != box->text())
+        box->setText(corrected);
+}
+
+void frmSetOption::txtSpan_Change(QLineEdit *box, int lowest, int highest)
+{
+    const QString before = box->text();
+    gsbTextClampNumber(box, lowest, highest);
+    if (box->text() != before)
+        SystemBeep::beep();
+}
+
+void frmSetOption::takeUnitFields()
+{
+    QzProgramState &state = gQz();
+    state.gfNetworkUse = chkUseNetwork->isChecked();
+    for (int n = 1; n <= 4; ++n)
+        state.gbUnitIp[n - 1] = std::uint8_t(octet(ucIpAddress->IpAddress(n)));
+    state.glUnitPort = gfnlPortNumber(txtNetworkPort->text()).value_or(state.glUnitPort);
+}
+
+void frmSetOption::cmdConnect_Click()
+{
+    settlePortBox(txtNetworkPort);
+    takeUnitFields();
+    if (frmDlgConnecting *dialog = frmDlgConnecting::load())
+        dialog->show();
+    sbEnableControls(false);
+    mfTestFailed = false;
+    qz::gsbNetSessionOpen(*this, cmTest, nmNone);
+}
+
+void frmSetOption::cmdEntry_Click()
+{
+    // Enter may press "登録" while a port box still holds what is no number.
+    settlePortBox(txtNetworkPort);
+    settlePortBox(txtMonitorPort);
+    setFirstStartDone();
+    QzProgramState &state = gQz();
+    const EnteredValues before = EnteredValues::of(state);
+    takeUnitFields();
+    state.gfMonitorUse = chkUseNetwork->isChecked() && chkUseMonitor->isChecked();
+    state.glMonitorPort = gfnlPortNumber(txtMonitorPort->text()).value_or(state.glMonitorPort);
+    state.gbMonitorSpan = std::uint8_t(txtMonitorSpan->text().toInt());
+    state.gfAlarmSound = chkAlarmSound->isChecked();
+    state.gfTerminalPopup = chkTerminalPopup->isChecked();
+    state.giRetrySpan = std::int16_t(txtRetrySpan->text().toInt());
+    if (state.gfMonitorUse != mfMonitorUse)
+        gsbAppLog(state.gfMonitorUse ? QStringLiteral("■状態監視を行う") : QStringLiteral("■状態監視を行わない"),
+                  alcInfo);
+    if (!gfnfSetNetworkSetting(chkUseNetwork->isChecked() ? 1 : 0, chkUseMonitor->isChecked() ? 1 : 0)) {
+        // Nothing was stored: the program goes on with the values it had.
+        before.putInto(state);
+        return;
+    }
+    if (!state.gfMonitorUse) {
+        if (frmMain *main = frmMain::loaded())
+            main->msbIconChange(ticStandby, false);
+        const QzMonitorLink &monitor = gQzLinks().monitor;
+        if (monitor.loaded && monitor.loaded() && monitor.unload)
+            monitor.unload();
+    }
+    sbCloseDialog();
+}
+
+void frmSetOption::cmdBack_Click()
+{
+    setFirstStartDone();
+    QzProgramState &state = gQz();
+    state.gfNetworkUse = mfNetworkUse;
+    state.gbUnitIp = mbUnitIp;
+    state.glUnitPort = mlUnitPort;
+    sbCloseDialog();
+}
+
+void frmSetOption::enableAfterSession()
+{
+    sbEnableControls(true);
+    restoreNormalCursor();
+}
+
+void frmSetOption::tcpSock_ReceiveComplete(qint32, const QByteArray &RecvData)
+{
+    if (RecvData.size() <= LanFrameLayout::CommandOffset || lanCommandOf(RecvData) != LanCommand::cmdDisconnect)
+        return;
+    qz::frmNetLog *hub = qz::frmNetLog::loaded();
+    if (hub && hub->ConnectMode == cmTest) {
+        if (gQz().gfProtocolVersionError)
+            return; // the refusal came as an error, which enabled the dialog
+        // A test that met an error has been reported as one; it is no success.
+        if (!mfTestFailed)
+            gfniShowMsg(110);
+    }
+    if (hub)
+        hub->Form_Unload();
+    frmMsgBox::unload();
+    enableAfterSession();
+}
+
+void frmSetOption::tcpSock_Error(qint16, const QString &, qint32)
+{
+    mfTestFailed = true;
+    enableAfterSession();
+}

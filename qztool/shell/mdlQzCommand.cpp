@@ -1,0 +1,106 @@
+#include "qztool/shell/mdlQzCommand.h"
+
+#include "core/QvrError.h"
+#include "core/frmDlgConnecting.h"
+#include "core/mdlErrorReport.h"
+#include "link/LanFrame.h"
+#include "qztool/shell/QzScreenLinks.h"
+#include "qztool/shell/frmNetLog.h"
+#include "qztool/shell/mdlQzLog.h"
+
+#include <QFile>
+#include <QStringList>
+
+namespace qz {
+
+namespace {
+constexpr int EntryLength = 28;
+constexpr int AddressOffset = 21;
+constexpr int PortOffset = 25;
+constexpr int SpanOffset = 27;
+constexpr int FileNotFound = 53;
+constexpr int PastEndOfFile = 62; // an empty file
+} // namespace
+
+QByteArray qzMonitorEntryFrame(bool fEntry, const IpBytes &localIp, quint16 port, quint8 span)
+{
+    QByteArray frame(EntryLength, '\0');
+    frame[LanFrameLayout::CommandOffset] = char(LanCommand::cmdQzMonitorEntry);
+    if (fEntry) {
+        for (int i = 0; i < 4; ++i)
+            frame[AddressOffset + i] = char(localIp[i]);
+        frame[PortOffset] = char(port % 256);
+        frame[PortOffset + 1] = char(port / 256);
+        frame[SpanOffset] = char(span);
+    }
+    return frame;
+}
+
+QString qzMonitorEntryText(bool fEntry, const IpBytes &localIp, int port)
+{
+    if (!fEntry)
+        return QStringLiteral("ＱＺ監視解除");
+    return QStringLiteral("ＱＺ監視登録：") + gfnsIpText(localIp) + QLatin1Char('-')
+           + QStringLiteral("%1").arg(port, 5);
+}
+
+IpBytes qzIpBytes(const QString &dotted)
+{
+    IpBytes bytes{};
+    const QStringList parts = dotted.split(QLatin1Char('.'));
+    for (int i = 0; i < 4 && i < parts.size(); ++i)
+        bytes[i] = std::uint8_t(parts[i].toUInt());
+    return bytes;
+}
+
+bool gfnfSendRegFile(const QString &path)
+{
+    try {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            throw QvrError(FileNotFound, file.errorString());
+        const QByteArray bytes = file.readAll();
+        if (bytes.isEmpty())
+            throw QvrError(PastEndOfFile, path);
+        QByteArray frame(LanFrameLayout::HeaderSize, '\0');
+        frame[LanFrameLayout::CommandOffset] = char(LanCommand::cmdQzSettingSend);
+        frmNetLog::load()->msbSendData(LanCommand::cmdQzSettingSend, frame + bytes);
+        return true;
+    } catch (...) {
+        gsbErrorReport(QString(), false);
+        return false;
+    }
+}
+
+void gsbSendMonitorEntry(bool fEntry)
+{
+    QzProgramState &state = gQz();
+    frmNetLog *hub = frmNetLog::load();
+    state.gbLocalIp = qzIpBytes(hub->tcpSock->LocalIP());
+    const QByteArray frame = qzMonitorEntryFrame(fEntry, state.gbLocalIp, quint16(state.glMonitorPort),
+                                                 state.gbMonitorSpan);
+    gsbWriteDebugLog(qzMonitorEntryText(fEntry, state.gbLocalIp, state.glMonitorPort), true, alcInfo);
+    if (fEntry) {
+        const QzMonitorLink &monitor = gQzLinks().monitor;
+        if (monitor.loaded && monitor.loaded() && monitor.rebindIfPortChanged)
+            monitor.rebindIfPortChanged(quint16(state.glMonitorPort));
+    }
+    state.gfMonitorEntry = fEntry;
+    hub->msbSendData(LanCommand::cmdQzMonitorEntry, frame);
+}
+
+void gsbSendActMode(quint8 bMode)
+{
+    QByteArray frame(22, '\0');
+    frame[LanFrameLayout::HeaderSize] = char(bMode);
+    frmNetLog::load()->msbSendData(LanCommand::cmdActModeChange, frame);
+}
+
+void gsbSendBroadStop()
+{
+    if (frmDlgConnecting *dialog = frmDlgConnecting::load())
+        dialog->show();
+    frmNetLog::load()->msbSendData(LanCommand::cmdManualBroadcast, QByteArray(25, '\0'));
+}
+
+} // namespace qz

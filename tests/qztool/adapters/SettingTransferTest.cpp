@@ -1,0 +1,184 @@
+// The adapter setting's sessions with the fake main unit on 127.0.0.1: the list received from
+// the unit, and the registration file transferred to it.
+#include "link/IPAddressTextBox.h"
+#include "platform/MsgBoxCodes.h"
+#include "platform/PromptSeam.h"
+#include "platform/SpreadGrid.h"
+#include "qztool/adapters/frmSettingNew.h"
+#include "qztool/adapters/frmSettingQZ.h"
+#include "qztool/adapters/mdlSettingQZ.h"
+#include "tests/qztool/shell/QzSessionFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+using namespace LanCommand;
+using namespace LanResult;
+
+namespace {
+
+QList<quint8> commands(std::initializer_list<int> list)
+{
+    QList<quint8> out;
+    for (int c : list)
+        out << quint8(c);
+    return out;
+}
+
+class SettingTransferTest : public QzSessionFixture {
+protected:
+    void SetUp() override
+    {
+        QzSessionFixture::SetUp();
+        // The transfer builds its file under the system's temporary folder: this test's own.
+        oldTemp = qgetenv("TMPDIR");
+        QDir().mkpath(programFile(QStringLiteral("tmp")));
+        qputenv("TMPDIR", programFile(QStringLiteral("tmp")).toLocal8Bit());
+        QzProgramState &qz = gQz();
+        qz.gfNetworkUse = true;
+        qz.gfMonitorUse = false;
+        qz.gbRegUnitIp = qz.gbUnitIp;
+        qz.glRegUnitPort = 56010;
+        qz.gbKeepAliveSpan = 10;
+    }
+    void TearDown() override
+    {
+        frmSettingQZ::unload();
+        frmSettingNew::unload();
+        qputenv("TMPDIR", oldTemp);
+        QzSessionFixture::TearDown();
+    }
+    void addAdapter(int number)
+    {
+        QzAdapterRow row;
+        row.fldNum = number;
+        row.ip = {10, 0, 0, std::uint8_t(number)};
+        row.subnet = {255, 255, 255, 0};
+        row.fldRemoteCh1 = 1;
+        Database work(gfnsWorkDatabasePath());
+        qzStoreAdapter(work, row);
+    }
+    // An editor in transfer mode with an edited list, the transfer started after Yes to 156
+    // and the answers queued for what follows.
+    frmSettingQZ *startTransfer(std::initializer_list<int> answers)
+    {
+        frmSettingQZ *form = frmSettingQZ::open(mmTransfer);
+        form->mfEdited = true;
+        PromptSeam::queueAnswer(mbrYes);
+        for (int answer : answers)
+            PromptSeam::queueAnswer(answer);
+        QTest::mouseClick(form->cmdSend, Qt::LeftButton);
+        return form;
+    }
+    QString tempFile() const { return programFile(QStringLiteral("tmp/QVR-X740/QZREGIST.DAT")); }
+    static QStringList shownNumbers()
+    {
+        QStringList shown;
+        for (const PromptSeam::Prompt &prompt : PromptSeam::shown())
+            shown << (prompt.number ? QString::number(prompt.number) : prompt.text);
+        return shown;
+    }
+
+    QByteArray oldTemp;
+};
+
+TEST_F(SettingTransferTest, TheFileGoesToTheUnitAndIsReadBack)
+{
+    addAdapter(1);
+    addAdapter(2);
+    // A leftover of an earlier transfer goes; another program's files in the folder stay.
+    QDir().mkpath(programFile(QStringLiteral("tmp/QVR-X740")));
+    QFile leftover(tempFile());
+    ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
+    leftover.write("old");
+    leftover.close();
+    QFile other(programFile(QStringLiteral("tmp/QVR-X740/SCHEDULE.DAT")));
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.close();
+
+    frmSettingQZ *form = startTransfer({mbrOk}); // 80
+    EXPECT_FALSE(form->cmdSend->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(form->cmdSend->isEnabled(), 5000);
+    EXPECT_EQ(shownNumbers(), (QStringList{QStringLiteral("156"), QStringLiteral("80")}));
+    EXPECT_EQ(clientCommands(), commands({0xFA, 0x83, 0x84, 0x81, 0x82, 0xFE}));
+    EXPECT_EQ(quint8(clientFrames(cmdConnectAuth)[0].bytes.at(21)), 17);
+    const QByteArray sent = clientFrames(cmdQzSettingSend)[0].bytes;
+    ASSERT_EQ(sent.size(), 6613);
+    EXPECT_EQ(sent.left(8), QByteArray("QVR-X740"));
+    EXPECT_EQ(sent.mid(21, 8), QByteArray("QVR-X740"));
+    EXPECT_EQ(unit.adapters().image(), sent.mid(21));
+    // Read back: the unit's image is kept and is the file sent.
+    EXPECT_EQ(readWholeFile(programFile(QStringLiteral("QZ-NET.DAT"))), sent.mid(21));
+    EXPECT_EQ(monitorTableRows(), 2);
+    EXPECT_FALSE(QFile::exists(tempFile()));
+    EXPECT_TRUE(QFile::exists(programFile(QStringLiteral("tmp/QVR-X740/SCHEDULE.DAT"))));
+    EXPECT_FALSE(form->mfEdited);
+}
+
+TEST_F(SettingTransferTest, ABroadcastOnAirIsStoppedForTheTransferAndResumedAfter)
+{
+    addAdapter(1);
+    unit.scenario().on(cmdQzSettingSendRq).reply(resAutoOnAir, 17);
+    frmSettingQZ *form = startTransfer({mbrYes, mbrOk}); // 97: cancel the broadcast; 80
+    QTRY_VERIFY_WITH_TIMEOUT(form->cmdSend->isEnabled(), 5000);
+    EXPECT_EQ(clientCommands(), commands({0xFA, 0x83, 0xAB, 0xFB, 0x83, 0x84, 0xAB, 0x81, 0x82, 0xFE}));
+    const QList<FakeUnitFrame> modes = clientFrames(cmdActModeChange);
+    EXPECT_EQ(quint8(modes[0].bytes.at(21)), 0);
+    EXPECT_EQ(quint8(modes[1].bytes.at(21)), 1);
+}
+
+TEST_F(SettingTransferTest, AnAbortedTransferIsToldReadBackAndKeepsTheEditsMarked)
+{
+    addAdapter(1);
+    unit.scenario().on(cmdQzSettingSend).reply(resAbort);
+    frmSettingQZ *form = startTransfer({mbrOk, mbrOk}); // 81, 80
+    QTRY_VERIFY_WITH_TIMEOUT(form->cmdSend->isEnabled(), 5000);
+    EXPECT_EQ(shownNumbers(), (QStringList{QStringLiteral("156"), QStringLiteral("81"), QStringLiteral("80")}));
+    EXPECT_EQ(clientCommands(), commands({0xFA, 0x83, 0x84, 0x81, 0x82, 0xFE}));
+    EXPECT_TRUE(form->mfEdited);
+    PromptSeam::queueAnswer(mbrNo);
+    QTest::mouseClick(form->cmdBack, Qt::LeftButton);
+    EXPECT_EQ(PromptSeam::shown().back().number, 20022);
+}
+
+TEST_F(SettingTransferTest, ALinkCutDuringTheFileLeavesTheEditorUsableAndTheImageAlone)
+{
+    addAdapter(1);
+    writeProgramFile(QStringLiteral("QZ-NET.DAT"), "the unit's last image");
+    unit.scenario().on(cmdQzSettingSend).drop();
+    frmSettingQZ *form = startTransfer({mbrOk}); // the hub's message of the cut
+    QTRY_VERIFY_WITH_TIMEOUT(form->cmdSend->isEnabled(), 5000);
+    EXPECT_EQ(PromptSeam::shown().back().number, 86);
+    EXPECT_EQ(readWholeFile(programFile(QStringLiteral("QZ-NET.DAT"))), QByteArray("the unit's last image"));
+    EXPECT_TRUE(form->sstSetting->isEnabled());
+    PromptSeam::queueAnswer(mbrNo);
+    QTest::mouseClick(form->cmdBack, Qt::LeftButton);
+    EXPECT_EQ(PromptSeam::shown().back().number, 20022);
+}
+
+TEST_F(SettingTransferTest, TheListReceivedFromTheUnitOpensTheEditorInTransferMode)
+{
+    unit.adapters().setRemoteRecord(4, {1, 105, 2, 3});
+    frmSettingNew::openFromMenu();
+    frmSettingNew *dialog = frmSettingNew::loaded();
+    ASSERT_TRUE(dialog->optMode[2]->isChecked());
+    QTest::mouseClick(dialog->cmdOk, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(frmSettingQZ::loaded(), 5000);
+    frmSettingQZ *editor = frmSettingQZ::loaded();
+    EXPECT_TRUE(editor->mfSendMode);
+    EXPECT_EQ(editor->sstSetting->GetText(QzListCol::IpAddress, 1), QStringLiteral("192.168.  0. 11"));
+    EXPECT_EQ(editor->sstSetting->GetText(QzListCol::Comment, 1), QStringLiteral("職員室"));
+    EXPECT_EQ(editor->sstSetting->GetText(QzListCol::IpAddress, 7), QStringLiteral("192.168.  0. 17"));
+    EXPECT_EQ(gQz().gsRegDataName, QStringLiteral("TEST"));
+    EXPECT_EQ(editor->txtDataName->text(), QStringLiteral("TEST"));
+    editor->txtRemoteCh[1]->setText(QStringLiteral("4"));
+    EXPECT_EQ(editor->txtRemoteCh[1]->toolTip(), QStringLiteral("開始: 1ch ﾒｯｾｰｼﾞ: 5ch/2回 終了: 3ch"));
+    Database work(gfnsWorkDatabasePath());
+    EXPECT_EQ(work.scalar(QStringLiteral("SELECT COUNT(*) FROM tblSettingQZ")).toInt(), 2);
+}
+
+} // namespace

@@ -1,0 +1,202 @@
+#include "core/mdlOption.h"
+#include "link/IPAddressTextBox.h"
+#include "platform/PromptSeam.h"
+#include "tests/qztool/shell/QzSessionFixture.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace LanCommand;
+using From = FakeUnitFrame::From;
+
+namespace {
+
+class QzOptionTest : public QzSessionFixture {
+protected:
+    frmSetOption *open()
+    {
+        frmSetOption::Show();
+        frmSetOption *dialog = frmSetOption::loaded();
+        EXPECT_TRUE(dialog && dialog->isVisible());
+        QApplication::setActiveWindow(dialog);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == dialog; }, 2000));
+        return dialog;
+    }
+    static void retype(QLineEdit *box, const QString &text)
+    {
+        box->setFocus();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return box->hasFocus(); }, 2000));
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClicks(box, text);
+    }
+    QString firstStart()
+    {
+        QString value;
+        gfnfGetOption(QStringLiteral("初回起動"), value);
+        return value;
+    }
+    int storedFlag(int row)
+    {
+        Database db(programFile(QStringLiteral("Mastqz.dat")));
+        return db.scalar(QStringLiteral("SELECT fldEnable FROM tblLocalSetting WHERE fldSettingNo = ?"), {row}).toInt();
+    }
+};
+
+TEST_F(QzOptionTest, PortAndIntervalFieldsKeepTheirRanges)
+{
+    frmSetOption *dialog = open();
+    dialog->chkNetworkPort->click();
+    ASSERT_TRUE(dialog->txtNetworkPort->isEnabled());
+    const std::pair<const char *, const char *> ports[] = {{"70000", "65535"}, {"0", "1"}, {"8080", "8080"}};
+    for (const auto &[typed, shown] : ports) {
+        retype(dialog->txtNetworkPort, QLatin1String(typed));
+        EXPECT_EQ(dialog->txtNetworkPort->text(), QLatin1String(shown)) << typed;
+    }
+    dialog->txtRetrySpan->setFocus();
+    retype(dialog->txtNetworkPort, QStringLiteral("abc"));
+    dialog->txtRetrySpan->setFocus(); // leaving puts back the number it had when it got the focus
+    EXPECT_EQ(dialog->txtNetworkPort->text(), QStringLiteral("8080"));
+
+    struct Span { QLineEdit *box; const char *typed; const char *shown; };
+    const Span spans[] = {{dialog->txtRetrySpan, "75", "60"}, {dialog->txtRetrySpan, "", "1"},
+                          {dialog->txtMonitorSpan, "300", "255"}, {dialog->txtMonitorSpan, "x", "1"}};
+    for (const Span &s : spans) {
+        if (s.box->isVisibleTo(dialog))
+            retype(s.box, QLatin1String(s.typed));
+        else
+            s.box->setText(QLatin1String(s.typed));
+        EXPECT_EQ(s.box->text(), QLatin1String(s.shown)) << s.typed;
+    }
+    // Outside debug mode the monitor interval is not offered.
+    EXPECT_FALSE(dialog->txtMonitorSpan->isVisibleTo(dialog));
+}
+
+TEST_F(QzOptionTest, ConnectionTestSucceedsOnlyWhenTheUnitsVersionPassed)
+{
+    frmSetOption *dialog = open();
+    qz::frmNetLog::loaded()->timing.deferredMs = 150;
+    PromptSeam::queueAnswer(mbrOk);
+    dialog->cmdConnect->click();
+    EXPECT_FALSE(dialog->cmdEntry->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(dialog->cmdEntry->isEnabled(), 5000);
+    EXPECT_EQ(unit.recorder().commands(From::Client), (QList<quint8>{0xFA, 0xFE}));
+    EXPECT_EQ(quint8(unit.recorder().framesOf(From::Client, cmdConnectAuth)[0].bytes.at(21)), 1);
+    const double answered = unit.recorder().framesOf(From::Unit, cmdConnectAuth)[0].atMs();
+    EXPECT_GE(unit.recorder().framesOf(From::Client, LanCommand::cmdDisconnect)[0].atMs() - answered, 140.0);
+    ASSERT_EQ(PromptSeam::shown().size(), 1u);
+    EXPECT_EQ(PromptSeam::shown()[0].number, 110);
+    EXPECT_FALSE(gQz().gfProtocolVersionError);
+
+    unit.scenario().on(cmdConnectAuth).version({1, 1, 0, 0});
+    PromptSeam::clear();
+    PromptSeam::queueAnswer(mbrOk);
+    dialog->cmdConnect->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!hubLoaded() && dialog->cmdEntry->isEnabled(), 5000);
+    ASSERT_EQ(PromptSeam::shown().size(), 1u);
+    EXPECT_EQ(PromptSeam::shown()[0].text, QStringLiteral("本体バージョンを 1.20 以降に更新してください。（1.10）"));
+    EXPECT_TRUE(gQz().gfProtocolVersionError);
+}
+
+TEST_F(QzOptionTest, EntryWithTheLanOffSwitchesMonitoringOff)
+{
+    normalStart(false);
+    ASSERT_TRUE(frmMain::Main(environment));
+    frmMain *window = frmMain::loaded();
+    monitorLoaded = true;
+    frmSetOption *dialog = open();
+    const int storedMonitor = storedFlag(qlsMonitor);
+    dialog->chkUseNetwork->setChecked(true);
+    dialog->chkUseMonitor->setChecked(true);
+    dialog->chkUseNetwork->click(); // off
+    EXPECT_FALSE(dialog->chkUseMonitor->isEnabled());
+    dialog->cmdEntry->click();
+    EXPECT_EQ(frmSetOption::loaded() == nullptr || !frmSetOption::loaded()->isVisible(), true);
+    EXPECT_EQ(storedFlag(qlsMonitor), storedMonitor);
+    EXPECT_EQ(storedFlag(qlsNetwork), 0);
+    EXPECT_FALSE(gQz().gfMonitorUse);
+    EXPECT_EQ(window->iconIndex(), ticStandby);
+    EXPECT_FALSE(monitorLoaded);
+    EXPECT_EQ(firstStart(), QStringLiteral("1"));
+    EXPECT_TRUE(window->popupEnabled());
+}
+
+TEST_F(QzOptionTest, FirstStartOpensTheDialogAndBackRestoresTheTestedAddressThenRegisters)
+{
+    setOption(QStringLiteral("初回起動"), QStringLiteral("0"));
+    setLocal(qlsNetwork, "fldEnable", 1);
+    setLocal(qlsMonitor, "fldEnable", 1);
+    ASSERT_TRUE(frmMain::Main(environment));
+    frmMain *window = frmMain::loaded();
+    frmSetOption *dialog = frmSetOption::loaded();
+    ASSERT_TRUE(dialog && dialog->isVisible());
+    EXPECT_FALSE(window->popupEnabled());
+    EXPECT_TRUE(window->mnuSettingOption->isEnabled());
+
+    dialog->chkNetworkPort->click();
+    dialog->txtNetworkPort->setText(QStringLiteral("1")); // nothing listens there
+    PromptSeam::queueAnswer(mbrOk);
+    dialog->cmdConnect->click();
+    QTRY_VERIFY_WITH_TIMEOUT(dialog->cmdBack->isEnabled(), 5000);
+    EXPECT_EQ(PromptSeam::shown().back().text, QStringLiteral("接続先が見つかりませんでした。"));
+    EXPECT_EQ(gQz().glUnitPort, 1);
+
+    dialog->cmdBack->click();
+    EXPECT_EQ(gQz().glUnitPort, unit.port());
+    EXPECT_EQ(firstStart(), QStringLiteral("1"));
+    QTRY_VERIFY_WITH_TIMEOUT(unit.recorder().count(From::Client, cmdConnectAuth) == 1, 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(window->popupEnabled(), 5000);
+    EXPECT_TRUE(gQz().gfMonitorEntry);
+}
+
+TEST_F(QzOptionTest, FailedStoreKeepsTheDialogAndTheValuesItFound)
+{
+    frmSetOption *dialog = open();
+    {
+        Database db(programFile(QStringLiteral("Mastqz.dat")));
+        db.execute(QStringLiteral("DELETE FROM tblLocalSetting WHERE fldSettingNo = 11"));
+    }
+    const std::int32_t port = gQz().glMonitorPort;
+    dialog->chkUseMonitor->setChecked(true);
+    dialog->chkUseMonitor->click();
+    dialog->chkUseMonitor->click();
+    dialog->chkMonitorPort->click();
+    dialog->txtMonitorPort->setText(QStringLiteral("40000"));
+    dialog->cmdEntry->click();
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(gQz().glMonitorPort, port);
+    EXPECT_EQ(firstStart(), QStringLiteral("1"));
+}
+
+TEST_F(QzOptionTest, EnterWithALetterInThePortStoresThePortItHeld)
+{
+    frmSetOption *dialog = open();
+    dialog->chkNetworkPort->click();
+    retype(dialog->txtNetworkPort, QStringLiteral("4321"));
+    dialog->txtRetrySpan->setFocus();
+    retype(dialog->txtNetworkPort, QStringLiteral("4x"));
+    QTest::keyClick(dialog->txtNetworkPort, Qt::Key_Return);
+    EXPECT_EQ(gQz().glUnitPort, 4321);
+    gQz().glUnitPort = 0;
+    std::uint8_t stored = 0;
+    ASSERT_TRUE(gfnfGetNetworkSetting(stored));
+    EXPECT_EQ(gQz().glUnitPort, 4321);
+}
+
+TEST_F(QzOptionTest, LoadWhileRegisteredCancelsTheRegistrationFirst)
+{
+    gQz().gfMonitorEntry = true;
+    unit.adapters().setRegistration({QHostAddress::LocalHost, 56011, 10});
+    frmSetOption *dialog = open();
+    EXPECT_FALSE(dialog->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(dialog->isEnabled(), 5000);
+    EXPECT_EQ(unit.recorder().commands(From::Client), (QList<quint8>{0xFA, 0x8A, 0xFE}));
+    EXPECT_FALSE(unit.adapters().registered());
+    EXPECT_FALSE(gQz().gfMonitorEntry);
+    EXPECT_TRUE(PromptSeam::shown().empty()); // no success message for the cancel
+}
+
+} // namespace

@@ -1,0 +1,486 @@
+// Today's schedule on the unit, opened from the main menu against the fake unit over TCP: the
+// day read into the session database, edited, previewed and sent back, the check-only use,
+// and the unit's refusals and faults.
+
+#include "core/FileHeader.h"
+#include "core/ProgramState.h"
+#include "core/ProjectSchema.h"
+#include "core/mdlLocalSetting.h"
+#include "link/LanFrame.h"
+#include "live/frmNetDayStep.h"
+#include "platform/SpreadGrid.h"
+#include "schedule/mdlDayStep.h"
+#include "session/frmNetLog.h"
+#include "shell/StartRoutine.h"
+#include "shell/frmMain.h"
+#include "shell/frmMainMenu.h"
+#include "tests/shell/LiveUnitFixture.h"
+#include "tests/support/Bytes.h"
+#include "tests/support/FakeUnit.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+namespace {
+
+using From = FakeUnitFrame::From;
+
+class NetDayStepTest : public LiveUnitFixture {
+protected:
+    void TearDown() override
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (screen)
+            screen->close();
+        LiveUnitFixture::TearDown();
+    }
+
+    // Opens the screen from the main menu (12 today's schedule, 16 the check) and waits until
+    // the day is shown.
+    void open(int menuIndex = 12)
+    {
+        pressMenu(menuIndex);
+        screen = frmNetDayStep::loaded();
+        ASSERT_FALSE(screen.isNull());
+        screen->requestDelayMs = 5;
+        waitIdle();
+    }
+    void waitIdle()
+    {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !screen || screen->isEnabled(); }, 5000));
+    }
+    void openDay(bool generalEdition = false, int menuIndex = 12)
+    {
+        general = generalEdition;
+        prepareUnit();
+        startProgram();
+        open(menuIndex);
+    }
+
+    int rowsAbove100()
+    {
+        Database db = session();
+        int rows = 0;
+        for (const char *table : {"tblBroadcast", "tblInterval", "tblBgm"})
+            rows += db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE fldPatternNo > 100").arg(QLatin1String(table))).toInt();
+        return rows;
+    }
+    QStringList rowsOf(int pattern)
+    {
+        Database db = session();
+        QStringList rows;
+        Statement s(db, QStringLiteral("SELECT fldHour, fldMinute, fldSecond, fldJoinSeq, fldComment, fldChime, fldMessage, "
+                                       "fldMesRepeat FROM tblBroadcast WHERE fldPatternNo = ? ORDER BY fldHour, fldMinute"),
+                    {pattern});
+        while (s.next()) {
+            QStringList cols;
+            for (int c = 0; c < 8; ++c)
+                cols << s.value(c).toString();
+            rows << cols.join('|');
+        }
+        return rows;
+    }
+    void click(QWidget *button) { QTest::mouseClick(button, Qt::LeftButton); }
+    // A day sent back with 転送 and the reload after it.
+    void sendDay(int question)
+    {
+        PromptSeam::queueAnswer(mbrYes);
+        click(screen->cmdSend);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return sent(LanCommand::cmdTodayRecvRq).size() == 2; }, 5000));
+        waitIdle();
+        EXPECT_EQ(boxesShown().back().number, question);
+    }
+    void editFirstStepChime(const QString &chime)
+    {
+        QTest::mouseClick(screen->sstBroadcast->viewport(), Qt::LeftButton, {},
+                          screen->sstBroadcast->visualRect(screen->sstBroadcast->model()->index(0, 0)).center());
+        screen->txtChime->setText(chime);
+        PromptSeam::queueAnswer(mbrYes);   // 上書きしますか？
+        click(screen->cmdBroadcastUpdate);
+    }
+
+    QPointer<frmNetDayStep> screen;
+};
+
+TEST_F(NetDayStepTest, StartUpReadsTodayIntoAWorkingPattern)
+{
+    openDay();
+    QTRY_COMPARE(sent(LanCommand::cmdTodayRecv).size(), 1);
+    const QList<quint8> commands = sentCommands();
+    const qsizetype request = commands.indexOf(LanCommand::cmdTodayRecvRq);
+    ASSERT_GE(request, 2);
+    EXPECT_EQ(commands.mid(commands.indexOf(LanCommand::cmdFileInfoRq), 1).value(0), LanCommand::cmdFileInfoRq);
+    EXPECT_EQ(commands[request - 1], LanCommand::cmdConnKeep);
+    EXPECT_EQ(commands.value(request + 1), LanCommand::cmdTodayRecv);
+
+    const QByteArray dayRequest = sent(LanCommand::cmdTodayRecvRq).front().bytes;
+    EXPECT_EQ(dayRequest.size(), 25);
+    EXPECT_EQ(dayRequest.mid(21), todayBcd());
+    EXPECT_EQ(unit.recorder().framesOf(From::Unit, LanCommand::cmdTodayRecv).front().bytes.size(), 466);
+    EXPECT_EQ(sent(LanCommand::cmdTodayRecv).front().bytes.mid(20), bytes({0x42, 0xF0, 0x00}));
+
+    EXPECT_EQ(screen->windowTitle(), QStringLiteral("本日スケジュール"));
+    EXPECT_EQ(screen->lblPatternNo2->text(), QStringLiteral("7"));
+    EXPECT_EQ(screen->EditPatternNo, 107);
+    EXPECT_EQ(rowsOf(107), (QStringList{QStringLiteral("8|30|0|0|朝の会|1|0|1"), QStringLiteral("12|0|0|0|昼食|2|5|2")}));
+    EXPECT_EQ(screen->sstBroadcast->GetText(2, 1), QStringLiteral("朝の会"));
+    EXPECT_TRUE(boxesShown().empty());
+    EXPECT_TRUE(unit.protocolErrors().isEmpty()) << unit.protocolErrors().join('\n').toStdString();
+
+    click(screen->cmdBack);
+    QTRY_VERIFY(screen.isNull());
+    EXPECT_EQ(rowsAbove100(), 0);
+    QTRY_VERIFY(frmMainMenu::loaded()->isVisible());
+}
+
+TEST_F(NetDayStepTest, AChangedDayIsMarkedAndSentBackAsChanged)
+{
+    prepareUnit();
+    // A pause is set for today: the day counts as changed, no comments are looked up.
+    unit.state().setShiftPauseTable(QByteArray(100, char(0xFF)) + (todayBcd() + bytes({0x15, 0, 0, 0})));
+    startProgram();
+    open();
+    EXPECT_EQ(screen->lblPatternNo2->text(), QStringLiteral("7*"));
+    EXPECT_EQ(rowsOf(107).front(), QStringLiteral("8|30|0|0||1|0|1"));
+    EXPECT_TRUE(boxesShown().empty());
+
+    editFirstStepChime(QStringLiteral("2"));
+    sendDay(152);
+    EXPECT_EQ(sent(LanCommand::cmdTodaySend).front().bytes.at(26), char(4));
+    EXPECT_EQ(unit.state().storedDay(), sent(LanCommand::cmdTodaySend).front().bytes.mid(21));
+    // The unit dropped today's pause with the new day; the screen shows the day read back.
+    EXPECT_EQ(screen->lblPatternNo2->text(), QStringLiteral("7*"));
+    EXPECT_EQ(rowsOf(107).front(), QStringLiteral("8|30|0|0||2|0|1"));
+}
+
+TEST_F(NetDayStepTest, AStepMissingFromTheStoredPatternIsToldOnce)
+{
+    prepareUnit(kPattern, false);
+    startProgram();
+    PromptSeam::queueAnswer(mbrOk);
+    open();
+    ASSERT_EQ(boxesShown().size(), 1u);
+    EXPECT_EQ(boxesShown().front().text, QStringLiteral("定時放送が編集されています。"));
+    EXPECT_EQ(boxesShown().front().icon, 16);
+    EXPECT_EQ(screen->lblPatternNo2->text(), QStringLiteral("7*"));
+}
+
+TEST_F(NetDayStepTest, SendingAsksByTheDaysFlagsAndSendsNothingOnNo)
+{
+    openDay();
+    PromptSeam::queueAnswer(mbrOk);
+    click(screen->cmdSend);
+    EXPECT_EQ(boxesShown().back().number, 51);
+    editFirstStepChime(QStringLiteral("2"));
+    PromptSeam::queueAnswer(mbrNo);
+    click(screen->cmdSend);
+    EXPECT_EQ(boxesShown().back().number, 47);
+    EXPECT_EQ(boxesShown().back().text, QStringLiteral("本体のスケジュールを編集内容で更新します。"));
+    QTest::qWait(50);
+    EXPECT_TRUE(sent(LanCommand::cmdTodaySendRq).isEmpty());
+
+    sendDay(47);
+    ASSERT_EQ(sent(LanCommand::cmdTodaySendRq).size(), 1);
+    EXPECT_EQ(sent(LanCommand::cmdTodaySendRq).front().bytes.size(), 25);
+    const QByteArray day = sent(LanCommand::cmdTodaySend).front().bytes;
+    EXPECT_EQ(day.size(), 466);
+    EXPECT_EQ(day.at(26), char(4));
+    EXPECT_EQ(unit.state().storedDay(), day.mid(21));
+    const QList<quint8> commands = sentCommands();
+    const qsizetype at = commands.indexOf(LanCommand::cmdTodaySend);
+    EXPECT_EQ(commands.mid(at + 1).indexOf(LanCommand::cmdFileInfoRq) >= 0, true);
+    EXPECT_EQ(rowsOf(107).front(), QStringLiteral("8|30|0|0||2|0|1"));
+    EXPECT_EQ(screen->lblPatternNo2->text(), QStringLiteral("7*"));
+    EXPECT_FALSE(gfnfIsStepEdited());
+}
+
+TEST_F(NetDayStepTest, SendingChoosesItsQuestionByTheShiftAndPauseFlags)
+{
+    const QByteArray date = todayBcd();
+    const QByteArray shift = date + bytes({0x10, 0, 0, 2, 10});
+    const QByteArray pause = date + bytes({0x15, 0, 0, 0});
+    const struct {
+        QByteArray table;
+        int question;
+    } cases[] = {
+        {shift.leftJustified(100, char(0xFF)) + QByteArray(80, char(0xFF)), 143},
+        {QByteArray(100, char(0xFF)) + pause.leftJustified(80, char(0xFF)), 152},
+        {shift.leftJustified(100, char(0xFF)) + pause.leftJustified(80, char(0xFF)), 144},
+    };
+    prepareUnit();
+    startProgram();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.question);
+        unit.state().setShiftPauseTable(c.table);
+        open();
+        editFirstStepChime(QStringLiteral("2"));
+        PromptSeam::queueAnswer(mbrNo);
+        click(screen->cmdSend);
+        EXPECT_EQ(boxesShown().back().number, c.question);
+        PromptSeam::queueAnswer(mbrYes);
+        click(screen->cmdBack);
+        QTRY_VERIFY(screen.isNull());
+        QTRY_VERIFY(frmMainMenu::loaded()->isVisible());
+    }
+    EXPECT_TRUE(sent(LanCommand::cmdTodaySendRq).isEmpty());
+}
+
+TEST_F(NetDayStepTest, ReloadAsksBeforeDroppingEdits)
+{
+    openDay();
+    editFirstStepChime(QStringLiteral("2"));
+    const int requests = sent(LanCommand::cmdTodayRecvRq).size();
+    PromptSeam::queueAnswer(mbrNo);
+    click(screen->cmdReload);
+    EXPECT_EQ(boxesShown().back().number, 48);
+    QTest::qWait(50);
+    EXPECT_EQ(sent(LanCommand::cmdTodayRecvRq).size(), requests);
+
+    PromptSeam::queueAnswer(mbrYes);
+    click(screen->cmdReload);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sent(LanCommand::cmdTodayRecvRq).size() == requests + 1; }, 5000));
+    waitIdle();
+    EXPECT_FALSE(gfnfIsStepEdited());
+    EXPECT_EQ(rowsOf(107).front(), QStringLiteral("8|30|0|0|朝の会|1|0|1"));
+}
+
+TEST_F(NetDayStepTest, TheCheckUseDisconnectsOnceTheDayIsShownAndReconnectsToReload)
+{
+    openDay(false, 16);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sent(LanCommand::cmdDisconnect).size() == 1; }, 5000));
+    QTRY_VERIFY(screen->isEnabled() && screen->cmdReload->isEnabled());
+    EXPECT_EQ(screen->windowTitle(), QStringLiteral("スケジュール確認"));
+    EXPECT_FALSE(screen->cmdSend->isVisible());
+    EXPECT_FALSE(screen->tabSet->isVisible());
+    const QList<quint8> commands = sentCommands();
+    EXPECT_EQ(commands.indexOf(LanCommand::cmdDisconnect), commands.indexOf(LanCommand::cmdTodayRecv) + 1);
+    EXPECT_EQ(sent(LanCommand::cmdConnectAuth).front().bytes.at(21), char(ConnectModeCode::cmReadOnly));
+
+    click(screen->cmdReload);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sent(LanCommand::cmdDisconnect).size() == 2; }, 5000));
+    EXPECT_EQ(sent(LanCommand::cmdConnectAuth).size(), 2);
+    EXPECT_EQ(sent(LanCommand::cmdConnectAuth).back().bytes.at(21), char(1));
+    EXPECT_EQ(sent(LanCommand::cmdTodayRecvRq).size(), 2);
+    QTRY_VERIFY(screen->isEnabled());
+    click(screen->cmdBack);
+    QTRY_VERIFY(screen.isNull());
+    EXPECT_EQ(rowsAbove100(), 0);
+}
+
+TEST_F(NetDayStepTest, ADayOutsideTheSchedulesYearsClosesTheScreen)
+{
+    prepareUnit();
+    startProgram();
+    unit.scenario().on(LanCommand::cmdTodayRecvRq).reply(LanResult::resNoSchedule);
+    PromptSeam::queueAnswer(mbrOk);
+    open();
+    QTRY_VERIFY(screen.isNull());
+    EXPECT_EQ(boxesShown().back().number, 159);
+    EXPECT_EQ(boxesShown().back().text, QStringLiteral("スケジュールが期間外です。スケジュールを更新してください。"));
+    QTRY_VERIFY(frmMainMenu::loaded()->isVisible());
+}
+
+TEST_F(NetDayStepTest, ADayWithoutAPatternClosesTheScreenWritingNothing)
+{
+    prepareUnit(0);
+    startProgram();
+    PromptSeam::queueAnswer(mbrOk);
+    open();
+    QTRY_VERIFY(screen.isNull());
+    EXPECT_EQ(boxesShown().back().number, 137);
+    EXPECT_EQ(rowsAbove100(), 0);
+}
+
+TEST_F(NetDayStepTest, ALinkLostDuringAReloadLeavesNoWorkingRows)
+{
+    openDay();
+    unit.scenario().on(LanCommand::cmdFileInfoRq).drop();
+    PromptSeam::queueAnswer(mbrOk);
+    click(screen->cmdReload);
+    QTRY_VERIFY_WITH_TIMEOUT(screen.isNull(), 5000);
+    EXPECT_EQ(rowsAbove100(), 0);
+}
+
+TEST_F(NetDayStepTest, SoundsTheUnitLacksAreRefusedBeforeStoring)
+{
+    openDay(true);
+    screen->tabSet->setCurrentIndex(0);
+    screen->txtHour[0]->setText(QStringLiteral("10"));
+    screen->txtChime->setText(QStringLiteral("16"));
+    PromptSeam::queueAnswer(mbrOk);
+    click(screen->cmdBroadcastInsert);
+    EXPECT_EQ(boxesShown().back().number, 154);
+    EXPECT_EQ(boxesShown().back().text, QStringLiteral("音声の無いチャンネルが指定されました。"));
+    EXPECT_EQ(screen->focusWidget(), screen->txtChime);
+    EXPECT_EQ(rowsOf(107).size(), 2);
+
+    // Chime 0, the external chime and message 0 need no sound.
+    const struct {
+        const char *hour, *chime, *message;
+    } passing[] = {{"10", "0", "5"}, {"11", "31", "0"}};
+    for (const auto &p : passing) {
+        screen->txtHour[0]->setText(QLatin1String(p.hour));
+        screen->txtChime->setText(QLatin1String(p.chime));
+        screen->txtMessage[0]->setText(QLatin1String(p.message));
+        click(screen->cmdBroadcastInsert);
+    }
+    EXPECT_EQ(rowsOf(107).size(), 4);
+
+    // The interval row's messages are checked left to right.
+    screen->tabStep->setCurrentIndex(1);
+    screen->view().setText(DayStepControl::lblStepNo, QStringLiteral("7"));
+    screen->txtMessage[1]->setText(QStringLiteral("5"));
+    screen->txtMessage[3]->setText(QStringLiteral("8"));
+    PromptSeam::queueAnswer(mbrOk);
+    click(screen->cmdStepSet);
+    EXPECT_EQ(boxesShown().back().number, 154);
+    EXPECT_EQ(screen->focusWidget(), screen->txtMessage[3]);
+}
+
+TEST_F(NetDayStepTest, TheShiftTabOfADayTimedToTheSecondOffersThePauseOnly)
+{
+    useSecond = 1;
+    openDay(true);
+    screen->tabSet->setCurrentIndex(1);
+    EXPECT_TRUE(screen->optTimeMove[2]->isChecked());
+    EXPECT_FALSE(screen->optTimeMove[0]->isEnabled());
+    EXPECT_FALSE(screen->optTimeMove[1]->isEnabled());
+    EXPECT_FALSE(screen->txtMoveMin->isEnabled());
+    for (const auto &[typed, kept] : {std::pair{"0", "1"}, std::pair{"75", "60"}}) {
+        screen->txtMoveMin->setText(QLatin1String(typed));
+        EXPECT_EQ(screen->txtMoveMin->text(), QLatin1String(kept));
+    }
+}
+
+TEST_F(NetDayStepTest, APreviewThatChangesNothingLeavesTheDayAsItWas)
+{
+    openDay();
+    const QStringList before = rowsOf(107);
+    screen->tabSet->setCurrentIndex(1);
+    for (QPushButton *finish : {screen->cmdUpDownCancel, screen->cmdUpDownSet}) {
+        screen->txtHour[3]->setText(QStringLiteral("23"));
+        click(screen->cmdShowSchedule);
+        ASSERT_TRUE(screen->cmdUpDownSet->isVisible());
+        EXPECT_TRUE(screen->fraUpDown->isVisible());
+        EXPECT_EQ(screen->EditPatternNo, 250);
+        click(finish);
+        EXPECT_EQ(screen->EditPatternNo, 107);
+        EXPECT_EQ(rowsOf(107), before);
+        EXPECT_TRUE(rowsOf(250).isEmpty());
+        EXPECT_FALSE(gfnfIsStepEdited());
+    }
+}
+
+TEST_F(NetDayStepTest, APendingPreviewBlocksSendingAndAsksOnLeaving)
+{
+    openDay();
+    screen->tabSet->setCurrentIndex(1);
+    screen->txtHour[3]->setText(QStringLiteral("8"));
+    click(screen->cmdShowSchedule);
+    EXPECT_EQ(rowsOf(250).front(), QStringLiteral("8|40|0|0|朝の会|1|0|1"));
+    EXPECT_EQ(screen->sstBroadcast->GetText(1, 1).trimmed(), QStringLiteral("8:40"));
+    EXPECT_FALSE(screen->lblUpDownMsg[0]->isHidden());
+    PromptSeam::queueAnswer(mbrOk);
+    click(screen->cmdSend);
+    EXPECT_EQ(boxesShown().back().number, 87);
+    PromptSeam::queueAnswer(mbrNo);
+    click(screen->cmdBack);
+    EXPECT_EQ(boxesShown().back().number, 49);
+    EXPECT_FALSE(screen.isNull());
+
+    click(screen->cmdUpDownSet);
+    EXPECT_EQ(rowsOf(107).front(), QStringLiteral("8|40|0|0|朝の会|1|0|1"));
+    EXPECT_TRUE(gfnfIsStepEdited());
+}
+
+TEST_F(NetDayStepTest, ASendRefusedWhileTheUnitBroadcastsGoesAgainInStandby)
+{
+    openDay();
+    unit.state().setMode(0x11);
+    editFirstStepChime(QStringLiteral("2"));
+    sendDay(47);
+    EXPECT_EQ(sent(LanCommand::cmdTodaySendRq).size(), 2);
+    EXPECT_EQ(sent(LanCommand::cmdTodaySend).size(), 1);
+    EXPECT_EQ(unit.state().storedDay(), sent(LanCommand::cmdTodaySend).front().bytes.mid(21));
+}
+
+TEST_F(NetDayStepTest, ALinkLostAfterTheSendAnswerKeepsTheUnitsDay)
+{
+    openDay();
+    editFirstStepChime(QStringLiteral("2"));
+    unit.scenario().on(LanCommand::cmdTodaySend).drop();
+    PromptSeam::queueAnswer(mbrYes);
+    PromptSeam::queueAnswer(mbrOk);
+    click(screen->cmdSend);
+    QTRY_VERIFY_WITH_TIMEOUT(screen.isNull(), 5000);
+    EXPECT_TRUE(unit.state().storedDay().isEmpty());
+    EXPECT_EQ(rowsAbove100(), 0);
+}
+
+TEST_F(NetDayStepTest, SilenceOnTheDayEndsTheScreenWithTheTimeOut)
+{
+    openDay();
+    frmNetLog::loaded()->tcpSock->setReceiveInterval(300);
+    editFirstStepChime(QStringLiteral("2"));
+    unit.scenario().on(LanCommand::cmdTodaySend).silent();
+    PromptSeam::queueAnswer(mbrYes);
+    PromptSeam::queueAnswer(mbrOk);
+    click(screen->cmdSend);
+    QTRY_VERIFY_WITH_TIMEOUT(screen.isNull(), 5000);
+    EXPECT_EQ(boxesShown().back().text, QStringLiteral("6 : 受信タイムアウトしました。"));
+}
+
+TEST_F(NetDayStepTest, ADayThatIsNotTheUnitsTodayIsRefused)
+{
+    prepareUnit();
+    unit.state().setClock(QDateTime(QDate::currentDate().addDays(1), QTime(9, 0)));
+    startProgram();
+    PromptSeam::queueAnswer(mbrOk);
+    open();
+    QTRY_VERIFY(screen.isNull());
+    EXPECT_TRUE(boxesShown().back().text.startsWith(QStringLiteral("本体とパソコンの日付が違います。")));
+}
+
+TEST_F(NetDayStepTest, AFailureWhileBuildingTheDaySendsNothingAndKeepsTheEdits)
+{
+    openDay();
+    editFirstStepChime(QStringLiteral("2"));
+    // A damaged row the day frame cannot carry.
+    session().execute(QStringLiteral("INSERT INTO tblBroadcast (fldPatternNo, fldHour, fldChime) VALUES (107, 9, 300)"));
+    PromptSeam::queueAnswer(mbrYes);
+    click(screen->cmdSend);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sent(LanCommand::cmdTodaySendRq).isEmpty() && screen->isEnabled(); }, 5000));
+    EXPECT_TRUE(sent(LanCommand::cmdTodaySend).isEmpty());
+    EXPECT_TRUE(gfnfIsStepEdited());
+    EXPECT_EQ(frmNetLog::loaded()->NetMode, NetModeCode::nmNone);
+
+    session().execute(QStringLiteral("DELETE FROM tblBroadcast WHERE fldChime = 300"));
+    sendDay(47);
+    EXPECT_EQ(sent(LanCommand::cmdTodaySendRq).size(), 2);
+    EXPECT_EQ(unit.state().storedDay(), sent(LanCommand::cmdTodaySend).front().bytes.mid(21));
+}
+
+TEST_F(NetDayStepTest, ADayTheUnitCannotHaveSentIsRefusedAndNothingIsWritten)
+{
+    prepareUnit();
+    QByteArray schedule = unit.state().schedule();
+    schedule[9102 + 384 * (kPattern - 1) + 4] = char(50);   // a message byte naming no channel
+    unit.state().setSchedule(schedule);
+    startProgram();
+    PromptSeam::queueAnswer(mbrOk);
+    open();
+    QTRY_VERIFY(screen.isNull());
+    EXPECT_EQ(boxesShown().back().icon, 16);
+    EXPECT_EQ(rowsAbove100(), 0);
+    EXPECT_EQ(sent(LanCommand::cmdTodayRecv).size(), 1);
+}
+
+} // namespace

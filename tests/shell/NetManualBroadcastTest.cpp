@@ -1,0 +1,285 @@
+// Manual broadcast, opened from the main menu against the fake unit over TCP: the presets of
+// "Master.dat" started and stopped with the main window's strip, the unit's answers, and the
+// presets edited in the entry panel.
+
+#include "core/ProgramState.h"
+#include "link/LanFrame.h"
+#include "live/frmNetManualBroadcast.h"
+#include "platform/SpreadGrid.h"
+#include "session/frmNetLog.h"
+#include "shell/frmMain.h"
+#include "shell/frmMainMenu.h"
+#include "tests/shell/LiveUnitFixture.h"
+#include "tests/support/Bytes.h"
+
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+class NetManualBroadcastTest : public LiveUnitFixture {
+protected:
+    void SetUp() override
+    {
+        LiveUnitFixture::SetUp();
+        for (int id : {5, 112, 107})
+            unit.state().setSound(id, unit.state().sound(1));
+    }
+    void TearDown() override
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (screen)
+            screen->close();
+        LiveUnitFixture::TearDown();
+    }
+
+    // Preset n in "Master.dat", before the program starts.
+    void setPreset(int n, int start, int message, int repeat, int end)
+    {
+        alter(QStringLiteral("Master.dat"),
+              QStringLiteral("UPDATE tblLocalSetting SET fldValue1 = ?, fldValue2 = ?, fldValue3 = ?, fldValue4 = ? "
+                             "WHERE fldSettingNo = ?"),
+              {start, message, repeat, end, 10 + n});
+    }
+    QString preset(int n)
+    {
+        Database master(programFile(QStringLiteral("Master.dat")));
+        return master
+            .scalar(QStringLiteral("SELECT fldValue1 || ',' || fldValue2 || ',' || fldValue3 || ',' || fldValue4 "
+                                   "FROM tblLocalSetting WHERE fldSettingNo = ?"),
+                    {10 + n})
+            .toString();
+    }
+    void open()
+    {
+        prepareUnit();
+        startProgram();
+        pressMenu(11);
+        screen = frmNetManualBroadcast::loaded();
+        ASSERT_FALSE(screen.isNull());
+        waitReady();
+    }
+    void waitReady()
+    {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !screen || (screen->isEnabled() && screen->cmdBack->isEnabled()); }, 5000));
+    }
+    void choose(int row)
+    {
+        SpreadGrid *grid = screen->sstSetting;
+        grid->setCurrentCell(row - 1, 1);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(row - 1, 1)).center());
+    }
+    QPushButton *stripStart() { return frmMain::loaded()->cmdStart; }
+    QPushButton *stripCancel() { return frmMain::loaded()->cmdCancel; }
+    QByteArray lastRequest() { return sent(LanCommand::cmdManualBroadcast).back().bytes.mid(21); }
+    // Starts the chosen preset and waits for the unit's answer to be over.
+    void start()
+    {
+        const int before = int(sent(LanCommand::cmdManualBroadcast).size());
+        ASSERT_TRUE(stripStart()->isEnabled());
+        QTest::mouseClick(stripStart(), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return sent(LanCommand::cmdManualBroadcast).size() == before + 1; }, 5000));
+        waitReady();
+    }
+
+    QPointer<frmNetManualBroadcast> screen;
+};
+
+TEST_F(NetManualBroadcastTest, APresetStartsFromTheStripAndStopsWithIt)
+{
+    setPreset(1, 5, 12, 3, 31);
+    setPreset(2, 5, 0, 0, 0);
+    open();
+    EXPECT_EQ(screen->windowTitle(), QStringLiteral("手動放送"));
+    EXPECT_EQ(sent(LanCommand::cmdConnectAuth).front().bytes.at(21), char(16));
+    EXPECT_EQ(screen->sstSetting->GetText(2, 1), QStringLiteral("　５：チャイム5"));
+    EXPECT_EQ(screen->sstSetting->GetText(4, 1), QStringLiteral("　　　チャイム31"));
+
+    choose(1);
+    EXPECT_EQ(screen->txtChime[1]->text(), QStringLiteral("外部"));
+    start();
+    EXPECT_EQ(lastRequest(), bytes({0x05, 0x70, 0x03, 0x1F}));
+    EXPECT_EQ(unit.state().mode() & 0xF0, 0x40);
+    QTRY_VERIFY(stripCancel()->isEnabled());
+
+    // The stop sends zeros whatever the boxes hold; the strip asks first.
+    PromptSeam::queueAnswer(mbrYes);
+    QTest::mouseClick(stripCancel(), Qt::LeftButton);
+    EXPECT_EQ(boxesShown().back().number, 153);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sent(LanCommand::cmdManualBroadcast).size() == 2; }, 5000));
+    waitReady();
+    EXPECT_EQ(lastRequest(), QByteArray(4, '\0'));
+    EXPECT_EQ(unit.state().mode() & 0xF0, 0);
+
+    // A start chime alone: no message, repeat 1.
+    choose(2);
+    start();
+    EXPECT_EQ(lastRequest(), bytes({0x05, 0x00, 0x01, 0x00}));
+    EXPECT_TRUE(unit.protocolErrors().isEmpty()) << unit.protocolErrors().join('\n').toStdString();
+
+    // Never a second keep-alive before the first is answered.
+    const QList<FakeUnitFrame> &frames = unit.recorder().frames();
+    int outstanding = 0;
+    for (const FakeUnitFrame &f : frames) {
+        if (f.command != LanCommand::cmdConnKeep)
+            continue;
+        outstanding += f.from == FakeUnitFrame::From::Client ? 1 : -1;
+        EXPECT_LE(outstanding, 1);
+    }
+
+    QTest::mouseClick(screen->cmdBack, Qt::LeftButton);
+    QTRY_VERIFY(screen.isNull());
+    QTRY_VERIFY(frmMainMenu::loaded()->isVisible());
+}
+
+TEST_F(NetManualBroadcastTest, TheStartAsksByWhatTheUnitPlays)
+{
+    setPreset(1, 5, 0, 1, 0);
+    const struct {
+        quint8 mode;
+        int question;
+    } cases[] = {{17, 97}, {0x21, 98}, {0x31, 99}, {0x41, 153}, {16, 0}, {1, 0}};
+    prepareUnit();
+    startProgram();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.mode);
+        unit.state().setMode(c.mode);
+        pressMenu(11);
+        screen = frmNetManualBroadcast::loaded();
+        waitReady();
+        choose(1);
+        const int before = int(sent(LanCommand::cmdManualBroadcast).size());
+        if (c.question) {
+            PromptSeam::queueAnswer(mbrNo);
+            QTest::mouseClick(stripStart(), Qt::LeftButton);
+            EXPECT_EQ(boxesShown().back().number, c.question);
+            EXPECT_TRUE(stripStart()->isEnabled());
+            QTest::qWait(30);
+            EXPECT_EQ(sent(LanCommand::cmdManualBroadcast).size(), before);
+        } else {
+            const int boxes = int(boxesShown().size());
+            start();
+            EXPECT_EQ(int(boxesShown().size()), boxes);
+        }
+        QTest::mouseClick(screen->cmdBack, Qt::LeftButton);
+        QTRY_VERIFY(screen.isNull());
+        QTRY_VERIFY(frmMainMenu::loaded()->isVisible());
+    }
+}
+
+TEST_F(NetManualBroadcastTest, TheUnitsRefusalsAreToldAndTheScreenIsReadyAgain)
+{
+    setPreset(1, 5, 0, 1, 0);
+    const struct {
+        quint8 result;
+        const char *text;
+        bool offersStop;
+    } cases[] = {
+        {0xF4, "本体で手動放送中です。", true},
+        {0xF5, "リモート端子からリモート放送中です。", true},
+        {0xF6, "別セッションからリモート放送されています。", true},
+        {0xF7, "音声の無いチャンネルが指定されました。", false},
+        {0xFA, "装置データ更新中のため放送できませんでした。", false},
+        {0xF1, "ＬＡＮ手動放送に失敗しました。(0xF1 - 0x0)", false},
+        {0xF3, "ＬＡＮ手動放送に失敗しました。(0xF3 - 0x0)", false},
+    };
+    open();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.result);
+        choose(1);
+        unit.scenario().on(LanCommand::cmdManualBroadcast).reply(c.result);
+        PromptSeam::queueAnswer(mbrOk);
+        start();
+        EXPECT_EQ(boxesShown().back().text, QString::fromUtf8(c.text));
+        EXPECT_EQ(boxesShown().back().icon, 16);
+        if (c.offersStop)
+            EXPECT_TRUE(stripCancel()->isEnabled());
+        EXPECT_EQ(frmNetLog::loaded()->NetMode, NetModeCode::nmNone);
+    }
+}
+
+TEST_F(NetManualBroadcastTest, PresetsAreRegisteredAndDeletedInMasterDat)
+{
+    setPreset(3, 5, 7, 2, 0);
+    open();
+    QTest::mouseClick(screen->chkSetting, Qt::LeftButton);
+    EXPECT_TRUE(screen->fraInput->isVisible());
+    EXPECT_EQ(screen->sstSetting->GetText(3, 3),
+              QStringLiteral("　７：メッセージ7") + QString(19, u' ') + QStringLiteral("／２回"));
+
+    // Registering onto an empty row asks nothing.
+    choose(4);
+    EXPECT_FALSE(screen->cmdDeleteBroadcast->isEnabled());
+    screen->txtChime[0]->setText(QStringLiteral("45"));
+    EXPECT_EQ(screen->txtChime[0]->text(), QStringLiteral("外部"));
+    screen->txtMessage->setText(QStringLiteral("12"));
+    screen->txtMsgRepeat->setText(QStringLiteral("2"));
+    QTest::mouseClick(screen->cmdSetBroadcast, Qt::LeftButton);
+    EXPECT_EQ(preset(4), QStringLiteral("31,12,2,0"));
+    EXPECT_TRUE(screen->cmdDeleteBroadcast->isEnabled());
+
+    // A filled row asks before it is overwritten; a sound the unit lacks is refused.
+    screen->txtMessage->setText(QStringLiteral("40"));
+    PromptSeam::queueAnswer(mbrOk);
+    QTest::mouseClick(screen->cmdSetBroadcast, Qt::LeftButton);
+    EXPECT_EQ(boxesShown().back().number, 154);
+    EXPECT_EQ(screen->focusWidget(), screen->txtMessage);
+    screen->txtMessage->setText(QStringLiteral("7"));
+    PromptSeam::queueAnswer(mbrYes);
+    QTest::mouseClick(screen->cmdSetBroadcast, Qt::LeftButton);
+    EXPECT_EQ(boxesShown().back().number, 5);
+    EXPECT_EQ(preset(4), QStringLiteral("31,7,2,0"));
+
+    // Clearing the message box gives 0 and a repeat of 1.
+    screen->txtMessage->clear();
+    EXPECT_EQ(screen->txtMessage->text(), QStringLiteral("0"));
+    EXPECT_EQ(screen->txtMsgRepeat->text(), QStringLiteral("1"));
+    EXPECT_FALSE(screen->txtMsgRepeat->isEnabled());
+
+    choose(3);
+    PromptSeam::queueAnswer(mbrYes);
+    QTest::mouseClick(screen->cmdDeleteBroadcast, Qt::LeftButton);
+    EXPECT_EQ(boxesShown().back().number, 1);
+    EXPECT_EQ(preset(3), QStringLiteral("0,0,1,0"));
+    for (int col = 2; col <= 4; ++col)
+        EXPECT_TRUE(screen->sstSetting->GetText(col, 3).isEmpty());
+    EXPECT_EQ(screen->sstSetting->GetText(7, 3), QStringLiteral("1"));
+    EXPECT_FALSE(screen->cmdDeleteBroadcast->isEnabled());
+    EXPECT_FALSE(stripStart()->isEnabled());
+}
+
+TEST_F(NetManualBroadcastTest, TheClockDeviceRefusesTheExternalChimeOnce)
+{
+    clockDevice = 1;
+    setPreset(3, 31, 0, 1, 31);
+    setPreset(2, 5, 40, 1, 0);   // message 40 has no sound in the unit
+    open();
+    PromptSeam::queueAnswer(mbrOk);
+    choose(3);
+    EXPECT_EQ(boxesShown().back().number, 148);
+    EXPECT_EQ(int(boxesShown().size()), 1);
+    EXPECT_EQ(screen->txtChime[0]->text(), QStringLiteral("0"));
+    EXPECT_EQ(screen->txtChime[1]->text(), QStringLiteral("0"));
+    EXPECT_FALSE(stripStart()->isEnabled());
+    choose(2);
+    EXPECT_FALSE(stripStart()->isEnabled());
+    EXPECT_FALSE(screen->sstSetting->GetText(3, 2).isEmpty());
+}
+
+TEST_F(NetManualBroadcastTest, AMissingPresetRowClosesTheScreenAndKeepsTheProgram)
+{
+    alter(QStringLiteral("Master.dat"), QStringLiteral("DELETE FROM tblLocalSetting WHERE fldSettingNo = 15"));
+    PromptSeam::queueAnswer(mbrOk);
+    prepareUnit();
+    startProgram();
+    pressMenu(11);
+    screen = frmNetManualBroadcast::loaded();
+    QTRY_VERIFY_WITH_TIMEOUT(screen.isNull(), 5000);
+    EXPECT_EQ(boxesShown().back().icon, 16);
+    QTRY_VERIFY(frmMainMenu::loaded()->isVisible());
+}
+
+} // namespace

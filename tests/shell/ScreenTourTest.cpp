@@ -1,0 +1,396 @@
+// The screen tour: every screen of QVR-PC opened the way the operator opens it (menu buttons,
+// menu items, the buttons of the screen before it), in both editions and in a main window of
+// 1280×1024 and of 1024×768. For each screen it checks that the frame shows whole (not
+// collapsed, not minimised, its content the screen's form size, every visible control inside
+// its parent with its text uncut, the frame inside the work area), that a way back works and
+// leaves no frame behind, and that opening it again gives the same place. It saves one picture
+// of each screen under the build folder ("tour/<edition>-<width>x<height>/<screen>.png"): look
+// at them whenever a screen changes.
+//
+// Adding a screen: add one row to gTourStops() below with
+//   - the screen's object name (also the picture's name),
+//   - its form size in twips, as its Part gives it (or as it was designed), and the general
+//     edition's when that one differs,
+//   - `open`: what the operator does from the main menu to bring it up, with the Tour's helpers
+//     (menuButton, trigger, click, answerNext, ...); a screen that runs modally is marked
+//     `modal`, and one run through the prompt seam (gsbRunModalPrompt) is announced by calling
+//     promptShows() just before the action that opens it,
+//   - the name of its way-back button, whether Esc also leads back, and `leave`: what brings
+//     the operator back to the main menu from the screens the row opened on the way.
+// A screen placed by its own rule (beside the palette, say) is marked `centred = false`.
+#include "core/MainWindowRef.h"
+#include "core/ProgramState.h"
+#include "platform/DriveTable.h"
+#include "platform/MsgBoxCodes.h"
+#include "platform/Printers.h"
+#include "platform/PromptSeam.h"
+#include "shell/StartRoutine.h"
+#include "shell/frmMain.h"
+#include "shell/frmMainMenu.h"
+#include "tests/shell/StartUpFixture.h"
+#include "tests/support/ScreenFaults.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+class Tour;
+
+struct TourStop {
+    const char *screen;                     // object name of the screen
+    QSize form;                             // its form size in twips
+    std::function<void(Tour &)> open;       // what the operator does to bring it up
+    const char *back = "cmdBack";           // the way back
+    bool esc = false;                       // Esc also leads back
+    std::function<void(Tour &)> leave = {}; // back to the main menu from the screens opened on the way
+    bool modal = false;                     // runs modally (its load is done before it shows)
+    bool centred = true;                    // opens centred in the work area
+    QSize generalForm = {};                 // its form size in the general edition, when it differs
+    const char *picture = nullptr;          // the picture's name, when not the screen's
+};
+
+const std::vector<TourStop> &gTourStops();
+
+// Any visible widget of that object name, in the main window or a window of its own.
+QWidget *findShown(const QString &name)
+{
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (!top->isVisible())
+            continue;
+        if (top->objectName() == name)
+            return top;
+        for (QWidget *w : top->findChildren<QWidget *>(name))
+            if (w->isVisible())
+                return w;
+    }
+    return nullptr;
+}
+
+class Tour : public StartUpFixture,
+             public ::testing::WithParamInterface<std::tuple<int, QString, QSize>> {
+public:
+    const TourStop &stop() const { return gTourStops()[std::get<0>(GetParam())]; }
+    QString edition() const { return std::get<1>(GetParam()); }
+    QSize mainSize() const { return std::get<2>(GetParam()); }
+
+    // Helpers for the rows.
+    frmMainMenu *menu() const { return frmMainMenu::loaded(); }
+    void menuButton(int index)
+    {
+        if (index >= 10)
+            QTest::mouseClick(menu()->findChild<QWidget *>(QStringLiteral("optMode_1")), Qt::LeftButton);
+        click(menu(), QStringLiteral("cmdMenu_%1").arg(index));
+    }
+    static void trigger(QAction *action) { action->trigger(); }
+    // Clicks a control of a shown screen.
+    static void click(const char *screen, const char *control) { click(shown(screen), QLatin1String(control)); }
+    static void click(QWidget *screen, const QString &control)
+    {
+        ASSERT_TRUE(screen);
+        auto *button = screen->findChild<QWidget *>(control);
+        ASSERT_TRUE(button) << control.toStdString();
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    static QWidget *shown(const char *screen)
+    {
+        QWidget *found = nullptr;
+        [&] { QTRY_VERIFY_WITH_TIMEOUT((found = findShown(QLatin1String(screen))) && found->isEnabled(), 3000); }();
+        EXPECT_TRUE(found) << screen << " did not show";
+        return found;
+    }
+    static void back(const char *screen) { click(screen, "cmdBack"); }
+    static void answerNext(int button) { PromptSeam::queueAnswer(button); }
+    // The next prompt of the program's own (a dialog run through the prompt seam) is the screen.
+    void promptShows()
+    {
+        PromptSeam::queueInteraction([this](QWidget *dialog) {
+            if (m_atShown)
+                m_atShown(dialog);
+        });
+    }
+    // Printing needs a printer; pages go to files.
+    void printer()
+    {
+        Printers::replaceForTest({{QStringLiteral("Office"), QString()}}, programFolder.path());
+    }
+
+protected:
+    void SetUp() override
+    {
+        StartUpFixture::SetUp();
+        // One labelled stick, whatever this machine has mounted.
+        const QString stick = programFile(QStringLiteral("media/QVRSTICK"));
+        QDir().mkpath(stick);
+        DriveTable::useFakeDrives({{stick, DriveKind::Removable, QStringLiteral("QVRSTICK")}});
+        ASSERT_TRUE(gfnfStartProgram(environment(edition())));
+        frmMain *main = frmMain::loaded();
+        main->showNormal();
+        main->resize(mainSize());
+        QCoreApplication::processEvents();
+    }
+
+    void TearDown() override
+    {
+        DriveTable::useSystemDrives();
+        StartUpFixture::TearDown();
+    }
+
+    QMdiArea *workArea() const { return frmMain::loaded()->mdiArea; }
+    QString pictureFile() const
+    {
+        const QString folder = QStringLiteral(QVR_TOUR_DIR "/%1-%2x%3")
+                                   .arg(edition().mid(1)).arg(mainSize().width()).arg(mainSize().height());
+        QDir().mkpath(folder);
+        return folder + u'/' + QLatin1String(stop().picture ? stop().picture : stop().screen) + QStringLiteral(".png");
+    }
+
+    // Opens the row's screen and runs `atScreen` on it once it shows (inside its modal loop for
+    // a modal screen); `atScreen` must leave it.
+    void visit(const std::function<void(QWidget *)> &atScreen)
+    {
+        bool seen = false;
+        m_atShown = [&](QWidget *screen) {
+            seen = true;
+            atScreen(screen);
+        };
+        // A screen that is not modal is looked at once its opening has returned: its load may
+        // let events through, and the operator's clicks come after it.
+        bool opened = false;
+        QTimer poll;
+        poll.setInterval(5);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QWidget *screen = findShown(QLatin1String(stop().screen));
+            if (!screen || !screen->isEnabled() || !(opened || stop().modal) || seen)
+                return;
+            poll.stop();
+            m_atShown(screen);
+        });
+        poll.start();
+        stop().open(*this);
+        opened = true;
+        QTRY_VERIFY_WITH_TIMEOUT(seen, 5000);
+        poll.stop();
+        m_atShown = {};
+    }
+
+    std::function<void(QWidget *)> m_atShown;
+
+    // What shows of the screen: its frame, its size, its controls, and the picture.
+    void inspect(QWidget *screen)
+    {
+        QWidget *frame = childWindowFrame(screen);
+        EXPECT_TRUE(frame->isVisible());
+        EXPECT_FALSE(frame->isMinimized());
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(frame)) {
+            EXPECT_FALSE(sub->isShaded());
+            EXPECT_EQ(sub->widget(), screen);
+        }
+        const QSize twips = edition() == u"/general" && stop().generalForm.isValid() ? stop().generalForm : stop().form;
+        if (stop().centred && frame != screen) {
+            const QSize area = workArea()->viewport()->size();
+            EXPECT_NEAR(frame->x(), std::max(0, (area.width() - frame->width()) / 2), 1) << "not centred";
+            EXPECT_NEAR(frame->y(), std::max(0, (area.height() - frame->height()) / 2), 1) << "not centred";
+        }
+        const QSize form = twips / 15;
+        EXPECT_NEAR(screen->width(), form.width(), 2) << "form width";
+        EXPECT_NEAR(screen->height(), form.height(), 2) << "form height";
+        EXPECT_FALSE(frame->windowIcon().isNull());
+        EXPECT_EQ(frame->windowIcon().cacheKey(), QApplication::windowIcon().cacheKey()) << "the program's icon";
+
+        for (const QString &fault : screenFaults(screen))
+            ADD_FAILURE() << fault.toStdString();
+
+        if (frame != screen) {
+            const QRect area = workArea()->viewport()->rect();
+            if (frame->width() <= area.width() && frame->height() <= area.height())
+                EXPECT_TRUE(area.contains(frame->geometry())) << "frame outside the work area";
+            else   // larger than the work area: its corner inside, the rest reached by scrolling
+                EXPECT_TRUE(area.contains(frame->geometry().topLeft()) &&
+                            workArea()->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff);
+        } else {
+            const QRect main = frmMain::loaded()->geometry();
+            EXPECT_TRUE(main.contains(frame->geometry()))
+                << "dialog outside the main window: " << frame->x() << ',' << frame->y() << ' ' << frame->width() << 'x'
+                << frame->height() << " in " << main.x() << ',' << main.y() << ' ' << main.width() << 'x' << main.height();
+        }
+        EXPECT_TRUE(frame->grab().save(pictureFile()));
+    }
+
+    // No frame of the screen is left in the work area, and the screen itself is not shown.
+    void expectLeft()
+    {
+        const QString name = QLatin1String(stop().screen);
+        QTRY_VERIFY_WITH_TIMEOUT(!findShown(name), 3000);
+        for (QMdiSubWindow *frame : workArea()->subWindowList())
+            EXPECT_FALSE(frame->isVisible() && (!frame->widget() || frame->widget()->objectName() == name))
+                << "a frame of " << stop().screen << " stays in the work area";
+    }
+
+    // A visit from the main menu and back to it.
+    void visitAndReturn(const std::function<void(QWidget *)> &atScreen)
+    {
+        visit(atScreen);
+        expectLeft();
+        if (stop().leave)
+            stop().leave(*this);
+        QTRY_VERIFY_WITH_TIMEOUT(menu()->isVisible() && menu()->isEnabled(), 3000);
+    }
+
+    void leaveByButton(QWidget *screen)
+    {
+        auto *button = screen->findChild<QAbstractButton *>(QLatin1String(stop().back));
+        ASSERT_TRUE(button) << stop().back;
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+};
+
+TEST_P(Tour, OpensWholeLeavesCleanAndReopensInPlace)
+{
+    QRect first;
+    visitAndReturn([&](QWidget *screen) {
+        inspect(screen);
+        first = childWindowFrame(screen)->geometry();
+        leaveByButton(screen);
+    });
+    if (stop().esc)
+        visitAndReturn([&](QWidget *screen) { QTest::keyClick(screen, Qt::Key_Escape); });
+    QRect again;
+    visitAndReturn([&](QWidget *screen) {
+        again = childWindowFrame(screen)->geometry();
+        leaveByButton(screen);
+    });
+    EXPECT_EQ(again, first) << "opened again elsewhere";
+    EXPECT_EQ(PromptSeam::pendingAnswers(), 0);
+}
+
+// The table of screens.
+const std::vector<TourStop> &gTourStops()
+{
+    const auto dayPatterns = [](Tour &t) { t.menuButton(1); };
+    const auto year = [](Tour &t) { t.menuButton(2); };
+    const auto yearEditor = [year](const char *button) {
+        return [year, button](Tour &t) {
+            year(t);
+            Tour::click("frmPrgYear", button);
+        };
+    };
+    const auto backToYear = [](Tour &) { Tour::back("frmPrgYear"); };
+    const auto printFrom = [](const char *screen) {
+        return [screen](Tour &t) {
+            t.printer();
+            Tour::click(screen, "cmdPrint");
+        };
+    };
+    static const std::vector<TourStop> stops{
+        {.screen = "frmSetMessage", .form = {13350, 7350}, .open = [](Tour &t) { t.menuButton(0); }},
+        {.screen = "frmSetPrinter", .form = {8400, 7050},
+         .open = [printFrom](Tour &t) {
+             t.menuButton(0);
+             printFrom("frmSetMessage")(t);
+         },
+         .leave = [](Tour &) { Tour::back("frmSetMessage"); }, .modal = true, .centred = false},
+        {.screen = "frmPrintPreview", .form = {12705, 10065},
+         .open = [printFrom](Tour &t) {
+             t.menuButton(0);
+             // Inside the print dialog: its preview, and back from the dialog once it closes.
+             QTimer::singleShot(0, [] {
+                 Tour::answerNext(mbrYes);   // nothing is registered yet: print anyway
+                 Tour::click("frmSetPrinter", "cmdPreview");
+                 Tour::back("frmSetPrinter");
+             });
+             printFrom("frmSetMessage")(t);
+         },
+         .leave = [](Tour &) { Tour::back("frmSetMessage"); }, .modal = true, .centred = false},
+        {.screen = "frmPrgDayPattern", .form = {13500, 8400}, .open = dayPatterns},
+        {.screen = "frmPrgDayStep", .form = {13800, 10020},
+         .open = [dayPatterns](Tour &t) {
+             dayPatterns(t);
+             Tour::click("frmPrgDayPattern", "cmdShowPrgStep");
+         },
+         .leave = [](Tour &) { Tour::back("frmPrgDayPattern"); }, .generalForm = {13800, 10500}},
+        {.screen = "frmPrgYear", .form = {11805, 8590}, .open = year, .centred = false},
+        {.screen = "frmPrgBase", .form = {9135, 3975}, .open = yearEditor("cmdShowPrgTunen_0"), .leave = backToYear,
+         .centred = false, .generalForm = {4575, 3255}},
+        {.screen = "frmPrgSyukujitu", .form = {7635, 8895}, .open = yearEditor("cmdShowPrgTunen_1"), .leave = backToYear,
+         .centred = false},
+        {.screen = "frmPrgSyukujitu", .form = {10935, 8895},
+         .open = [yearEditor](Tour &t) {
+             yearEditor("cmdShowPrgTunen_1")(t);
+             Tour::click("frmPrgSyukujitu", "chkEditSyukujitu");
+         },
+         .leave = backToYear, .centred = false, .picture = "frmPrgSyukujitu-list"},
+        {.screen = "frmPrgHoliday", .form = {11850, 4875}, .open = yearEditor("cmdShowPrgTunen_2"), .leave = backToYear,
+         .centred = false},
+        {.screen = "frmShowSchedule", .form = {13620, 10665}, .open = [](Tour &t) { t.menuButton(3); }},
+        {.screen = "frmSetSetting", .form = {12135, 10260}, .open = [](Tour &t) { t.menuButton(4); }},
+        {.screen = "frmFileMake", .form = {10665, 2550}, .open = [](Tour &t) { t.menuButton(5); }, .centred = false},
+        {.screen = "frmShowError", .form = {7890, 4320},
+         .open = [](Tour &t) {
+             // A day of the calendar on a pattern without steps: the data check finds it.
+             Database(t.programFile(QStringLiteral("QVR-PC.dat")))
+                 .execute(QStringLiteral("INSERT OR REPLACE INTO tblYear (fldYear, fldMonth, fldDay, fldPattern) VALUES (2026, 5, 1, 7)"));
+             t.menuButton(5);
+             Tour::answerNext(mbrOk);
+             t.promptShows();
+             Tour::click("frmFileMake", "cmdStart");
+         },
+         .esc = true, .leave = [](Tour &) { Tour::back("frmFileMake"); }, .modal = true},
+        {.screen = "frmSetLanConnect", .form = {5430, 3330}, .open = [](Tour &t) { t.menuButton(10); }},
+        {.screen = "frmSetOption", .form = {7035, 3825},
+         .open = [](Tour &t) {
+             t.promptShows();
+             Tour::trigger(t.menu()->mnuSettingOption);
+         },
+         .esc = true, .modal = true},
+        {.screen = "frmSetPassword", .form = {6540, 6270},
+         .open = [](Tour &t) {
+             t.promptShows();
+             Tour::trigger(t.menu()->mnuSettingPassword);
+         },
+         .esc = true, .modal = true},
+        {.screen = "frmMaintenance", .form = {7065, 1560},
+         .open = [](Tour &t) {
+             gState().gfDebugMode = true;
+             Tour::answerNext(mbrYes);
+             t.promptShows();
+             QTest::mouseClick(t.menu()->findChild<QWidget *>(QStringLiteral("lblFileChange")), Qt::RightButton,
+                               Qt::ShiftModifier | Qt::ControlModifier);
+         },
+         .back = "cmdExit", .esc = true, .modal = true},
+        {.screen = "frmAbout", .form = {6240, 3270},
+         .open = [](Tour &t) {
+             t.promptShows();
+             Tour::trigger(t.menu()->mnuHelpVersion);
+         },
+         .back = "cmdOK", .esc = true, .modal = true},
+    };
+    return stops;
+}
+
+std::string stopName(const ::testing::TestParamInfo<Tour::ParamType> &info)
+{
+    const QSize size = std::get<2>(info.param);
+    const TourStop &stop = gTourStops()[std::get<0>(info.param)];
+    std::string name = stop.picture ? stop.picture : stop.screen;
+    std::replace(name.begin(), name.end(), '-', '_');
+    return name + '_' + std::get<1>(info.param).mid(1).toStdString() + '_' +
+           std::to_string(size.width()) + 'x' + std::to_string(size.height());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryScreen, Tour,
+                         ::testing::Combine(::testing::Range(0, int(gTourStops().size())),
+                                            ::testing::Values(QStringLiteral("/school"), QStringLiteral("/general")),
+                                            ::testing::Values(QSize(1280, 1024), QSize(1024, 768))),
+                         stopName);
+
+} // namespace

@@ -1,0 +1,392 @@
+// The unit-data view menu and its three views as the operator reaches them: the main menu's
+// hidden service item, the file chosen in the dialog, the views opened from the menu and left
+// again. The export is built here from the program's own new project: its image day table
+// computed from that project, the unit's area filled at its offsets, the project appended.
+#include "core/Cp932.h"
+#include "core/ProgramState.h"
+#include "core/mdlCodec.h"
+#include "link/IPAddressTextBox.h"
+#include "live/frmUtilDayStep.h"
+#include "live/frmUtilMenu.h"
+#include "live/frmUtilMoveUpDown.h"
+#include "live/frmUtilYear.h"
+#include "live/mdlYearDayTable.h"
+#include "schedule/mdlMonthCalendar.h"
+#include "platform/SpreadGrid.h"
+#include "shell/StartRoutine.h"
+#include "shell/frmMainMenu.h"
+#include "tests/shell/StartUpFixture.h"
+#include "tests/support/Bytes.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+namespace {
+
+const int kYear = QDate::currentDate().year();   // the span the annual view compares from
+
+class UtilMenuTest : public StartUpFixture {
+protected:
+    void SetUp() override
+    {
+        StartUpFixture::SetUp();
+        ASSERT_TRUE(gfnfStartProgram(environment(QStringLiteral("/school"))));
+        menu = frmMainMenu::loaded();
+        QTest::mouseClick(menu->findChild<QWidget *>(QStringLiteral("lblSecret")), Qt::RightButton,
+                          Qt::ShiftModifier | Qt::ControlModifier);
+        // The file's project: the program's new project with a weekday base.
+        QFile::copy(programFile(QStringLiteral("QVR-PC.dat")), programFile(QStringLiteral("source.dat")));
+        Database project(programFile(QStringLiteral("source.dat")));
+        for (int week = 2; week <= 6; ++week)
+            project.execute(QStringLiteral("INSERT OR REPLACE INTO tblBase (fldMonth, fldWeekNo, fldWeek, fldPattern) VALUES (?, 0, ?, 5)"),
+                            {3, week});
+        imageTable = QByteArray(1, char(gfnbToBcd(kYear - 2000))) + fnsMakeDayTable(project, kYear, kYear + 9, true, QDate(2024, 3, 5));
+        imageTable += QByteArray(kYearDayTableSize - imageTable.size(), char(0xFF));
+        project.close();
+        projectBytes = readWholeFile(programFile(QStringLiteral("source.dat")));
+        pcProject = readWholeFile(programFile(QStringLiteral("QVR-PC.dat")));
+    }
+    void TearDown() override
+    {
+        for (QWidget *w : std::initializer_list<QWidget *>{frmUtilDayStep::loaded(), frmUtilMoveUpDown::loaded(),
+                                                           frmUtilYear::loaded(), frmUtilMenu::loaded()})
+            delete w;
+        StartUpFixture::TearDown();
+    }
+
+    // The export: everything FF but the header, the image's day table, the unit's area and the
+    // appended project.
+    QByteArray exportFile(const char *type = "SCHL") const
+    {
+        QByteArray file(65536, char(0xFF));
+        put(file, 0, QByteArray("QVR-X740") + type + QByteArray(20, '\0'));
+        put(file, 32, Cp932::encode(QStringLiteral("テスト校　　　　　　")).leftJustified(20, ' '));
+        put(file, 52640, imageTable);
+        put(file, 59400, QByteArray("RGST") + bytes({1, 2, 0, 5}));
+        put(file, 59414, bytes({26, 0, 0x20, 0x24, 0x03, 0x05, 0x14, 0x07, 0x09}));
+        put(file, 59456, bytes({0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E, 0xFD}));
+        put(file, 59648, bytes({192, 168, 1, 10, 255, 255, 255, 0, 192, 168, 1, 1, 0xC0, 0xDA}));
+        put(file, 59662, bytes({17, 144, 2, 0x0A, 0x1B, 0x02, 0xFF, 3, 0, 2}));
+        // The stored day 2024/03/05, pattern 12, flags 2: a step at 12:00:00 and one at 23:55:00.
+        put(file, 59904, bytes({0x20, 0x24, 0x03, 0x05, 12, 2, 0x12, 0x00, 0x00, 1, 0, 1, 0x23, 0x55, 0x00, 2, 0, 1}));
+        put(file, 60294, bytes({0xFF}));
+        put(file, 60300 + 7, bytes({0x23, 0x00, 0x00, 0x24, 0x00, 0x00, 249}));
+        // Shifts: 繰上げ 15 on 2024/03/10 07:45:30, kind 0, kind 0x1F, 繰下げ 10 on the day at
+        // 12:00:00, a damaged record; a pause on 2024/03/07 at 15:00:00.
+        put(file, 60352, bytes({0x20, 0x24, 0x03, 0x10, 0x07, 0x45, 0x30, 0, 1, 15,
+                                0x20, 0x24, 0x03, 0x12, 0x08, 0x00, 0x00, 0, 0, 5,
+                                0x20, 0x24, 0x04, 0x01, 0x08, 0x00, 0x00, 0, 0x1F, 5,
+                                0x20, 0x24, 0x03, 0x05, 0x12, 0x00, 0x00, 0, 2, 10,
+                                0x20, 0x24, 0x3A, 0x05, 0x12, 0x00, 0x00, 0, 2, 10}));
+        if (!withShifts)
+            put(file, 60352, bytes({0xFF}));
+        put(file, 60452, bytes({0x20, 0x24, 0x03, 0x07, 0x15, 0x00, 0x00, 0}));
+        put(file, 60596, unitTable.isEmpty() ? imageTable : unitTable);
+        return file + projectBytes;
+    }
+    static void put(QByteArray &file, int offset, const QByteArray &b) { file.replace(offset, b.size(), b); }
+
+    QString writeExport(const QByteArray &bytes, const QString &name = QStringLiteral("stick/SCHEDULE.DAT")) const
+    {
+        return writeProgramFile(name, bytes);
+    }
+    // The service item with the file (empty: the dialog cancelled) and the answers queued.
+    frmUtilMenu *open(const QString &path, std::initializer_list<int> answers = {})
+    {
+        PromptSeam::queueAnswer(path);
+        for (int a : answers)
+            PromptSeam::queueAnswer(a);
+        menu->mnuUtilMenu->trigger();
+        return frmUtilMenu::loaded();
+    }
+    bool mainMenuShowing() const { return menu->isVisible() && menu->isEnabled(); }
+    bool netCopyExists() const { return QFile::exists(programFile(QStringLiteral("QVR-NET.dat"))); }
+    void refusedWith(const QByteArray &bytes, int message)
+    {
+        const bool school = gState().gfSchoolMode;
+        EXPECT_EQ(open(writeExport(bytes), {mbrOk}), nullptr);
+        EXPECT_EQ(PromptSeam::shown().back().number, message);
+        EXPECT_TRUE(mainMenuShowing());
+        EXPECT_EQ(gState().gfSchoolMode, school);
+        EXPECT_FALSE(netCopyExists());
+        EXPECT_EQ(QDir(programFolder.path()).entryList({QStringLiteral("*.tmp"), QStringLiteral("QVR-NET*")}, QDir::Files),
+                  QStringList());
+    }
+    static QString cell(SpreadGrid *grid, int col, int row) { return grid->GetText(col, row); }
+    static std::uint32_t back(SpreadGrid *grid, int col, int row)
+    {
+        grid->setCol(col);
+        grid->setRow(row);
+        return grid->BackColor();
+    }
+
+    frmMainMenu *menu = nullptr;
+    QByteArray imageTable;
+    QByteArray unitTable;
+    bool withShifts = true;
+    QByteArray projectBytes;
+    QByteArray pcProject;
+};
+
+TEST_F(UtilMenuTest, CancelledOrRefusedFilesShowNothing)
+{
+    EXPECT_EQ(open(QString()), nullptr);
+    EXPECT_TRUE(mainMenuShowing());
+    EXPECT_FALSE(netCopyExists());
+
+    QByteArray own = exportFile();
+    put(own, 59400, QByteArray(4, char(0xFF)));
+    refusedWith(own, 157);
+    refusedWith(exportFile().first(59000), 157);
+    refusedWith(pcProject, 68);   // a project file stored under that name
+    // A session copy left behind goes too, with the session's cached file information.
+    writeProgramFile(QStringLiteral("QVR-NET.dat"), QByteArray("an older copy"));
+    gState().gbFileInfo = QByteArray("cached");
+    refusedWith(exportFile().first(60000), 67);
+    EXPECT_TRUE(gState().gbFileInfo.isEmpty());
+    refusedWith(exportFile().first(65536), 67);
+    QByteArray badTime = exportFile();
+    put(badTime, 59416, bytes({0x20, 0x24, 0x13, 0x45}));
+    refusedWith(badTime, 67);
+    refusedWith(exportFile().first(65536) + QByteArray(4096, 'x'), 67);
+    QByteArray general = exportFile("DATA");
+    general.truncate(65536);
+    refusedWith(general, 67);   // the edition is given back
+}
+
+TEST_F(UtilMenuTest, ShowsTheFileAndGivesEverythingBack)
+{
+    const int startYear = gState().giStartYear;
+    frmUtilMenu *form = open(writeExport(exportFile("DATA"), QStringLiteral("stick/schedule.dat")));
+    ASSERT_NE(form, nullptr);
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("本体設定情報"));
+    EXPECT_FALSE(gState().gfSchoolMode);
+    EXPECT_EQ(form->lblScheduleType->text(), QStringLiteral("一般用"));
+    EXPECT_EQ(form->lblScheduleVersion->text(), QStringLiteral("1.20.05"));
+    EXPECT_EQ(form->lblDataNumber->text(), QStringLiteral("0x1A"));
+    EXPECT_EQ(form->lblDataStatus->text(), QStringLiteral("0x0"));
+    EXPECT_EQ(form->lblScheduleUpdate->text(), QStringLiteral("2024/03/05 14:07:09"));
+    EXPECT_EQ(form->lblScheduleToday->text(), QStringLiteral("2024/03/05"));
+    EXPECT_EQ(form->lblMacAddress[1]->text(), QStringLiteral("1A"));
+    EXPECT_EQ(form->txtMacAddress[1]->text(), QStringLiteral("5E"));
+    EXPECT_EQ(form->txtRtc->text(), QStringLiteral("-3"));
+    EXPECT_EQ(form->ucIpAddress->IpAddress4().toInt(), 10);
+    EXPECT_EQ(form->txtPortNo->text(), QStringLiteral("56000"));
+    EXPECT_EQ(form->cboSoundRate->currentText(), QStringLiteral("u-Law 16kHz"));
+    EXPECT_EQ(form->cboSoundVolume->currentText(), QStringLiteral("-15dB"));
+    EXPECT_EQ(form->cboKeyLockMode->currentText(), QStringLiteral("パスワード"));
+    EXPECT_EQ(form->txtPassword->text(), QStringLiteral("A1B2FF"));
+    EXPECT_EQ(form->cboRemoteMode->currentText(), QStringLiteral("蓄積"));
+    EXPECT_FALSE(form->chkRemoteFadeout->isVisible());
+    EXPECT_FALSE(form->cmdSelectFile->isVisible());
+    EXPECT_FALSE(form->lblFilePath->isVisible());
+    EXPECT_FALSE(form->fraMode[2]->isEnabled());
+    EXPECT_EQ(form->mbEditedFlg, 2);
+    EXPECT_EQ(readWholeFile(programFile(QStringLiteral("QVR-NET.dat"))), projectBytes);
+
+    QTest::keyClick(form, Qt::Key_Escape);
+    QTRY_VERIFY(frmUtilMenu::loaded() == nullptr);
+    QTRY_VERIFY(mainMenuShowing());
+    EXPECT_FALSE(netCopyExists());
+    EXPECT_TRUE(gState().gfSchoolMode);
+    EXPECT_EQ(gState().giStartYear, startYear);
+    EXPECT_EQ(readWholeFile(programFile(QStringLiteral("QVR-PC.dat"))), pcProject);
+}
+
+TEST_F(UtilMenuTest, AnUnknownTypeKeepsTheEditionAndDebugModeShowsThePath)
+{
+    gState().gfDebugMode = true;
+    const QString path = writeExport(exportFile("XXXX"));
+    frmUtilMenu *form = open(path);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->lblScheduleType->text(), QStringLiteral("？？？"));
+    EXPECT_TRUE(gState().gfSchoolMode);
+    EXPECT_TRUE(form->lblFilePath->isVisible());
+    EXPECT_EQ(form->lblFilePath->text(), path);
+}
+
+TEST_F(UtilMenuTest, DayViewShowsTheStoredDayAndItsShift)
+{
+    frmUtilMenu *form = open(writeExport(exportFile()));
+    ASSERT_NE(form, nullptr);
+    QTest::mouseClick(form->cmdMenu[0], Qt::LeftButton);
+    QPointer<frmUtilDayStep> view = frmUtilDayStep::loaded();
+    ASSERT_FALSE(view.isNull());
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_FALSE(form->isEnabled());
+    EXPECT_EQ(view->fraPattern->title(), QStringLiteral("２０２４年０３月０５日"));
+    EXPECT_EQ(view->lblPatternNo2->text(), QStringLiteral("12*"));
+    EXPECT_EQ(cell(view->sstBroadcast, 1, 1), QStringLiteral("12:00:00"));
+    EXPECT_TRUE(view->chkShowSchedule->isVisible());
+    EXPECT_FALSE(view->picUpDown->isVisible());
+    EXPECT_EQ(view->lblMoveMode[0]->text(), QStringLiteral("繰下げ"));
+    EXPECT_TRUE(view->lblMoveMode[1]->text().isEmpty());
+
+    QTest::mouseClick(view->chkShowSchedule, Qt::LeftButton, {}, QPoint(6, view->chkShowSchedule->height() / 2));
+    EXPECT_TRUE(view->picUpDown->isVisible());
+    EXPECT_EQ(cell(view->sstBroadcast, 1, 1), QStringLiteral("12:10:00"));
+    EXPECT_EQ(back(view->sstBroadcast, 1, 1), kLaterColour);
+    EXPECT_EQ(back(view->sstBroadcast, 3, 2), kDroppedColour);
+    EXPECT_EQ(cell(view->sstBgm, 1, 1), QStringLiteral("23:10:00"));
+    EXPECT_EQ(back(view->sstBgm, 1, 1), kLaterColour);
+    EXPECT_EQ(back(view->sstBgm, 2, 1), kDayViewBack);
+    QTest::mouseClick(view->chkShowSchedule, Qt::LeftButton, {}, QPoint(6, view->chkShowSchedule->height() / 2));
+    EXPECT_EQ(cell(view->sstBroadcast, 1, 1), QStringLiteral("12:00:00"));
+    EXPECT_EQ(back(view->sstBroadcast, 1, 1), kDayViewBack);
+
+    QTest::mouseClick(view->cmdBack, Qt::LeftButton);
+    QTRY_VERIFY(view.isNull());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(form->isEnabled());
+    EXPECT_FALSE(menu->isVisible());
+}
+
+TEST_F(UtilMenuTest, ADayWithoutEntriesOffersNoAppliedView)
+{
+    withShifts = false;   // the one pause is on another day
+    frmUtilMenu *form = open(writeExport(exportFile()));
+    ASSERT_NE(form, nullptr);
+    QTest::mouseClick(form->cmdMenu[0], Qt::LeftButton);
+    frmUtilDayStep *view = frmUtilDayStep::loaded();
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(view->chkShowSchedule->isVisible());
+    EXPECT_FALSE(view->picUpDown->isVisible());
+    EXPECT_EQ(cell(view->sstBroadcast, 1, 2), QStringLiteral("23:55:00"));
+}
+
+TEST_F(UtilMenuTest, ShiftViewListsTheTableAndMarksTheCalendar)
+{
+    frmUtilMenu *form = open(writeExport(exportFile()));
+    ASSERT_NE(form, nullptr);
+    QTest::mouseClick(form->cmdMenu[1], Qt::LeftButton);
+    QPointer<frmUtilMoveUpDown> view = frmUtilMoveUpDown::loaded();
+    ASSERT_FALSE(view.isNull());
+    SpreadGrid *shifts = view->sstUpDown[0];
+    EXPECT_EQ(cell(shifts, 1, 1) + " " + cell(shifts, 2, 1), QStringLiteral("2024/03/10 07:45:30"));
+    EXPECT_EQ(cell(shifts, 3, 1) + " " + cell(shifts, 4, 1), QStringLiteral("繰上げ 15"));
+    EXPECT_EQ(cell(shifts, 3, 2), QStringLiteral("0x0"));
+    EXPECT_EQ(cell(shifts, 3, 3), QStringLiteral("0x1F"));
+    EXPECT_TRUE(cell(shifts, 1, 5).isEmpty());   // the damaged record is left out
+    EXPECT_TRUE(shifts->ColHidden(5));
+    EXPECT_EQ(shifts->ActiveRow(), 1);
+    EXPECT_EQ(cell(view->sstUpDown[1], 2, 1), QStringLiteral("15:00:00"));
+
+    // March 2024: the 10th is a Sunday (no pattern, no star); the 5th (today, flags 2) and
+    // its shift and pause: starred; the 12th's kind-0 entry: not starred.
+    EXPECT_EQ(view->lblMonth->text(), QStringLiteral("２０２４年　３月"));
+    EXPECT_EQ(view->calendar().shownMonth(), QStringLiteral("2024/03/"));
+    EXPECT_EQ(fniCalendarPattern(view->calendar().cells(), 5), 5);
+    EXPECT_EQ(cell(view->sstMonth, 3, 4), QStringLiteral("*  5"));
+    EXPECT_EQ(cell(view->sstMonth, 3, 6), QStringLiteral("5"));
+    EXPECT_EQ(view->calendar().cells().msDayText[5], QStringLiteral(" 繰下げ"));
+
+    // Selecting an entry of another month shows that month.
+    shifts->setRow(3);
+    shifts->setCol(1);
+    shifts->setAction(SpreadGrid::ActionActiveCell);
+    emit shifts->MouseUp(Qt::LeftButton);
+    EXPECT_EQ(view->calendar().shownMonth(), QStringLiteral("2024/04/"));
+
+    QTest::keyClick(view, Qt::Key_Escape);
+    QTRY_VERIFY(view.isNull());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(netCopyExists());
+}
+
+TEST_F(UtilMenuTest, WithoutShiftsTheCalendarWaitsForAnEntry)
+{
+    withShifts = false;
+    frmUtilMenu *form = open(writeExport(exportFile()));
+    ASSERT_NE(form, nullptr);
+    QTest::mouseClick(form->cmdMenu[1], Qt::LeftButton);
+    frmUtilMoveUpDown *view = frmUtilMoveUpDown::loaded();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(cell(view->sstUpDown[0], 1, 1).isEmpty());
+    EXPECT_TRUE(view->calendar().shownMonth().isEmpty());
+    EXPECT_TRUE(view->sstUpDown[0]->isEnabled());
+
+    view->tabMode->setCurrentIndex(1);   // the pause tab
+    EXPECT_EQ(view->calendar().shownMonth(), QStringLiteral("2024/03/"));
+    EXPECT_TRUE(view->sstUpDown[1]->isEnabled());
+    EXPECT_FALSE(view->sstUpDown[0]->isEnabled());
+    EXPECT_EQ(cell(view->sstMonth, 5, 4), QStringLiteral("*  5"));   // Thursday the 7th
+    EXPECT_EQ(view->calendar().cells().msDayText[7], QStringLiteral(" 休止"));
+}
+
+TEST_F(UtilMenuTest, AnnualViewMergesTheUnitsDaysEveryTimeAlike)
+{
+    unitTable = imageTable;
+    const QDate differs(kYear + 1, 5, 1);
+    unitTable[QDate(kYear, 1, 1).daysTo(differs) + 1] = char(7);
+    const auto unitIp = gState().gbUnitIp;
+    const int startYear = gState().giStartYear;
+    frmUtilMenu *form = open(writeExport(exportFile()));
+    ASSERT_NE(form, nullptr);
+    for (int round = 0; round < 2; ++round) {
+        QTest::mouseClick(form->cmdMenu[2], Qt::LeftButton);
+        QPointer<frmUtilYear> view = frmUtilYear::loaded();
+        ASSERT_FALSE(view.isNull());
+        EXPECT_TRUE(view->isEnabled());
+        EXPECT_EQ(view->cmdToday->text(), QStringLiteral("今日　2024/3/5"));
+        for (QWidget *hidden : {static_cast<QWidget *>(view->cmdPrint), static_cast<QWidget *>(view->cmdHelp),
+                                static_cast<QWidget *>(view->cmdAllDelete), static_cast<QWidget *>(view->fraPrgTunen)})
+            EXPECT_FALSE(hidden->isVisible()) << hidden->objectName().toStdString();
+        EXPECT_EQ(view->lblColorSample[0]->text(), QStringLiteral("週間スケジュール"));
+        EXPECT_EQ(view->screen().UnitShiftText.size(), kYearMarkDataSize);
+        // The unit's day shows as a special day: its month in the first grid.
+        view->cboYear->setCurrentIndex(1);
+        emit view->cboYear->activated(1);
+        view->cboMonth->setCurrentIndex(4);
+        emit view->cboMonth->activated(4);
+        const int col = differs.dayOfWeek() % 7 + 1;
+        const int row = gfniWeekRow(1, col, col);
+        EXPECT_EQ(view->sstMonth[0]->GetText(col, row).trimmed(), QStringLiteral("7"));
+        EXPECT_EQ(back(view->sstMonth[0], col, row), std::uint32_t(dcSpecialDay));
+        QTest::keyClick(view, Qt::Key_Escape);
+        QTRY_VERIFY(view.isNull());
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_TRUE(netCopyExists());
+        Database copy(programFile(QStringLiteral("QVR-NET.dat")), Database::Mode::ReadOnly);
+        EXPECT_EQ(copy.scalar(QStringLiteral("SELECT COUNT(*) FROM tblYear")).toInt(), 1);
+        EXPECT_EQ(copy.scalar(QStringLiteral("SELECT fldPattern || '|' || fldComment FROM tblYear WHERE fldYear = ? AND "
+                                             "fldMonth = 5 AND fldDay = 1"),
+                              {differs.year()})
+                      .toString(),
+                  QStringLiteral("7|"));
+    }
+    QTest::mouseClick(form->cmdBack, Qt::LeftButton);
+    QTRY_VERIFY(mainMenuShowing());
+    EXPECT_FALSE(netCopyExists());
+    EXPECT_EQ(gState().gbUnitIp, unitIp);
+    EXPECT_EQ(gState().giStartYear, startYear);
+    EXPECT_TRUE(gState().gfSchoolMode);
+}
+
+TEST_F(UtilMenuTest, AViewWithoutTheFilesDatabaseGivesTheMenuBack)
+{
+    frmUtilMenu *form = open(writeExport(exportFile()));
+    ASSERT_NE(form, nullptr);
+    QFile::remove(programFile(QStringLiteral("QVR-NET.dat")));
+    for (int i : {1, 2}) {
+        PromptSeam::queueAnswer(mbrOk);
+        QTest::mouseClick(form->cmdMenu[i], Qt::LeftButton);
+        EXPECT_EQ(PromptSeam::shown().back().number, 67);
+        QTRY_VERIFY(frmUtilMoveUpDown::loaded() == nullptr && frmUtilYear::loaded() == nullptr);
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_TRUE(form->isEnabled());
+    }
+    EXPECT_NE(frmMainMenu::loaded(), nullptr);   // the program goes on
+}
+
+} // namespace

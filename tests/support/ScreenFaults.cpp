@@ -1,0 +1,75 @@
+#include "tests/support/ScreenFaults.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabBar>
+#include <QWidget>
+#include <algorithm>
+
+namespace {
+
+// Parts of a compound control (a grid's cells, a spin box's editor) belong to the control.
+bool insideCompound(const QWidget *w, const QWidget *screen)
+{
+    for (const QWidget *p = w->parentWidget(); p && p != screen; p = p->parentWidget())
+        if (qobject_cast<const QAbstractScrollArea *>(p) || qobject_cast<const QAbstractSpinBox *>(p) ||
+            qobject_cast<const QComboBox *>(p) || qobject_cast<const QTabBar *>(p))
+            return true;
+    return w->objectName().startsWith(QLatin1String("qt_"));
+}
+
+// The one-line text a control shows, or empty.
+QString shownText(const QWidget *w)
+{
+    if (const auto *button = qobject_cast<const QAbstractButton *>(w))
+        return button->text();
+    if (const auto *label = qobject_cast<const QLabel *>(w); label && !label->wordWrap() && label->pixmap().isNull())
+        return label->text();
+    return {};
+}
+
+// The room a control's text needs: a push button its text within its frame (the style's
+// least width of a button is no need of the text), any other control its size hint.
+QSize textNeed(const QWidget *w, const QString &text)
+{
+    if (qobject_cast<const QPushButton *>(w)) {
+        const QFontMetrics metrics = w->fontMetrics();
+        QString shown = text;
+        shown.remove(QLatin1Char('&'));
+        return {metrics.horizontalAdvance(shown) + 6, metrics.height()};
+    }
+    const QSize hint = w->sizeHint();
+    return {hint.width(), std::min(hint.height(), w->fontMetrics().height())};
+}
+
+} // namespace
+
+QStringList screenFaults(QWidget *screen)
+{
+    QStringList faults;
+    for (QWidget *w : screen->findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(screen) || w->isWindow() || insideCompound(w, screen))
+            continue;
+        const QString name = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+        // Content larger than what holds it (a page in its view) scrolls there by design.
+        const QSize room = w->parentWidget()->size();
+        const bool scrolled = w->width() > room.width() || w->height() > room.height();
+        if (!scrolled && !w->parentWidget()->rect().contains(w->geometry()))
+            faults << QStringLiteral("%1 sticks out of %2").arg(name, w->parentWidget()->objectName());
+        const QString text = shownText(w);
+        const QSize need = textNeed(w, text);
+        // A line's leading may be a pixel or two short: only a text that loses glyphs counts.
+        if (!text.isEmpty() && (need.width() > w->width() || need.height() > w->height() + 2))
+            faults << QStringLiteral("%1: its text \"%2\" is cut (%3×%4 of %5×%6 pixels)")
+                          .arg(name, text)
+                          .arg(w->width())
+                          .arg(w->height())
+                          .arg(need.width())
+                          .arg(need.height());
+    }
+    return faults;
+}

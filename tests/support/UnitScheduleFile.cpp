@@ -1,0 +1,23 @@
+#include "tests/support/UnitScheduleFile.h"
+
+#include "platform/Database.h"
+#include "tests/support/ProgramFolderTest.h"
+
+#include <QTemporaryDir>
+
+QByteArray unitScheduleFile(const QByteArray &type, quint8 major, quint8 stamp)
+{
+    QByteArray file = QByteArray("QVR-X740") + type + QByteArray(1, char(major)) + QByteArray("\x02\x00\x00", 3);
+    file = file.leftJustified(64, '\0');
+    file[45 - 21] = char(stamp);
+    for (int i = 64; i < 65536; ++i)
+        file.append(char((i * 7 + stamp) % 251));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("project.dat"));
+    {
+        Database db(path, Database::Mode::Create);
+        db.execute(QStringLiteral("CREATE TABLE tblSetting (id INTEGER, value TEXT)"));
+        db.execute(QStringLiteral("INSERT INTO tblSetting VALUES (?, ?)"), {101, QStringLiteral("2026")});
+    }
+    return file + readWholeFile(path);
+}
