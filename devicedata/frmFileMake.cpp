@@ -18,6 +18,7 @@
 #include "core/mdlLocalSetting.h"
 #include "core/mdlMsg.h"
 #include "core/mdlSub.h"
+#include "devicedata/FileMakeUnitPart.h"
 #include "devicedata/SoundOptions.h"
 #include "devicedata/frmShowError.h"
 #include "devicedata/mdlFileMake.h"
@@ -26,6 +27,7 @@
 #include "devicedata/mdlSoundGrid.h"
 #include "devicedata/mdlTargetDrive.h"
 #include "platform/Database.h"
+#include "platform/DriveTable.h"
 #include "platform/SpreadGrid.h"
 #include "platform/StdDialogs.h"
 #include "platform/SystemBeep.h"
@@ -63,6 +65,7 @@ constexpr int kMsgSoundFileGone = 122;
 constexpr int kMsgInvalidName = 62;
 constexpr int kMsgRecordTimeOver = 145;
 constexpr int kMsgMade = 160;
+constexpr int kMsgWriteToUnit = 156;
 
 constexpr int kNameBytes = 15;
 constexpr int kChimeColumns = 11;
@@ -110,6 +113,28 @@ frmFileMake::frmFileMake(const FileMakeProject &project)
     schedule->addWidget(chkSchedule, 0, 1, 1, 2);
     schedule->addWidget(lblSchedule[0], 1, 1);
     schedule->addWidget(txtScheduleName, 1, 2);
+
+    fraScheduleInfo = named(new QGroupBox(QStringLiteral("本体スケジュール"), this), QStringLiteral("fraScheduleInfo"));
+    auto *unitSchedule = new QGridLayout(fraScheduleInfo);
+    const std::array<QString, 4> infoTexts{QStringLiteral("スケジュール名"), QStringLiteral("種別"),
+                                           QStringLiteral("ﾊﾞｰｼﾞｮﾝ"), QStringLiteral("更新日時")};
+    const std::array<QString, 4> infoNames{QStringLiteral("lblScheduleFile"), QStringLiteral("lblScheduleType"),
+                                           QStringLiteral("lblScheduleVersion"), QStringLiteral("lblScheduleUpdate")};
+    std::array<QLabel *, 4> infoValues{};
+    for (int i = 0; i < 4; ++i) {
+        infoValues[i] = named(new QLabel(fraScheduleInfo), infoNames[i]);
+        unitSchedule->addWidget(new QLabel(infoTexts[i], fraScheduleInfo), i, 0);
+        unitSchedule->addWidget(infoValues[i], i, 1);
+    }
+    lblScheduleFile = infoValues[0];
+    lblScheduleType = infoValues[1];
+    lblScheduleVersion = infoValues[2];
+    lblScheduleUpdate = infoValues[3];
+    lblWarning = named(new QLabel(QStringLiteral("※スケジュールを書き込んだ場合、本日スケジュールの変更、繰上げ・繰下げ、休止設定は消去されます。"),
+                                  this),
+                       QStringLiteral("lblWarning"));
+    lblWarning->setWordWrap(true);
+    chkNetLog = named(new QCheckBox(QStringLiteral("通信ログ表示"), this), QStringLiteral("chkNetLog"));
 
     fraSaveDir = named(new QGroupBox(QStringLiteral("作成先選択"), this), QStringLiteral("fraSaveDir"));
     lblSaveDir[0] = named(new QLabel(QStringLiteral("作成先ドライブ"), fraSaveDir), QStringLiteral("lblSaveDir_0"));
@@ -226,10 +251,14 @@ frmFileMake::frmFileMake(const FileMakeProject &project)
     cmdHelp = button(this, QStringLiteral("cmdHelp"), QStringLiteral("ヘルプ"), QString());
     cmdHelp->hide();   // this program has no help
 
-    auto *left = new QVBoxLayout;
+    mLeftColumn = new QVBoxLayout;
+    QVBoxLayout *left = mLeftColumn;
     left->addWidget(fraSchedule);
     left->addWidget(fraSaveDir);
+    left->addWidget(fraScheduleInfo);
+    left->addWidget(lblWarning);
     left->addStretch();
+    left->addWidget(chkNetLog);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(cmdHelp);
@@ -269,12 +298,40 @@ frmFileMake::frmFileMake(const FileMakeProject &project)
     }
 }
 
-frmFileMake *frmFileMake::openFromMenu(const FileMakeProject &project)
+frmFileMake *frmFileMake::openFromMenu(const FileMakeProject &project, int makeMode, const UnitPartFactory &unitPart)
 {
     frmFileMake *form = load(project);
+    form->miMakeMode = makeMode == mkUnit && unitPart ? mkUnit : mkDrive;
+    if (form->miMakeMode == mkUnit)
+        form->mUnitPart = unitPart(*form);
     showChildWindow(form);
     form->Form_Load();
     return form;
+}
+
+frmFileMake::~frmFileMake() = default;
+
+void frmFileMake::setUnitToolbar(QWidget *bar) { mLeftColumn->insertWidget(0, bar); }
+
+bool frmFileMake::fnfPlaying() const { return mmcWave->mode() == WavePlayer::ModePlaying; }
+
+// What the two modes show differently.
+void frmFileMake::sbApplyMode()
+{
+    const bool unit = miMakeMode == mkUnit;
+    setWindowTitle(unit ? QStringLiteral("装置用データ書込") : QStringLiteral("装置用データ作成"));
+    fraMakeTarget->setTitle(unit ? QStringLiteral("書込対象") : QStringLiteral("作成対象"));
+    cmdStart->setText(unit ? QStringLiteral("書込") : QStringLiteral("作成"));
+    cmdStart->setToolTip(unit ? QStringLiteral("装置用データを本体に書き込みます。") : QStringLiteral("装置用データを作成します。"));
+    lblWarning->setVisible(unit);
+    fraScheduleInfo->setVisible(unit);
+    fraSaveDir->setVisible(!unit);
+    chkNetLog->setVisible(false);   // the session shows it in debug mode
+    const QString shown = unit ? QStringLiteral("本体表示") : QStringLiteral("装置表示");
+    sstSource[0]->SetText(3, 0, shown);
+    sstSource[1]->SetText(2, 0, shown);
+    sstSource[0]->setColHiddenAt(4, !unit);
+    sstSource[1]->setColHiddenAt(3, !unit);
 }
 
 void frmFileMake::Form_Load()
@@ -286,10 +343,15 @@ void frmFileMake::Form_Load()
     if (!name.isEmpty())
         txtScheduleName->setText(name);
 
-    if (!gfnfGetOption(targetOption(), msTargetFolder))
-        gsbErrorReport(QString(), true);
-    sbFillGrids();
-    gsbFillDriveCombo(*cboDrive, msTargetFolder);
+    sbShapeGrids();
+    sbApplyMode();
+    if (miMakeMode == mkDrive) {
+        if (!gfnfGetOption(targetOption(), msTargetFolder))
+            gsbErrorReport(QString(), true);
+        Database project(programFile("QVR-PC.dat"));
+        sbFillSoundNames(project);
+        gsbFillDriveCombo(*cboDrive, msTargetFolder);
+    }
 
     const bool debug = gState().gfDebugMode;
     for (QWidget *debugOnly : std::initializer_list<QWidget *>{lblFileName, lblRecTime, lblSoundDelTag, lblMsgLength, lblMsgPlay})
@@ -306,43 +368,52 @@ void frmFileMake::Form_Load()
     chkSchedule_Click();
     tabSource->setCurrentIndex(0);
     tabSource_Click();
+
+    if (mUnitPart) {
+        sbEnableControls(false, false);
+        mUnitPart->openSession();
+    }
 }
 
-void frmFileMake::sbFillGrids()
+// Row r of the chime grid holds self-made chime r + 15, row r of the message grid message r.
+void frmFileMake::sbShapeGrids()
 {
     SpreadGrid &chimes = *sstSource[0];
     SpreadGrid &messages = *sstSource[1];
     chimes.setMaxCols(kChimeColumns);
     messages.setMaxCols(kMessageColumns);
-    // The chime grid is filled with every chime, one row per channel, then keeps the self-made
-    // ones: row r holds chime r + 15.
-    chimes.setMaxRows(kAllChimes);
+    chimes.setMaxRows(kSelfMadeChimes);
     messages.setMaxRows(kMessages);
-    {
-        Database project(programFile("QVR-PC.dat"));
-        int activeRow = 1;
-        int topRow = 1;
-        gsbSaveSoundGrid(chimes, activeRow, topRow);
-        gsbFillChimeGrid(project, &chimes, 0, 1);
-        chimes.setRow(1);
-        for (int i = 0; i < kSelfMadeChimes; ++i)
-            chimes.setAction(SpreadGrid::ActionDeleteRow);
-        chimes.setMaxRows(kSelfMadeChimes);
-        gsbRestoreSoundGrid(chimes, qBound(1, activeRow, kSelfMadeChimes), qBound(1, topRow, kSelfMadeChimes));
-        gsbFillMessageGrid(project, &messages, 0, 1);
-    }
     gsbDrawSoundCell(chimes, *ilsSound, SoundGridCol::ChimeFileName, SoundGridCol::ChimeDuration + 1);
     gsbDrawSoundCell(messages, *ilsSound, SoundGridCol::MessageFileName, SoundGridCol::MessageDuration + 1);
-    chimes.SetText(3, 0, QStringLiteral("装置表示"));
-    messages.SetText(2, 0, QStringLiteral("装置表示"));
-    chimes.setColHiddenAt(4, true);
-    messages.setColHiddenAt(3, true);
     // Where each sound came from and its raw figures serve the developer only.
     const bool debug = gState().gfDebugMode;
     for (int col = 7; col <= kChimeColumns; ++col)
         chimes.setColHiddenAt(col, !debug);
     for (int col = 6; col <= kMessageColumns; ++col)
         messages.setColHiddenAt(col, !debug);
+}
+
+void frmFileMake::sbFillSoundNames(Database &schedule)
+{
+    SpreadGrid &chimes = *sstSource[0];
+    SpreadGrid &messages = *sstSource[1];
+    // The chime grid is filled with every chime, one row per channel, for the while 15 rows
+    // stand above the self-made ones; the assignments move down with them and back.
+    int activeRow = 1;
+    int topRow = 1;
+    gsbSaveSoundGrid(chimes, activeRow, topRow);
+    chimes.setMaxRows(kAllChimes);
+    chimes.setRow(1);
+    for (int i = 0; i < kSelfMadeChimes; ++i)
+        chimes.setAction(SpreadGrid::ActionInsertRow);
+    gsbFillChimeGrid(schedule, &chimes, 0, 1);
+    chimes.setRow(1);
+    for (int i = 0; i < kSelfMadeChimes; ++i)
+        chimes.setAction(SpreadGrid::ActionDeleteRow);
+    chimes.setMaxRows(kSelfMadeChimes);
+    gsbRestoreSoundGrid(chimes, qBound(1, activeRow, kSelfMadeChimes), qBound(1, topRow, kSelfMadeChimes));
+    gsbFillMessageGrid(schedule, &messages, 0, 1);
 }
 
 void frmFileMake::chkSchedule_Click()
@@ -392,6 +463,8 @@ void frmFileMake::sbEnableControls(bool fEnable, bool fPlaying)
     cmdPlay->setEnabled(fEnable && mfSoundSetTag);
     cmdSoundSet->setEnabled(fEnable && mfSoundSetTag);
     cmdSoundDel->setEnabled(fEnable && mfSoundDelTag);
+    if (mUnitPart)
+        mUnitPart->enableControls(fEnable, fPlaying);
     if (fEnable) {
         chkSchedule_Click();
         // The grid of the hidden tab stays off until its tab is shown.
@@ -636,10 +709,19 @@ void frmFileMake::sbMake()
         gfniShowMsg(kMsgRecordTimeOver);
         throw InternalCancel();
     }
-    if (!fnfDecideTargetFolder())
+    const bool unit = miMakeMode == mkUnit;
+    if (unit) {
+        if (gfniShowMsg(kMsgWriteToUnit) != mbrYes)
+            throw InternalCancel();
+        msTargetFolder = mUnitPart->makeBuildFolder();
+        if (msTargetFolder.isEmpty())
+            throw InternalCancel();
+    } else if (!fnfDecideTargetFolder()) {
         throw InternalCancel();
-    const QString root = gfnsDriveComboRoot(*cboDrive);
-    const bool removable = cboDrive->currentData().toInt() == DriveComboKind::Removable;
+    }
+    const auto folderDrive = DriveTable::driveOf(msTargetFolder);
+    const QString root = unit ? (folderDrive ? folderDrive->root : msTargetFolder) : gfnsDriveComboRoot(*cboDrive);
+    const bool removable = !unit && cboDrive->currentData().toInt() == DriveComboKind::Removable;
 
     frmDlgProgress *progress = frmDlgProgress::load();
     progress->setWindowTitle(QStringLiteral("装置用データの作成"));
@@ -682,6 +764,11 @@ void frmFileMake::sbMake()
     }
     frmDlgProgress::unload();
 
+    if (unit) {
+        if (!mUnitPart->startWrite())
+            throw InternalCancel();
+        return;
+    }
     if (!gfnfSetOption(targetOption(), msTargetFolder))
         gsbErrorReport(QString(), true);
     gfniShowMsg(removable ? kMsgMadeRemovable : kMsgMade);
@@ -700,6 +787,11 @@ void frmFileMake::cmdStart_Click()
         return;
     frmDlgProgress::unload();
     QFile::remove(programFile("Temp.dat"));
+    if (mUnitPart)
+        mUnitPart->dropBuildFolder();
+    // Without its link the unit-write screen stays locked until the session closes it.
+    if (mUnitPart && !mUnitPart->linkUp())
+        return;
     setEnabled(true);
     sbEnableControls(true, false);
     gsbSetFocusSafe(txtScheduleName->isEnabled() ? static_cast<QWidget *>(txtScheduleName) : chkSchedule);
@@ -734,6 +826,9 @@ void frmFileMake::closeEvent(QCloseEvent *event)
 {
     if (mmcWave->mode() != WavePlayer::ModeNotOpen)
         sbClosePlayer();
+    frmDlgProgress::unload();
+    if (mUnitPart)
+        mUnitPart->closeSession();
     QWidget::closeEvent(event);
 }
 

@@ -3,6 +3,9 @@
 // project and the sound files of the assigned chimes and messages, in "QVR-X740" at the root of
 // a removable drive or in a folder the operator picks on another drive. Opened from the main
 // menu as a child window of the main window; the menu returns when it closes.
+//
+// In the unit-write mode ("装置用データ書込") the same files are built in a private folder and
+// written into the unit over a link session; that side is the screen's FileMakeUnitPart.
 
 #include "core/SingleInstance.h"
 #include "devicedata/ListViewSort.h"
@@ -11,6 +14,7 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -21,9 +25,12 @@ class QPushButton;
 class QTabWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QVBoxLayout;
 class SoundIcon;
 class SpreadGrid;
 class WavePlayer;
+class Database;
+class FileMakeUnitPart;
 
 enum MakeModeCode : int { mkDrive = 0, mkUnit = 1 };
 
@@ -38,10 +45,28 @@ struct FileMakeProject {
 class frmFileMake : public QWidget, public SingleInstance<frmFileMake> {
     Q_OBJECT
 public:
-    // Loads the screen in the drive mode and shows it as a child window of the main window.
-    static frmFileMake *openFromMenu(const FileMakeProject &project);
+    // Makes the link side of the unit-write mode for a screen.
+    using UnitPartFactory = std::function<std::unique_ptr<FileMakeUnitPart>(frmFileMake &)>;
+    // Loads the screen in a mode and shows it as a child window of the main window; the
+    // unit-write mode needs its link side.
+    static frmFileMake *openFromMenu(const FileMakeProject &project, int makeMode = mkDrive,
+                                     const UnitPartFactory &unitPart = {});
+    ~frmFileMake() override;
 
     int MakeMode() const { return miMakeMode; }
+    FileMakeUnitPart *unitPart() const { return mUnitPart.get(); }
+
+    // Locks the controls, or frees them; fPlaying locks everything but the player's stop.
+    void sbEnableControls(bool fEnable, bool fPlaying);
+    // The assignment count of a grid and the total recording time.
+    void sbUpdateSelectCount(int grid);
+    // Channel numbers, repeats, names and usage colours of a schedule database into both
+    // grids; what the operator assigned stays on its channel.
+    void sbFillSoundNames(Database &schedule);
+    // Whether a WAV file is playing.
+    bool fnfPlaying() const;
+    // Places the unit-write mode's toolbar above the schedule frame.
+    void setUnitToolbar(QWidget *bar);
     // The warning list's answer: true when the operator went back.
     bool gfFlagCancel = false;
     // The folder that receives the device files, ending in the separator.
@@ -52,6 +77,13 @@ public:
     QLabel *imgSchedule;
     std::array<QLabel *, 1> lblSchedule{};
     QLineEdit *txtScheduleName;
+    QGroupBox *fraScheduleInfo;                // the unit's schedule (unit-write mode)
+    QLabel *lblScheduleFile;
+    QLabel *lblScheduleType;
+    QLabel *lblScheduleVersion;
+    QLabel *lblScheduleUpdate;
+    QLabel *lblWarning;
+    QCheckBox *chkNetLog;
     QGroupBox *fraSaveDir;
     std::array<QLabel *, 1> lblSaveDir{};
     QComboBox *cboDrive;
@@ -111,11 +143,10 @@ protected:
 private:
     friend class SingleInstance<frmFileMake>;
     explicit frmFileMake(const FileMakeProject &project);
-    void sbEnableControls(bool fEnable, bool fPlaying);
+    void sbApplyMode();
     void sbClosePlayer();
     void sbReportPlayerFailure();
-    void sbFillGrids();
-    void sbUpdateSelectCount(int grid);
+    void sbShapeGrids();
     void sbSelectionSync(int grid);
     void sbSetSoundFolder(const QString &folder);
     void sbRefreshFileList();
@@ -133,4 +164,6 @@ private:
     std::array<int, 2> mlTopRow{1, 1};
     ListViewSort mFileSort;
     FileMakeProject mProject;
+    std::unique_ptr<FileMakeUnitPart> mUnitPart;
+    QVBoxLayout *mLeftColumn = nullptr;
 };

@@ -60,6 +60,9 @@ frmPrgBase::frmPrgBase()
     fraSaturday = named(new QGroupBox(QStringLiteral("土曜日登録"), this), "fraSaturday", Twips::toPixels(5400, 120, 3615, 1080));
     sstSaturday = namedGrid(fraSaturday, "sstSaturday", Twips::toPixels(90, 300, 3435, 690));
     setUpCalendarGrid(*sstSaturday, 1, 5, 34);
+    // The print dialog's table-form jobs print these grids.
+    for (SpreadGrid *grid : {sstMonth, sstWeek, sstSaturday})
+        frmSetPrinter::registerGrid(grid->objectName(), grid);
     sstSaturday->SetText(0, 1, QStringLiteral("土曜日"));
     for (int n = 1; n <= 5; ++n)
         sstSaturday->SetText(n, 0, QString::fromUtf8(kNth[n - 1]));

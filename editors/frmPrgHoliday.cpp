@@ -32,6 +32,7 @@ frmPrgHoliday::frmPrgHoliday() : CalendarEditor(QStringLiteral("frmPrgHoliday"),
     setFormSize(this, 11850, 4875);
     picHoliday = named(new QWidget(this), "picHoliday", Twips::toPixels(105, 105, 11640, 3885));
     sstHoliday = named(new SpreadGrid(picHoliday), "sstHoliday", picHoliday->rect());
+    frmSetPrinter::registerGrid(sstHoliday->objectName(), sstHoliday); // for the table-form job
     setUpCalendarGrid(*sstHoliday, kDayNumberRow, kDays, 23);
     for (int month = 1; month <= kMonths; ++month)
         sstHoliday->SetText(0, month, QStringLiteral("%1月").arg(month, 2));

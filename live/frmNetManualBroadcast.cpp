@@ -120,11 +120,14 @@ void frmNetManualBroadcast::buildControls()
                        QStringLiteral("終了チャイム"), QStringLiteral("開始CHM"), QStringLiteral("MSG"),
                        QStringLiteral("MSG回数"), QStringLiteral("終了CHM")});
     sstSetting->setGeometry(10, 24, 580, 302);
-    const int widths[] = {36, 160, 250, 160, 50, 50, 50, 50};
+    // The ten presets and the four visible columns fit without scrolling.
+    const int widths[] = {36, 150, 230, 150, 50, 50, 50, 50};
     for (int col = 1; col <= 8; ++col)
         sstSetting->setColWidth(col, widths[col - 1]);
-    for (int row = 1; row <= kManualPresets; ++row)
+    for (int row = 1; row <= kManualPresets; ++row) {
         sstSetting->SetText(1, row, QString::number(row));
+        sstSetting->setRowHeight(row, 26);
+    }
     sstSetting->setToolTip(QStringLiteral("放送するパターンを選択してください。"));
 
     chkSetting = named(new QPushButton(QStringLiteral("放送パターンの設定"), this), "chkSetting", {10, 350, 180, 40});

@@ -21,6 +21,8 @@
 #include <functional>
 
 class QAbstractScrollArea;
+class QPainter;
+class QPrinter;
 
 // Makes the mouse wheel scroll a scroll area one line per notch, whatever the desktop's
 // wheel setting: the screens' long lists step through their rows one at a time.
@@ -153,6 +155,25 @@ public:
 
     QString Tag() const { return m_tag; }
     void setTag(const QString &tag) { m_tag = tag; }
+
+    // The table-form print of the whole sheet (every row and column, filled or not) with its
+    // row and column headers, border and grid lines, in black on white.
+    struct PrintSettings {
+        QString abortMessage; // kept with the job; no box asks it
+        QString jobName;      // the document's name on the printer
+        // Texts laid out by codes: "/l", "/c", "/r" put what follows at the left, centre or
+        // right, "/n" starts a new line; in the footer "/p" is the page number, "/pc" the count.
+        QString header;
+        QString footer;
+        int orientation = 1;  // 1 portrait, 2 landscape
+        int marginTop = 0, marginBottom = 0, marginLeft = 0, marginRight = 0; // twips
+    };
+    // Prints onto the printer through `painter` over as many pages as the sheet needs: a
+    // painter not yet active begins the document, an active one goes on with a new page.
+    // `pageStarted` hears of each page before it is drawn and may throw to stop the print (the
+    // caller then abandons the document). False when the printer refused the document.
+    bool PrintSheet(QPainter &painter, QPrinter &printer, const PrintSettings &settings,
+                    const std::function<void(int page, int pageCount)> &pageStarted = {}) const;
 
     static QColor toQColor(std::uint32_t bgr);
     static std::uint32_t fromQColor(const QColor &colour);

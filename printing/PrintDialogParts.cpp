@@ -9,8 +9,8 @@
 #include "platform/Printers.h"
 #include "printing/PrintJob.h"
 #include "printing/PrintOptions.h"
-#include "printing/PrintPaper.h"
 #include "printing/PrintTarget.h"
+#include "printing/mdlPaperSize.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -87,12 +87,12 @@ void PrintDialogParts::loadPrintOption(PrintJob &job)
 
 void PrintDialogParts::setPaperSize(PrintJob &job, int iPaperSize)
 {
-    const std::optional<PaperSize> paper = gfnPaperOfCode(iPaperSize);
+    const PaperSize *paper = gfnKnownPaper(iPaperSize);
     if (!paper) {
         job.miPaperSize = kUserPaperSize;
         return;
     }
-    lblPaperSize->setText(paper->label);
+    lblPaperSize->setText(QString::fromUtf8(paper->label));
     job.miPaperWidth = gfniMmToTwips(paper->width);
     job.miPaperHeight = gfniMmToTwips(paper->height);
 }

@@ -7,14 +7,15 @@
 #include "platform/Twips.h"
 #include "printing/PrintDialogParts.h"
 #include "printing/PrintJob.h"
-#include "printing/PrintPaper.h"
 #include "printing/PrintTarget.h"
 #include "printing/frmPrintPreview.h"
 #include "printing/mdlApi.h"
+#include "printing/mdlPaperSize.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QPointer>
@@ -68,9 +69,14 @@ void gsbRunPrint(PrintRunHost &host)
     // drew nothing or failed, abandoned so no blank sheet comes out).
     const auto finish = [&](bool keep) {
         job.moPrintTarget = nullptr;
-        if (printer && !keep && target && target->isActive())
+        job.moPrinter = nullptr;
+        const bool abandon = printer && !keep && target && target->isActive();
+        if (abandon)
             printer->abort();
         target.reset();
+        // A printer into a file has written part of the document already: none is left.
+        if (abandon && !printer->outputFileName().isEmpty())
+            QFile::remove(printer->outputFileName());
     };
     try {
         parts.readBoxes(job);
@@ -90,7 +96,8 @@ void gsbRunPrint(PrintRunHost &host)
             target = std::make_unique<PrintTarget>(&page);
         } else {
             printer = Printers::open(parts.cboPrinter->currentText());
-            printer->setPageSize(gfnPageSizeOfCode(job.miPaperSize, job.miPaperWidth, job.miPaperHeight));
+            printer->setPageSize(gfnPaperSheet(job.miPaperSize, gfniRoundEven(job.miPaperWidth / 56.7),
+                                               gfniRoundEven(job.miPaperHeight / 56.7)));
             // The offsets as the paper leaves them, before the orientation turns the page.
             const int offX = gfniPrinterOffsetX(*printer);
             const int offY = gfniPrinterOffsetY(*printer);
@@ -105,6 +112,7 @@ void gsbRunPrint(PrintRunHost &host)
             job.miMarginRight += offX;
             job.miMarginBottom += offY;
             target = std::make_unique<PrintTarget>(printer.get(), [p = printer.get()] { return p->newPage(); });
+            job.moPrinter = printer.get();
         }
         target->setLineWidth(job.miLineWidth);
         job.moPrintTarget = target.get();
@@ -130,7 +138,7 @@ void gsbRunPrint(PrintRunHost &host)
         gsbErrorReport(QString(), true);
         return;
     }
-    finish(result);
+    finish(result || host.keepsDeclinedDocument());
     if (job.mfPreview) {
         if (!result) {
             if (preview)

@@ -24,6 +24,9 @@ public:
     virtual bool runLayout() = 0;
     // Locks (false) or unlocks (true) the dialog around a run.
     virtual void enableDialog(bool fEnable) = 0;
+    // Whether a printed document comes out although the layout declined the job (the run
+    // still counts as declined).
+    virtual bool keepsDeclinedDocument() const { return false; }
 };
 
 // Runs the host's job once, on the printer or (job.mfPreview) into the preview window.

@@ -161,5 +161,8 @@ void PrintTarget::takePendingPage()
         m_failed = true;
 }
 
+double PrintTarget::scaleWidth() const { return m_device->width() * twipsPerPixelX(); }
+double PrintTarget::scaleHeight() const { return m_device->height() * twipsPerPixelY(); }
+
 double PrintTarget::twipsPerPixelX() const { return kTwipsPerInch / m_device->logicalDpiX(); }
 double PrintTarget::twipsPerPixelY() const { return kTwipsPerInch / m_device->logicalDpiY(); }

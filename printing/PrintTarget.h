@@ -70,6 +70,9 @@ public:
     int pagesBegun() const { return m_pagesBegun; }
     void end();
 
+    // The width and height of what the device draws on (a printer's printable area), in twips.
+    double scaleWidth() const;
+    double scaleHeight() const;
     // Twips per device pixel in each direction.
     double twipsPerPixelX() const;
     double twipsPerPixelY() const;

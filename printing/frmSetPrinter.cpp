@@ -16,6 +16,8 @@
 #include "platform/StdDialogs.h"
 #include "platform/SystemBeep.h"
 #include "printing/PrintTarget.h"
+#include "platform/SpreadGrid.h"
+#include "printing/frmSelDayPattern.h"
 #include "printing/mdlPrintBaseList.h"
 #include "printing/mdlPrintDeviceSettings.h"
 #include "printing/mdlPrintHolidayList.h"
@@ -24,6 +26,7 @@
 #include "printing/mdlPrintPattern.h"
 #include "printing/mdlPrintScheduleForm.h"
 #include "printing/mdlPrintSpecialDayList.h"
+#include "printing/mdlPrintTestPage.h"
 #include "schedule/mdlMonthCalendar.h"
 
 #include <QApplication>
@@ -31,6 +34,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDateTime>
+#include <QFile>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -38,11 +42,19 @@
 #include <QMouseEvent>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <map>
 
 namespace {
 std::function<QString()> fileNameSource;
+
+std::map<QString, QPointer<SpreadGrid>> &registeredGrids()
+{
+    static std::map<QString, QPointer<SpreadGrid>> grids;
+    return grids;
+}
 
 const QString kPortrait = QStringLiteral("縦方向");
 const QString kLandscape = QStringLiteral("横方向");
@@ -74,6 +86,8 @@ int pickerNumber(const QComboBox *picker)
 } // namespace
 
 void frmSetPrinter::setFileNameSource(std::function<QString()> source) { fileNameSource = std::move(source); }
+
+void frmSetPrinter::registerGrid(const QString &name, SpreadGrid *grid) { registeredGrids()[name] = grid; }
 
 frmSetPrinter::frmSetPrinter(int printMode, QWidget *parent)
     : QDialog(parent), giPatternNo(gState().print.giPatternNo)
@@ -133,6 +147,10 @@ frmSetPrinter::frmSetPrinter(int printMode, QWidget *parent)
         optObject[i] = named(new QRadioButton(fraObject), QStringLiteral("optObject_%1").arg(i), {10, 22 + i * 36, 240, 34});
 
     cmdPreview = named(new QPushButton(QStringLiteral("ﾌﾟﾚﾋﾞｭｰ"), this), QStringLiteral("cmdPreview"), {10, 340, 90, 30});
+    const char *testCaptions[2] = {"ﾃｽﾄ印刷（縦）", "ﾃｽﾄ印刷（横）"};
+    for (int i = 0; i < 2; ++i)
+        cmdTest[i] = named(new QPushButton(QString::fromUtf8(testCaptions[i]), this), QStringLiteral("cmdTest_%1").arg(i),
+                           {10 + i * 120, 420, 115, 36});
     lblPrint = named(new QLabel(this), QStringLiteral("lblPrint"), {10, 390, 300, 20});
     lblPrint->hide();
     cmdPrint = named(new QPushButton(QStringLiteral("印刷"), this), QStringLiteral("cmdPrint"), {330, 420, 100, 36});
@@ -146,6 +164,7 @@ frmSetPrinter::frmSetPrinter(int printMode, QWidget *parent)
     gsbBindKeyFilter(txtDayPattern, KeyFilterKind::DigitOnly);
     txtDayPattern->installEventFilter(this); // after the digit filter, so it sees the comma first
     optObject[0]->installEventFilter(this);
+    cmdPrint->installEventFilter(this);
     gsbBindSelectAllOnFocus(txtDayPattern);
 
     connectGuarded(cboPrinter, &QComboBox::currentIndexChanged, this, [this](int index) { cboPrinter_Click(index); });
@@ -161,6 +180,9 @@ frmSetPrinter::frmSetPrinter(int printMode, QWidget *parent)
     connectGuarded(cmdBack, &QPushButton::clicked, this, &frmSetPrinter::cmdBack_Click);
     connectGuarded(cmdSave, &QPushButton::clicked, this, &frmSetPrinter::cmdSave_Click);
     connectGuarded(cmdProperty, &QPushButton::clicked, this, &frmSetPrinter::cmdProperty_Click);
+    connectGuarded(cmdDayPattern, &QPushButton::clicked, this, &frmSetPrinter::cmdDayPattern_Click);
+    for (int i = 0; i < 2; ++i)
+        connectGuarded(cmdTest[i], &QPushButton::clicked, this, [this, i] { cmdTest_Click(i); });
 
     Form_Load();
 }
@@ -174,7 +196,7 @@ void frmSetPrinter::Form_Load()
     // The printers, the one chosen last in this run selected, else the current one.
     miDefaultPrinter = parts.fillPrinterList();
     const bool debug = gState().gfDebugMode;
-    for (QWidget *control : std::initializer_list<QWidget *>{cmdProperty, cmdPreview, chkMargin, cmdSave})
+    for (QWidget *control : std::initializer_list<QWidget *>{cmdProperty, cmdPreview, chkMargin, cmdSave, cmdTest[0], cmdTest[1]})
         control->setVisible(debug);
 
     sbLoadPrintOption();
@@ -301,10 +323,10 @@ bool frmSetPrinter::eventFilter(QObject *watched, QEvent *event)
         txtDayPattern_Change();
         return true;
     }
-    if (event->type() == QEvent::MouseButtonRelease && watched == optObject[0]) {
+    if (event->type() == QEvent::MouseButtonRelease && (watched == optObject[0] || watched == cmdPrint)) {
         const auto *release = static_cast<QMouseEvent *>(event);
         if (release->button() == Qt::RightButton && release->modifiers() == (Qt::ShiftModifier | Qt::ControlModifier))
-            gsbRunGuarded([&] { optObject_MouseUp(); });
+            gsbRunGuarded([&] { watched == cmdPrint ? cmdPrint_MouseUp() : optObject_MouseUp(); });
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -358,6 +380,52 @@ void frmSetPrinter::optObject_MouseUp()
         job.giPrintMode = pmAnnualSchedule;
         optObject[0]->setText(kCalendarTarget);
     }
+}
+
+void frmSetPrinter::cmdPrint_MouseUp()
+{
+    // The hidden table-form print of the base and holiday editors' grids.
+    if (cboPrinter->currentText().isEmpty()) {
+        gfniShowMsg(117);
+        return;
+    }
+    if (job.giPrintMode != pmMonthlyBase && job.giPrintMode != pmHoliday && job.giPrintMode != pmWeeklyBase)
+        return;
+    const QString question = job.msPrintTitle.chopped(2) + QStringLiteral("を表形式で印刷しますか？");
+    if (frmMsgBox::ShowModeless(question, mbiQuestion, mbbYesNo, mbdSecond) != mbrYes)
+        return;
+    job.giPrintMode += 100;
+    startJob(false);
+}
+
+void frmSetPrinter::cmdTest_Click(int index)
+{
+    if (cboPrinter->currentText().isEmpty()) {
+        gfniShowMsg(117);
+        return;
+    }
+    const QPointer<frmSetPrinter> alive(this);
+    const int printMode = job.giPrintMode;
+    const QString orientation = lblOrientation->text();
+    job.giPrintMode = pmTestPage;
+    setOrientation(index == 1);
+    startJob(false);
+    if (!alive)
+        return;
+    job.giPrintMode = printMode;
+    lblOrientation->setText(orientation);
+}
+
+void frmSetPrinter::cmdDayPattern_Click()
+{
+    std::array<bool, 100> flags{};
+    sbSetPatternFlags(txtDayPattern->text(), flags);
+    frmSelDayPattern list(projectPath(), this);
+    const QString chosen = list.mfnsGetSelPattern(flags);
+    if (chosen == QStringLiteral("Cancel"))
+        return;
+    txtDayPattern->setText(chosen);
+    txtDayPattern_Change();
 }
 
 void frmSetPrinter::txtDayPattern_Change() { optMode[1]->setChecked(true); }
@@ -425,7 +493,7 @@ void frmSetPrinter::sbEnableControls(bool fEnable)
     else
         QApplication::setOverrideCursor(Qt::BusyCursor);
     for (QWidget *control : std::initializer_list<QWidget *>{
-             cmdPrint, cmdPreview, cmdProperty, cboPrinter, cmdSave, chkMargin, txtMargin[0],
+             cmdPrint, cmdPreview, cmdTest[0], cmdTest[1], cmdProperty, cboPrinter, cmdSave, chkMargin, txtMargin[0],
              txtMargin[1], txtMargin[2], txtMargin[3], updMargin[0], updMargin[1], updMargin[2], updMargin[3],
              txtWidthLine, updWidthLine, fraObject, fraRange, fraMargin, fraPrinter, fraPaper})
         control->setEnabled(fEnable);
@@ -469,7 +537,7 @@ std::optional<frmSetPrinter::MonthRange> frmSetPrinter::printRange()
 bool frmSetPrinter::runLayout()
 {
     // The layouts read the opening screen's database, opened for the run of the layout only.
-    const QString path = databasePath.isEmpty() ? gState().gsAppPath + QStringLiteral("/QVR-PC.dat") : databasePath;
+    const QString path = projectPath();
     const auto withProject = [&path](const auto &layout) {
         Database project;
         gsbOpenDatabase(project, path);
@@ -499,6 +567,17 @@ bool frmSetPrinter::runLayout()
         return withProject([this](Database &project) { return fnfPrintOnePatternPage(job, project, giPatternNo); });
     case pmErrorInfo:
         return false;
+    case pmTestPage:
+        return withProject([this](Database &project) {
+            return fnfPrintTestPage(job, project, *job.moPrinter,
+                                    {txtMargin[0]->text(), txtMargin[2]->text(), txtMargin[1]->text(), txtMargin[3]->text(),
+                                     txtWidthLine->text()},
+                                    landscape());
+        });
+    case pmGridMonthlyBase:
+    case pmGridHoliday:
+    case pmGridWeeklyBase:
+        return printGridJob();
     case pmMonthlyBase:
         return withProject([this](Database &project) { return fnfPrintMonthlyBase(job, project); });
     case pmWeeklyBase:
@@ -513,7 +592,10 @@ bool frmSetPrinter::runLayout()
         const std::optional<MonthRange> range = printRange();
         if (!range)
             return false;
-        const auto [firstYear, lastYear, firstMonth, lastMonth] = *range;
+        // Plain copies rather than a structured binding: the lambdas below capture them, and
+        // clang 14 (the fuzz build) refuses to capture bindings.
+        const int firstYear = range->firstYear, lastYear = range->lastYear;
+        const int firstMonth = range->firstMonth, lastMonth = range->lastMonth;
         const auto monthCalendar = [&](std::uint32_t filter) {
             return withProject([&](Database &project) {
                 return fnfPrintMonthCalendar(job, project, firstYear, lastYear, firstMonth, lastMonth, filter);
@@ -540,6 +622,68 @@ bool frmSetPrinter::runLayout()
     }
     default:
         gsbErrorReport(QStringLiteral("印刷モードエラー"), true);
+        return false;
+    }
+}
+
+QString frmSetPrinter::projectPath() const
+{
+    return databasePath.isEmpty() ? gState().gsAppPath + QStringLiteral("/QVR-PC.dat") : databasePath;
+}
+
+bool frmSetPrinter::printGridJob()
+{
+    const auto grid = [](const char *name) { return registeredGrids()[QString::fromUtf8(name)].data(); };
+    switch (job.giPrintMode) {
+    case pmGridMonthlyBase:
+        return fnfPrintGridTable(grid("sstMonth"), 1);
+    case pmGridHoliday:
+        return fnfPrintGridTable(grid("sstHoliday"), 2);
+    default: {
+        // The weekly grid, then the Saturdays under their own title; both must print, and the
+        // job's title is the one it started with afterwards.
+        const QString title = job.msPrintTitle;
+        const auto restore = qScopeGuard([&] { job.msPrintTitle = title; });
+        const bool week = fnfPrintGridTable(grid("sstWeek"), 1);
+        job.msPrintTitle = QStringLiteral("土曜日登録");
+        const bool saturday = fnfPrintGridTable(grid("sstSaturday"), 1);
+        return week && saturday;
+    }
+    }
+}
+
+bool frmSetPrinter::fnfPrintGridTable(SpreadGrid *grid, int orientation)
+{
+    try {
+        if (!grid)
+            throw QvrError(ErrNo::WrongArguments, QStringLiteral("the grid to print is not open"));
+        SpreadGrid::PrintSettings settings;
+        settings.abortMessage = QStringLiteral("印刷を中止しますか?");
+        settings.jobName = QStringLiteral("QVR-X740ﾃﾞｰﾀ入力ｿﾌﾄ");
+        settings.header = QStringLiteral("/l") + job.msPrintTitle + QStringLiteral(" /rファイル名：")
+                          + gfnsLeftB(fileNameSource ? fileNameSource() : QString(), 60) + QStringLiteral(" /n/r印刷日時　")
+                          + QDateTime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd HH:mm"));
+        settings.orientation = orientation;
+        // Each page its own number and the count.
+        settings.footer = QStringLiteral("/c/p") + QChar(0xFF0F) + QStringLiteral("/pc");
+        settings.marginTop = job.miMarginTop;
+        settings.marginBottom = job.miMarginBottom;
+        settings.marginLeft = job.miMarginLeft;
+        settings.marginRight = job.miMarginRight;
+        if (!grid->PrintSheet(job.moPrintTarget->painter(), *job.moPrinter, settings,
+                              [this](int page, int count) { sbShowPrintProgress(page, count); }))
+            throw QvrError(ErrNo::PrinterInfoUnavailable, QStringLiteral("the printer refused the grid"));
+        return true;
+    } catch (const QvrError &error) {
+        if (error.number() == ErrNo::InternalCancel)
+            throw;
+        if (error.number() == ErrNo::PrinterInfoUnavailable)
+            gfniShowMsg(118);
+        else
+            gsbErrorReport(QString(), false);
+        return false;
+    } catch (const std::exception &) {
+        gsbErrorReport(QString(), false);
         return false;
     }
 }

@@ -27,6 +27,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
+class SpreadGrid;
 
 // Job codes of the print dialog.
 enum PrintModeCode : int {
@@ -43,7 +44,11 @@ enum PrintModeCode : int {
     pmDeviceSettings = 12,
     pmErrorInfo = 13,
     pmWeeklyBase = 14,
+    pmTestPage = 100,
+    pmGridMonthlyBase = 107, // table-form prints of the editors' grids: the job + 100
+    pmGridHoliday = 109,
     pmReducedCalendar = 110, // job 10 with the reduced calendar as its first target
+    pmGridWeeklyBase = 114,
 };
 
 class frmSetPrinter : public QDialog, public SingleInstance<frmSetPrinter>, public PrintRunHost {
@@ -56,6 +61,9 @@ public:
 
     // Where the page header takes the open project's name from (the main menu registers it).
     static void setFileNameSource(std::function<QString()> source);
+    // The editors' grids that the table-form jobs print, by name ("sstMonth", "sstWeek",
+    // "sstSaturday", "sstHoliday"); a grid drops out when it is deleted.
+    static void registerGrid(const QString &name, SpreadGrid *grid);
 
     PrintJob job;
     PrintDialogParts parts;
@@ -69,6 +77,9 @@ public:
     bool &mfPrintStop = parts.mfStopRequest;
 
     void sbPrint();
+    // Prints a grid in table form on the run's printer, orientation 1 portrait or 2 landscape;
+    // false after an error, which it reports itself. Only the operator's stop passes through.
+    bool fnfPrintGridTable(SpreadGrid *grid, int orientation);
     int fniPrintHeader();
     void sbShowPrintProgress(int iPage, int iPageCount);
     void sbEnableControls(bool fEnable);
@@ -104,6 +115,7 @@ public:
     QPushButton *cmdPrint;
     QPushButton *cmdBack;
     QPushButton *cmdPreview;
+    std::array<QPushButton *, 2> cmdTest{};   // portrait, landscape
     QLabel *lblPrint;
 
     QDialog *printDialog() override { return this; }
@@ -112,6 +124,8 @@ public:
     bool landscapeJob() const override { return landscape(); }
     bool runLayout() override;
     void enableDialog(bool fEnable) override { sbEnableControls(fEnable); }
+    // The test page comes out also when its chime list was declined.
+    bool keepsDeclinedDocument() const override { return job.giPrintMode == pmTestPage; }
 
 public slots:
     void done(int result) override;
@@ -131,6 +145,8 @@ private slots:
     void cmdBack_Click();
     void cmdSave_Click();
     void cmdProperty_Click();
+    void cmdTest_Click(int index);
+    void cmdDayPattern_Click();
 
 private:
     bool fnfPrintChecks();
@@ -141,6 +157,9 @@ private:
     // The calendar jobs' range; none after telling the operator the current year has no data.
     std::optional<MonthRange> printRange();
     void optObject_MouseUp();
+    void cmdPrint_MouseUp();
+    bool printGridJob();
+    QString projectPath() const;
     void sbMonthRule(int side);
     void setOrientation(bool landscape);
     bool landscape() const;

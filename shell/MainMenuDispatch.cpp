@@ -10,6 +10,8 @@
 #include "live/frmNetDayStep.h"
 #include "live/frmNetManualBroadcast.h"
 #include "live/frmUtilMenu.h"
+#include "session/FileMakeUnitLink.h"
+#include "session/frmNetReceive.h"
 #include "session/frmSetLanConnect.h"
 #include "shell/frmMainMenu.h"
 
@@ -45,9 +47,20 @@ void openUtilMenu()
     frmUtilMenu::openFromMenu(host);
 }
 
+// The data-read screen opens a read schedule file as the project through the menu.
+void openNetReceive()
+{
+    NetReceiveProject project;
+    if (QPointer<frmMainMenu> menu = frmMainMenu::loaded()) {
+        project.msFullFileName = [menu] { return menu ? menu->msFullFileName() : QString(); };
+        project.msbLoadFile = [menu](const QString &path) { return menu && menu->msbLoadFile(path); };
+    }
+    frmNetReceive::openFromMenu(project);
+}
+
 // The device-data screen names the schedule on the menu, which the next save writes into the
 // project file's header.
-void openFileMake()
+FileMakeProject menuProject()
 {
     FileMakeProject project;
     if (frmMainMenu *menu = frmMainMenu::loaded()) {
@@ -60,8 +73,12 @@ void openFileMake()
                 menu->projectFiles().setScheduleName(name);
         };
     }
-    frmFileMake::openFromMenu(project);
+    return project;
 }
+
+void openFileMake() { frmFileMake::openFromMenu(menuProject()); }
+
+void openFileWrite() { frmFileMake::openFromMenu(menuProject(), mkUnit, &FileMakeUnitLink::create); }
 }
 
 // Entries without an opener belong to screens of the schedule editors, the device data, the
@@ -80,8 +97,8 @@ const std::vector<MenuScreen> &gMenuScreens()
         {11, QStringLiteral("frmNetManualBroadcast"), QStringLiteral("手動放送を行います。"), openManualBroadcast},
         {12, QStringLiteral("frmNetDayStep"), QStringLiteral("本日のスケジュールを確認、修正します。"), openTodaySchedule},
         {13, QStringLiteral("frmNetMoveUpDown"), QStringLiteral("放送時刻の繰上げ・繰下げ、放送休止を設定します。"), nullptr},
-        {14, QStringLiteral("frmFileMake"), QStringLiteral("QVR-X740にスケジュール、音声ファイルの書き込みを行います。"), nullptr},
-        {15, QStringLiteral("frmNetReceive"), QStringLiteral("QVR-X740からスケジュール、音源、リモート放送の履歴を読み込みます。"), nullptr},
+        {14, QStringLiteral("frmFileMake"), QStringLiteral("QVR-X740にスケジュール、音声ファイルの書き込みを行います。"), openFileWrite},
+        {15, QStringLiteral("frmNetReceive"), QStringLiteral("QVR-X740からスケジュール、音源、リモート放送の履歴を読み込みます。"), openNetReceive},
         {16, QStringLiteral("frmNetDayStep"), QStringLiteral("本日スケジュールを確認します。"), openScheduleCheck},
         {17, QStringLiteral("frmNetYear"), QStringLiteral("年間スケジュールを変更します。"), nullptr},
         {MenuService::FirmwareUpdate, QStringLiteral("frmUtilFirmUp"), QString(), openFirmwareUpdate},

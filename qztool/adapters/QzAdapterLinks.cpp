@@ -4,6 +4,7 @@
 #include "core/QvrError.h"
 #include "core/SafeFileWrite.h"
 #include "platform/Database.h"
+#include "qztool/adapters/frmMonitorQZ.h"
 #include "qztool/adapters/frmSettingNew.h"
 #include "qztool/adapters/mdlRegFile.h"
 #include "qztool/shell/QzProgramState.h"
@@ -11,6 +12,7 @@
 #include "qztool/shell/frmMain.h"
 #include "qztool/shell/frmNetLog.h"
 #include "qztool/shell/frmSetOption.h"
+#include "qztool/shell/mdlQzWindow.h"
 
 #include <QDir>
 #include <QFile>
@@ -96,4 +98,45 @@ void gsbInstallQzLinks()
     links.regData.readRemoteData = readRemoteData;
     links.showSetOption = [] { frmSetOption::Show(); };
     links.showSettingNew = [] { frmSettingNew::openFromMenu(); };
+
+    QzMonitorLink &monitor = links.monitor;
+    monitor.loaded = [] {
+        const frmMonitorQZ *window = frmMonitorQZ::loaded();
+        return window && window->formLoaded();
+    };
+    monitor.visible = [] {
+        const frmMonitorQZ *window = frmMonitorQZ::loaded();
+        return window && window->isVisible();
+    };
+    monitor.loadHidden = [] { frmMonitorQZ::loadHidden(); };
+    monitor.show = [] {
+        if (frmMonitorQZ *window = frmMonitorQZ::loadHidden())
+            gfnlBringToFront(window);
+    };
+    monitor.unload = [] { frmMonitorQZ::unloadMonitor(); };
+    monitor.setEnabled = [](bool enabled) {
+        if (frmMonitorQZ *window = frmMonitorQZ::loaded())
+            window->setEnabled(enabled);
+    };
+    monitor.runWatchdog = [](bool on) {
+        if (frmMonitorQZ *window = frmMonitorQZ::loaded())
+            window->runWatchdog(on);
+    };
+    // The monitor's members load it first, as every caller expects it there.
+    monitor.msbAddEventLog = [](const QString &text, int category, bool alarm, bool popup, bool list, bool logs) {
+        if (frmMonitorQZ *window = frmMonitorQZ::loadHidden())
+            window->msbAddEventLog(text, category, alarm, popup, list, logs);
+    };
+    monitor.msbReadSetting = [](bool readStatus) {
+        if (frmMonitorQZ *window = frmMonitorQZ::loadHidden())
+            window->msbReadSetting(readStatus);
+    };
+    monitor.msbEventErrRetry = [](const QString &text, bool popup) {
+        if (frmMonitorQZ *window = frmMonitorQZ::loadHidden())
+            window->msbEventErrRetry(text, popup);
+    };
+    monitor.rebindIfPortChanged = [](quint16 port) {
+        if (frmMonitorQZ *window = frmMonitorQZ::loaded())
+            window->rebindIfPortChanged(port);
+    };
 }

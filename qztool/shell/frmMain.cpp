@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QCryptographicHash>
+#include <QContextMenuEvent>
 #include <QCursor>
 #include <QDir>
 #include <QFile>
@@ -318,6 +319,19 @@ void frmMain::showIcon(int image)
 {
     if (mfTrayShown)
         gsbTrayIcon(*trayIcon, tioModify, imgIcon[image]);
+    else
+        setWindowIcon(imgIcon[image]); // no notification area: the shown window carries the state
+}
+
+void frmMain::contextMenuEvent(QContextMenuEvent *event)
+{
+    // Without a notification area the window's right click stands for the icon's.
+    if (mfTrayShown) {
+        QWidget::contextMenuEvent(event);
+        return;
+    }
+    event->accept();
+    trayIcon_MouseEvent(kRightButtonDown);
 }
 
 void frmMain::setLamp(QLabel *lamp, const QColor &colour)

@@ -53,6 +53,8 @@ public:
     void msbEnablePopupMenu(bool fEnabled);
     void msbIconChange(int iIconIdx, bool fRestart);
     void msbRestartTimer(bool fEnable, int lInterval);
+    // The monitor's watchdog lamp of the debug frame.
+    void setKeepAliveLamp(const QColor &colour) { setLamp(lblKeepAlive, colour); }
 
     // Events of the link control of a session this window opened.
     QWidget *sessionForm() override { return this; }
@@ -93,6 +95,7 @@ signals:
     void ended();
 
 protected:
+    void contextMenuEvent(QContextMenuEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private slots:

@@ -39,11 +39,9 @@ constexpr int SpanRowHeight = 28;
 QGroupBox *frame(const QString &caption, QWidget *parent, const char *name, const QRect &place, bool bold)
 {
     auto *box = named(new QGroupBox(caption, parent), name, place);
-    if (bold) {
-        QFont font = box->font();
-        font.setBold(true);
-        box->setFont(font);
-    }
+    // Only the caption is bold, not the fields inside.
+    if (bold)
+        box->setStyleSheet(QStringLiteral("QGroupBox#%1 { font-weight: bold; }").arg(QLatin1String(name)));
     return box;
 }
 
@@ -100,21 +98,19 @@ frmSetOption::frmSetOption()
     setWindowTitle(QStringLiteral("オプション設定"));
     buildControls();
 
-    connect(chkUseNetwork, &QCheckBox::clicked, this, [this] { gsbRunGuarded([this] { chkUseNetwork_Click(); }); });
-    connect(chkNetworkPort, &QCheckBox::clicked, this, [this] { gsbRunGuarded([this] { chkNetworkPort_Click(); }); });
-    connect(chkUseMonitor, &QCheckBox::clicked, this, [this] { gsbRunGuarded([this] { chkUseMonitor_Click(); }); });
-    connect(chkMonitorPort, &QCheckBox::clicked, this, [this] { gsbRunGuarded([this] { chkMonitorPort_Click(); }); });
+    connectGuarded(chkUseNetwork, &QCheckBox::clicked, this, &frmSetOption::chkUseNetwork_Click);
+    connectGuarded(chkNetworkPort, &QCheckBox::clicked, this, &frmSetOption::chkNetworkPort_Click);
+    connectGuarded(chkUseMonitor, &QCheckBox::clicked, this, &frmSetOption::chkUseMonitor_Click);
+    connectGuarded(chkMonitorPort, &QCheckBox::clicked, this, &frmSetOption::chkMonitorPort_Click);
     for (QLineEdit *box : {txtNetworkPort, txtMonitorPort}) {
         box->installEventFilter(this);
-        connect(box, &QLineEdit::textChanged, this, [this, box] { gsbRunGuarded([&] { txtPort_Change(box); }); });
+        connectGuarded(box, &QLineEdit::textChanged, this, [this, box] { txtPort_Change(box); });
     }
-    connect(txtRetrySpan, &QLineEdit::textChanged, this,
-            [this] { gsbRunGuarded([this] { txtSpan_Change(txtRetrySpan, 1, 60); }); });
-    connect(txtMonitorSpan, &QLineEdit::textChanged, this,
-            [this] { gsbRunGuarded([this] { txtSpan_Change(txtMonitorSpan, 1, 255); }); });
-    connect(cmdConnect, &QPushButton::clicked, this, [this] { gsbRunGuarded([this] { cmdConnect_Click(); }); });
-    connect(cmdEntry, &QPushButton::clicked, this, [this] { gsbRunGuarded([this] { cmdEntry_Click(); }); });
-    connect(cmdBack, &QPushButton::clicked, this, [this] { gsbRunGuarded([this] { cmdBack_Click(); }); });
+    connectGuarded(txtRetrySpan, &QLineEdit::textChanged, this, [this] { txtSpan_Change(txtRetrySpan, 1, 60); });
+    connectGuarded(txtMonitorSpan, &QLineEdit::textChanged, this, [this] { txtSpan_Change(txtMonitorSpan, 1, 255); });
+    connectGuarded(cmdConnect, &QPushButton::clicked, this, &frmSetOption::cmdConnect_Click);
+    connectGuarded(cmdEntry, &QPushButton::clicked, this, &frmSetOption::cmdEntry_Click);
+    connectGuarded(cmdBack, &QPushButton::clicked, this, &frmSetOption::cmdBack_Click);
 }
 
 frmSetOption::~frmSetOption() = default;
@@ -127,7 +123,7 @@ void frmSetOption::buildControls()
     chkUseNetwork->setToolTip(QStringLiteral("ネットワークを使用してQVR-X740に接続する際にチェックを入れてください。"));
     fraUnit = frame(QStringLiteral("接続先QVR-X740通信設定"), fraNetwork, "fraUnit", {16, 50, 372, 90}, false);
     lblIpAddress = label(QStringLiteral("IPアドレス"), fraUnit, {12, 26, 76, 20});
-    ucIpAddress = named(new IPAddressTextBox(fraUnit), "ucIpAddress", {90, 22, 160, 24});
+    ucIpAddress = named(new IPAddressTextBox(fraUnit), "ucIpAddress", {90, 22, 200, 24});
     lblNetworkPort = label(QStringLiteral("ポート"), fraUnit, {12, 58, 76, 20});
     txtNetworkPort = named(new QLineEdit(fraUnit), "txtNetworkPort", {90, 54, 60, 24});
     txtNetworkPort->setMaxLength(5);
@@ -223,10 +219,9 @@ void frmSetOption::Form_Load()
             button->move(button->x(), button->y() - SpanRowHeight);
         setFixedSize(width(), height() - SpanRowHeight);
     }
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.center() - rect().center());
-    }
+    // Centred on the screen: the tool has no main window to centre in.
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
 
     std::uint8_t storedMonitor = 0;
     if (!gfnfGetNetworkSetting(storedMonitor)) {

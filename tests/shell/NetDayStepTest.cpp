@@ -180,11 +180,14 @@ TEST_F(NetDayStepTest, SendingAsksByTheDaysFlagsAndSendsNothingOnNo)
     click(screen->cmdSend);
     EXPECT_EQ(boxesShown().back().number, 51);
     editFirstStepChime(QStringLiteral("2"));
+    const auto keepAlives = sent(LanCommand::cmdConnKeep).size();
     PromptSeam::queueAnswer(mbrNo);
     click(screen->cmdSend);
     EXPECT_EQ(boxesShown().back().number, 47);
     EXPECT_EQ(boxesShown().back().text, QStringLiteral("本体のスケジュールを編集内容で更新します。"));
-    QTest::qWait(50);
+    // A later keep-alive reaching the unit shows the click wrote nothing before it (frames keep
+    // their order on the link).
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sent(LanCommand::cmdConnKeep).size() > keepAlives; }, 5000));
     EXPECT_TRUE(sent(LanCommand::cmdTodaySendRq).isEmpty());
 
     sendDay(47);
@@ -238,10 +241,13 @@ TEST_F(NetDayStepTest, ReloadAsksBeforeDroppingEdits)
     openDay();
     editFirstStepChime(QStringLiteral("2"));
     const int requests = sent(LanCommand::cmdTodayRecvRq).size();
+    const auto keepAlives = sent(LanCommand::cmdConnKeep).size();
     PromptSeam::queueAnswer(mbrNo);
     click(screen->cmdReload);
     EXPECT_EQ(boxesShown().back().number, 48);
-    QTest::qWait(50);
+    // A later keep-alive reaching the unit shows the click wrote nothing before it (frames keep
+    // their order on the link).
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sent(LanCommand::cmdConnKeep).size() > keepAlives; }, 5000));
     EXPECT_EQ(sent(LanCommand::cmdTodayRecvRq).size(), requests);
 
     PromptSeam::queueAnswer(mbrYes);

@@ -153,11 +153,13 @@ TEST_F(NetManualBroadcastTest, TheStartAsksByWhatTheUnitPlays)
         choose(1);
         const int before = int(sent(LanCommand::cmdManualBroadcast).size());
         if (c.question) {
+            const auto keepAlives = sent(LanCommand::cmdConnKeep).size();
             PromptSeam::queueAnswer(mbrNo);
             QTest::mouseClick(stripStart(), Qt::LeftButton);
             EXPECT_EQ(boxesShown().back().number, c.question);
             EXPECT_TRUE(stripStart()->isEnabled());
-            QTest::qWait(30);
+            // A later keep-alive reaching the unit shows the click wrote nothing before it.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return sent(LanCommand::cmdConnKeep).size() > keepAlives; }, 5000));
             EXPECT_EQ(sent(LanCommand::cmdManualBroadcast).size(), before);
         } else {
             const int boxes = int(boxesShown().size());

@@ -312,6 +312,20 @@ const std::vector<TourStop> &gTourStops()
          },
          .leave = [](Tour &) { Tour::back("frmSetMessage"); }, .modal = true, .centred = false},
         {.screen = "frmPrgDayPattern", .form = {13500, 8400}, .open = dayPatterns},
+        {.screen = "frmSelDayPattern", .form = {4560, 7080},
+         .open = [printFrom, dayPatterns](Tour &t) {
+             dayPatterns(t);
+             // Inside the print dialog: the content pages' target, its "参照", and back from the
+             // dialog once the list closes.
+             QTimer::singleShot(0, [] {
+                 Tour::click("frmSetPrinter", "optObject_1");
+                 Tour::click("frmSetPrinter", "cmdDayPattern");
+                 Tour::back("frmSetPrinter");
+             });
+             printFrom("frmPrgDayPattern")(t);
+         },
+         .back = "cmdCancel", .esc = true, .leave = [](Tour &) { Tour::back("frmPrgDayPattern"); }, .modal = true,
+         .centred = false},
         {.screen = "frmPrgDayStep", .form = {13800, 10020},
          .open = [dayPatterns](Tour &t) {
              dayPatterns(t);

@@ -18,6 +18,7 @@
 #include "tests/support/FakeUnitExchange.h"
 #include "tests/support/FakeUnitRecorder.h"
 #include "tests/support/FakeUnitScenario.h"
+#include "tests/support/FakeUnitStatusSender.h"
 #include "tests/support/FakeUnitState.h"
 
 #include <QHash>
@@ -51,6 +52,7 @@ public:
     FakeUnitScenario &scenario() { return m_scenario; }
     FakeUnitRecorder &recorder() { return m_recorder; }
     FakeUnitAdapters &adapters() { return m_adapters; }
+    FakeUnitStatusSender &status() { return m_status; }
 
     // Adds or replaces the handling of a command the client sends.
     void setCommand(quint8 command, quint32 length, bool atLeast, FakeUnitHandler handler);
@@ -86,6 +88,7 @@ private:
     FakeUnitScenario m_scenario;
     FakeUnitRecorder m_recorder;
     FakeUnitAdapters m_adapters;
+    FakeUnitStatusSender m_status{m_adapters};
     QHash<quint8, FakeUnitCommand> m_commands;
     QList<FakeUnitSession *> m_sessions;
     QStringList m_protocolErrors;

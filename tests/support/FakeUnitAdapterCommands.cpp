@@ -68,16 +68,20 @@ void monitorEntry(FakeUnitExchange &ex)
     if (entry == QByteArray(7, '\0')) {
         const quint8 r = ex.result(resOK);
         ex.reply(r, ex.detail());
-        if (r == resOK)
+        if (r == resOK) {
             adapters.cancelRegistration();
+            ex.unit().status().registrationChanged();
+        }
         return;
     }
     const QHostAddress address(qFromBigEndian<quint32>(entry.constData()));
     const bool heldElsewhere = adapters.registered() && adapters.registration().address != address;
     const quint8 r = ex.result(heldElsewhere ? resWriteError : resOK);
     ex.reply(r, ex.detail());
-    if (r == resOK)
+    if (r == resOK) {
         adapters.setRegistration({address, qFromLittleEndian<quint16>(entry.constData() + 4), quint8(entry.at(6))});
+        ex.unit().status().registrationChanged();
+    }
 }
 
 void remoteEntryRequest(FakeUnitExchange &ex)

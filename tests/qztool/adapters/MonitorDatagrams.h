@@ -2,12 +2,13 @@
 // Status datagrams as the main unit sends them, for the monitor's tests.
 
 #include "tests/support/Bytes.h"
+#include "tests/support/FakeUnitStatusSender.h"
 
 #include <QByteArray>
 
 inline QByteArray datagram(int command, const QByteArray &data)
 {
-    return QByteArray("QVRQZ") + bytes({0x10, quint8(command), quint8(data.size())}) + data;
+    return FakeUnitStatusSender::datagram(command, data);
 }
 
 inline QByteArray stateChange(std::initializer_list<unsigned char> record)

@@ -47,8 +47,10 @@ protected:
     void SetUp() override
     {
         QzStartFixture::SetUp();
+        const QzMonitorLink standIn = gQzLinks().monitor;
         gsbInstallQzLinks();
         QzMonitorLink &monitor = gQzLinks().monitor;
+        monitor = standIn;
         monitor.msbAddEventLog = [this](const QString &text, int category, bool, bool popup, bool, bool) {
             monitorCalls.push_back({QStringLiteral("event"), text, category, popup});
         };

@@ -1,0 +1,473 @@
+#include "session/FileMakeUnitLink.h"
+
+#include "core/ProgramState.h"
+#include "core/SoundIcon.h"
+#include "core/frmDlgConnecting.h"
+#include "core/frmDlgProgress.h"
+#include "core/frmMsgBox.h"
+#include "core/mdlDisplayText.h"
+#include "core/mdlErrorReport.h"
+#include "core/mdlFile.h"
+#include "core/mdlMsg.h"
+#include "devicedata/FirmwareFile.h"
+#include "devicedata/frmFileMake.h"
+#include "devicedata/mdlSoundFile.h"
+#include "devicedata/mdlSoundGrid.h"
+#include "link/LanFrame.h"
+#include "platform/Database.h"
+#include "platform/MsgBoxCodes.h"
+#include "platform/SpreadGrid.h"
+#include "session/NetStatusStrip.h"
+#include "session/NetworkToolbar.h"
+#include "session/TransferProgress.h"
+#include "session/frmNetLog.h"
+#include "session/mdlNetReceive.h"
+#include "session/mdlNetwork.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QTemporaryDir>
+
+using namespace LanCommand;
+
+namespace {
+
+constexpr int kMsgWriteDone = 80;
+constexpr int kMsgWriteAborted = 81;
+constexpr int kMsgWriteFailed = 82;
+constexpr int kMsgNoRoom = 74;
+constexpr int kMsgScheduleTaken = 164;
+constexpr int kMsgMakeFailed = 59;
+
+// Columns of the unit's sounds: chime grid, message grid.
+constexpr std::array<int, 2> kUnitNameCol{3, 2};
+constexpr std::array<int, 2> kRecordStateCol{4, 3};
+constexpr std::array<int, 2> kUnitTimeCol{10, 9};
+constexpr std::array<int, 2> kUnitKindCol{11, 10};
+constexpr std::array<int, 2> kDurationCol{SoundGridCol::ChimeDuration, SoundGridCol::MessageDuration};
+
+frmNetLog *hub() { return frmNetLog::loaded(); }
+
+void setNetMode(qint32 mode)
+{
+    if (frmNetLog *h = hub())
+        h->NetMode = mode;
+}
+
+qint32 netMode() { return hub() ? hub()->NetMode : NetModeCode::nmNone; }
+
+void showConnecting() { frmDlgConnecting::load()->show(); }
+
+void hideConnecting()
+{
+    if (frmDlgConnecting *dialog = frmDlgConnecting::loaded(); dialog && dialog->isVisible())
+        dialog->hide();
+}
+
+QString programFile(const QString &name) { return gState().gsAppPath + u'/' + name; }
+
+int resultMessage(quint8 command, quint8 result)
+{
+    switch (result) {
+    case LanResult::resOK:
+        return kMsgWriteDone;
+    case LanResult::resAbort:
+        return kMsgWriteAborted;
+    case LanResult::resWriteError:
+        if (command == cmdScheduleSendRq || command == cmdScheduleSend)
+            return kMsgScheduleTaken;
+        if (command == cmdSoundSend)
+            return kMsgNoRoom;
+        return kMsgWriteFailed;
+    default:
+        return kMsgWriteFailed;
+    }
+}
+
+// The result of an acknowledgement of a chunk, at byte 23.
+quint8 chunkResult(const QByteArray &frame)
+{
+    return frame.size() >= LanFrameLayout::ChunkHeaderSize ? quint8(frame.at(LanFrameLayout::ChunkHeaderSize - 1))
+                                                           : quint8(LanResult::resOK);
+}
+
+} // namespace
+
+FileMakeUnitLink::FileMakeUnitLink(frmFileMake &screen)
+    : m_screen(&screen),
+      m_transfer(SoundTransfer::Lists{}, 0, [this] { return buildFolder(); })
+{
+    netTool = new NetworkToolbar(&screen);
+    netTool->setObjectName(QStringLiteral("netTool"));
+    screen.setUnitToolbar(netTool);
+    connect(netTool, &NetworkToolbar::NetToolClickReload, this, &FileMakeUnitLink::netTool_NetToolClickReload);
+    connect(netTool, &NetworkToolbar::NetToolClickActMode, this, &FileMakeUnitLink::netTool_NetToolClickActMode);
+    connect(netTool, &NetworkToolbar::NetToolClickCancel, this, &FileMakeUnitLink::netTool_NetToolClickCancel);
+    connect(screen.chkNetLog, &QCheckBox::clicked, this, [this] { gsbNetLogShow(m_screen); });
+    // The unit's sound on a channel is drawn with its kind's icon.
+    for (int grid = 0; grid < 2; ++grid)
+        gsbDrawSoundCell(*screen.sstSource[grid], *screen.ilsSound, kRecordStateCol[grid], kUnitKindCol[grid]);
+}
+
+FileMakeUnitLink::~FileMakeUnitLink() = default;
+
+std::unique_ptr<FileMakeUnitPart> FileMakeUnitLink::create(frmFileMake &screen)
+{
+    return std::make_unique<FileMakeUnitLink>(screen);
+}
+
+void FileMakeUnitLink::openSession()
+{
+    mfResultPending = false;
+    m_screen->setEnabled(false);
+    m_screen->show();
+    showConnecting();
+    tcpSock = gsbNetSessionOpen(m_screen, ConnectModeCode::cmReadWrite);
+    // The screen is the context: closing its session disconnects it.
+    connect(tcpSock, &QVRTcpipSocket::ReceiveComplete, m_screen.data(),
+            [this](qint32 total, const QByteArray &frame) { gsbRunGuarded([&] { tcpSock_ReceiveComplete(total, frame); }); });
+}
+
+QString FileMakeUnitLink::makeBuildFolder()
+{
+    dropBuildFolder();
+    auto root = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/qvr-pc-XXXXXX"));
+    const QString folder = root->isValid() ? root->filePath(QLatin1String(kUnitFolderName)) : QString();
+    if (folder.isEmpty() || !QDir().mkdir(folder)) {
+        gfniShowMsg(kMsgMakeFailed);
+        return QString();
+    }
+    m_buildRoot = std::move(root);
+    return buildFolder();
+}
+
+QString FileMakeUnitLink::buildFolder() const
+{
+    return m_buildRoot ? gfnsAddBackslash(m_buildRoot->filePath(QLatin1String(kUnitFolderName))) : QString();
+}
+
+void FileMakeUnitLink::dropBuildFolder() { m_buildRoot.reset(); }
+
+bool FileMakeUnitLink::linkUp() const { return hub() && hub()->isLoaded() && hub()->tcpSock->State() == 7; }
+
+void FileMakeUnitLink::enableControls(bool fEnable, bool fPlaying)
+{
+    netTool->setToolbarEnabled(fEnable || fPlaying);
+    gsbNetToolbarState(QStringLiteral("frmFileMake"), fEnable || fPlaying);
+}
+
+void FileMakeUnitLink::closeSession()
+{
+    if (m_closing)
+        return;
+    m_closing = true;
+    dropBuildFolder();
+    gsbNetSessionClose(m_screen, true);
+}
+
+bool FileMakeUnitLink::fnfMakeTransferList(qint16 &steps)
+{
+    UnitWriteJob job;
+    job.folder = buildFolder();
+    job.schedule = m_screen->chkSchedule->isChecked();
+    job.chimeCount = m_screen->lblSelCnt[0]->text().toInt();
+    job.messageCount = m_screen->lblSelCnt[1]->text().toInt();
+    for (int grid = 0; grid < 2; ++grid) {
+        const SpreadGrid &source = *m_screen->sstSource[grid];
+        for (int row = 1; row <= source.MaxRows(); ++row)
+            if (gfndblSoundCell(source, kDurationCol[grid], row) > 0)
+                (grid == 0 ? job.chimes : job.messages) << (grid == 0 ? row + kChimeRowOffset : row);
+    }
+    job.freeSpace = mlUnitFreeSpace;
+    job.unitLength = mlUnitSoundLength;
+    const UnitWritePlan plan = gfnPlanUnitWrite(job);
+    for (int message : plan.messages)
+        gfniShowMsg(message);
+    m_transfer.mbSoundList = plan.soundList;
+    m_transfer.miSoundIndex = 1;
+    steps = plan.steps;
+    return plan.go;
+}
+
+bool FileMakeUnitLink::startWrite()
+{
+    frmNetLog *h = hub();
+    if (!h)
+        return false;
+    h->ActModeBack = false;
+    showConnecting();
+    qint16 steps = 0;
+    if (!fnfMakeTransferList(steps)) {
+        h->NetMode = NetModeCode::nmChange;
+        dropBuildFolder();
+        return false;
+    }
+    hideConnecting();
+    gsbTransferProgressShow(m_transfer.miProgressCount, steps);
+    h->NetMode = NetModeCode::nmSend;
+    if (m_screen->chkSchedule->isChecked())
+        h->msbSendCommand(cmdScheduleSendRq);
+    else if (m_transfer.mbSoundList.size() > 1)
+        m_transfer.sbSendSoundDelete();
+    return true;
+}
+
+void FileMakeUnitLink::unloadScreen()
+{
+    if (m_screen)
+        QMetaObject::invokeMethod(m_screen.data(), &QWidget::close, Qt::QueuedConnection);
+}
+
+bool FileMakeUnitLink::sendScheduleChunk()
+{
+    return gfnfSendFileChunk(buildFolder() + QStringLiteral("SCHEDULE.DAT"), m_transfer.miSeqNo, cmdScheduleSend);
+}
+
+void FileMakeUnitLink::tcpSock_ReceiveComplete(qint32, const QByteArray &RecvData)
+{
+    if (RecvData.size() <= LanFrameLayout::CommandOffset || !m_screen)
+        return;
+    const quint8 result = RecvData.size() > 21 ? quint8(RecvData.at(21)) : 0;
+    switch (quint8(RecvData.at(LanFrameLayout::CommandOffset))) {
+    case cmdScheduleSendRq:
+        if (result == LanResult::resWriteError) {
+            sbWriteFinished(cmdScheduleSendRq, result);
+            return;
+        }
+        m_transfer.miSeqNo = 1;
+        if (!sendScheduleChunk())
+            unloadScreen();
+        return;
+    case cmdScheduleSend:
+        onScheduleAck(RecvData);
+        return;
+    case cmdSoundSendRq:
+        m_transfer.miSeqNo = 1;
+        if (!m_transfer.fnfSendSoundChunk())
+            unloadScreen();
+        return;
+    case cmdSoundSend:
+        onSoundAck(RecvData);
+        return;
+    case cmdSoundDelete:
+        onDeleteAnswer();
+        return;
+    case cmdManualBroadcast:
+        hideConnecting();
+        return;
+    case cmdFileInfoRq:
+        mbFileInfoResult = result;
+        return;
+    case cmdFileInfo:
+        if (mbFileInfoResult != LanResult::resNoSchedule) {
+            const UnitScheduleLabels labels = gfnUnitScheduleLabels(RecvData, gState().gfDebugMode);
+            m_screen->lblScheduleFile->setText(labels.file);
+            m_screen->lblScheduleType->setText(labels.type);
+            m_screen->lblScheduleVersion->setText(labels.version);
+            m_screen->lblScheduleUpdate->setText(labels.update);
+        }
+        msFileInfoFrame = RecvData;
+        return;
+    case cmdConnKeep:
+        onKeepAlive();
+        return;
+    default:
+        return;
+    }
+}
+
+void FileMakeUnitLink::onScheduleAck(const QByteArray &frame)
+{
+    // A chunk the unit could not take ends the write, as a refused request does.
+    if (const quint8 unit = chunkResult(frame); unit != LanResult::resOK) {
+        sbWriteFinished(cmdScheduleSend, unit);
+        return;
+    }
+    const quint8 r = m_transfer.fnbProgressStep(cmdScheduleSend, 0);
+    if (m_transfer.miSeqNo != 0) {
+        if (r == LanResult::resOK) {
+            if (!sendScheduleChunk())
+                unloadScreen();
+        } else {
+            m_transfer.sbSendAbort(cmdScheduleSend);
+        }
+        return;
+    }
+    if (m_transfer.mbSoundList.size() > 1 && r == LanResult::resOK) {
+        m_transfer.miSoundIndex = 1;
+        m_transfer.sbSendSoundDelete();
+    } else {
+        sbWriteFinished(cmdScheduleSend, r);
+    }
+}
+
+void FileMakeUnitLink::onSoundAck(const QByteArray &frame)
+{
+    if (const quint8 unit = chunkResult(frame); unit != LanResult::resOK) {
+        sbWriteFinished(cmdSoundSend, unit);
+        return;
+    }
+    const quint8 r = m_transfer.fnbProgressStep(cmdSoundSend, m_transfer.miSeqNo);
+    if (m_transfer.miSeqNo != 0) {
+        if (r == LanResult::resOK) {
+            if (!m_transfer.fnfSendSoundChunk())
+                unloadScreen();
+        } else {
+            m_transfer.sbSendAbort(cmdSoundSend);
+        }
+        return;
+    }
+    ++m_transfer.miSoundIndex;
+    if (m_transfer.miSoundIndex > m_transfer.mbSoundList.size() - 1 || r != LanResult::resOK)
+        sbWriteFinished(cmdSoundSend, r);
+    else
+        m_transfer.sbSendSoundRequest(false);
+}
+
+void FileMakeUnitLink::onDeleteAnswer()
+{
+    const quint8 r = m_transfer.fnbProgressStep(cmdSoundDelete, 0);
+    const qint16 last = qint16(m_transfer.mbSoundList.size() - 1);
+    if (r == LanResult::resAbort)
+        m_transfer.miSoundIndex = last;
+    ++m_transfer.miSoundIndex;
+    if (m_transfer.miSoundIndex <= last) {
+        m_transfer.sbSendSoundDelete();
+    } else if (netMode() == NetModeCode::nmSend) {
+        m_transfer.miSoundIndex = 1;
+        m_transfer.sbSendSoundRequest(false);
+    } else {
+        sbWriteFinished(cmdSoundDelete, r);
+    }
+}
+
+void FileMakeUnitLink::onKeepAlive()
+{
+    switch (netMode()) {
+    case NetModeCode::nmInitialize:
+        if (!msFileInfoFrame.isEmpty()) {
+            sbFillUnitSounds(msFileInfoFrame);
+            msFileInfoFrame.clear();
+            hideConnecting();
+            setNetMode(NetModeCode::nmNone);
+            giveBack();
+            if (mfResultPending)
+                sbShowWriteResult();
+        } else if (!frmMsgBox::isLoaded()) {
+            netTool->cmdReload_Click();
+        }
+        return;
+    case NetModeCode::nmSend:
+        hideConnecting();
+        return;
+    case NetModeCode::nmChange:
+        setNetMode(NetModeCode::nmNone);
+        m_screen->setEnabled(true);
+        if (m_screen->fnfPlaying())
+            m_screen->sbEnableControls(false, true);
+        else
+            m_screen->sbEnableControls(true, false);
+        hideConnecting();
+        frmDlgProgress::unload();
+        return;
+    default:
+        return;
+    }
+}
+
+void FileMakeUnitLink::sbFillUnitSounds(const QByteArray &frame)
+{
+    std::array<SpreadGrid *, 2> grids{m_screen->sstSource[0], m_screen->sstSource[1]};
+    if (mbFileInfoResult != LanResult::resNoSchedule && QFile::exists(programFile(QStringLiteral("QVR-NET.dat")))) {
+        Database schedule(programFile(QStringLiteral("QVR-NET.dat")));
+        m_screen->sbFillSoundNames(schedule);
+    }
+    const UnitFileInfo info = gfnUnitFileInfo(frame);
+    mlUnitFreeSpace = info.freeSpace;
+    for (int id = 1; id <= kUnitSoundIds; ++id) {
+        const bool chime = id >= 16 && id <= 30;
+        if (!chime && id <= kMessageIdBase)
+            continue;
+        const int grid = chime ? 0 : 1;
+        const int row = chime ? id - kChimeRowOffset : id - kMessageIdBase;
+        const UnitSound &sound = info.sounds.at(size_t(id));
+        SpreadGrid &target = *grids[grid];
+        mlUnitSoundLength.at(size_t(id)) = sound.length;
+        target.SetText(kUnitNameCol[grid], row, sound.name);
+        target.SetText(kUnitTimeCol[grid], row, QString::number(sound.ms));
+        target.SetText(kUnitKindCol[grid], row, QString::number(sound.kind));
+        // Only what the unit holds now: a channel emptied on the unit shows blank again.
+        target.SetText(kRecordStateCol[grid], row, sound.ms > 0 ? gfnsMsecToText(sound.ms, false) : QString());
+    }
+    m_screen->sbUpdateSelectCount(0);
+    m_screen->sbUpdateSelectCount(1);
+}
+
+void FileMakeUnitLink::sbWriteFinished(quint8 command, quint8 result)
+{
+    mfResultPending = true;
+    setNetMode(NetModeCode::nmNone);
+    frmDlgProgress::unload();
+    dropBuildFolder();
+    mbWriteCommand = command;
+    mbWriteResult = result;
+    frmNetLog *h = hub();
+    if (!h)
+        return;
+    // No switch back to automatic broadcast after a failed or aborted write.
+    if (result != LanResult::resOK)
+        h->ActModeBack = false;
+    if (result == LanResult::resWriteError) {
+        h->NetMode = NetModeCode::nmNone;
+        h->msbSendCommand(cmdConnKeep);
+        sbShowWriteResult();
+    } else {
+        showConnecting();
+        h->msbReload();
+    }
+}
+
+void FileMakeUnitLink::sbShowWriteResult()
+{
+    mfResultPending = false;
+    setNetMode(NetModeCode::nmNone);
+    hideConnecting();
+    if (frmMsgBox::isLoaded() || gfniShowMsg(resultMessage(mbWriteCommand, mbWriteResult)) == mbrOk)
+        giveBack();
+}
+
+void FileMakeUnitLink::giveBack()
+{
+    if (!m_screen)
+        return;
+    m_screen->sbEnableControls(true, false);
+    m_screen->setEnabled(true);
+}
+
+void FileMakeUnitLink::lockForSession()
+{
+    showConnecting();
+    m_screen->sbEnableControls(false, false);
+    m_screen->setEnabled(false);
+}
+
+void FileMakeUnitLink::netTool_NetToolClickReload()
+{
+    lockForSession();
+    if (frmNetLog *h = hub())
+        h->msbReload();
+}
+
+void FileMakeUnitLink::netTool_NetToolClickActMode()
+{
+    lockForSession();
+    gsbActModeToggle();
+}
+
+void FileMakeUnitLink::netTool_NetToolClickCancel()
+{
+    lockForSession();
+    if (frmNetLog *h = hub())
+        h->msbBroadCancel();
+}

@@ -1,0 +1,62 @@
+#include "session/mdlSoundList.h"
+
+#include "core/mdlDisplayText.h"
+#include "devicedata/mdlSoundGrid.h"
+#include "platform/SpreadGrid.h"
+#include "session/SoundTransfer.h"
+
+void gsbSetupSoundList(SpreadGrid &grid, int rows, const SoundIcon &icons, bool debug)
+{
+    grid.setMaxCols(SoundListCol::Count);
+    grid.setMaxRows(rows);
+    gsbDrawSoundCell(grid, icons, SoundListCol::Name, SoundListCol::Kind);
+    grid.setColHiddenAt(2, true);
+    for (int col : {SoundListCol::Duration, SoundListCol::Kind, SoundListCol::Size})
+        grid.setColHiddenAt(col, !debug);
+    for (int row = 1; row <= rows; ++row)
+        gsbSetSoundRowMark(grid, row, false);
+}
+
+void gsbFillSoundRow(SpreadGrid &grid, int row, const SoundListRow &sound)
+{
+    grid.SetText(SoundListCol::Name, row, sound.name.trimmed());
+    grid.SetText(SoundListCol::Kind, row, QString::number(sound.kind));
+    const bool has = sound.kind != 0;
+    grid.SetText(SoundListCol::Duration, row, has ? QString::number(sound.duration) : QString());
+    grid.SetText(SoundListCol::Time, row, has ? gfnsMsecToText(sound.duration, false) : QString());
+    grid.SetText(SoundListCol::Size, row, has ? QString::number(sound.size) : QStringLiteral("0"));
+}
+
+SoundListCount gfnCountMarked(const SpreadGrid &grid)
+{
+    SoundListCount total;
+    for (int row = 1; row <= grid.MaxRows(); ++row) {
+        if (!gfnfSoundRowMarked(grid, row))
+            continue;
+        ++total.count;
+        total.time += qint64(gfndblSoundCell(grid, SoundListCol::Duration, row) * gfndblSoundCell(grid, SoundListCol::Kind, row));
+    }
+    return total;
+}
+
+bool gfnfSetRowMark(SpreadGrid &grid, int col, int row, bool mark)
+{
+    if (col != SoundListCol::Mark || row < 1 || row > grid.MaxRows())
+        return false;
+    if (mark && gfndblSoundCell(grid, SoundListCol::Kind, row) == 0)
+        return false;
+    gsbSetSoundRowMark(grid, row, mark);
+    return true;
+}
+
+void gsbSelectRows(SpreadGrid &grid, int mode)
+{
+    grid.setReDraw(false);
+    for (int row = 1; row <= grid.MaxRows(); ++row) {
+        bool mark = false;
+        if (gfndblSoundCell(grid, SoundListCol::Kind, row) != 0)
+            mark = mode == ssAll ? true : mode == ssNone ? false : !gfnfSoundRowMarked(grid, row);
+        gsbSetSoundRowMark(grid, row, mark);
+    }
+    grid.setReDraw(true);
+}

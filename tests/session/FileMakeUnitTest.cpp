@@ -1,0 +1,299 @@
+// The device-data screen in its unit-write mode, driven as the operator drives it against the
+// fake unit: the unit's sounds in the grids, the plan, the write and its endings.
+#include "core/ProgramState.h"
+#include "core/ProjectSchema.h"
+#include "core/frmDlgProgress.h"
+#include "core/mdlFile.h"
+#include "devicedata/frmFileMake.h"
+#include "devicedata/frmShowError.h"
+#include "devicedata/mdlSoundFile.h"
+#include "platform/Database.h"
+#include "platform/SpreadGrid.h"
+#include "session/FileMakeUnitLink.h"
+#include "session/NetworkToolbar.h"
+#include "session/UnitWritePlan.h"
+#include "tests/devicedata/CompleteProject.h"
+#include "tests/devicedata/WaveBytes.h"
+#include "tests/session/SessionFixture.h"
+#include "tests/support/Bytes.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace LanCommand;
+using From = FakeUnitFrame::From;
+
+namespace {
+
+// A sound file as the unit keeps it: header with sample count, duration and format code.
+QByteArray unitSound(quint32 samples, quint32 ms, quint8 code)
+{
+    QByteArray file(64 + int(samples), '\0');
+    file.replace(0, 12, "QVR-X740ONGN");
+    auto put = [&file](int at, quint32 v) {
+        for (int i = 0; i < 4; ++i)
+            file[at + i] = char((v >> (8 * i)) & 0xFF);
+    };
+    put(16, samples);
+    put(20, ms);
+    file[32] = char(code);
+    return file;
+}
+
+class FileMakeUnitTest : public SessionFixture {
+protected:
+    void SetUp() override
+    {
+        SessionFixture::SetUp();
+        gState().giStartYear = 2026;
+        gState().glMaxRecordTime = 600000;
+        tempRoot = programFile(QStringLiteral("tmp"));
+        QDir().mkpath(tempRoot);
+        oldTemp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", tempRoot.toLocal8Bit());
+        {
+            Database project(programFile(QStringLiteral("QVR-PC.dat")), Database::Mode::Create);
+            createProjectTables(project);
+            addCompleteProjectRows(project);
+            project.execute(QStringLiteral("INSERT INTO tblSetting (fldItem, fldSettingNo, fldValue1) VALUES ('開始年', 101, 26)"));
+            for (int ch = 2; ch <= 31; ++ch)
+                project.execute(QStringLiteral("INSERT INTO tblChime (fldCh, fldCommentQVR) VALUES (?, ?)"),
+                                {ch, QStringLiteral("C%1").arg(ch)});
+        }
+        wavFolder = programFile(QStringLiteral("wav"));
+        QDir().mkpath(wavFolder);
+        writeSparseWave(wavFolder + QStringLiteral("/CHM_16.wav"), muLaw, 22050);       // 1 s, standard
+        writeSparseWave(wavFolder + QStringLiteral("/CHM_20.wav"), pcm22, 44100);       // 1 s, high quality 1
+        writeSparseWave(wavFolder + QStringLiteral("/MSG_03.wav"), muLaw, 22050 * 2);   // 2 s
+        gState().gsSoundFolder = wavFolder;
+
+        // The unit's schedule carries this project, as a written one does.
+        unit.state().setSchedule(scheduleFile().left(65536) + readWholeFile(programFile(QStringLiteral("QVR-PC.dat"))));
+        unit.state().setSound(16, unitSound(176400, 2000, 0x04));
+        unit.state().setSoundName(16, QStringLiteral("ＯＰＥＮ"));
+        unit.state().setSoundCapacity(1000000 + 176400);
+    }
+    void TearDown() override
+    {
+        if (form) {
+            PromptSeam::clear();
+            form->close();
+            QTRY_VERIFY_WITH_TIMEOUT(form.isNull() || !form->isVisible(), 5000);
+            delete form.data();
+        }
+        frmDlgProgress::unload();
+        qputenv("TMPDIR", oldTemp);
+        SessionFixture::TearDown();
+    }
+    void open()
+    {
+        form = frmFileMake::openFromMenu(FileMakeProject{QStringLiteral("新規"), QStringLiteral("新規"), QString(), {}}, mkUnit,
+                                         &FileMakeUnitLink::create);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form && form->isEnabled(); }, 5000));
+    }
+    FileMakeUnitLink &link() { return *static_cast<FileMakeUnitLink *>(form->unitPart()); }
+    // Assigns the folder's channel-named WAV files to their channels (answering the bulk question).
+    void assignAll(int grid)
+    {
+        if (!form->chkMakeSound->isChecked())
+            form->chkMakeSound->click();
+        form->tabSource->setCurrentIndex(grid);
+        PromptSeam::queueAnswer(mbrYes);
+        QTest::mouseClick(form->cmdSoundAll, Qt::LeftButton);
+    }
+    // Presses 書込, says Yes to 156 and waits until the screen is given back.
+    void write(QList<QVariant> answersAfter = {QVariant(mbrOk)})
+    {
+        PromptSeam::queueAnswer(mbrYes);
+        // This project has no weekly schedule: the advisory list is passed with Enter.
+        if (form->chkSchedule->isChecked())
+            PromptSeam::queueInteraction([](QWidget *window) {
+                auto *list = qobject_cast<frmShowError *>(window);
+                ASSERT_NE(list, nullptr);
+                QTest::keyClick(list, Qt::Key_Return);
+            });
+        for (const QVariant &answer : answersAfter)
+            PromptSeam::queueAnswer(answer);
+        QTest::mouseClick(form->cmdStart, Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return form && form->isEnabled() && PromptSeam::pendingAnswers() == 0; }, 10000));
+    }
+    QList<int> commandsAfterStart() const
+    {
+        QList<int> commands;
+        bool started = false;
+        for (quint8 c : clientCommands()) {
+            started = started || c == cmdScheduleSendRq || c == cmdSoundDelete;
+            if (started && c != cmdConnKeep)
+                commands << c;
+        }
+        return commands;
+    }
+    bool buildFoldersLeft() const { return !QDir(tempRoot).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty(); }
+
+    QPointer<frmFileMake> form;
+    QString tempRoot;
+    QByteArray oldTemp;
+    QString wavFolder;
+};
+
+TEST_F(FileMakeUnitTest, OpensInTheWriteModeWithTheUnitsScheduleAndSounds)
+{
+    open();
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("装置用データ書込"));
+    EXPECT_EQ(form->cmdStart->text(), QStringLiteral("書込"));
+    EXPECT_TRUE(form->lblWarning->isVisibleTo(form));
+    EXPECT_TRUE(form->fraScheduleInfo->isVisibleTo(form));
+    EXPECT_FALSE(form->fraSaveDir->isVisibleTo(form));
+    EXPECT_TRUE(link().netTool->toolbarEnabled());
+
+    EXPECT_EQ(form->lblScheduleType->text(), QStringLiteral("学校用"));
+    EXPECT_EQ(form->lblScheduleVersion->text(), QStringLiteral("1.20"));
+    const SpreadGrid &chimes = *form->sstSource[0];
+    EXPECT_EQ(chimes.GetText(3, 0), QStringLiteral("本体表示"));
+    EXPECT_EQ(chimes.GetText(3, 1), QStringLiteral("ＯＰＥＮ"));
+    EXPECT_EQ(chimes.GetText(10, 1), QStringLiteral("2000"));
+    EXPECT_EQ(chimes.GetText(11, 1), QStringLiteral("4"));
+    EXPECT_FALSE(chimes.GetText(4, 1).isEmpty());
+    EXPECT_EQ(form->sstSource[1]->GetText(9, 3), QStringLiteral("0"));
+    EXPECT_EQ(form->sstSource[1]->GetText(10, 3), QStringLiteral("0"));
+    EXPECT_EQ(link().mlUnitFreeSpace, 1000000);
+
+    // A refresh after the unit lost the sound leaves its recording state blank.
+    unit.state().removeSound(16);
+    link().netTool->cmdReload_Click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->isEnabled() && form->sstSource[0]->GetText(4, 1).isEmpty(); }, 5000));
+    EXPECT_EQ(form->sstSource[0]->GetText(10, 1), QStringLiteral("0"));
+}
+
+TEST_F(FileMakeUnitTest, WritesTheScheduleAndSoundsInOrderAndReloads)
+{
+    open();
+    assignAll(0);
+    assignAll(1);
+    ASSERT_EQ(form->lblSelCnt[0]->text(), QStringLiteral("2"));
+    ASSERT_EQ(form->lblSelCnt[1]->text(), QStringLiteral("1"));
+    const QString made = programFile(QStringLiteral("made/"));
+    QDir().mkpath(made);
+    frmDlgProgress::load();
+    gsbMakeSoundFile(sgChime, *form->sstSource[0], 1, made, QString());
+    gsbMakeSoundFile(sgMessage, *form->sstSource[1], 3, made, QString());
+    frmDlgProgress::unload();
+    ASSERT_TRUE(QFile::exists(made + QStringLiteral("ONGEN016.DAT")));
+    write();
+
+    EXPECT_EQ(messagesShown(), (QList<int>{38, 39, 156, 80}));
+    QList<int> expected{cmdScheduleSendRq, cmdScheduleSend, cmdSoundDelete, cmdSoundDelete, cmdSoundDelete,
+                        cmdSoundSendRq, cmdSoundSend, cmdSoundSendRq, cmdSoundSend, cmdSoundSendRq, cmdSoundSend};
+    const QList<int> sent = commandsAfterStart();
+    ASSERT_GE(sent.size(), expected.size() + 1);
+    // The schedule may take more than one chunk.
+    QList<int> folded;
+    for (int c : sent)
+        if (folded.isEmpty() || !(c == cmdScheduleSend && folded.last() == cmdScheduleSend))
+            folded << c;
+    EXPECT_EQ(folded.mid(0, expected.size()), expected);
+    EXPECT_EQ(folded.at(expected.size()), cmdFileInfoRq);   // the reload
+
+    QList<int> deleted;
+    for (const FakeUnitFrame &f : unit.recorder().framesOf(From::Client, cmdSoundDelete))
+        deleted << quint8(f.bytes.at(21));
+    EXPECT_EQ(deleted, (QList<int>{16, 20, 103}));
+
+    // What the unit stores is what the drive mode makes from the same assignments.
+    EXPECT_EQ(unit.state().sound(16), readWholeFile(made + QStringLiteral("ONGEN016.DAT")));
+    EXPECT_EQ(unit.state().sound(103), readWholeFile(made + QStringLiteral("ONGEN103.DAT")));
+    EXPECT_TRUE(unit.state().hasSound(20));
+    EXPECT_EQ(unit.state().schedule().size(), 65536 + readWholeFile(programFile(QStringLiteral("QVR-PC.dat"))).size());
+    EXPECT_TRUE(unit.state().schedule().startsWith("QVR-X740"));
+    EXPECT_FALSE(buildFoldersLeft());
+    // The grids show what the unit now holds.
+    EXPECT_EQ(form->sstSource[0]->GetText(10, 1), QStringLiteral("1000"));
+}
+
+TEST_F(FileMakeUnitTest, SoundsOnlyStartWithTheirDeletes)
+{
+    open();
+    assignAll(1);
+    form->chkSchedule->click();
+    write();
+    EXPECT_EQ(commandsAfterStart().value(0), cmdSoundDelete);
+    EXPECT_EQ(unit.recorder().count(From::Client, cmdScheduleSendRq), 0);
+    EXPECT_TRUE(unit.state().hasSound(103));
+    EXPECT_EQ(messagesShown().last(), 80);
+}
+
+TEST_F(FileMakeUnitTest, APlanWithoutRoomSendsNothingAndGivesTheScreenBack)
+{
+    unit.state().setSoundCapacity(176400 + 44100 - 1);   // one byte short of message 3
+    open();
+    assignAll(1);
+    write();
+    EXPECT_EQ(messagesShown().last(), 74);
+    EXPECT_EQ(unit.recorder().count(From::Client, cmdScheduleSendRq), 0);
+    EXPECT_EQ(unit.recorder().count(From::Client, cmdSoundDelete), 0);
+    EXPECT_FALSE(buildFoldersLeft());
+    EXPECT_TRUE(form->cmdStart->isEnabled());
+}
+
+TEST_F(FileMakeUnitTest, AScheduleRefusedByTheUnitIsToldWithoutReload)
+{
+    unit.scenario().on(cmdScheduleSendRq).reply(LanResult::resWriteError);
+    open();
+    const int fileInfoBefore = unit.recorder().count(From::Client, cmdFileInfoRq);
+    write();
+    EXPECT_EQ(messagesShown().last(), 164);
+    EXPECT_EQ(unit.recorder().count(From::Client, cmdFileInfoRq), fileInfoBefore);
+    EXPECT_FALSE(buildFoldersLeft());
+    EXPECT_TRUE(form->cmdStart->isEnabled());
+}
+
+TEST_F(FileMakeUnitTest, AScheduleChunkTheUnitRefusesEndsTheWrite)
+{
+    {
+        // A project large enough for a schedule of three chunks.
+        Database project(programFile(QStringLiteral("QVR-PC.dat")));
+        project.execute(QStringLiteral("CREATE TABLE tblPad (fldBytes BLOB)"));
+        project.execute(QStringLiteral("INSERT INTO tblPad VALUES (zeroblob(200000))"));
+    }
+    unit.scenario().on(cmdScheduleSend).when(isChunk(2)).reply(LanResult::resWriteError);
+    open();
+    write();
+    EXPECT_EQ(messagesShown().last(), 164);
+    QList<int> chunks;
+    for (const FakeUnitFrame &f : unit.recorder().framesOf(From::Client, cmdScheduleSend))
+        chunks << (quint8(f.bytes.at(21)) | quint8(f.bytes.at(22)) << 8);
+    EXPECT_EQ(chunks, (QList<int>{1, 2}));
+    EXPECT_FALSE(buildFoldersLeft());
+    EXPECT_TRUE(form->cmdStart->isEnabled());
+}
+
+TEST_F(FileMakeUnitTest, ALinkLostInTheMiddleClosesTheScreenAndItsBuildFolder)
+{
+    unit.scenario().on(cmdSoundSend).when(isChunk(1)).drop();
+    open();
+    assignAll(1);
+    form->chkSchedule->click();
+    PromptSeam::queueAnswer(mbrYes);
+    PromptSeam::queueAnswer(mbrOk);   // the link's message
+    QTest::mouseClick(form->cmdStart, Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.isNull() || !form->isVisible(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !buildFoldersLeft(); }, 5000));
+    EXPECT_EQ(messagesShown().last(), 86);
+}
+
+TEST(UnitWritePlanTest, StepsRoundHalvesToEven)
+{
+    EXPECT_EQ(gfniChunkSteps(0), 0);
+    EXPECT_EQ(gfniChunkSteps(102400), 2);
+    EXPECT_EQ(gfniChunkSteps(204800), 2);
+    EXPECT_EQ(gfniChunkSteps(307200), 4);
+    EXPECT_EQ(gfniChunkSteps(1), 1);
+}
+
+} // namespace
