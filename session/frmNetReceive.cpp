@@ -239,6 +239,7 @@ void frmNetReceive::buildControls()
     tmrSendInterval = named(new QTimer(this), "tmrSendInterval");
     tmrSendInterval->setInterval(200);
     tmrSendInterval->setSingleShot(true);
+    tmrSendInterval->setTimerType(Qt::PreciseTimer);   // the unit needs the whole pause
     mmcWave = named(WavePlayer::create(this), "mmcWave");
 
     auto *top = new QHBoxLayout;
@@ -851,7 +852,7 @@ void frmNetReceive::onSoundChunk(const QByteArray &frame)
     if (mTransfer->miSoundIndex < mTransfer->mbSoundList.size())
         tmrSendInterval->start();
     else if (chkRemoteLog->isChecked())
-        QTimer::singleShot(kHistoryDelayMs, this, [this] { gsbRunGuarded([this] { requestHistory(); }); });
+        QTimer::singleShot(kHistoryDelayMs, Qt::PreciseTimer, this, [this] { gsbRunGuarded([this] { requestHistory(); }); });
     else
         sbReceiveFinished(resOK);
 }
