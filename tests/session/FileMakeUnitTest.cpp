@@ -404,7 +404,7 @@ TEST_F(FileMakeUnitTest, AUnitWithoutAScheduleKeepsTheLabelsAndStillShowsItsSoun
     open();
     const QString name = form->sstSource[0]->GetText(2, 1);
     unit.state().setSchedule(QByteArray());
-    unit.state().setSound(16, unitSound(88200, 3000, 0x02));
+    unit.state().setSound(16, unitSoundFile(88200, 3000, 0x02));
     {
         // The session copy still on the PC names the chime otherwise: it is not read.
         Database copy(programFile(QStringLiteral("QVR-NET.dat")));
