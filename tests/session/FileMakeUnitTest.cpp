@@ -16,6 +16,7 @@
 #include "tests/devicedata/WaveBytes.h"
 #include "tests/session/SessionFixture.h"
 #include "tests/support/Bytes.h"
+#include "tests/support/UnitScheduleFile.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -30,21 +31,6 @@ using namespace LanCommand;
 using From = FakeUnitFrame::From;
 
 namespace {
-
-// A sound file as the unit keeps it: header with sample count, duration and format code.
-QByteArray unitSound(quint32 samples, quint32 ms, quint8 code)
-{
-    QByteArray file(64 + int(samples), '\0');
-    file.replace(0, 12, "QVR-X740ONGN");
-    auto put = [&file](int at, quint32 v) {
-        for (int i = 0; i < 4; ++i)
-            file[at + i] = char((v >> (8 * i)) & 0xFF);
-    };
-    put(16, samples);
-    put(20, ms);
-    file[32] = char(code);
-    return file;
-}
 
 class FileMakeUnitTest : public SessionFixture {
 protected:
@@ -75,7 +61,7 @@ protected:
 
         // The unit's schedule carries this project, as a written one does.
         unit.state().setSchedule(scheduleFile().left(65536) + readWholeFile(programFile(QStringLiteral("QVR-PC.dat"))));
-        unit.state().setSound(16, unitSound(176400, 2000, 0x04));
+        unit.state().setSound(16, unitSoundFile(176400, 2000, 0x04));
         unit.state().setSoundName(16, QStringLiteral("ＯＰＥＮ"));
         unit.state().setSoundCapacity(1000000 + 176400);
     }
@@ -419,7 +405,7 @@ TEST_F(FileMakeUnitTest, AUnitWithoutAScheduleKeepsTheLabelsAndStillShowsItsSoun
     open();
     const QString name = form->sstSource[0]->GetText(2, 1);
     unit.state().setSchedule(QByteArray());
-    unit.state().setSound(16, unitSound(88200, 3000, 0x02));
+    unit.state().setSound(16, unitSoundFile(88200, 3000, 0x02));
     {
         // The session copy still on the PC names the chime otherwise: it is not read.
         Database copy(programFile(QStringLiteral("QVR-NET.dat")));
