@@ -319,9 +319,10 @@ TEST_F(FileMakeUnitTest, AScheduleRefusedForADayPatternGoesAfterStandbyAndTheMod
     for (int c : commandsAfterStart())
         if (c != cmdScheduleSend)
             sent << c;
-    // Standby, the request again, and the reload switches automatic broadcast back on first.
-    EXPECT_EQ(sent.mid(0, 5),
-              (QList<int>{cmdScheduleSendRq, cmdActModeChange, cmdScheduleSendRq, cmdActModeChange, cmdFileInfoRq}));
+    // Standby, the request again; the reload switches automatic broadcast back on first and
+    // downloads the new schedule.
+    EXPECT_EQ(sent.mid(0, 7), (QList<int>{cmdScheduleSendRq, cmdActModeChange, cmdScheduleSendRq, cmdActModeChange,
+                                          cmdFileInfoRq, cmdFileInfo, cmdScheduleRecvRq}));
     const QList<FakeUnitFrame> modes = unit.recorder().framesOf(From::Client, cmdActModeChange);
     ASSERT_EQ(modes.size(), 2);
     EXPECT_EQ(quint8(modes.at(0).bytes.at(21)), 0);
