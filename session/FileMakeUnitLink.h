@@ -66,6 +66,7 @@ public:
 private:
     void tcpSock_ReceiveComplete(qint32 bytesTotal, const QByteArray &RecvData);
     void onKeepAlive();
+    void tcpSock_SendComplete(const QByteArray &SendData);
     void netTool_NetToolClickReload();
     void netTool_NetToolClickActMode();
     void netTool_NetToolClickCancel();
@@ -78,4 +79,8 @@ private:
     UnitUploadExchange m_upload;
     std::unique_ptr<QTemporaryDir> m_buildRoot;
     bool m_closing = false;
+    // A write has started and not yet ended, and the command of the last frame it sent: a
+    // request the operator declines to retry ends the write with it.
+    bool m_writing = false;
+    quint8 m_writeFrame = 0;
 };
