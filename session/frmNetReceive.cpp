@@ -134,6 +134,7 @@ void frmNetReceive::buildControls()
     }
     lblScheduleFile->setFont(QFont(QStringLiteral("ＭＳ ゴシック"), 9));
     scheduleGrid->setColumnStretch(2, 1);
+    scheduleGrid->setVerticalSpacing(2);
 
     fraSoundIcon = named(new QGroupBox(QStringLiteral("音質"), this), "fraSoundIcon");
     ilsSound = named(new SoundIcon(fraSoundIcon), "ilsSound");
@@ -176,7 +177,12 @@ void frmNetReceive::buildControls()
         lblSelTime[k]->setVisible(debug);
         for (QWidget *w : std::initializer_list<QWidget *>{cmdSelect[k], cmdReverse[k], cmdCancel[k], cmdPlay[k], cmdStop[k], cmdDelSound[k]})
             w->setFont(font());
+        for (QPushButton *b : {cmdSelect[k], cmdReverse[k], cmdCancel[k], cmdDelSound[k]})
+            b->setMinimumWidth(b->fontMetrics().horizontalAdvance(b->text()) + 8);
+        cmdPlay[k]->setFixedWidth(28);
+        cmdStop[k]->setFixedWidth(28);
         auto *grid = new QGridLayout(fraSource[k]);
+        grid->setHorizontalSpacing(2);
         grid->addWidget(sstSource[k], 0, 0, 1, 8);
         grid->addWidget(cmdSelect[k], 1, 0);
         grid->addWidget(cmdReverse[k], 1, 1);

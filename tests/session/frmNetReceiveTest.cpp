@@ -48,7 +48,7 @@ TEST_F(NetReceiveTest, TheUnitsScheduleAndSoundsShowAfterTheStartUp)
     EXPECT_EQ(form->lblScheduleType->text(), QStringLiteral("学校用"));
     EXPECT_EQ(form->lblScheduleVersion->text(), QStringLiteral("1.20"));
     EXPECT_EQ(form->lblScheduleUpdate->text(), QStringLiteral("2024/04/01 08:30:00"));
-    EXPECT_TRUE(form->lblScheduleFile->text().startsWith(QStringLiteral("TESTSCHOOL")));
+    EXPECT_EQ(form->lblScheduleFile->text(), QStringLiteral("TESTSCHOOL"));
     EXPECT_EQ(form->txtRemoteLog->text(), QStringLiteral("REMOTE.csv"));
     EXPECT_FALSE(form->lblSelCnt[0]->isVisibleTo(form));
     EXPECT_TRUE(form->sstSource[0]->ColHidden(SoundListCol::Size));
