@@ -143,7 +143,7 @@ void frmNetReceive::buildControls()
     imgExHigh1 = legend.pictures[1];
     imgExHigh2 = legend.pictures[2];
     lblNote = legend.lblNote;
-    fraSoundIcon->move(11625 / 15 + 10, 0);   // beyond the right edge: kept for the icons only
+    fraSoundIcon->hide();   // never seen here: it holds the icons the lists draw
 
     const std::array<QString, 2> kinds{QStringLiteral("チャイム"), QStringLiteral("メッセージ")};
     const std::array<int, 2> rows{kChimeRows, kMessageRows};

@@ -25,6 +25,7 @@
 // the unit is over.
 #include "core/MainWindowRef.h"
 #include "core/ProgramState.h"
+#include "core/mdlOption.h"
 #include "platform/DriveTable.h"
 #include "platform/MsgBoxCodes.h"
 #include "platform/Printers.h"
@@ -424,6 +425,13 @@ const std::vector<TourStop> &gTourStops()
          },
          .generalForm = {13800, 10950}, .picture = "frmNetDayStep-preview", .session = true},
         {.screen = "frmNetManualBroadcast", .form = {9450, 6075}, .open = [](Tour &t) { t.menuButton(11); }, .session = true},
+        {.screen = "frmNetReceive", .form = {11625, 7245},
+         .open = [](Tour &t) {
+             // Its folder on the test's stick: the tour never makes one in the real documents folder.
+             gfnfSetOption(QStringLiteral("装置用データ作成先"), QDir(gState().gsAppPath).filePath(QStringLiteral("media/QVRSTICK")));
+             t.menuButton(15);
+         },
+         .session = true},
     };
     return stops;
 }
