@@ -10,6 +10,7 @@
 #include "tests/printing/PreviewDriver.h"
 #include "tests/printing/RecordingPage.h"
 #include "tests/support/PdfFile.h"
+#include "tests/support/ScreenFaults.h"
 #include "tests/qztool/adapters/QzSettingFixture.h"
 
 #include <QCheckBox>
@@ -87,6 +88,8 @@ TEST_F(QzPrintTest, TheDialogShowsTheStoredPageAndOnlyTheOperatorsControls)
     for (QWidget *hidden : std::initializer_list<QWidget *>{d->cmdProperty, d->cmdPreview, d->chkMargin, d->cmdTest[0],
                                                             d->cmdTest[1], d->cmdSave, d->cmdHelp, d->lblPrint})
         EXPECT_FALSE(hidden->isVisible()) << hidden->objectName().toStdString();
+    // Every control inside its frame, no caption cut.
+    EXPECT_EQ(screenFaults(d), QStringList());
     qz::frmSetPrinter::unload();
 
     // Debug mode alone is not enough; with the developer marker too the tools show.
@@ -98,6 +101,7 @@ TEST_F(QzPrintTest, TheDialogShowsTheStoredPageAndOnlyTheOperatorsControls)
     for (QWidget *shown : std::initializer_list<QWidget *>{d->cmdProperty, d->cmdPreview, d->chkMargin, d->cmdTest[0],
                                                            d->cmdTest[1], d->cmdSave})
         EXPECT_TRUE(shown->isVisible()) << shown->objectName().toStdString();
+    EXPECT_EQ(screenFaults(d), QStringList());
 }
 
 TEST_F(QzPrintTest, AnEmptyPrinterChoiceIsAllThePrintButtonTells)
