@@ -19,6 +19,7 @@
 #include "link/QVRTcpipSocket.h"
 #include "platform/DriveTable.h"
 #include "platform/SpreadGrid.h"
+#include "platform/SystemBeep.h"
 #include "platform/WavePlayer.h"
 #include "session/NetStatusStrip.h"
 #include "session/NetworkToolbar.h"
@@ -126,6 +127,8 @@ void frmNetSendReceive::buildControls()
 
     auto *sides = new QHBoxLayout;
     sides->addWidget(fraInfo[0], 1);
+    for (QWidget *w : std::initializer_list<QWidget *>{fraSendReceive, fraSoundIcon})
+        w->setMaximumWidth(170);
     auto *middle = new QVBoxLayout;
     middle->addWidget(fraSendReceive, 1);
     middle->addWidget(fraSoundIcon);
@@ -203,15 +206,17 @@ void frmNetSendReceive::buildSide(int s)
     }
     lblScheduleFile[k]->setFont(QFont(QStringLiteral("ＭＳ ゴシック"), 9));
     schedule->setColumnStretch(2, 1);
+    schedule->setVerticalSpacing(0);
+    schedule->setContentsMargins(6, 2, 6, 2);
 
     buildList(s, false);
     buildList(s, true);
-    auto *lists = new QHBoxLayout;
-    lists->addWidget(fraChime[k], 1);
-    lists->addWidget(fraMessage[k], 1);
     auto *side = new QVBoxLayout(fraInfo[k]);
+    side->setSpacing(2);
+    side->setContentsMargins(4, 2, 4, 2);
     side->addWidget(fraSchedule[k]);
-    side->addLayout(lists, 1);
+    side->addWidget(fraChime[k], 1);
+    side->addWidget(fraMessage[k], 1);
 }
 
 // The chime or message list of side s with its buttons; button index s, or s + 2 for messages.
@@ -240,14 +245,13 @@ void frmNetSendReceive::buildList(int s, bool message)
     cmdStop[bk] = button(frame, indexedName("cmdStop", b), QStringLiteral("■"), QStringLiteral("音源ﾌｧｲﾙの再生を停止します。"));
     lblSelCnt[bk] = named(new QLabel(QStringLiteral("0"), frame), indexedName("lblSelCnt", b));
     lblSelTime[bk] = named(new QLabel(QStringLiteral("0"), frame), indexedName("lblSelTime", b));
-    auto *layout = new QGridLayout(frame);
-    layout->addWidget(grid, 0, 0, 1, 4);
-    layout->addWidget(cmdSelect[bk], 1, 0);
-    layout->addWidget(cmdReverse[bk], 1, 1);
-    layout->addWidget(cmdCancel[bk], 1, 2);
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(2);
+    for (QWidget *w : std::initializer_list<QWidget *>{cmdSelect[bk], cmdReverse[bk], cmdCancel[bk]})
+        buttons->addWidget(w);
     if (s == 0) {
-        layout->addWidget(cmdPlay[bk], 2, 0);
-        layout->addWidget(cmdStop[bk], 2, 1);
+        buttons->addWidget(cmdPlay[bk]);
+        buttons->addWidget(cmdStop[bk]);
     } else {
         // The unit's sounds are not played here; they can be deleted.
         cmdPlay[bk]->hide();
@@ -255,14 +259,23 @@ void frmNetSendReceive::buildList(int s, bool message)
         const int d = message ? 1 : 0;
         cmdDelSound[size_t(d)] = button(frame, indexedName("cmdDelSound", d), QStringLiteral("削除"));
         cmdDelSound[size_t(d)]->setEnabled(false);
-        layout->addWidget(cmdDelSound[size_t(d)], 2, 0);
+        buttons->addWidget(cmdDelSound[size_t(d)]);
         connectGuarded(cmdDelSound[size_t(d)], &QPushButton::clicked, this, [this, d] { cmdDelSound_Click(d); });
     }
-    layout->addWidget(lblSelCnt[bk], 2, 2);
-    layout->addWidget(lblSelTime[bk], 2, 3);
+    buttons->addStretch(1);
+    buttons->addWidget(lblSelCnt[bk]);
+    buttons->addWidget(lblSelTime[bk]);
+    auto *layout = new QVBoxLayout(frame);
+    layout->setSpacing(2);
+    layout->addWidget(grid, 1);
+    layout->addLayout(buttons);
     for (QWidget *w : std::initializer_list<QWidget *>{cmdSelect[bk], cmdReverse[bk], cmdCancel[bk], cmdPlay[bk], cmdStop[bk],
                                                        lblSelCnt[bk], lblSelTime[bk]})
         w->setFont(font());
+    for (QPushButton *b : {cmdSelect[bk], cmdReverse[bk], cmdCancel[bk]})
+        b->setMinimumWidth(b->fontMetrics().horizontalAdvance(b->text()) + 8);
+    cmdPlay[bk]->setFixedWidth(28);
+    cmdStop[bk]->setFixedWidth(28);
 
     connectGuarded(grid, &SpreadGrid::cellClicked, this, [this, b](int row, int col) { sst_Click(b, col + 1, row + 1); });
     connectGuarded(cmdSelect[bk], &QPushButton::clicked, this, [this, b] { sbSelectRows(b, ssAll); });
@@ -296,28 +309,11 @@ void frmNetSendReceive::buildMiddle()
     summary->setRowStretch(5, 1);
 
     fraSoundIcon = named(new QGroupBox(QStringLiteral("音質"), this), "fraSoundIcon");
-    const std::array<QString, 3> notes{QStringLiteral("標準"), QStringLiteral("高音質１"), QStringLiteral("高音質２")};
-    const std::array<QString, 3> tips{QStringLiteral("u-Law 8ﾋﾞｯﾄ ﾓﾉﾗﾙ 22.050kHz"), QStringLiteral("PCM 16ﾋﾞｯﾄ ﾓﾉﾗﾙ 22.050kHz"),
-                                      QStringLiteral("PCM 16ﾋﾞｯﾄ ﾓﾉﾗﾙ 44.100kHz")};
-    const std::array<const char *, 3> pictures{"imgExStd", "imgExHigh1", "imgExHigh2"};
-    const std::array<int, 3> icons{1, 2, 4};
-    std::array<QLabel *, 3> legend{};
-    auto *legendGrid = new QGridLayout(fraSoundIcon);
-    for (int i = 0; i < 3; ++i) {
-        const size_t k = size_t(i);
-        legend[k] = named(new QLabel(fraSoundIcon), pictures[k]);
-        legend[k]->setPixmap(ilsSound->GetIcon(icons[k]));
-        lblNote[k] = named(new QLabel(notes[k], fraSoundIcon), indexedName("lblNote", i));
-        lblNote[k + 4] = named(new QLabel(tips[k], fraSoundIcon), indexedName("lblNote", i + 4));
-        lblNote[k + 4]->hide();
-        for (QLabel *label : {legend[k], lblNote[k]})
-            label->setToolTip(tips[k]);
-        legendGrid->addWidget(legend[k], i, 0);
-        legendGrid->addWidget(lblNote[k], i, 1);
-    }
-    imgExStd = legend[0];
-    imgExHigh1 = legend[1];
-    imgExHigh2 = legend[2];
+    const SoundLegend legend = gfnBuildSoundLegend(*fraSoundIcon, *ilsSound);
+    imgExStd = legend.pictures[0];
+    imgExHigh1 = legend.pictures[1];
+    imgExHigh2 = legend.pictures[2];
+    lblNote = legend.lblNote;
 
     chkWaveConv = named(new QCheckBox(QStringLiteral("音源をWaveファイルに変換する"), this), "chkWaveConv");
     chkWaveConv->setChecked(true);
@@ -524,7 +520,7 @@ void frmNetSendReceive::cmdPlay_Click(int button)
     const int id = grid.ActiveRow() + (button == 2 ? kMessageIdBase : 0);
     const QString path = QDir(folder()).filePath(gfnsSoundFileName(id));
     if (!gfnfFileExists(path)) {
-        QApplication::beep();
+        SystemBeep::beep();
         return;
     }
     sbEnableControls(false, true, button);

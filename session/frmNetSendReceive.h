@@ -56,7 +56,7 @@ public:
     QGroupBox *fraSendReceive, *fraSoundIcon, *fraFolderSelect;
     std::array<QRadioButton *, 2> optSendReceive{};
     QLabel *imgSchedule, *imgChime, *imgMessage, *lblSelCntChime, *lblSelCntMessage;
-    std::array<QLabel *, 7> lblNote{};   // 3 is not used
+    std::array<QLabel *, 7> lblNote{};   // 0-2 the legend's kinds, 4-6 their formats (hidden)
     QLabel *imgExStd, *imgExHigh1, *imgExHigh2, *lblSoundFreeSize;
     QCheckBox *chkNetLog, *chkWaveConv;
     QLineEdit *txtLocalFolder;
