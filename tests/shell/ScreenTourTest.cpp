@@ -25,6 +25,7 @@
 // the unit is over.
 #include "core/MainWindowRef.h"
 #include "core/ProgramState.h"
+#include "core/mdlOption.h"
 #include "platform/DriveTable.h"
 #include "platform/MsgBoxCodes.h"
 #include "platform/Printers.h"
@@ -455,6 +456,13 @@ const std::vector<TourStop> &gTourStops()
         {.screen = "frmUtilMoveUpDown", .form = {9300, 6300}, .open = unitView("cmdMenu_13"), .leave = backToUnitData},
         {.screen = "frmUtilYear", .form = {11790, 8595}, .open = unitView("cmdMenu_17"), .leave = backToUnitData},
         {.screen = "frmNetManualBroadcast", .form = {9450, 6075}, .open = [](Tour &t) { t.menuButton(11); }, .session = true},
+        {.screen = "frmNetReceive", .form = {11625, 7245},
+         .open = [](Tour &t) {
+             // Its folder on the test's stick: the tour never makes one in the real documents folder.
+             gfnfSetOption(QStringLiteral("装置用データ作成先"), QDir(gState().gsAppPath).filePath(QStringLiteral("media/QVRSTICK")));
+             t.menuButton(15);
+         },
+         .session = true},
     };
     return stops;
 }
