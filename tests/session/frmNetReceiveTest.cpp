@@ -255,16 +255,27 @@ TEST_F(NetReceiveTest, AnEmptyHistoryNameTakesTheFocusAndAGoodOneIsShownAsUsed)
     EXPECT_EQ(form->txtRemoteLog->text(), QStringLiteral("report.csv"));
 }
 
-TEST_F(NetReceiveTest, AUnitWithoutScheduleHasNoneToRead)
+TEST_F(NetReceiveTest, AUnitWithoutScheduleEndsTheSession)
 {
     unit.state().setSchedule({});
     PromptSeam::queueAnswer(mbrOk);   // 83: the unit holds no schedule
+    frmNetReceive::openFromMenu({});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !frmNetReceive::loaded() && !hub->isLoaded(); }, 5000));
+    EXPECT_EQ(messagesShown(), QList<int>{83});
+    EXPECT_TRUE(QDir(folder).isEmpty());
+}
+
+// A unit without schedule ends the session before a read (above); the check before a read
+// still refuses a schedule whose version the screen does not show.
+TEST_F(NetReceiveTest, AScheduleWithoutVersionIsNotRead)
+{
     open();
-    EXPECT_EQ(form->lblScheduleVersion->text(), QString());
+    form->lblScheduleVersion->clear();
     form->chkSchedule->setChecked(true);
     PromptSeam::queueAnswer(mbrOk);
     clickSend();
     EXPECT_EQ(messagesShown().back(), 71);
+    EXPECT_EQ(PromptSeam::shown().back().text, QStringLiteral("転送対象スケジュールが選択されていません。"));
     EXPECT_FALSE(QFile::exists(target("SCHEDULE.DAT")));
 }
 
