@@ -182,6 +182,14 @@ TEST_F(NetReceiveTest, TheToolbarReloadsAndSwitchesTheModeWithTheScreenLocked)
     EXPECT_TRUE(QTest::qWaitFor([&] { return unit.state().mode() == 0; }, 5000));
     ASSERT_TRUE(waitIdle());
     EXPECT_EQ(sent(cmdActModeChange), 1);
+
+    // "放送中止" stops a manual broadcast; the screen comes back once it is answered.
+    unit.state().setMode(0x20);
+    form->netTool->cmdCancel->click();
+    EXPECT_FALSE(form->cmdSend->isEnabled());
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(sent(cmdManualBroadcast), 1);
+    EXPECT_EQ(unit.state().mode() & 0xF0, 0);
     EXPECT_TRUE(messagesShown().isEmpty());
 }
 
