@@ -137,6 +137,11 @@ void frmNetReceive::buildControls()
 
     fraSoundIcon = named(new QGroupBox(QStringLiteral("音質"), this), "fraSoundIcon");
     ilsSound = named(new SoundIcon(fraSoundIcon), "ilsSound");
+    const SoundLegend legend = gfnBuildSoundLegend(*fraSoundIcon, *ilsSound);
+    imgExStd = legend.pictures[0];
+    imgExHigh1 = legend.pictures[1];
+    imgExHigh2 = legend.pictures[2];
+    lblNote = legend.lblNote;
     fraSoundIcon->move(11625 / 15 + 10, 0);   // beyond the right edge: kept for the icons only
 
     const std::array<QString, 2> kinds{QStringLiteral("チャイム"), QStringLiteral("メッセージ")};
@@ -361,8 +366,11 @@ void frmNetReceive::sbEnableControls(bool fEnable, bool fKeepWindow, int iPlayin
                                                        chkSchedule, lblScheduleFile, lblScheduleType, lblScheduleVersion,
                                                        lblScheduleUpdate})
         w->setEnabled(fEnable);
-    for (QLabel *caption : lblCaption)
-        caption->setEnabled(fEnable);
+    for (QLabel *label : lblCaption)
+        label->setEnabled(fEnable);
+    for (QLabel *label : lblNote)
+        if (label)
+            label->setEnabled(fEnable);
     for (int i = 0; i < 2; ++i) {
         const size_t k = size_t(i);
         if (i != iPlaying) {

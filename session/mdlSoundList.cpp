@@ -4,6 +4,12 @@
 #include "devicedata/mdlSoundGrid.h"
 #include "platform/SpreadGrid.h"
 #include "session/SoundTransfer.h"
+#include "core/ScreenKit.h"
+#include "core/SoundIcon.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
 
 void gsbSetupSoundList(SpreadGrid &grid, int rows, const SoundIcon &icons, bool debug)
 {
@@ -59,4 +65,31 @@ void gsbSelectRows(SpreadGrid &grid, int mode)
         gsbSetSoundRowMark(grid, row, mark);
     }
     grid.setReDraw(true);
+}
+
+SoundLegend gfnBuildSoundLegend(QGroupBox &frame, const SoundIcon &icons)
+{
+    const std::array<QString, 3> notes{QStringLiteral("標準"), QStringLiteral("高音質１"), QStringLiteral("高音質２")};
+    const std::array<QString, 3> formats{QStringLiteral("u-Law 8ﾋﾞｯﾄ ﾓﾉﾗﾙ 22.050kHz"), QStringLiteral("PCM 16ﾋﾞｯﾄ ﾓﾉﾗﾙ 22.050kHz"),
+                                         QStringLiteral("PCM 16ﾋﾞｯﾄ ﾓﾉﾗﾙ 44.100kHz")};
+    const std::array<const char *, 3> pictures{"imgExStd", "imgExHigh1", "imgExHigh2"};
+    const std::array<int, 3> kinds{1, 2, 4};
+    SoundLegend legend;
+    auto *grid = new QGridLayout(&frame);
+    for (int i = 0; i < 3; ++i) {
+        const size_t k = size_t(i);
+        QLabel *picture = named(new QLabel(&frame), pictures[k]);
+        picture->setPixmap(icons.GetIcon(kinds[k]));
+        QLabel *note = named(new QLabel(notes[k], &frame), indexedName("lblNote", i));
+        QLabel *format = named(new QLabel(formats[k], &frame), indexedName("lblNote", i + 4));
+        format->hide();
+        picture->setToolTip(formats[k]);
+        note->setToolTip(formats[k]);
+        grid->addWidget(picture, i, 0);
+        grid->addWidget(note, i, 1);
+        legend.pictures[k] = picture;
+        legend.lblNote[k] = note;
+        legend.lblNote[k + 4] = format;
+    }
+    return legend;
 }

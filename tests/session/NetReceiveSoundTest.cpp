@@ -171,6 +171,9 @@ TEST_F(NetReceiveSoundTest, CancelDuringASoundKeepsWhatCameAndWritesNoWave)
     EXPECT_EQ(PromptSeam::shown().back().text, QStringLiteral("転送を中断しました。"));
     EXPECT_FALSE(frmDlgProgress::loaded());
     EXPECT_EQ(form->sstSource[0]->GetText(SoundListCol::Header, 1), QString());
+    // The cancelling acknowledgement ended the stream: the session is idle again.
+    const int keepAlives = sent(cmdConnKeep);
+    EXPECT_TRUE(waitSent(cmdConnKeep, keepAlives + 1));
 }
 
 TEST_F(NetReceiveSoundTest, OnlyAReceivedSoundPlaysAndTheOtherListWaits)

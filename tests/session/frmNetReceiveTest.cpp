@@ -1,8 +1,10 @@
 // The data-read screen against the fake unit: what it shows after the start-up, the checks
 // and the plan before a read, and reads of the schedule and the history into the folder.
 #include "core/mdlLocalSetting.h"
+#include "session/NetworkToolbar.h"
 #include "tests/session/NetReceiveFixture.h"
 
+#include <QGroupBox>
 #include <QProgressBar>
 
 using namespace LanCommand;
@@ -50,6 +52,13 @@ TEST_F(NetReceiveTest, TheUnitsScheduleAndSoundsShowAfterTheStartUp)
     EXPECT_EQ(form->txtRemoteLog->text(), QStringLiteral("REMOTE.csv"));
     EXPECT_FALSE(form->lblSelCnt[0]->isVisibleTo(form));
     EXPECT_TRUE(form->sstSource[0]->ColHidden(SoundListCol::Size));
+    // the legend of the sound kinds, kept beyond the window's right edge
+    const auto *high1 = form->findChild<QLabel *>(QStringLiteral("lblNote_1"));
+    ASSERT_TRUE(high1);
+    EXPECT_EQ(high1->text(), QStringLiteral("高音質１"));
+    EXPECT_EQ(form->findChild<QLabel *>(QStringLiteral("imgExHigh1"))->toolTip(), QStringLiteral("PCM 16ﾋﾞｯﾄ ﾓﾉﾗﾙ 22.050kHz"));
+    EXPECT_FALSE(form->findChild<QLabel *>(QStringLiteral("lblNote_5"))->isVisibleTo(form));
+    EXPECT_GE(form->fraSoundIcon->x(), form->width());
 
     SpreadGrid &chimes = *form->sstSource[0];
     EXPECT_EQ(chimes.MaxRows(), 15);
@@ -130,6 +139,50 @@ TEST_F(NetReceiveTest, TheFolderComesFromTheOptionOnlyWhenItIsOnADrive)
         EXPECT_TRUE(gfnfGetOption(QStringLiteral("装置用データ作成先"), stored));
         EXPECT_EQ(stored, c.shown);
     }
+}
+
+TEST_F(NetReceiveTest, TheFolderPickerChangesTheFolderUnlessCancelled)
+{
+    const QString other = programFile(QStringLiteral("other"));
+    QDir().mkpath(other);
+    open();
+    PromptSeam::queueAnswer(other);
+    QTest::mouseClick(form->cmdSaveFolder, Qt::LeftButton);
+    EXPECT_EQ(PromptSeam::shown().back().text, QStringLiteral("フォルダを選択してください。"));
+    EXPECT_EQ(PromptSeam::shown().back().proposed, folder);
+    EXPECT_EQ(form->txtLocalFolder->text(), other);
+    EXPECT_EQ(form->txtLocalFolder->toolTip(), other);
+    PromptSeam::queueAnswer(QString());   // cancelled
+    QTest::mouseClick(form->cmdSaveFolder, Qt::LeftButton);
+    EXPECT_EQ(form->txtLocalFolder->text(), other);
+
+    form->chkSchedule->setChecked(true);
+    PromptSeam::queueAnswer(mbrYes);   // 76
+    PromptSeam::queueAnswer(mbrNo);    // 130
+    clickSend();
+    EXPECT_EQ(readWholeFile(QDir(other).filePath(QStringLiteral("SCHEDULE.DAT"))), unit.state().schedule());
+}
+
+TEST_F(NetReceiveTest, TheToolbarReloadsAndSwitchesTheModeWithTheScreenLocked)
+{
+    open();
+    writeProgramFile(QStringLiteral("TempNET.dat"), "staged");
+    unit.state().setSound(17, unitSoundFile(3000, 100, 0x12));
+    unit.recorder().clear();
+    form->netTool->cmdReload->click();
+    EXPECT_FALSE(form->cmdSend->isEnabled());
+    EXPECT_FALSE(QFile::exists(programFile(QStringLiteral("TempNET.dat"))));
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(sent(cmdFileInfoRq), 1);
+    EXPECT_EQ(form->sstSource[0]->GetText(SoundListCol::Kind, 2), QStringLiteral("1"));
+
+    // "自動放送" switches the unit to standby; the answer unlocks the screen.
+    form->netTool->cmdActMode->click();
+    EXPECT_FALSE(form->cmdSend->isEnabled());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return unit.state().mode() == 0; }, 5000));
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(sent(cmdActModeChange), 1);
+    EXPECT_TRUE(messagesShown().isEmpty());
 }
 
 TEST_F(NetReceiveTest, ChecksStopTheReadBeforeAnythingIsSent)
