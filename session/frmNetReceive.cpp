@@ -134,6 +134,7 @@ void frmNetReceive::buildControls()
     }
     lblScheduleFile->setFont(QFont(QStringLiteral("ＭＳ ゴシック"), 9));
     scheduleGrid->setColumnStretch(2, 1);
+    scheduleGrid->setVerticalSpacing(2);
 
     fraSoundIcon = named(new QGroupBox(QStringLiteral("音質"), this), "fraSoundIcon");
     ilsSound = named(new SoundIcon(fraSoundIcon), "ilsSound");
@@ -142,7 +143,7 @@ void frmNetReceive::buildControls()
     imgExHigh1 = legend.pictures[1];
     imgExHigh2 = legend.pictures[2];
     lblNote = legend.lblNote;
-    fraSoundIcon->move(11625 / 15 + 10, 0);   // beyond the right edge: kept for the icons only
+    fraSoundIcon->hide();   // never seen here: it holds the icons the lists draw
 
     const std::array<QString, 2> kinds{QStringLiteral("チャイム"), QStringLiteral("メッセージ")};
     const std::array<int, 2> rows{kChimeRows, kMessageRows};
@@ -176,7 +177,12 @@ void frmNetReceive::buildControls()
         lblSelTime[k]->setVisible(debug);
         for (QWidget *w : std::initializer_list<QWidget *>{cmdSelect[k], cmdReverse[k], cmdCancel[k], cmdPlay[k], cmdStop[k], cmdDelSound[k]})
             w->setFont(font());
+        for (QPushButton *b : {cmdSelect[k], cmdReverse[k], cmdCancel[k], cmdDelSound[k]})
+            b->setMinimumWidth(b->fontMetrics().horizontalAdvance(b->text()) + 8);
+        cmdPlay[k]->setFixedWidth(28);
+        cmdStop[k]->setFixedWidth(28);
         auto *grid = new QGridLayout(fraSource[k]);
+        grid->setHorizontalSpacing(2);
         grid->addWidget(sstSource[k], 0, 0, 1, 8);
         grid->addWidget(cmdSelect[k], 1, 0);
         grid->addWidget(cmdReverse[k], 1, 1);

@@ -1,20 +1,54 @@
 #include "session/mdlSoundList.h"
 
+#include "core/ScreenKit.h"
+#include "core/SoundIcon.h"
 #include "core/mdlDisplayText.h"
 #include "devicedata/mdlSoundGrid.h"
 #include "platform/SpreadGrid.h"
 #include "session/SoundTransfer.h"
-#include "core/ScreenKit.h"
-#include "core/SoundIcon.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QStyledItemDelegate>
+
+namespace {
+
+// The mark column keeps "True"/"False" as its text; the operator sees a check box.
+class SoundMarkDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem cell = option;
+        initStyleOption(&cell, index);
+        const bool marked = cell.text == QLatin1String("True");
+        cell.text.clear();
+        QStyle *style = cell.widget ? cell.widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, cell.widget);
+        QStyleOptionButton box;
+        box.rect = style->subElementRect(QStyle::SE_CheckBoxIndicator, &box, cell.widget);
+        box.rect.moveCenter(option.rect.center());
+        box.state = (marked ? QStyle::State_On : QStyle::State_Off) | (option.state & QStyle::State_Enabled);
+        style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, cell.widget);
+    }
+};
+
+} // namespace
 
 void gsbSetupSoundList(SpreadGrid &grid, int rows, const SoundIcon &icons, bool debug)
 {
     grid.setMaxCols(SoundListCol::Count);
     grid.setMaxRows(rows);
+    grid.setRowHeight(0, 0);   // the lists carry no header texts
+    grid.setRowHeight(-1, 18);
+    grid.setColWidth(SoundListCol::Header, 34);   // room for a received sound's id
+    grid.setColWidth(SoundListCol::Mark, 24);
+    grid.setColWidth(SoundListCol::Name, 150);
+    grid.setColWidth(SoundListCol::Time, 44);
+    grid.setItemDelegateForColumn(SoundListCol::Mark - 1, new SoundMarkDelegate(&grid));
     gsbDrawSoundCell(grid, icons, SoundListCol::Name, SoundListCol::Kind);
     grid.setColHiddenAt(2, true);
     for (int col : {SoundListCol::Duration, SoundListCol::Kind, SoundListCol::Size})

@@ -48,17 +48,17 @@ TEST_F(NetReceiveTest, TheUnitsScheduleAndSoundsShowAfterTheStartUp)
     EXPECT_EQ(form->lblScheduleType->text(), QStringLiteral("学校用"));
     EXPECT_EQ(form->lblScheduleVersion->text(), QStringLiteral("1.20"));
     EXPECT_EQ(form->lblScheduleUpdate->text(), QStringLiteral("2024/04/01 08:30:00"));
-    EXPECT_TRUE(form->lblScheduleFile->text().startsWith(QStringLiteral("TESTSCHOOL")));
+    EXPECT_EQ(form->lblScheduleFile->text(), QStringLiteral("TESTSCHOOL"));
     EXPECT_EQ(form->txtRemoteLog->text(), QStringLiteral("REMOTE.csv"));
     EXPECT_FALSE(form->lblSelCnt[0]->isVisibleTo(form));
     EXPECT_TRUE(form->sstSource[0]->ColHidden(SoundListCol::Size));
-    // the legend of the sound kinds, kept beyond the window's right edge
+    // the legend of the sound kinds, which this screen never shows
     const auto *high1 = form->findChild<QLabel *>(QStringLiteral("lblNote_1"));
     ASSERT_TRUE(high1);
     EXPECT_EQ(high1->text(), QStringLiteral("高音質１"));
     EXPECT_EQ(form->findChild<QLabel *>(QStringLiteral("imgExHigh1"))->toolTip(), QStringLiteral("PCM 16ﾋﾞｯﾄ ﾓﾉﾗﾙ 22.050kHz"));
     EXPECT_FALSE(form->findChild<QLabel *>(QStringLiteral("lblNote_5"))->isVisibleTo(form));
-    EXPECT_GE(form->fraSoundIcon->x(), form->width());
+    EXPECT_FALSE(form->fraSoundIcon->isVisibleTo(form));
 
     SpreadGrid &chimes = *form->sstSource[0];
     EXPECT_EQ(chimes.MaxRows(), 15);
