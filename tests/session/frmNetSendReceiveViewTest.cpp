@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QProgressBar>
+#include <QStandardPaths>
 
 using namespace LanCommand;
 
@@ -74,6 +75,73 @@ TEST_F(NetSendReceiveViewTest, WithoutAFolderOptionTheLastRemovableDriveIsTakenA
     open();
     EXPECT_EQ(form->txtLocalFolder->text(), QDir(f).filePath(QStringLiteral("QVR-X740")));
     EXPECT_FALSE(QFileInfo::exists(form->txtLocalFolder->text()));   // neither tested nor made
+}
+
+// Points an environment variable elsewhere for one test and puts it back afterwards.
+class EnvironmentOverride {
+public:
+    EnvironmentOverride(const char *name, const QString &value)
+        : m_name(name), m_old(qgetenv(name)), m_wasSet(qEnvironmentVariableIsSet(name))
+    {
+        qputenv(name, value.toLocal8Bit());
+    }
+    ~EnvironmentOverride()
+    {
+        if (m_wasSet)
+            qputenv(m_name, m_old);
+        else
+            qunsetenv(m_name);
+    }
+
+private:
+    const char *m_name;
+    QByteArray m_old;
+    bool m_wasSet;
+};
+
+TEST_F(NetSendReceiveViewTest, WithoutAFolderOptionOrRemovableDriveTheDocumentsFolderIsUsedAndMade)
+{
+    const QString docs = programFile(QStringLiteral("home/Documents"));
+    QDir().mkpath(docs);
+    const EnvironmentOverride home("HOME", programFile(QStringLiteral("home")));
+    const EnvironmentOverride xdg("XDG_DOCUMENTS_DIR", docs);
+    ASSERT_EQ(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), docs);
+    gfnfSetOption(QStringLiteral("装置用データ作成先"), QString());
+    open();
+    EXPECT_EQ(form->txtLocalFolder->text(), QDir(docs).filePath(QStringLiteral("QVR-X740")));
+    EXPECT_TRUE(QFileInfo(form->txtLocalFolder->text()).isDir());
+}
+
+// The figures behind the lists and the log switch: shown only in debug mode.
+static void expectDebugFigures(const frmNetSendReceive &form, bool shown)
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{form.chkNetLog, form.lblSoundFreeSize, form.lblSelCnt[0],
+                                                       form.lblSelTime[0], form.lblSelCnt[3], form.lblSelTime[3]})
+        EXPECT_EQ(w->isVisible(), shown) << w->objectName().toStdString();
+    for (const SpreadGrid *grid : {form.sstChime[0], form.sstChime[1], form.sstMessage[0], form.sstMessage[1]})
+        for (int col : {SoundListCol::Duration, SoundListCol::Kind, SoundListCol::Size})
+            EXPECT_EQ(grid->ColHidden(col), !shown) << grid->objectName().toStdString() << " col " << col;
+}
+
+TEST_F(NetSendReceiveViewTest, AUnitSlotWithoutPlayingTimeShowsNoSound)
+{
+    unit.state().setSlot(20, 0x04, 0, 0);
+    unit.state().setSound(21, handSoundFile(441, 441));
+    open();
+    EXPECT_EQ(cell(form->sstChime[1], SoundListCol::Kind, 20), QStringLiteral("0"));
+    EXPECT_EQ(cell(form->sstChime[1], SoundListCol::Size, 20), QStringLiteral("0"));
+    EXPECT_EQ(cell(form->sstChime[1], SoundListCol::Kind, 21), QStringLiteral("1"));
+    expectDebugFigures(*form, false);
+}
+
+TEST_F(NetSendReceiveViewTest, DebugModeShowsTheFiguresBehindTheLists)
+{
+    gState().gfDebugMode = true;
+    unit.state().setSound(16, handSoundFile(441, 441));
+    open();
+    expectDebugFigures(*form, true);
+    EXPECT_EQ(form->lblSoundFreeSize->text(), QString::number(unit.state().freeSoundMemory()));
+    gState().gfDebugMode = false;
 }
 
 TEST_F(NetSendReceiveViewTest, AForeignScheduleFileOrAMissingOneIsTold)

@@ -65,6 +65,12 @@ FakeUnitRule &FakeUnitRule::shortData(int bytes)
     return *this;
 }
 
+FakeUnitRule &FakeUnitRule::noData()
+{
+    withoutData = true;
+    return *this;
+}
+
 FakeUnitRule &FakeUnitRule::when(std::function<bool(const QByteArray &)> t)
 {
     test = std::move(t);

@@ -39,6 +39,7 @@ struct FakeUnitRule {
     // The data frame that follows the answer's result frame loses its last bytes; its
     // announced length follows, so the frame arrives whole but short.
     FakeUnitRule &shortData(int bytes);
+    FakeUnitRule &noData();          // the answer's result frame alone, its data frame left out
     // Which frames it catches.
     FakeUnitRule &when(std::function<bool(const QByteArray &frame)> test);
     FakeUnitRule &after(int frames);  // let this many matching frames pass first
@@ -61,6 +62,7 @@ struct FakeUnitRule {
     std::optional<VersionBytes> versionBytes;
     std::optional<quint32> length;
     int dataShortBy = 0;
+    bool withoutData = false;
 
     int seen = 0;     // matching frames so far
     int applied = 0;  // frames caught so far

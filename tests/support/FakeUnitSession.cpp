@@ -174,6 +174,8 @@ void FakeUnitSession::queue(QList<QByteArray> frames, const std::optional<FakeUn
         data.chop(rule->dataShortBy);
         qToLittleEndian<quint32>(quint32(data.size()), data.data() + L::TotalLengthOffset);
     }
+    if (rule && rule->withoutData && frames.size() > 1)
+        frames = {frames.first()};
     write->frames = frames;
     if (rule && !rule->slices.isEmpty()) {
         write->slices = cut(frames.join(), rule->slices);

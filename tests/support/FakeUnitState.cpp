@@ -173,6 +173,12 @@ QByteArray FakeUnitState::fileInfoBody() const
         putLe32(body, slot + 8, soundDataSize(it.value()));
         putLe32(body, slot + 12, le32(it.value(), FileHeaderOffset::SumOrDuration));
     }
+    for (auto it = m_slots.cbegin(); it != m_slots.cend(); ++it) {
+        const int slot = SlotsAt + SlotSize * (it.key() - 1);
+        body[slot] = char(it->code);
+        putLe32(body, slot + 8, it->size);
+        putLe32(body, slot + 12, it->durationMs);
+    }
     return body;
 }
 

@@ -35,6 +35,9 @@ public:
     QByteArray sound(int id) const { return m_sounds.value(id); }
     void setSound(int id, const QByteArray &file);
     void removeSound(int id);
+    // A slot the file information shows as given whatever the unit holds for it, so a test can
+    // show a slot the unit itself would never keep (a format code without a playing time).
+    void setSlot(int id, quint8 code, quint32 size, quint32 durationMs) { m_slots[id] = {code, size, durationMs}; }
     // The name the unit shows for a sound, at most 18 bytes of CP932 in the file information.
     void setSoundName(int id, const QString &name) { m_soundNames[id] = name; }
 
@@ -87,6 +90,12 @@ private:
     QByteArray m_schedule;
     QMap<int, QByteArray> m_sounds;
     QMap<int, QString> m_soundNames;
+    struct Slot {
+        quint8 code;
+        quint32 size;
+        quint32 durationMs;
+    };
+    QMap<int, Slot> m_slots;
     QByteArray m_history;
     QByteArray m_storedDay;
     QByteArray m_shiftPause = QByteArray(ShiftPauseSize, char(0xFF));
