@@ -14,10 +14,10 @@
 #include "core/mdlLocalSetting.h"
 #include "core/mdlMsg.h"
 #include "core/mdlOption.h"
-#include "devicedata/mdlSoundFile.h"
 #include "devicedata/mdlSoundGrid.h"
 #include "link/LanFrame.h"
 #include "link/QVRTcpipSocket.h"
+#include "platform/DriveTable.h"
 #include "platform/SpreadGrid.h"
 #include "platform/WavePlayer.h"
 #include "session/NetStatusStrip.h"
@@ -134,10 +134,16 @@ void frmNetReceive::buildControls()
     }
     lblScheduleFile->setFont(QFont(QStringLiteral("ＭＳ ゴシック"), 9));
     scheduleGrid->setColumnStretch(2, 1);
+    scheduleGrid->setVerticalSpacing(2);
 
     fraSoundIcon = named(new QGroupBox(QStringLiteral("音質"), this), "fraSoundIcon");
     ilsSound = named(new SoundIcon(fraSoundIcon), "ilsSound");
-    fraSoundIcon->move(11625 / 15 + 10, 0);   // beyond the right edge: kept for the icons only
+    const SoundLegend legend = gfnBuildSoundLegend(*fraSoundIcon, *ilsSound);
+    imgExStd = legend.pictures[0];
+    imgExHigh1 = legend.pictures[1];
+    imgExHigh2 = legend.pictures[2];
+    lblNote = legend.lblNote;
+    fraSoundIcon->hide();   // never seen here: it holds the icons the lists draw
 
     const std::array<QString, 2> kinds{QStringLiteral("チャイム"), QStringLiteral("メッセージ")};
     const std::array<int, 2> rows{kChimeRows, kMessageRows};
@@ -171,7 +177,12 @@ void frmNetReceive::buildControls()
         lblSelTime[k]->setVisible(debug);
         for (QWidget *w : std::initializer_list<QWidget *>{cmdSelect[k], cmdReverse[k], cmdCancel[k], cmdPlay[k], cmdStop[k], cmdDelSound[k]})
             w->setFont(font());
+        for (QPushButton *b : {cmdSelect[k], cmdReverse[k], cmdCancel[k], cmdDelSound[k]})
+            b->setMinimumWidth(b->fontMetrics().horizontalAdvance(b->text()) + 8);
+        cmdPlay[k]->setFixedWidth(28);
+        cmdStop[k]->setFixedWidth(28);
         auto *grid = new QGridLayout(fraSource[k]);
+        grid->setHorizontalSpacing(2);
         grid->addWidget(sstSource[k], 0, 0, 1, 8);
         grid->addWidget(cmdSelect[k], 1, 0);
         grid->addWidget(cmdReverse[k], 1, 1);
@@ -239,6 +250,7 @@ void frmNetReceive::buildControls()
     tmrSendInterval = named(new QTimer(this), "tmrSendInterval");
     tmrSendInterval->setInterval(200);
     tmrSendInterval->setSingleShot(true);
+    tmrSendInterval->setTimerType(Qt::PreciseTimer);   // the unit needs the whole pause
     mmcWave = named(WavePlayer::create(this), "mmcWave");
 
     auto *top = new QHBoxLayout;
@@ -314,12 +326,15 @@ void frmNetReceive::Form_Load()
 
 void frmNetReceive::chooseFolder()
 {
+    // A stored folder counts only while it exists on one of the machine's drives.
     QString path;
-    if (!gfnfGetOption(folderOption(), path) || !gfnfFolderExists(path))
+    if (!gfnfGetOption(folderOption(), path) || !gfnfFolderExists(path) || !DriveTable::driveOf(path))
         path.clear();
     if (path.isEmpty()) {
-        path = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(QStringLiteral("QVR-X740"));
-        if (!gfnfFolderExists(path))
+        // A fresh account may not have its documents folder yet.
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        path = QDir(documents).filePath(QStringLiteral("QVR-X740"));
+        if (gfnfCreateFolder(documents))
             gfnfCreateFolder(path);
     }
     txtLocalFolder->setText(path);
@@ -357,8 +372,11 @@ void frmNetReceive::sbEnableControls(bool fEnable, bool fKeepWindow, int iPlayin
                                                        chkSchedule, lblScheduleFile, lblScheduleType, lblScheduleVersion,
                                                        lblScheduleUpdate})
         w->setEnabled(fEnable);
-    for (QLabel *caption : lblCaption)
-        caption->setEnabled(fEnable);
+    for (QLabel *label : lblCaption)
+        label->setEnabled(fEnable);
+    for (QLabel *label : lblNote)
+        if (label)
+            label->setEnabled(fEnable);
     for (int i = 0; i < 2; ++i) {
         const size_t k = size_t(i);
         if (i != iPlaying) {
@@ -848,7 +866,7 @@ void frmNetReceive::onSoundChunk(const QByteArray &frame)
     if (mTransfer->miSoundIndex < mTransfer->mbSoundList.size())
         tmrSendInterval->start();
     else if (chkRemoteLog->isChecked())
-        QTimer::singleShot(kHistoryDelayMs, this, [this] { gsbRunGuarded([this] { requestHistory(); }); });
+        QTimer::singleShot(kHistoryDelayMs, Qt::PreciseTimer, this, [this] { gsbRunGuarded([this] { requestHistory(); }); });
     else
         sbReceiveFinished(resOK);
 }
@@ -867,7 +885,7 @@ quint8 frmNetReceive::fnbStoreSoundChunk(const QByteArray &frame, qint16 q, bool
         if (!last)
             return resOK;
         const int id = mTransfer->currentSoundId();
-        gsbSoundFileToWave(staging, mTransfer->fnsWaveFileName(id));
+        gsbStoreReceivedWave(staging, mTransfer->fnsWaveFileName(id));
         if (id >= kMessageIdBase)
             sstSource[1]->SetText(SoundListCol::Header, id - kMessageIdBase, QString::number(id));
         else
