@@ -1,11 +1,15 @@
 # One static library per source folder. Every .cpp of the folder belongs to it (main.cpp
 # excepted), so adding a file needs no CMake edit.
-#   qvr_folder_library(<name> DEPS <libraries>...)
+#   qvr_folder_library(<name> DEPS <libraries>... [EXCLUDE <files>...])
+# EXCLUDE leaves out files that form a library of their own (the shared part of a folder).
 function(qvr_folder_library name)
-    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS
         ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
     list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+    foreach(file ${ARG_EXCLUDE})
+        list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${file})
+    endforeach()
     if(NOT sources MATCHES "\\.cpp")
         # A folder whose subsystem has no code yet still takes part in the link graph.
         add_library(${name} INTERFACE)

@@ -9,17 +9,6 @@
 #include <array>
 #include <cstdint>
 
-// What the print dialog keeps from one opening to the next while the program runs.
-struct PrintMemory {
-    int giPatternNo = 0;       // the day pattern of the last content-page job
-    int miLastPrinter = 0;     // list position + 1 of the printer chosen last; 0 none
-    int miSaveMarginLeft = 0;  // the boxes' numbers when the dialog last closed; 0 none
-    int miSaveMarginTop = 0;
-    int miSaveMarginRight = 0;
-    int miSaveMarginBottom = 0;
-    int miSaveLineWidth = 0;
-};
-
 // gsAppPath, gfDebugMode and gsImeReading come from the part both programs share.
 struct ProgramState : SharedProgramState {
     bool gfSchoolMode = false;  // school edition (true) or general edition
@@ -38,7 +27,6 @@ struct ProgramState : SharedProgramState {
     int giPaletteMode = 0;
     int giPalettePattern = 0;
     QString gsPaletteComment;
-    PrintMemory print;
 };
 
 ProgramState &gState();

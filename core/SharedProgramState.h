@@ -1,7 +1,8 @@
 #pragma once
 // What the core pieces that both programs carry need of the program they run in: the part of
-// the program-wide state they read (program folder, debug mode, input-method reading) and the
-// program's identity (its master database, debug log, message-box caption and catalogue).
+// the program-wide state they read (program folder, debug mode, input-method reading, what the
+// print dialog remembers) and the program's identity (its master database, debug log,
+// message-box caption and catalogue).
 // QVR-PC's state (core/ProgramState.h) serves by default; QVR-PCQZ registers its own at start.
 
 #include <QString>
@@ -10,10 +11,22 @@
 struct ErrorInfo;
 struct MsgBoxRequest;
 
+// What the print dialog keeps from one opening to the next while the program runs.
+struct PrintMemory {
+    int giPatternNo = 0;       // QVR-PC: the day pattern of the last content-page job
+    int miLastPrinter = 0;     // list position + 1 of the printer chosen last; 0 none
+    int miSaveMarginLeft = 0;  // the boxes' numbers when the dialog last closed; 0 none
+    int miSaveMarginTop = 0;
+    int miSaveMarginRight = 0;
+    int miSaveMarginBottom = 0;
+    int miSaveLineWidth = 0;
+};
+
 struct SharedProgramState {
     QString gsAppPath;          // the program folder, without a trailing separator
     bool gfDebugMode = false;
     QString gsImeReading;
+    PrintMemory print;
 };
 
 struct ProgramIdentity {

@@ -8,6 +8,7 @@
 #include <functional>
 
 class PrintTarget;
+class QPrinter;
 
 struct PrintJob {
     int giPrintMode = 0;
@@ -26,6 +27,7 @@ struct PrintJob {
     int miLineWidth = 1;
     bool mfPreview = false;
     PrintTarget *moPrintTarget = nullptr;
+    QPrinter *moPrinter = nullptr;   // the printer of a printer run; null in a preview
 
     // Draws the page header and returns the y at which the page body starts.
     std::function<int()> fniPrintHeader;

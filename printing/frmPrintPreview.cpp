@@ -3,7 +3,8 @@
 #include "core/ScreenKit.h"
 #include "core/mdlErrorReport.h"
 #include "platform/Twips.h"
-#include "printing/frmSetPrinter.h"
+#include "printing/PrintJob.h"
+#include "printing/PrintRun.h"
 
 #include <QApplication>
 #include <QImage>
@@ -19,8 +20,8 @@ constexpr int kBorder = 120;
 
 }
 
-frmPrintPreview::frmPrintPreview(frmSetPrinter *printer)
-    : QDialog(printer, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_printer(printer)
+frmPrintPreview::frmPrintPreview(PrintRunHost *host)
+    : QDialog(host->printDialog(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_host(host)
 {
     setObjectName(QStringLiteral("frmPrintPreview"));
     setWindowTitle(QStringLiteral("プレビュー"));
@@ -75,13 +76,13 @@ void frmPrintPreview::showEvent(QShowEvent *event)
 
 void frmPrintPreview::setPageLabel()
 {
-    lblPage->setText(QStringLiteral("%1/%2").arg(m_printer->job.giPageNo).arg(m_printer->job.giPageCount));
+    lblPage->setText(QStringLiteral("%1/%2").arg(m_host->printJob().giPageNo).arg(m_host->printJob().giPageCount));
 }
 
 void frmPrintPreview::Form_Activate()
 {
     setPageLabel();
-    cmdPageNext->setEnabled(m_printer->job.giPageCount != 1);
+    cmdPageNext->setEnabled(m_host->printJob().giPageCount != 1);
     cmdPageBack->setEnabled(false);
     // Ranges in twips: the paper plus a border at either end, less what the viewport shows.
     const auto range = [](QScrollBar *bar, int paper, int view) {
@@ -111,15 +112,15 @@ void frmPrintPreview::turnPage(int step)
                              static_cast<QWidget *>(hsbPage)})
         control->setEnabled(false);
     QApplication::processEvents();
-    m_printer->job.giPageNo += step;
+    m_host->printJob().giPageNo += step;
     const QPointer<frmPrintPreview> alive(this);
-    m_printer->sbPrint();
+    gsbRunPrint(*m_host);
     QApplication::restoreOverrideCursor();
     if (!alive)
         return;   // the print run closed the preview (nothing to show, or a failure)
     setPageLabel();
-    const int page = m_printer->job.giPageNo;
-    cmdPageNext->setEnabled(page <= m_printer->job.giPageCount - 1);
+    const int page = m_host->printJob().giPageNo;
+    cmdPageNext->setEnabled(page <= m_host->printJob().giPageCount - 1);
     cmdPageBack->setEnabled(page > 1);
     cmdBack->setEnabled(true);
     vsbPage->setEnabled(m_vsbEnabled);

@@ -1,8 +1,8 @@
 #pragma once
 // The print preview: one page of the running job at its true size (one twip of the page is one
 // twip on the screen), with buttons that page through the job. The window draws nothing
-// itself: the print dialog draws page giPageNo and hands it over; the page buttons change
-// giPageNo and run the dialog's sbPrint again.
+// itself: the print dialog's run draws page giPageNo and hands it over; the page buttons change
+// giPageNo and run the print again. Both programs' print dialogs use it.
 
 #include <QDialog>
 
@@ -10,12 +10,13 @@ class QImage;
 class QLabel;
 class QPushButton;
 class QScrollBar;
-class frmSetPrinter;
+class PrintRunHost;
 
 class frmPrintPreview : public QDialog {
     Q_OBJECT
 public:
-    explicit frmPrintPreview(frmSetPrinter *printer);
+    // A child of the host's dialog.
+    explicit frmPrintPreview(PrintRunHost *host);
 
     // Shows a freshly drawn page (drawn at 15 twips a pixel).
     void showPage(const QImage &page);
@@ -47,7 +48,7 @@ private:
     void setPageLabel();
     void turnPage(int step);
 
-    frmSetPrinter *m_printer;
+    PrintRunHost *m_host;
     bool m_vsbEnabled = false;
     bool m_hsbEnabled = false;
 };

@@ -4,7 +4,6 @@
 #include "core/ProgramState.h"
 #include "core/QvrError.h"
 #include "core/ScreenKit.h"
-#include "core/UpDownBuddy.h"
 #include "core/frmMsgBox.h"
 #include "core/mdlErrorReport.h"
 #include "core/mdlInput.h"
@@ -14,16 +13,11 @@
 #include "platform/Database.h"
 #include "platform/MsgBoxCodes.h"
 #include "platform/Printers.h"
-#include "platform/Recordset.h"
 #include "platform/StdDialogs.h"
 #include "platform/SystemBeep.h"
-#include "platform/Twips.h"
 #include "printing/PrintTarget.h"
 #include "platform/SpreadGrid.h"
-#include "printing/frmPrintPreview.h"
 #include "printing/frmSelDayPattern.h"
-#include "printing/mdlApi.h"
-#include "printing/mdlPaperSize.h"
 #include "printing/mdlPrintBaseList.h"
 #include "printing/mdlPrintDeviceSettings.h"
 #include "printing/mdlPrintHolidayList.h"
@@ -42,12 +36,10 @@
 #include <QDateTime>
 #include <QFile>
 #include <QGroupBox>
-#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -70,24 +62,6 @@ const QString kGothic = QStringLiteral("ＭＳ ゴシック");
 const QString kCalendarTarget = QStringLiteral("カレンダー形式");
 const QString kReducedCalendarTarget = QStringLiteral("カレンダー形式（縮小）");
 
-constexpr int kMarginMin = 1, kMarginMax = 30, kLineMin = 1, kLineMax = 5;
-// The preview page is drawn at the screen's scale: 15 twips a pixel.
-constexpr int kPreviewDpi = 96;
-
-// Stored print options of "Master.dat": item, default.
-struct PrintOption {
-    const char *item;
-    int defaultValue;
-};
-constexpr PrintOption kOptions[] = {
-    {"印刷の左余白", 25}, {"印刷の右余白", 15}, {"印刷の上余白", 15}, {"印刷の下余白", 15},
-    {"印刷の罫線幅", 4},  {"用紙幅", 210},      {"用紙高さ", 297},    {"用紙サイズ", 9},
-};
-enum OptionIndex { oLeft, oRight, oTop, oBottom, oLine, oWidth, oHeight, oPaper };
-
-// Box index of the margins: 0 left, 1 top, 2 right, 3 bottom.
-constexpr OptionIndex kMarginOption[4] = {oLeft, oTop, oRight, oBottom};
-
 // Job set-up: the stem of caption and title, and how the target and range groups look.
 struct JobSetup {
     int code;
@@ -109,7 +83,6 @@ int pickerNumber(const QComboBox *picker)
     return text.left(digits).toInt();
 }
 
-int boxNumber(const QLineEdit *box) { return gfniRoundEven(box->text().toDouble()); }
 } // namespace
 
 void frmSetPrinter::setFileNameSource(std::function<QString()> source) { fileNameSource = std::move(source); }
@@ -146,12 +119,10 @@ frmSetPrinter::frmSetPrinter(int printMode, QWidget *parent)
         new QLabel(QString::fromUtf8(marginCaptions[i]), fraMargin);
         txtMargin[i] = named(new QLineEdit(fraMargin), QStringLiteral("txtMargin_%1").arg(i), {x + 30, y, 40, 24});
         updMargin[i] = named(new QSpinBox(fraMargin), QStringLiteral("updMargin_%1").arg(i), {x + 72, y, 18, 24});
-        updMargin[i]->setRange(kMarginMin, kMarginMax);
     }
     named(new QLabel(QStringLiteral("線の太さ："), fraMargin), QStringLiteral("lblWidthLine"), {10, 88, 80, 20});
     txtWidthLine = named(new QLineEdit(fraMargin), QStringLiteral("txtWidthLine"), {90, 86, 40, 24});
     updWidthLine = named(new QSpinBox(fraMargin), QStringLiteral("updWidthLine"), {132, 86, 18, 24});
-    updWidthLine->setRange(kLineMin, kLineMax);
     cmdSave = named(new QPushButton(QStringLiteral("保存"), fraMargin), QStringLiteral("cmdSave"), {170, 84, 70, 28});
     chkMargin = named(new QCheckBox(fraMargin), QStringLiteral("chkMargin"), {170, 118, 70, 24});
 
@@ -188,17 +159,8 @@ frmSetPrinter::frmSetPrinter(int printMode, QWidget *parent)
     cmdBack = named(new QPushButton(QStringLiteral("中止"), this), QStringLiteral("cmdBack"), {440, 420, 100, 36});
     cmdBack->setToolTip(QStringLiteral("印刷を中止します。"));
 
-    for (int i = 0; i < 4; ++i) {
-        gsbBindKeyFilter(txtMargin[i], KeyFilterKind::DigitOnly);
-        gsbBindUpDown(updMargin[i], txtMargin[i]);
-        gsbBindSelectAllOnFocus(txtMargin[i]);
-        connect(txtMargin[i], &QLineEdit::textChanged, this,
-                [box = txtMargin[i]] { gsbTextClampNumber(box, kMarginMin, kMarginMax); });
-    }
-    gsbBindKeyFilter(txtWidthLine, KeyFilterKind::DigitOnly);
-    gsbBindUpDown(updWidthLine, txtWidthLine);
-    gsbBindSelectAllOnFocus(txtWidthLine);
-    connect(txtWidthLine, &QLineEdit::textChanged, this, [this] { gsbTextClampNumber(txtWidthLine, kLineMin, kLineMax); });
+    parts = {cboPrinter, lblPrinterInfo, lblPaperSize, txtMargin, updMargin, txtWidthLine, updWidthLine, lblPrint};
+    parts.bindBoxes();
     gsbBindKeyFilter(txtDayPattern, KeyFilterKind::DigitOnly);
     txtDayPattern->installEventFilter(this); // after the digit filter, so it sees the comma first
     optObject[0]->installEventFilter(this);
@@ -232,20 +194,7 @@ void frmSetPrinter::Form_Load()
     setEnabled(false);
 
     // The printers, the one chosen last in this run selected, else the current one.
-    const QString current = Printers::currentName();
-    const QList<Printers::Info> printers = Printers::installed();
-    {
-        const QSignalBlocker quiet(cboPrinter);
-        for (const Printers::Info &printer : printers) {
-            cboPrinter->addItem(printer.name, printer.port);
-            if (printer.name == current)
-                miDefaultPrinter = cboPrinter->count() - 1;
-        }
-        cboPrinter->setCurrentIndex(-1);
-    }
-    const int last = gState().print.miLastPrinter;
-    cboPrinter->setCurrentIndex(last != 0 && cboPrinter->count() >= last ? last - 1 : miDefaultPrinter);
-
+    miDefaultPrinter = parts.fillPrinterList();
     const bool debug = gState().gfDebugMode;
     for (QWidget *control : std::initializer_list<QWidget *>{cmdProperty, cmdPreview, chkMargin, cmdSave, cmdTest[0], cmdTest[1]})
         control->setVisible(debug);
@@ -345,58 +294,9 @@ void frmSetPrinter::setOrientation(bool landscapeJob) { lblOrientation->setText(
 
 bool frmSetPrinter::landscape() const { return lblOrientation->text() == kLandscape; }
 
-void frmSetPrinter::sbLoadPrintOption()
-{
-    int values[std::size(kOptions)] = {};
-    {
-        Database master;
-        gsbOpenDatabase(master, gState().gsAppPath + QStringLiteral("/Master.dat"));
-        Recordset options(master, QStringLiteral("tblOption"));
-        for (std::size_t i = 0; i < std::size(kOptions); ++i) {
-            const QString item = QString::fromUtf8(kOptions[i].item);
-            const int fallback = kOptions[i].defaultValue;
-            if (!options.findFirst(QStringLiteral("fldOptionItem"), item)) {
-                options.addNew();
-                options.setValue(QStringLiteral("fldOptionItem"), item);
-                options.setValue(QStringLiteral("fldOptionValue"), QString::number(fallback));
-                options.update();
-                values[i] = fallback;
-                continue;
-            }
-            const QVariant stored = options.value(QStringLiteral("fldOptionValue"));
-            const double number = stored.isNull() ? 0 : stored.toString().trimmed().toDouble();
-            if (number == 0) {
-                options.edit();
-                options.setValue(QStringLiteral("fldOptionValue"), QString::number(fallback));
-                options.update();
-                values[i] = fallback;
-            } else {
-                values[i] = gfniRoundEven(number);
-            }
-        }
-    }
-    const PrintMemory &memory = gState().print;
-    const int remembered[4] = {memory.miSaveMarginLeft, memory.miSaveMarginTop, memory.miSaveMarginRight, memory.miSaveMarginBottom};
-    for (int i = 0; i < 4; ++i)
-        txtMargin[i]->setText(QString::number(remembered[i] != 0 ? remembered[i] : values[kMarginOption[i]]));
-    txtWidthLine->setText(QString::number(memory.miSaveLineWidth != 0 ? memory.miSaveLineWidth : values[oLine]));
-    job.miPaperWidth = gfniMmToTwips(values[oWidth]);
-    job.miPaperHeight = gfniMmToTwips(values[oHeight]);
-    job.miPaperSize = values[oPaper];
-    lblPaperSize->setText(QStringLiteral("%1×%2mm").arg(values[oWidth]).arg(values[oHeight]));
-    sbSetPaperSize(job.miPaperSize);
-}
+void frmSetPrinter::sbLoadPrintOption() { parts.loadPrintOption(job); }
 
-void frmSetPrinter::sbSetPaperSize(int iPaperSize)
-{
-    if (const PaperSize *paper = gfnKnownPaper(iPaperSize)) {
-        lblPaperSize->setText(QString::fromUtf8(paper->label));
-        job.miPaperWidth = gfniMmToTwips(paper->width);
-        job.miPaperHeight = gfniMmToTwips(paper->height);
-    } else {
-        job.miPaperSize = kUserPaperSize;
-    }
-}
+void frmSetPrinter::sbSetPaperSize(int iPaperSize) { parts.setPaperSize(job, iPaperSize); }
 
 void frmSetPrinter::sbSetPatternFlags(const QString &sText, std::array<bool, 100> &fSel)
 {
@@ -431,13 +331,7 @@ bool frmSetPrinter::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-void frmSetPrinter::cboPrinter_Click(int index)
-{
-    if (index < 0)
-        return;
-    gState().print.miLastPrinter = index + 1;
-    lblPrinterInfo->setText(cboPrinter->itemData(index).toString());
-}
+void frmSetPrinter::cboPrinter_Click(int index) { parts.printerChosen(index); }
 
 void frmSetPrinter::cboYear_Click(int side)
 {
@@ -576,27 +470,7 @@ void frmSetPrinter::cmdBack_Click()
         mfPrintStop = true;
 }
 
-void frmSetPrinter::cmdSave_Click()
-{
-    if (gfniShowMsg(119) != mbrYes)
-        return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
-        Database master;
-        gsbOpenDatabase(master, gState().gsAppPath + QStringLiteral("/Master.dat"));
-        Transaction transaction(master);
-        const std::pair<OptionIndex, QLineEdit *> saved[] = {
-            {oLeft, txtMargin[0]}, {oRight, txtMargin[2]}, {oTop, txtMargin[1]}, {oBottom, txtMargin[3]}, {oLine, txtWidthLine}};
-        for (const auto &[option, box] : saved)
-            master.execute(QStringLiteral("UPDATE tblOption SET fldOptionValue = ? WHERE fldOptionItem = ?"),
-                           {QString::number(boxNumber(box)), QString::fromUtf8(kOptions[option].item)});
-        transaction.commit();
-    } catch (...) {
-        QApplication::restoreOverrideCursor();
-        throw;
-    }
-    QApplication::restoreOverrideCursor();
-}
+void frmSetPrinter::cmdSave_Click() { parts.saveBoxes(); }
 
 void frmSetPrinter::cmdProperty_Click()
 {
@@ -608,12 +482,7 @@ void frmSetPrinter::cmdProperty_Click()
 void frmSetPrinter::done(int result)
 {
     // The boxes win over the stored options at the next opening in this run.
-    PrintMemory &memory = gState().print;
-    memory.miSaveMarginLeft = boxNumber(txtMargin[0]);
-    memory.miSaveMarginTop = boxNumber(txtMargin[1]);
-    memory.miSaveMarginRight = boxNumber(txtMargin[2]);
-    memory.miSaveMarginBottom = boxNumber(txtMargin[3]);
-    memory.miSaveLineWidth = boxNumber(txtWidthLine);
+    parts.rememberBoxes();
     QDialog::done(result);
 }
 
@@ -633,35 +502,12 @@ void frmSetPrinter::sbEnableControls(bool fEnable)
     QApplication::processEvents();
 }
 
-void frmSetPrinter::sbShowPrintProgress(int iPage, int iPageCount)
-{
-    lblPrint->setText(QStringLiteral("%1/%2 ﾍﾟｰｼﾞを印刷中です。").arg(iPage, 2).arg(iPageCount, 3));
-    QApplication::processEvents();
-    if (mfPrintStop)
-        throw InternalCancel();
-}
+void frmSetPrinter::sbShowPrintProgress(int iPage, int iPageCount) { parts.showPrintProgress(iPage, iPageCount); }
 
 int frmSetPrinter::fniPrintHeader()
 {
+    gsbStartPrintPage(job, chkMargin->isChecked(), gState().gfDebugMode);
     PrintTarget &target = *job.moPrintTarget;
-    target.point(0, 0, Qt::white);
-    target.setTransparentText(false);
-    target.printText(0, 0, QStringLiteral(" "));
-    target.setTransparentText(true);
-
-    // The preview's paper turns white; with the frame aid only inside the margins, so the
-    // printable frame shows. On paper the aid is the frame's outline, in debug mode only.
-    const int width = job.miPrintRight - job.miMarginLeft;
-    const int height = job.miPrintBottom - job.miMarginTop;
-    if (job.mfPreview) {
-        if (chkMargin->isChecked())
-            target.fillBox(job.miMarginLeft, job.miMarginTop, width, height, Qt::white);
-        else
-            target.fillBox(0, 0, job.miPaperWidth, job.miPaperHeight, Qt::white);
-    } else if (chkMargin->isChecked() && gState().gfDebugMode) {
-        target.box(job.miMarginLeft, job.miMarginTop, width, height);
-    }
-
     target.setFont(kGothic, 14);
     target.printText(job.miMarginLeft, job.miMarginTop, job.msPrintTitle);
 
@@ -723,7 +569,7 @@ bool frmSetPrinter::runLayout()
         return false;
     case pmTestPage:
         return withProject([this](Database &project) {
-            return fnfPrintTestPage(job, project, *mPrinter,
+            return fnfPrintTestPage(job, project, *job.moPrinter,
                                     {txtMargin[0]->text(), txtMargin[2]->text(), txtMargin[1]->text(), txtMargin[3]->text(),
                                      txtWidthLine->text()},
                                     landscape());
@@ -824,7 +670,7 @@ bool frmSetPrinter::fnfPrintGridTable(SpreadGrid *grid, int orientation)
         settings.marginBottom = job.miMarginBottom;
         settings.marginLeft = job.miMarginLeft;
         settings.marginRight = job.miMarginRight;
-        if (!grid->PrintSheet(job.moPrintTarget->painter(), *mPrinter, settings,
+        if (!grid->PrintSheet(job.moPrintTarget->painter(), *job.moPrinter, settings,
                               [this](int page, int count) { sbShowPrintProgress(page, count); }))
             throw QvrError(ErrNo::PrinterInfoUnavailable, QStringLiteral("the printer refused the grid"));
         return true;
@@ -842,136 +688,4 @@ bool frmSetPrinter::fnfPrintGridTable(SpreadGrid *grid, int orientation)
     }
 }
 
-void frmSetPrinter::sbPrint()
-{
-    const QPointer<frmSetPrinter> alive(this);
-    sbEnableControls(false);
-    QPointer<frmPrintPreview> preview = findChild<frmPrintPreview *>();
-    std::unique_ptr<QPrinter> printer;
-    std::unique_ptr<PrintTarget> target;
-    QImage page;
-    bool result = false;
-    // Ends what the job began: the preview keeps its page, a printed job is ended (or, when it
-    // drew nothing or failed, abandoned so no blank sheet comes out).
-    const auto finish = [&](bool keep) {
-        job.moPrintTarget = nullptr;
-        mPrinter = nullptr;
-        const bool abandon = printer && !keep && target && target->isActive();
-        if (abandon)
-            printer->abort();
-        target.reset();
-        // A printer into a file has written part of the document already: none is left.
-        if (abandon && !printer->outputFileName().isEmpty())
-            QFile::remove(printer->outputFileName());
-    };
-    try {
-        job.miMarginLeft = gfniMmToTwips(boxNumber(txtMargin[0]));
-        job.miMarginTop = gfniMmToTwips(boxNumber(txtMargin[1]));
-        job.miMarginRight = gfniMmToTwips(boxNumber(txtMargin[2]));
-        job.miMarginBottom = gfniMmToTwips(boxNumber(txtMargin[3]));
-        job.miLineWidth = boxNumber(txtWidthLine);
-        if (landscape() != (job.miPaperWidth > job.miPaperHeight))
-            std::swap(job.miPaperWidth, job.miPaperHeight);
-
-        if (job.mfPreview) {
-            if (!preview)
-                preview = new frmPrintPreview(this);
-            if (job.miLineWidth > 1)
-                job.miLineWidth /= 2;
-            page = QImage(Twips::toPixels(job.miPaperWidth), Twips::toPixels(job.miPaperHeight), QImage::Format_RGB32);
-            const int dotsPerMeter = qRound(kPreviewDpi / 0.0254);
-            page.setDotsPerMeterX(dotsPerMeter);
-            page.setDotsPerMeterY(dotsPerMeter);
-            page.fill(QColor(0xE0, 0xE0, 0xE0));
-            target = std::make_unique<PrintTarget>(&page);
-        } else {
-            printer = Printers::open(cboPrinter->currentText());
-            printer->setPageSize(gfnPaperSheet(job.miPaperSize, gfniRoundEven(job.miPaperWidth / 56.7),
-                                               gfniRoundEven(job.miPaperHeight / 56.7)));
-            // The offsets as the paper leaves them, before the orientation turns the page.
-            const int offX = gfniPrinterOffsetX(*printer);
-            const int offY = gfniPrinterOffsetY(*printer);
-            printer->setPageOrientation(landscape() ? QPageLayout::Landscape : QPageLayout::Portrait);
-            if (landscape()) {
-                job.miMarginTop -= offX;
-                job.miMarginLeft -= offY;
-            } else {
-                job.miMarginTop -= offY;
-                job.miMarginLeft -= offX;
-            }
-            job.miMarginRight += offX;
-            job.miMarginBottom += offY;
-            target = std::make_unique<PrintTarget>(printer.get(), [p = printer.get()] { return p->newPage(); });
-            mPrinter = printer.get();
-        }
-        target->setLineWidth(job.miLineWidth);
-        job.moPrintTarget = target.get();
-        job.miPrintRight = job.miPaperWidth - job.miMarginRight;
-        job.miPrintBottom = job.miPaperHeight - job.miMarginBottom;
-
-        lblPrint->clear();
-        lblPrint->show();
-        QApplication::processEvents();
-        result = runLayout();
-        if (target->failed())
-            throw QvrError(ErrNo::PrinterError, QStringLiteral("the printer refused the document or a page"));
-    } catch (const QvrError &error) {
-        switch (error.number()) {
-        case ErrNo::InternalCancel:
-            break;
-        case ErrNo::InvalidPropertyValue:
-            gfniShowMsg(31);
-            break;
-        case ErrNo::DeviceIO:
-        case ErrNo::DeviceUnavailable:
-        case ErrNo::PrinterError:
-        case ErrNo::PrinterPropertyUnsupported:
-        case ErrNo::PrinterInfoUnavailable:
-        case ErrNo::WrongArguments:
-            gfniShowMsg(31);
-            gsbErrorReport(QString(), false);
-            break;
-        default:
-            gsbErrorReport(QString(), true);
-            break;
-        }
-        finish(false);
-        if (preview)
-            preview->close();
-        if (alive) {
-            sbEnableControls(true);
-            done(QDialog::Rejected);
-        }
-        return;
-    } catch (const std::exception &) {
-        gsbErrorReport(QString(), true);
-        return;
-    }
-
-    // The test page comes out also when its chime list was declined; the run still failed.
-    finish(result || job.giPrintMode == pmTestPage);
-    if (job.mfPreview) {
-        if (!result) {
-            if (preview)
-                preview->close();
-        } else if (preview) {
-            preview->showPage(page);
-            if (!preview->isVisible())
-                preview->exec();
-        }
-        if (alive)
-            sbEnableControls(true);
-        return;
-    }
-    if (!result) {
-        sbEnableControls(true);
-        return;
-    }
-    gfniShowMsg(120);
-    if (!alive)
-        return;
-    sbEnableControls(true);
-    hide();
-    QApplication::processEvents();
-    done(QDialog::Accepted);
-}
+void frmSetPrinter::sbPrint() { gsbRunPrint(*this); }

@@ -4,11 +4,14 @@
 // for the calendar and day-pattern jobs, what and which range to print; the print button runs
 // the job through sbPrint, onto the printer or, in debug mode, into the preview.
 //
-// The job variables live in `job` (PrintJob.h); the margins, line width and printer chosen
-// last outlive the dialog for the rest of the program run (ProgramState::print).
+// The job variables live in `job` (PrintJob.h); the printer list, paper label, margin boxes and
+// progress label are the parts both programs share (`parts`, PrintDialogParts.h), and so is
+// the print run (PrintRun.h).
 
 #include "core/SingleInstance.h"
+#include "printing/PrintDialogParts.h"
 #include "printing/PrintJob.h"
+#include "printing/PrintRun.h"
 
 #include <QDate>
 #include <QDialog>
@@ -24,7 +27,6 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
-class QPrinter;
 class SpreadGrid;
 
 // Job codes of the print dialog.
@@ -49,7 +51,7 @@ enum PrintModeCode : int {
     pmGridWeeklyBase = 114,
 };
 
-class frmSetPrinter : public QDialog, public SingleInstance<frmSetPrinter> {
+class frmSetPrinter : public QDialog, public SingleInstance<frmSetPrinter>, public PrintRunHost {
     Q_OBJECT
 public:
     // Builds and loads the dialog for the job `printMode`; `printMode` outside the known jobs is
@@ -64,6 +66,7 @@ public:
     static void registerGrid(const QString &name, SpreadGrid *grid);
 
     PrintJob job;
+    PrintDialogParts parts;
     int &giPatternNo;
     // The database the layouts read: the opening screen's; empty for the open project.
     QString databasePath;
@@ -71,7 +74,7 @@ public:
     std::function<QDate()> clock = &QDate::currentDate;
     int miDefaultPrinter = -1;
     int miLastYear = 0;
-    bool mfPrintStop = false;
+    bool &mfPrintStop = parts.mfStopRequest;
 
     void sbPrint();
     // Prints a grid in table form on the run's printer, orientation 1 portrait or 2 landscape;
@@ -115,6 +118,15 @@ public:
     std::array<QPushButton *, 2> cmdTest{};   // portrait, landscape
     QLabel *lblPrint;
 
+    QDialog *printDialog() override { return this; }
+    PrintJob &printJob() override { return job; }
+    PrintDialogParts &printParts() override { return parts; }
+    bool landscapeJob() const override { return landscape(); }
+    bool runLayout() override;
+    void enableDialog(bool fEnable) override { sbEnableControls(fEnable); }
+    // The test page comes out also when its chime list was declined.
+    bool keepsDeclinedDocument() const override { return job.giPrintMode == pmTestPage; }
+
 public slots:
     void done(int result) override;
 
@@ -139,7 +151,6 @@ private slots:
 private:
     bool fnfPrintChecks();
     void startJob(bool preview);
-    bool runLayout();
     struct MonthRange {
         int firstYear, lastYear, firstMonth, lastMonth;
     };
@@ -149,7 +160,6 @@ private:
     void cmdPrint_MouseUp();
     bool printGridJob();
     QString projectPath() const;
-    QPrinter *mPrinter = nullptr; // the printer of a running printer job
     void sbMonthRule(int side);
     void setOrientation(bool landscape);
     bool landscape() const;

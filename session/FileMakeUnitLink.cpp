@@ -127,6 +127,15 @@ void FileMakeUnitLink::openSession()
     // The screen is the context: closing its session disconnects it.
     connect(tcpSock, &QVRTcpipSocket::ReceiveComplete, m_screen.data(),
             [this](qint32 total, const QByteArray &frame) { gsbRunGuarded([&] { tcpSock_ReceiveComplete(total, frame); }); });
+    connect(tcpSock, &QVRTcpipSocket::SendComplete, m_screen.data(),
+            [this](const QByteArray &frame) { tcpSock_SendComplete(frame); });
+}
+
+void FileMakeUnitLink::tcpSock_SendComplete(const QByteArray &SendData)
+{
+    if (m_writing && SendData.size() > LanFrameLayout::CommandOffset
+        && quint8(SendData.at(LanFrameLayout::CommandOffset)) != cmdConnKeep)
+        m_writeFrame = quint8(SendData.at(LanFrameLayout::CommandOffset));
 }
 
 QString FileMakeUnitLink::makeBuildFolder()
@@ -206,6 +215,7 @@ bool FileMakeUnitLink::startWrite()
     hideConnecting();
     gsbTransferProgressShow(m_transfer.miProgressCount, steps);
     h->NetMode = NetModeCode::nmSend;
+    m_writing = true;
     if (m_screen->chkSchedule->isChecked())
         h->msbSendCommand(cmdScheduleSendRq);
     else if (m_transfer.mbSoundList.size() > 1)
@@ -362,6 +372,12 @@ void FileMakeUnitLink::onKeepAlive()
         hideConnecting();
         return;
     case NetModeCode::nmChange:
+        // The operator would not stop a broadcast for a request of the write: the write ends
+        // as cancelled, after a reload, since sounds may already be gone from the unit.
+        if (m_writing) {
+            sbWriteFinished(m_writeFrame, LanResult::resAbort);
+            return;
+        }
         setNetMode(NetModeCode::nmNone);
         m_screen->setEnabled(true);
         if (m_screen->fnfPlaying())
@@ -407,6 +423,7 @@ void FileMakeUnitLink::sbFillUnitSounds(const QByteArray &frame)
 void FileMakeUnitLink::sbWriteFinished(quint8 command, quint8 result)
 {
     mfResultPending = true;
+    m_writing = false;
     setNetMode(NetModeCode::nmNone);
     frmDlgProgress::unload();
     dropBuildFolder();
@@ -418,7 +435,8 @@ void FileMakeUnitLink::sbWriteFinished(quint8 command, quint8 result)
     // No switch back to automatic broadcast after a failed or aborted write.
     if (result != LanResult::resOK)
         h->ActModeBack = false;
-    if (result == LanResult::resWriteError) {
+    // Only a refused schedule leaves the unit as it was: no reload then.
+    if (result == LanResult::resWriteError && (command == cmdScheduleSendRq || command == cmdScheduleSend)) {
         h->NetMode = NetModeCode::nmNone;
         h->msbSendCommand(cmdConnKeep);
         sbShowWriteResult();

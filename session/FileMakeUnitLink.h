@@ -68,6 +68,7 @@ private:
     void onSoundAck(const QByteArray &frame);
     void onDeleteAnswer();
     void onKeepAlive();
+    void tcpSock_SendComplete(const QByteArray &SendData);
     void netTool_NetToolClickReload();
     void netTool_NetToolClickActMode();
     void netTool_NetToolClickCancel();
@@ -80,4 +81,8 @@ private:
     SoundTransfer m_transfer;
     std::unique_ptr<QTemporaryDir> m_buildRoot;
     bool m_closing = false;
+    // A write has started and not yet ended, and the command of the last frame it sent: a
+    // request the operator declines to retry ends the write with it.
+    bool m_writing = false;
+    quint8 m_writeFrame = 0;
 };

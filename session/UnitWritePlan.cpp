@@ -5,9 +5,9 @@
 #include "devicedata/SoundFile.h"
 #include "devicedata/SoundKind.h"
 #include "session/SoundTransfer.h"
+#include "session/mdlNetReceive.h"
 
 #include <QFileInfo>
-#include <cmath>
 
 namespace {
 
@@ -60,7 +60,7 @@ bool addSoundList(const UnitWriteJob &job, const QList<int> &channels, int idBas
         const qint64 payload = file.size() - kHeaderBytes;
         if (payload > 0)
             list.bytes += payload;
-        list.steps = qint16(list.steps + gfniChunkSteps(payload));
+        list.steps = qint16(list.steps + gfniSoundSteps(payload));
         if (job.unitLength.at(size_t(id)) > 0)
             freed += job.unitLength.at(size_t(id));
         ++list.count;
@@ -93,11 +93,6 @@ UnitFileInfo gfnUnitFileInfo(const QByteArray &frame)
     return info;
 }
 
-qint16 gfniChunkSteps(qint64 bytes)
-{
-    return qint16(std::nearbyint(double(bytes) / double(kUnitChunkBytes) + 0.5));
-}
-
 UnitWritePlan gfnPlanUnitWrite(const UnitWriteJob &job)
 {
     UnitWritePlan plan;
@@ -122,7 +117,7 @@ UnitWritePlan gfnPlanUnitWrite(const UnitWriteJob &job)
     }
     qint64 steps = chimes.steps + messages.steps;
     if (job.schedule)
-        steps += gfniChunkSteps(QFileInfo(job.folder + QStringLiteral("SCHEDULE.DAT")).size());
+        steps += gfniSoundSteps(QFileInfo(job.folder + QStringLiteral("SCHEDULE.DAT")).size());
     plan.steps = qint16(steps + chimes.count + messages.count);
     plan.go = true;
     return plan;

@@ -44,10 +44,4 @@ struct UnitWritePlan {
     qint16 steps = 0;            // progress steps of the whole write
 };
 
-// Payload bytes of one chunk.
-inline constexpr qint64 kUnitChunkBytes = 102400;
-// Progress steps of a payload: the nearest whole number of bytes / 102,400 + 0.5, a half going
-// to the even neighbour.
-qint16 gfniChunkSteps(qint64 bytes);
-
 UnitWritePlan gfnPlanUnitWrite(const UnitWriteJob &job);

@@ -14,10 +14,10 @@
 #include "core/mdlLocalSetting.h"
 #include "core/mdlMsg.h"
 #include "core/mdlOption.h"
-#include "devicedata/mdlSoundFile.h"
 #include "devicedata/mdlSoundGrid.h"
 #include "link/LanFrame.h"
 #include "link/QVRTcpipSocket.h"
+#include "platform/DriveTable.h"
 #include "platform/SpreadGrid.h"
 #include "platform/WavePlayer.h"
 #include "session/NetStatusStrip.h"
@@ -239,6 +239,7 @@ void frmNetReceive::buildControls()
     tmrSendInterval = named(new QTimer(this), "tmrSendInterval");
     tmrSendInterval->setInterval(200);
     tmrSendInterval->setSingleShot(true);
+    tmrSendInterval->setTimerType(Qt::PreciseTimer);   // the unit needs the whole pause
     mmcWave = named(WavePlayer::create(this), "mmcWave");
 
     auto *top = new QHBoxLayout;
@@ -314,12 +315,15 @@ void frmNetReceive::Form_Load()
 
 void frmNetReceive::chooseFolder()
 {
+    // A stored folder counts only while it exists on one of the machine's drives.
     QString path;
-    if (!gfnfGetOption(folderOption(), path) || !gfnfFolderExists(path))
+    if (!gfnfGetOption(folderOption(), path) || !gfnfFolderExists(path) || !DriveTable::driveOf(path))
         path.clear();
     if (path.isEmpty()) {
-        path = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(QStringLiteral("QVR-X740"));
-        if (!gfnfFolderExists(path))
+        // A fresh account may not have its documents folder yet.
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        path = QDir(documents).filePath(QStringLiteral("QVR-X740"));
+        if (gfnfCreateFolder(documents))
             gfnfCreateFolder(path);
     }
     txtLocalFolder->setText(path);
@@ -848,7 +852,7 @@ void frmNetReceive::onSoundChunk(const QByteArray &frame)
     if (mTransfer->miSoundIndex < mTransfer->mbSoundList.size())
         tmrSendInterval->start();
     else if (chkRemoteLog->isChecked())
-        QTimer::singleShot(kHistoryDelayMs, this, [this] { gsbRunGuarded([this] { requestHistory(); }); });
+        QTimer::singleShot(kHistoryDelayMs, Qt::PreciseTimer, this, [this] { gsbRunGuarded([this] { requestHistory(); }); });
     else
         sbReceiveFinished(resOK);
 }
@@ -867,7 +871,7 @@ quint8 frmNetReceive::fnbStoreSoundChunk(const QByteArray &frame, qint16 q, bool
         if (!last)
             return resOK;
         const int id = mTransfer->currentSoundId();
-        gsbSoundFileToWave(staging, mTransfer->fnsWaveFileName(id));
+        gsbStoreReceivedWave(staging, mTransfer->fnsWaveFileName(id));
         if (id >= kMessageIdBase)
             sstSource[1]->SetText(SoundListCol::Header, id - kMessageIdBase, QString::number(id));
         else

@@ -5,6 +5,7 @@
 #include "core/SafeFileWrite.h"
 #include "core/mdlCodec.h"
 #include "core/mdlFile.h"
+#include "devicedata/mdlSoundFile.h"
 #include "devicedata/SoundKind.h"
 
 #include <QFile>
@@ -144,6 +145,12 @@ void gsbReplaceWithStaged(const QString &staged, const QString &target)
     }
     gsbReplaceWithCopy(staged, target);
     QFile::remove(staged);
+}
+
+void gsbStoreReceivedWave(const QString &staged, const QString &wavePath)
+{
+    checkFault(wavePath);
+    gsbSoundFileToWave(staged, wavePath);
 }
 
 bool gfnfHistoryWritable(const QString &path, QString &error)

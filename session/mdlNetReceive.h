@@ -49,6 +49,10 @@ void gsbReplaceWithCopy(const QString &source, const QString &target);
 // staged file removed); the old target stays when anything fails.
 void gsbReplaceWithStaged(const QString &staged, const QString &target);
 
+// Writes the WAV of a received sound file (`staged`, as the unit sent it) over `wavePath`; the
+// old WAV stays when anything fails.
+void gsbStoreReceivedWave(const QString &staged, const QString &wavePath);
+
 // Whether an existing file may be written, tested without changing it; false and the error's
 // text "description(n)" in `error` when it may not.
 bool gfnfHistoryWritable(const QString &path, QString &error);

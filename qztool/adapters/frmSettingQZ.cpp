@@ -17,6 +17,7 @@
 #include "qztool/adapters/QzEnterKey.h"
 #include "qztool/adapters/QzIpBox.h"
 #include "qztool/adapters/QzPortBox.h"
+#include "qztool/adapters/frmSetPrinter.h"
 #include "qztool/adapters/frmSettingQVR.h"
 #include "qztool/adapters/mdlRegFile.h"
 #include "qztool/adapters/mdlSettingQZ.h"
@@ -126,8 +127,6 @@ frmSettingQZ::frmSettingQZ()
         frame->setFont(boldFrameFont());
     cmdPrint = named(new QPushButton(QStringLiteral("印刷"), this), QStringLiteral("cmdPrint"), Twips::toPixels(12120, 9240, 1095, 615));
     cmdPrint->setToolTip(QStringLiteral("設定一覧表を印刷します。"));
-    // The adapter list is not printed yet: the button stays disabled.
-    cmdPrint->setEnabled(false);
     cmdBack = named(new QPushButton(QStringLiteral("戻る"), this), QStringLiteral("cmdBack"), Twips::toPixels(13500, 9240, 1095, 615));
     cmdBack->setToolTip(QStringLiteral("設定画面を閉じます。"));
 
@@ -144,6 +143,7 @@ frmSettingQZ::frmSettingQZ()
     connectGuarded(cmdDel, &QPushButton::clicked, this, &frmSettingQZ::cmdDel_Click);
     connectGuarded(cmdBack, &QPushButton::clicked, this, &frmSettingQZ::cmdBack_Click);
     connectGuarded(cmdDetail, &QPushButton::clicked, this, &frmSettingQZ::cmdDetail_Click);
+    connectGuarded(cmdPrint, &QPushButton::clicked, this, &frmSettingQZ::cmdPrint_Click);
     for (int n : {mmFile, mmTransfer})
         connect(optMakeMode[n], &QRadioButton::toggled, this, [this, n](bool on) {
             if (on)
@@ -489,11 +489,13 @@ void frmSettingQZ::msbSetUnitAddress()
     txtPort->setText(QString::number(gQz().glRegUnitPort));
 }
 
+void frmSettingQZ::cmdPrint_Click() { qz::gsbShowPrintSetting(qz::pmAdapterList); }
+
 void frmSettingQZ::sbEnableControls(bool fEnable)
 {
     if (!fEnable)
         QApplication::setOverrideCursor(Qt::BusyCursor);
-    QWidget *const always[] = {cmdSend,     cmdBack,   sstSetting,    fraGroup[0], fraGroup[1],
+    QWidget *const always[] = {cmdSend,     cmdPrint,       cmdBack,   sstSetting,    fraGroup[0], fraGroup[1],
                                fraGroup[2], txtIpAddress,   txtSubnet, txtGateway,    chkRemoteCh[1], chkRemoteCh[2],
                                txtComment,  txtCommentQVR, cmdSet,    cmdDel,        txtX740Addr, chkPortChange,
                                txtDataName, optMakeMode[mmFile]};

@@ -93,6 +93,7 @@ private slots:
     void cmdDel_Click();
     void cmdBack_Click();
     void cmdDetail_Click();
+    void cmdPrint_Click();
     void optMakeMode_Click(int n);
     void cmdDriveUpdate_Click();
     void cmdSend_Click();

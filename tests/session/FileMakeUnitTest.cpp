@@ -4,6 +4,7 @@
 #include "core/ProjectSchema.h"
 #include "core/frmDlgProgress.h"
 #include "core/mdlFile.h"
+#include "core/mdlMsg.h"
 #include "devicedata/frmFileMake.h"
 #include "devicedata/frmShowError.h"
 #include "devicedata/mdlSoundFile.h"
@@ -11,11 +12,11 @@
 #include "platform/SpreadGrid.h"
 #include "session/FileMakeUnitLink.h"
 #include "session/NetworkToolbar.h"
-#include "session/UnitWritePlan.h"
 #include "tests/devicedata/CompleteProject.h"
 #include "tests/devicedata/WaveBytes.h"
 #include "tests/session/SessionFixture.h"
 #include "tests/support/Bytes.h"
+#include "tests/support/UnitScheduleFile.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -30,21 +31,6 @@ using namespace LanCommand;
 using From = FakeUnitFrame::From;
 
 namespace {
-
-// A sound file as the unit keeps it: header with sample count, duration and format code.
-QByteArray unitSound(quint32 samples, quint32 ms, quint8 code)
-{
-    QByteArray file(64 + int(samples), '\0');
-    file.replace(0, 12, "QVR-X740ONGN");
-    auto put = [&file](int at, quint32 v) {
-        for (int i = 0; i < 4; ++i)
-            file[at + i] = char((v >> (8 * i)) & 0xFF);
-    };
-    put(16, samples);
-    put(20, ms);
-    file[32] = char(code);
-    return file;
-}
 
 class FileMakeUnitTest : public SessionFixture {
 protected:
@@ -75,7 +61,7 @@ protected:
 
         // The unit's schedule carries this project, as a written one does.
         unit.state().setSchedule(scheduleFile().left(65536) + readWholeFile(programFile(QStringLiteral("QVR-PC.dat"))));
-        unit.state().setSound(16, unitSound(176400, 2000, 0x04));
+        unit.state().setSound(16, unitSoundFile(176400, 2000, 0x04));
         unit.state().setSoundName(16, QStringLiteral("ＯＰＥＮ"));
         unit.state().setSoundCapacity(1000000 + 176400);
     }
@@ -107,8 +93,8 @@ protected:
         PromptSeam::queueAnswer(mbrYes);
         QTest::mouseClick(form->cmdSoundAll, Qt::LeftButton);
     }
-    // Presses 書込, says Yes to 156 and waits until the screen is given back.
-    void write(QList<QVariant> answersAfter = {QVariant(mbrOk)})
+    // Presses 書込 and says Yes to 156; the answers after it are queued for what follows.
+    void pressWrite(const QList<QVariant> &answersAfter)
     {
         PromptSeam::queueAnswer(mbrYes);
         // This project has no weekly schedule: the advisory list is passed with Enter.
@@ -121,7 +107,28 @@ protected:
         for (const QVariant &answer : answersAfter)
             PromptSeam::queueAnswer(answer);
         QTest::mouseClick(form->cmdStart, Qt::LeftButton);
+    }
+    // Presses 書込, says Yes to 156 and waits until the screen is given back.
+    void write(const QList<QVariant> &answersAfter = {QVariant(mbrOk)})
+    {
+        pressWrite(answersAfter);
         EXPECT_TRUE(QTest::qWaitFor([&] { return form && form->isEnabled() && PromptSeam::pendingAnswers() == 0; }, 10000));
+    }
+    // A project large enough for a schedule of three chunks.
+    void padProject()
+    {
+        Database project(programFile(QStringLiteral("QVR-PC.dat")));
+        project.execute(QStringLiteral("CREATE TABLE tblPad (fldBytes BLOB)"));
+        project.execute(QStringLiteral("INSERT INTO tblPad VALUES (zeroblob(200000))"));
+    }
+    int clientFrames(quint8 command) { return unit.recorder().count(From::Client, command); }
+    // The chunk numbers of the client's frames of a chunked command, in order.
+    QList<int> chunksSent(quint8 command)
+    {
+        QList<int> chunks;
+        for (const FakeUnitFrame &f : unit.recorder().framesOf(From::Client, command))
+            chunks << (quint8(f.bytes.at(21)) | quint8(f.bytes.at(22)) << 8);
+        return chunks;
     }
     QList<int> commandsAfterStart() const
     {
@@ -255,20 +262,12 @@ TEST_F(FileMakeUnitTest, AScheduleRefusedByTheUnitIsToldWithoutReload)
 
 TEST_F(FileMakeUnitTest, AScheduleChunkTheUnitRefusesEndsTheWrite)
 {
-    {
-        // A project large enough for a schedule of three chunks.
-        Database project(programFile(QStringLiteral("QVR-PC.dat")));
-        project.execute(QStringLiteral("CREATE TABLE tblPad (fldBytes BLOB)"));
-        project.execute(QStringLiteral("INSERT INTO tblPad VALUES (zeroblob(200000))"));
-    }
+    padProject();
     unit.scenario().on(cmdScheduleSend).when(isChunk(2)).reply(LanResult::resWriteError);
     open();
     write();
     EXPECT_EQ(messagesShown().last(), 164);
-    QList<int> chunks;
-    for (const FakeUnitFrame &f : unit.recorder().framesOf(From::Client, cmdScheduleSend))
-        chunks << (quint8(f.bytes.at(21)) | quint8(f.bytes.at(22)) << 8);
-    EXPECT_EQ(chunks, (QList<int>{1, 2}));
+    EXPECT_EQ(chunksSent(cmdScheduleSend), (QList<int>{1, 2}));
     EXPECT_FALSE(buildFoldersLeft());
     EXPECT_TRUE(form->cmdStart->isEnabled());
 }
@@ -287,13 +286,139 @@ TEST_F(FileMakeUnitTest, ALinkLostInTheMiddleClosesTheScreenAndItsBuildFolder)
     EXPECT_EQ(messagesShown().last(), 86);
 }
 
-TEST(UnitWritePlanTest, StepsRoundHalvesToEven)
+TEST_F(FileMakeUnitTest, CancelDuringTheScheduleAbortsItsStreamAndReloadsWithoutTheModeBack)
 {
-    EXPECT_EQ(gfniChunkSteps(0), 0);
-    EXPECT_EQ(gfniChunkSteps(102400), 2);
-    EXPECT_EQ(gfniChunkSteps(204800), 2);
-    EXPECT_EQ(gfniChunkSteps(307200), 4);
-    EXPECT_EQ(gfniChunkSteps(1), 1);
+    padProject();
+    // The first acknowledgement waits, so that 中止 is pressed while chunks remain.
+    unit.scenario().on(cmdScheduleSend).when(isChunk(1)).delay(300);
+    open();
+    pressWrite({QVariant(mbrOk)});
+    QTRY_VERIFY_WITH_TIMEOUT(clientFrames(cmdScheduleSend) == 1 && frmDlgProgress::loaded(), 5000);
+    QTest::mouseClick(frmDlgProgress::loaded()->cmdCancel, Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->isEnabled() && PromptSeam::pendingAnswers() == 0; }, 10000));
+
+    const QList<FakeUnitFrame> chunks = unit.recorder().framesOf(From::Client, cmdScheduleSend);
+    ASSERT_EQ(chunks.size(), 2);
+    const QByteArray &abort = chunks.at(1).bytes;
+    EXPECT_EQ(abort.size(), 24);
+    EXPECT_EQ(chunksSent(cmdScheduleSend), (QList<int>{1, 2}));
+    EXPECT_EQ(quint8(abort.at(23)), LanResult::resAbort);
+    EXPECT_EQ(messagesShown().last(), 81);
+    EXPECT_EQ(clientFrames(cmdActModeChange), 0);
+    EXPECT_GE(clientFrames(cmdFileInfoRq), 2);   // the reload
+    EXPECT_FALSE(buildFoldersLeft());
+}
+
+TEST_F(FileMakeUnitTest, AScheduleRefusedForADayPatternGoesAfterStandbyAndTheModeComesBack)
+{
+    open();
+    unit.state().setMode(0x11);   // a day pattern on air
+    write();
+    EXPECT_EQ(messagesShown().last(), 80);
+    QList<int> sent;
+    for (int c : commandsAfterStart())
+        if (c != cmdScheduleSend)
+            sent << c;
+    // Standby, the request again; the reload switches automatic broadcast back on first and
+    // downloads the new schedule.
+    EXPECT_EQ(sent.mid(0, 7), (QList<int>{cmdScheduleSendRq, cmdActModeChange, cmdScheduleSendRq, cmdActModeChange,
+                                          cmdFileInfoRq, cmdFileInfo, cmdScheduleRecvRq}));
+    const QList<FakeUnitFrame> modes = unit.recorder().framesOf(From::Client, cmdActModeChange);
+    ASSERT_EQ(modes.size(), 2);
+    EXPECT_EQ(quint8(modes.at(0).bytes.at(21)), 0);
+    EXPECT_EQ(quint8(modes.at(1).bytes.at(21)), 1);
+    EXPECT_EQ(unit.state().mode() & 0x0F, 1);
+    EXPECT_TRUE(unit.state().schedule().startsWith("QVR-X740"));
+    EXPECT_FALSE(buildFoldersLeft());
+}
+
+TEST_F(FileMakeUnitTest, DecliningToStopAManualBroadcastEndsTheWriteAsCancelled)
+{
+    unit.scenario().on(cmdSoundSendRq).reply(LanResult::resManualOnAir);
+    open();
+    assignAll(1);
+    form->chkSchedule->click();
+    const int fileInfoBefore = clientFrames(cmdFileInfoRq);
+    write({QVariant(mbrNo), QVariant(mbrOk)});
+    EXPECT_EQ(messagesShown().mid(messagesShown().size() - 3), (QList<int>{156, 98, 81}));
+    EXPECT_EQ(clientFrames(cmdSoundSend), 0);
+    EXPECT_EQ(clientFrames(cmdFileInfoRq), fileInfoBefore + 1);   // the unit's sounds shown afresh
+    EXPECT_FALSE(unit.state().hasSound(103));
+    EXPECT_EQ(form->sstSource[1]->GetText(9, 3), QStringLiteral("0"));
+    EXPECT_FALSE(frmDlgProgress::loaded());
+    EXPECT_FALSE(buildFoldersLeft());
+    EXPECT_TRUE(form->cmdStart->isEnabled());
+}
+
+TEST_F(FileMakeUnitTest, ASoundChunkTheUnitRefusesIsToldAfterTheReload)
+{
+    unit.scenario().on(cmdSoundSend).when(isChunk(1)).reply(LanResult::resWriteError);
+    open();
+    assignAll(1);
+    form->chkSchedule->click();
+    const int fileInfoBefore = clientFrames(cmdFileInfoRq);
+    write();
+    EXPECT_EQ(messagesShown().last(), 74);
+    EXPECT_EQ(clientFrames(cmdFileInfoRq), fileInfoBefore + 1);
+    EXPECT_EQ(chunksSent(cmdSoundSend), (QList<int>{1}));
+    EXPECT_FALSE(buildFoldersLeft());
+    EXPECT_TRUE(form->cmdStart->isEnabled());
+}
+
+TEST_F(FileMakeUnitTest, AResultDueWhileAMessageBoxIsOpenIsNotShown)
+{
+    // The reload's file-information request waits, so that a box is open when it ends.
+    unit.scenario().on(cmdFileInfoRq).after(1).delay(300);
+    open();
+    assignAll(1);
+    form->chkSchedule->click();
+    const int fileInfoBefore = clientFrames(cmdFileInfoRq);
+    pressWrite({});
+    QTRY_VERIFY_WITH_TIMEOUT(clientFrames(cmdFileInfoRq) > fileInfoBefore, 10000);
+    bool givenBack = false;
+    PromptSeam::queueInteraction([&](QWidget *) {
+        givenBack = QTest::qWaitFor([&] { return form->isEnabled() && !link().mfResultPending; }, 5000);
+    });
+    gfniShowMsg(88);
+    EXPECT_TRUE(givenBack);
+    EXPECT_EQ(messagesShown().last(), 88);
+    EXPECT_FALSE(messagesShown().contains(80));
+    EXPECT_TRUE(unit.state().hasSound(103));
+}
+
+TEST_F(FileMakeUnitTest, SilenceOnAScheduleChunkEndsTheScreenWithTheTimeOut)
+{
+    padProject();
+    unit.scenario().on(cmdScheduleSend).when(isChunk(2)).silent();
+    open();
+    hub->tcpSock->setReceiveInterval(300);
+    pressWrite({QVariant(mbrOk)});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.isNull() || !form->isVisible(); }, 10000));
+    ASSERT_FALSE(PromptSeam::shown().empty());
+    EXPECT_EQ(PromptSeam::shown().back().text, QStringLiteral("6 : 受信タイムアウトしました。"));
+    EXPECT_EQ(chunksSent(cmdScheduleSend), (QList<int>{1, 2}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !buildFoldersLeft(); }, 5000));
+}
+
+TEST_F(FileMakeUnitTest, AUnitWithoutAScheduleKeepsTheLabelsAndStillShowsItsSounds)
+{
+    open();
+    const QString name = form->sstSource[0]->GetText(2, 1);
+    unit.state().setSchedule(QByteArray());
+    unit.state().setSound(16, unitSoundFile(88200, 3000, 0x02));
+    {
+        // The session copy still on the PC names the chime otherwise: it is not read.
+        Database copy(programFile(QStringLiteral("QVR-NET.dat")));
+        copy.execute(QStringLiteral("UPDATE tblChime SET fldCommentQVR = 'X'"));
+    }
+    link().netTool->cmdReload_Click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->isEnabled() && form->sstSource[0]->GetText(10, 1) == QStringLiteral("3000"); }, 5000));
+    EXPECT_EQ(link().mbFileInfoResult, LanResult::resNoSchedule);
+    EXPECT_EQ(form->lblScheduleType->text(), QStringLiteral("学校用"));
+    EXPECT_EQ(form->lblScheduleVersion->text(), QStringLiteral("1.20"));
+    EXPECT_EQ(form->sstSource[0]->GetText(2, 1), name);
+    EXPECT_EQ(form->sstSource[0]->GetText(11, 1), QStringLiteral("2"));
+    EXPECT_EQ(form->sstSource[0]->GetText(3, 1), QStringLiteral("ＯＰＥＮ"));
 }
 
 } // namespace

@@ -21,3 +21,18 @@ QByteArray unitScheduleFile(const QByteArray &type, quint8 major, quint8 stamp)
     }
     return file + readWholeFile(path);
 }
+
+QByteArray unitSoundFile(quint32 samples, quint32 ms, quint8 code)
+{
+    QByteArray file = QByteArray("QVR-X740ONGN").leftJustified(64, '\0');
+    const auto put = [&file](int at, quint32 v) {
+        for (int i = 0; i < 4; ++i)
+            file[at + i] = char((v >> (8 * i)) & 0xFF);
+    };
+    put(16, samples);
+    put(20, ms);
+    file[32] = char(code);
+    for (quint32 i = 0; i < samples; ++i)
+        file.append(char((i * 13 + code) % 253));
+    return file;
+}

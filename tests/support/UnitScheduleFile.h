@@ -1,9 +1,11 @@
 #pragma once
-// A schedule file as the main unit keeps it, for tests of the sessions that download it: the
-// 64-byte header (tag, type, version, time stamp), the rest of the 65,536-byte schedule image
-// and an appended project database.
+// Files as the main unit keeps them, for tests of the sessions that download them. A schedule:
+// the 64-byte header (tag, type, version, time stamp), the rest of the 65,536-byte schedule
+// image and an appended project database. A sound: the 64-byte header (sample-data length at
+// 16, duration in ms at 20, format code at 32) and samples of a recognisable pattern.
 
 #include <QByteArray>
 
 // `stamp` goes into the header's time stamp, so that two files differ in their header.
 QByteArray unitScheduleFile(const QByteArray &type = "SCHL", quint8 major = 1, quint8 stamp = 0);
+QByteArray unitSoundFile(quint32 samples, quint32 ms, quint8 code);

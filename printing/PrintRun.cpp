@@ -1,0 +1,166 @@
+#include "printing/PrintRun.h"
+
+#include "core/QvrError.h"
+#include "core/mdlErrorReport.h"
+#include "core/mdlMsg.h"
+#include "platform/Printers.h"
+#include "platform/Twips.h"
+#include "printing/PrintDialogParts.h"
+#include "printing/PrintJob.h"
+#include "printing/PrintTarget.h"
+#include "printing/frmPrintPreview.h"
+#include "printing/mdlApi.h"
+#include "printing/mdlPaperSize.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QPointer>
+#include <QPrinter>
+#include <memory>
+
+namespace {
+constexpr int kMsgPrinterError = 31;
+constexpr int kMsgPrinted = 120;
+// The preview page is drawn at the screen's scale: 15 twips a pixel.
+constexpr int kPreviewDpi = 96;
+
+// Tells of a failed run by its error number (a fatal report ends the program).
+void reportFailure(const QvrError &error)
+{
+    switch (error.number()) {
+    case ErrNo::InternalCancel:
+        break;
+    case ErrNo::InvalidPropertyValue:
+        gfniShowMsg(kMsgPrinterError);
+        break;
+    case ErrNo::DeviceIO:
+    case ErrNo::DeviceUnavailable:
+    case ErrNo::PrinterError:
+    case ErrNo::PrinterPropertyUnsupported:
+    case ErrNo::PrinterInfoUnavailable:
+    case ErrNo::WrongArguments:
+        gfniShowMsg(kMsgPrinterError);
+        gsbErrorReport(QString(), false);
+        break;
+    default:
+        gsbErrorReport(QString(), true);
+        break;
+    }
+}
+} // namespace
+
+void gsbRunPrint(PrintRunHost &host)
+{
+    QDialog *dialog = host.printDialog();
+    const QPointer<QDialog> alive(dialog);
+    PrintJob &job = host.printJob();
+    PrintDialogParts &parts = host.printParts();
+    host.enableDialog(false);
+    QPointer<frmPrintPreview> preview = dialog->findChild<frmPrintPreview *>();
+    std::unique_ptr<QPrinter> printer;
+    std::unique_ptr<PrintTarget> target;
+    QImage page;
+    bool result = false;
+    // Ends what the job began: the preview keeps its page, a printed job is ended (or, when it
+    // drew nothing or failed, abandoned so no blank sheet comes out).
+    const auto finish = [&](bool keep) {
+        job.moPrintTarget = nullptr;
+        job.moPrinter = nullptr;
+        const bool abandon = printer && !keep && target && target->isActive();
+        if (abandon)
+            printer->abort();
+        target.reset();
+        // A printer into a file has written part of the document already: none is left.
+        if (abandon && !printer->outputFileName().isEmpty())
+            QFile::remove(printer->outputFileName());
+    };
+    try {
+        parts.readBoxes(job);
+        const bool landscape = host.landscapeJob();
+        if (landscape != (job.miPaperWidth > job.miPaperHeight))
+            std::swap(job.miPaperWidth, job.miPaperHeight);
+        if (job.mfPreview) {
+            if (!preview)
+                preview = new frmPrintPreview(&host);
+            if (job.miLineWidth > 1)
+                job.miLineWidth /= 2;
+            page = QImage(Twips::toPixels(job.miPaperWidth), Twips::toPixels(job.miPaperHeight), QImage::Format_RGB32);
+            const int dotsPerMeter = qRound(kPreviewDpi / 0.0254);
+            page.setDotsPerMeterX(dotsPerMeter);
+            page.setDotsPerMeterY(dotsPerMeter);
+            page.fill(QColor(0xE0, 0xE0, 0xE0));
+            target = std::make_unique<PrintTarget>(&page);
+        } else {
+            printer = Printers::open(parts.cboPrinter->currentText());
+            printer->setPageSize(gfnPaperSheet(job.miPaperSize, gfniRoundEven(job.miPaperWidth / 56.7),
+                                               gfniRoundEven(job.miPaperHeight / 56.7)));
+            // The offsets as the paper leaves them, before the orientation turns the page.
+            const int offX = gfniPrinterOffsetX(*printer);
+            const int offY = gfniPrinterOffsetY(*printer);
+            printer->setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+            if (landscape) {
+                job.miMarginTop -= offX;
+                job.miMarginLeft -= offY;
+            } else {
+                job.miMarginTop -= offY;
+                job.miMarginLeft -= offX;
+            }
+            job.miMarginRight += offX;
+            job.miMarginBottom += offY;
+            target = std::make_unique<PrintTarget>(printer.get(), [p = printer.get()] { return p->newPage(); });
+            job.moPrinter = printer.get();
+        }
+        target->setLineWidth(job.miLineWidth);
+        job.moPrintTarget = target.get();
+        job.miPrintRight = job.miPaperWidth - job.miMarginRight;
+        job.miPrintBottom = job.miPaperHeight - job.miMarginBottom;
+        parts.lblPrint->clear();
+        parts.lblPrint->show();
+        QApplication::processEvents();
+        result = host.runLayout();
+        if (target->failed())
+            throw QvrError(ErrNo::PrinterError, QStringLiteral("the printer refused the document or a page"));
+    } catch (const QvrError &error) {
+        reportFailure(error);
+        finish(false);
+        if (preview)
+            preview->close();
+        if (alive) {
+            host.enableDialog(true);
+            dialog->done(QDialog::Rejected);
+        }
+        return;
+    } catch (const std::exception &) {
+        gsbErrorReport(QString(), true);
+        return;
+    }
+    finish(result || host.keepsDeclinedDocument());
+    if (job.mfPreview) {
+        if (!result) {
+            if (preview)
+                preview->close();
+        } else if (preview) {
+            preview->showPage(page);
+            if (!preview->isVisible())
+                preview->exec();
+        }
+        if (alive)
+            host.enableDialog(true);
+        return;
+    }
+    if (!result) {
+        host.enableDialog(true);
+        return;
+    }
+    gfniShowMsg(kMsgPrinted);
+    if (!alive)
+        return;
+    host.enableDialog(true);
+    dialog->hide();
+    QApplication::processEvents();
+    dialog->done(QDialog::Accepted);
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The print run both programs' print dialogs share (sbPrint): the page model from the boxes,
+// the surface (the chosen printer, with its margins corrected for the printer's offsets, or the
+// preview's page), the dialog's layout, the surface closed, and the outcome: a preview shown, a
+// printed job ended with message 120 and the dialog closed, a declined job leaving the dialog
+// open. Every failure ends in one handler: printer and device errors (57, 68, 482-484) and 450
+// give message 31 and a report, 380 message 31, a stop nothing; any other error is fatal. The
+// surface is then given up (a printed document aborted), the preview closed and the dialog
+// closed.
+
+class QDialog;
+struct PrintDialogParts;
+struct PrintJob;
+
+class PrintRunHost {
+public:
+    virtual ~PrintRunHost() = default;
+    virtual QDialog *printDialog() = 0;
+    virtual PrintJob &printJob() = 0;
+    virtual PrintDialogParts &printParts() = 0;
+    virtual bool landscapeJob() const = 0;
+    // Draws the job onto job.moPrintTarget (the page job.giPageNo in a preview): true when it
+    // drew, false when nothing is to be printed. Failures throw.
+    virtual bool runLayout() = 0;
+    // Locks (false) or unlocks (true) the dialog around a run.
+    virtual void enableDialog(bool fEnable) = 0;
+    // Whether a printed document comes out although the layout declined the job (the run
+    // still counts as declined).
+    virtual bool keepsDeclinedDocument() const { return false; }
+};
+
+// Runs the host's job once, on the printer or (job.mfPreview) into the preview window.
+void gsbRunPrint(PrintRunHost &host);

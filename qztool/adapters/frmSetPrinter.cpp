@@ -1,0 +1,262 @@
+#include "qztool/adapters/frmSetPrinter.h"
+
+#include "core/QvrError.h"
+#include "core/mdlErrorReport.h"
+#include "core/mdlMsg.h"
+#include "platform/Database.h"
+#include "platform/Printers.h"
+#include "platform/StdDialogs.h"
+#include "platform/Twips.h"
+#include "qztool/adapters/mdlPrintAdapterList.h"
+#include "qztool/shell/QzProgramState.h"
+#include "qztool/shell/mdlQzSetting.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPrinter>
+#include <QPushButton>
+#include <QScreen>
+#include <QSpinBox>
+
+namespace qz {
+
+namespace {
+
+constexpr int kMsgNoPrinterChosen = 117;
+constexpr int kMsgNoPrinter = 118;
+const QString kPortrait = QStringLiteral("縦方向");
+const QString kLandscape = QStringLiteral("横方向");
+
+template <class Control>
+Control *placed(Control *control, const QString &name, int left, int top, int width = 0, int height = 0)
+{
+    control->setObjectName(name);
+    if (width > 0)
+        control->setGeometry(Twips::toPixels(left, top, width, height));
+    else
+        control->move(Twips::toPixels(left), Twips::toPixels(top));
+    return control;
+}
+
+} // namespace
+
+void gsbShowPrintSetting(int iPrintMode)
+{
+    if (Printers::currentName().isEmpty()) {
+        gfniShowMsg(kMsgNoPrinter);
+        return;
+    }
+    frmSetPrinter::unload();
+    frmSetPrinter *dialog = frmSetPrinter::load();
+    dialog->job.giPrintMode = iPrintMode;
+    dialog->exec();
+    frmSetPrinter::unload();
+}
+
+frmSetPrinter::frmSetPrinter()
+    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint)
+{
+    setObjectName(QStringLiteral("frmSetPrinter"));
+    setFixedSize(Twips::toPixels(7260), Twips::toPixels(4050));
+
+    fraPrinter = placed(new QGroupBox(QStringLiteral("ﾌﾟﾘﾝﾀ"), this), QStringLiteral("fraPrinter"), 120, 120, 6975, 1215);
+    lblPrinterName = placed(new QLabel(QStringLiteral("プリンタ名："), fraPrinter), QStringLiteral("lblPrinterName"), 360, 420);
+    cboPrinter = placed(new QComboBox(fraPrinter), QStringLiteral("cboPrinter"), 1320, 360, 3975, 300);
+    cboPrinter->setToolTip(QStringLiteral("印刷するプリンタを選択してください。"));
+    cmdProperty = placed(new QPushButton(QStringLiteral("ﾌﾟﾛﾊﾟﾃｨ"), fraPrinter), QStringLiteral("cmdProperty"), 5520, 240, 1215, 300);
+    lblPrinter = placed(new QLabel(QStringLiteral("場所："), fraPrinter), QStringLiteral("lblPrinter"), 360, 840);
+    lblPrinterInfo = placed(new QLabel(fraPrinter), QStringLiteral("lblPrinterInfo"), 1440, 840, 3495, 180);
+
+    fraPaper = placed(new QGroupBox(QStringLiteral("用紙"), this), QStringLiteral("fraPaper"), 120, 1440, 3495, 1575);
+    lblPaper[0] = placed(new QLabel(QStringLiteral("用紙サイズ："), fraPaper), QStringLiteral("lblPaper_0"), 360, 480);
+    lblPaperSize = placed(new QLabel(fraPaper), QStringLiteral("lblPaperSize"), 1440, 480, 1950, 180);
+    lblPaper[1] = placed(new QLabel(QStringLiteral("印刷方向："), fraPaper), QStringLiteral("lblPaper_1"), 360, 960);
+    lblOrientation = placed(new QLabel(kPortrait, fraPaper), QStringLiteral("lblOrientation"), 1440, 960, 1200, 180);
+
+    fraMargin = placed(new QGroupBox(QStringLiteral("余白"), this), QStringLiteral("fraMargin"), 3840, 1440, 3255, 1575);
+    // Each box sits over the blank part of its label.
+    struct MarginPlace { const char *label; int labelX, labelY, boxX, boxY, boxWidth; };
+    const MarginPlace places[4] = {{"左：　　　　　　 mm", 240, 450, 600, 360, 375},
+                                   {"上：　　　　　　 mm", 240, 810, 600, 720, 375},
+                                   {"右：　　　　　　 mm", 1680, 450, 2040, 360, 390},
+                                   {"下：　　　　　　 mm", 1680, 810, 2040, 720, 390}};
+    for (int i = 0; i < 4; ++i) {
+        const MarginPlace &p = places[i];
+        placed(new QLabel(QString::fromUtf8(p.label), fraMargin), QStringLiteral("lblMargin_%1").arg(i), p.labelX, p.labelY);
+        txtMargin[i] = placed(new QLineEdit(fraMargin), QStringLiteral("txtMargin_%1").arg(i), p.boxX, p.boxY, p.boxWidth, 270);
+        updMargin[i] = placed(new QSpinBox(fraMargin), QStringLiteral("updMargin_%1").arg(i), p.boxX + p.boxWidth, p.boxY, 240, 270);
+    }
+    lblWidthLine = placed(new QLabel(QStringLiteral("線の太さ："), fraMargin), QStringLiteral("lblWidthLine"), 240, 1245);
+    txtWidthLine = placed(new QLineEdit(fraMargin), QStringLiteral("txtWidthLine"), 1080, 1155, 375, 270);
+    updWidthLine = placed(new QSpinBox(fraMargin), QStringLiteral("updWidthLine"), 1455, 1155, 240, 270);
+    chkMargin = placed(new QCheckBox(fraMargin), QStringLiteral("chkMargin"), 600, 0, 255, 255);
+    cmdSave = placed(new QPushButton(QStringLiteral("保存"), fraMargin), QStringLiteral("cmdSave"), 2160, 1080, 855, 375);
+
+    cmdTest[0] = placed(new QPushButton(QStringLiteral("ﾃｽﾄ印刷（縦）"), this), QStringLiteral("cmdTest_0"), 1560, 0, 1335, 375);
+    cmdTest[1] = placed(new QPushButton(QStringLiteral("ﾃｽﾄ印刷（横）"), this), QStringLiteral("cmdTest_1"), 3000, 0, 1335, 375);
+    cmdPreview = placed(new QPushButton(QStringLiteral("ﾌﾟﾚﾋﾞｭｰ"), this), QStringLiteral("cmdPreview"), 5640, 720, 1215, 495);
+    cmdHelp = placed(new QPushButton(QStringLiteral("ヘルプ"), this), QStringLiteral("cmdHelp"), 4800, 3240, 1095, 615);
+    cmdHelp->hide();
+    cmdPrint = placed(new QPushButton(QStringLiteral("印刷"), this), QStringLiteral("cmdPrint"), 4800, 3240, 1095, 615);
+    cmdPrint->setToolTip(QStringLiteral("印刷を開始します。"));
+    cmdPrint->setDefault(true);
+    cmdPrint->installEventFilter(this);
+    cmdBack = placed(new QPushButton(QStringLiteral("中止"), this), QStringLiteral("cmdBack"), 6000, 3240, 1095, 615);
+    cmdBack->setToolTip(QStringLiteral("印刷を中止します。"));
+    cmdBack->setAutoDefault(false);
+    lblPrint = placed(new QLabel(this), QStringLiteral("lblPrint"), 660, 3660, 2415, 180);
+    lblPrint->hide();
+
+    parts = {cboPrinter, lblPrinterInfo, lblPaperSize, txtMargin, updMargin, txtWidthLine, updWidthLine, lblPrint};
+    parts.bindBoxes();
+    job.fniPrintHeader = [this] { return fniPrintPageHeader(job, chkMargin->isChecked(), gQz().gfDebugMode); };
+    job.sbShowPrintProgress = [this](int iPage, int iPageCount) { parts.showPrintProgress(iPage, iPageCount); };
+
+    const auto guarded = [this](void (frmSetPrinter::*handler)()) {
+        return [this, handler] { gsbRunGuarded([&] { (this->*handler)(); }); };
+    };
+    connect(cboPrinter, &QComboBox::currentIndexChanged, this,
+            [this](int index) { gsbRunGuarded([&] { parts.printerChosen(index); }); });
+    connect(cmdPrint, &QPushButton::clicked, this, guarded(&frmSetPrinter::cmdPrint_Click));
+    connect(cmdPreview, &QPushButton::clicked, this, guarded(&frmSetPrinter::cmdPreview_Click));
+    connect(cmdProperty, &QPushButton::clicked, this, guarded(&frmSetPrinter::cmdProperty_Click));
+    connect(cmdSave, &QPushButton::clicked, this, [this] { gsbRunGuarded([this] { parts.saveBoxes(); }); });
+    connect(cmdBack, &QPushButton::clicked, this, guarded(&frmSetPrinter::cmdBack_Click));
+    for (int i = 0; i < 2; ++i)
+        connect(cmdTest[i], &QPushButton::clicked, this, [this, i] { gsbRunGuarded([&] { cmdTest_Click(i); }); });
+    Form_Load();
+}
+
+frmSetPrinter::~frmSetPrinter() = default;
+
+void frmSetPrinter::Form_Load()
+{
+    setEnabled(false);
+    miStartPrinter = parts.fillPrinterList();
+    const bool developer = gQz().gfDebugMode && gQz().gfDesignEnv;
+    for (QWidget *control : {static_cast<QWidget *>(cmdProperty), static_cast<QWidget *>(cmdPreview),
+                             static_cast<QWidget *>(chkMargin), static_cast<QWidget *>(cmdTest[0]),
+                             static_cast<QWidget *>(cmdTest[1]), static_cast<QWidget *>(cmdSave)})
+        control->setVisible(developer);
+    parts.loadPrintOption(job);
+    lblOrientation->setText(kPortrait);
+    job.msPrintTitle = QStringLiteral("ＱＶＲ－ＱＺ２９０設定");
+    setWindowTitle(QStringLiteral("印刷 - ") + job.msPrintTitle);
+    job.msPrintTitle += QStringLiteral("一覧");
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    setEnabled(true);
+    parts.mfStopRequest = false;
+}
+
+bool frmSetPrinter::landscapeJob() const { return lblOrientation->text() == kLandscape; }
+
+bool frmSetPrinter::runLayout()
+{
+    if (job.giPrintMode != pmAdapterList)
+        // A job this program does not print (the test page) is refused like a printer
+        // failure: told, reported, and the program goes on.
+        throw QvrError(ErrNo::PrinterError, QStringLiteral("印刷モードエラー"));
+    Database work(gfnsWorkDatabasePath());
+    return fnfPrintAdapterList(job, work);
+}
+
+void frmSetPrinter::sbEnableDialog(bool fEnable)
+{
+    if (fEnable)
+        lblPrint->hide();
+    else
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+    for (QWidget *control : std::initializer_list<QWidget *>{
+             cmdPrint, cmdHelp, cmdPreview, cmdProperty, cboPrinter, cmdSave, cmdTest[0], cmdTest[1], chkMargin,
+             txtMargin[0], txtMargin[1], txtMargin[2], txtMargin[3], updMargin[0], updMargin[1], updMargin[2],
+             updMargin[3], txtWidthLine, updWidthLine, fraMargin, fraPrinter, fraPaper})
+        control->setEnabled(fEnable);
+    if (fEnable)
+        while (QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
+    QApplication::processEvents();
+}
+
+bool frmSetPrinter::printerChosen()
+{
+    if (!cboPrinter->currentText().isEmpty())
+        return true;
+    gfniShowMsg(kMsgNoPrinterChosen);
+    return false;
+}
+
+void frmSetPrinter::startJob(bool preview)
+{
+    job.mfPreview = preview;
+    job.giPageNo = 1;
+    sbPrint();
+}
+
+void frmSetPrinter::cmdPrint_Click()
+{
+    if (printerChosen())
+        startJob(false);
+}
+
+void frmSetPrinter::cmdPreview_Click()
+{
+    if (printerChosen())
+        startJob(true);
+}
+
+void frmSetPrinter::cmdProperty_Click()
+{
+    auto printer = Printers::open(cboPrinter->currentText());
+    StdDialogs::printerSetup(this, printer.get(), cboPrinter->currentText());
+    parts.printerChosen(cboPrinter->currentIndex());
+}
+
+void frmSetPrinter::cmdTest_Click(int index)
+{
+    if (!printerChosen())
+        return;
+    const int mode = job.giPrintMode;
+    const QString orientation = lblOrientation->text();
+    job.giPrintMode = pmTestPage;
+    lblOrientation->setText(index == 0 ? kPortrait : kLandscape);
+    startJob(false);
+    job.giPrintMode = mode;
+    lblOrientation->setText(orientation);
+}
+
+void frmSetPrinter::cmdBack_Click()
+{
+    if (cmdPrint->isEnabled())
+        done(QDialog::Rejected);
+    else
+        parts.mfStopRequest = true;
+}
+
+void frmSetPrinter::done(int result)
+{
+    parts.rememberBoxes();
+    QDialog::done(result);
+}
+
+// Esc acts as the stop button.
+void frmSetPrinter::reject() { cmdBack_Click(); }
+
+bool frmSetPrinter::eventFilter(QObject *watched, QEvent *event)
+{
+    // The right button with exactly Shift and Ctrl held: there is no table-form print here.
+    if (watched == cmdPrint && event->type() == QEvent::MouseButtonRelease) {
+        const auto *release = static_cast<QMouseEvent *>(event);
+        if (release->button() == Qt::RightButton && release->modifiers() == (Qt::ShiftModifier | Qt::ControlModifier))
+            gsbRunGuarded([this] { printerChosen(); });
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace qz

@@ -1,0 +1,218 @@
+// The data-read screen when things go wrong: the unit hangs up or falls silent in the middle of
+// a stream, refuses a request on air, a received file cannot be written, or the start-up's
+// download is cut. Nothing in the folder is ever half-written, and the operator is told.
+#include "tests/session/NetReceiveFixture.h"
+
+#include <QDirIterator>
+
+using namespace LanCommand;
+using namespace LanResult;
+using From = FakeUnitFrame::From;
+
+namespace {
+
+class NetReceiveFaultTest : public NetReceiveFixture {
+protected:
+    // Every file of the folder with its content.
+    QMap<QString, QByteArray> folderFiles() const
+    {
+        QMap<QString, QByteArray> files;
+        for (QDirIterator it(folder, QDir::Files); it.hasNext();) {
+            const QString path = it.next();
+            files.insert(QFileInfo(path).fileName(), readWholeFile(path));
+        }
+        return files;
+    }
+    bool waitClosed() { return QTest::qWaitFor([&] { return !frmNetReceive::loaded() && !hub->isLoaded(); }, 5000); }
+    bool waitSent(quint8 command, int count) { return QTest::qWaitFor([&] { return sent(command) >= count; }, 5000); }
+    QList<quint8> acknowledgements(quint8 command)
+    {
+        QList<quint8> results;
+        for (const FakeUnitFrame &f : unit.recorder().framesOf(From::Client, command))
+            results << quint8(f.bytes.at(23));
+        return results;
+    }
+};
+
+TEST_F(NetReceiveFaultTest, TheUnitHangingUpInASoundLeavesTheFolderAsItWas)
+{
+    unit.setChunkSize(10000);
+    write(target("CHM_16.wav"), "old wave");
+    write(target("SCHEDULE.DAT"), "old schedule");
+    open();
+    const QMap<QString, QByteArray> before = folderFiles();
+    markChime(16);
+    unit.scenario().on(cmdSoundRecv).when(isChunk(2)).drop();
+    PromptSeam::queueAnswer(mbrYes);   // 131
+    PromptSeam::queueAnswer(mbrOk);    // 86
+    clickSend();
+    ASSERT_TRUE(waitClosed());
+    EXPECT_EQ(messagesShown().back(), 86);
+    EXPECT_EQ(PromptSeam::shown().back().text, QStringLiteral("本体から通信が切断されました。"));
+    EXPECT_EQ(folderFiles(), before);
+    EXPECT_FALSE(frmDlgProgress::loaded());
+}
+
+TEST_F(NetReceiveFaultTest, ASilentUnitInTheHistoryTimesOutAndKeepsTheOldFile)
+{
+    unit.state().setHistory("new history, long enough for three chunks");
+    write(target("REMOTE.csv"), "previous");
+    open();
+    unit.setChunkSize(16);
+    hub->tcpSock->setReceiveInterval(300);
+    form->chkRemoteLog->setChecked(true);
+    unit.scenario().on(cmdRemoteLogRecv).when(isChunk(2)).silent();
+    PromptSeam::queueAnswer(mbrYes);   // 131
+    PromptSeam::queueAnswer(mbrOk);    // the time-out
+    clickSend();
+    ASSERT_TRUE(waitClosed());
+    EXPECT_EQ(PromptSeam::shown().back().text, QStringLiteral("6 : 受信タイムアウトしました。"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return unit.openConnections() == 0; }, 5000));
+    EXPECT_EQ(readWholeFile(target("REMOTE.csv")), QByteArray("previous"));
+}
+
+TEST_F(NetReceiveFaultTest, ADayBroadcastOnAirIsSwitchedToStandbyAndTheReadGoesOn)
+{
+    unit.state().setMode(17);
+    open();
+    markChime(16);
+    unit.recorder().clear();
+    PromptSeam::queueAnswer(mbrYes);   // 76
+    clickSend();
+    ASSERT_TRUE(waitSent(cmdSoundRecv, 1));
+    ASSERT_TRUE(waitIdle());
+    const QList<FakeUnitFrame> modeChanges = unit.recorder().framesOf(From::Client, cmdActModeChange);
+    ASSERT_EQ(modeChanges.size(), 1);
+    EXPECT_EQ(quint8(modeChanges.first().bytes.at(21)), 0);
+    EXPECT_EQ(sent(cmdSoundRecvRq), 2);
+    EXPECT_EQ(readWholeFile(target("CHM_16.wav")), waveOf(unit.state().sound(16)));
+    EXPECT_EQ(messagesShown(), QList<int>{76});
+    // No reload follows a read: the unit stays in standby.
+    const int keepAlives = sent(cmdConnKeep);
+    ASSERT_TRUE(waitSent(cmdConnKeep, keepAlives + 2));
+    EXPECT_EQ(unit.state().mode(), 0);
+    EXPECT_EQ(sent(cmdActModeChange), 1);
+}
+
+TEST_F(NetReceiveFaultTest, ARefusedSwitchToStandbyEndsTheReadVisibly)
+{
+    unit.state().setMode(17);
+    open();
+    markChime(16);
+    unit.scenario().on(cmdActModeChange).reply(resRemoteOnAir);
+    PromptSeam::queueAnswer(mbrYes);   // 76
+    PromptSeam::queueAnswer(mbrOk);    // the hub's refusal
+    PromptSeam::queueAnswer(mbrOk);    // 81
+    clickSend();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return PromptSeam::pendingAnswers() == 0; }, 5000));
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(messagesShown(), (QList<int>{76, 136, 81}));
+    EXPECT_FALSE(frmDlgProgress::loaded());
+    EXPECT_FALSE(QFile::exists(target("CHM_16.wav")));
+    EXPECT_EQ(form->lblSelCntChime->text(), QStringLiteral("0"));
+}
+
+TEST_F(NetReceiveFaultTest, ADeletionDuringAManualBroadcastThatIsNotStoppedEndsAndReloads)
+{
+    unit.state().setSound(17, unitSoundFile(3000, 100, 0x12));
+    unit.state().setMode(33);
+    open();
+    markChime(16);
+    markChime(17);
+    unit.recorder().clear();
+    PromptSeam::queueAnswer(mbrYes);   // 77
+    PromptSeam::queueAnswer(mbrNo);    // 98: do not stop the broadcast
+    PromptSeam::queueAnswer(mbrOk);    // 81
+    QTest::mouseClick(form->cmdDelSound[0], Qt::LeftButton);
+    ASSERT_TRUE(waitSent(cmdFileInfoRq, 1));
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(messagesShown(), (QList<int>{77, 98, 81}));
+    EXPECT_FALSE(frmDlgProgress::loaded());
+    EXPECT_EQ(sent(cmdSoundDelete), 1);
+    EXPECT_TRUE(unit.state().hasSound(16));
+    EXPECT_TRUE(unit.state().hasSound(17));
+}
+
+TEST_F(NetReceiveFaultTest, AWaveThatCannotBeWrittenEndsTheReadAndKeepsTheOldFile)
+{
+    unit.setChunkSize(20000);
+    write(target("CHM_16.wav"), "old wave");
+    open();
+    markChime(16);
+    gsbSetStoreFault([](const QString &path) { return path.endsWith(QLatin1String("CHM_16.wav")) ? 70 : 0; });
+    PromptSeam::queueAnswer(mbrYes);   // 131
+    PromptSeam::queueAnswer(mbrOk);    // the error
+    PromptSeam::queueAnswer(mbrOk);    // 81
+    clickSend();
+    ASSERT_TRUE(waitSent(cmdSoundRecv, 3));
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(acknowledgements(cmdSoundRecv), (QList<quint8>{resOK, resOK, resAbort}));
+    const std::vector<PromptSeam::Prompt> &shown = PromptSeam::shown();
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_TRUE(shown[1].text.contains(QLatin1String("CHM_16.wav"))) << shown[1].text.toStdString();
+    EXPECT_EQ(shown[1].icon, mbiCritical);
+    EXPECT_EQ(shown[2].number, 81);
+    EXPECT_EQ(readWholeFile(target("CHM_16.wav")), QByteArray("old wave"));
+    EXPECT_EQ(form->sstSource[0]->GetText(SoundListCol::Header, 1), QString());
+}
+
+TEST_F(NetReceiveFaultTest, AHistoryThatCannotBeStoredEndsTheReadAndKeepsTheOldFile)
+{
+    unit.state().setHistory("new history, long enough for three chunks");
+    write(target("REMOTE.csv"), "previous");
+    open();
+    unit.setChunkSize(16);
+    form->chkRemoteLog->setChecked(true);
+    // The file passes the check before the read, then cannot be replaced.
+    QObject::connect(&unit.recorder(), &FakeUnitRecorder::recorded, form, [](const FakeUnitFrame &f) {
+        if (f.from == From::Unit && f.command == cmdRemoteLogRecv)
+            gsbSetStoreFault([](const QString &path) { return path.endsWith(QLatin1String("REMOTE.csv")) ? 70 : 0; });
+    });
+    PromptSeam::queueAnswer(mbrYes);   // 131
+    PromptSeam::queueAnswer(mbrOk);    // the error
+    PromptSeam::queueAnswer(mbrOk);    // 81
+    clickSend();
+    ASSERT_TRUE(waitSent(cmdRemoteLogRecv, 3));
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(acknowledgements(cmdRemoteLogRecv), (QList<quint8>{resOK, resOK, resAbort}));
+    const std::vector<PromptSeam::Prompt> &shown = PromptSeam::shown();
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_TRUE(shown[1].text.endsWith(QLatin1String("(70)"))) << shown[1].text.toStdString();
+    EXPECT_EQ(shown[1].icon, mbiCritical);
+    EXPECT_EQ(shown[2].number, 81);
+    EXPECT_EQ(readWholeFile(target("REMOTE.csv")), QByteArray("previous"));
+}
+
+TEST_F(NetReceiveFaultTest, AReadCopiesOnlyAWholeDownload)
+{
+    unit.setChunkSize(30000);
+    const QByteArray scheduleA = unit.state().schedule();
+    QByteArray scheduleB = scheduleA;
+    scheduleB[24 + 6] = 0x01;   // another second in the stamp: a changed schedule
+    open();
+    form->chkSchedule->setChecked(true);
+    PromptSeam::queueAnswer(mbrYes);   // 76
+    PromptSeam::queueAnswer(mbrNo);    // 130
+    clickSend();
+    ASSERT_EQ(readWholeFile(target("SCHEDULE.DAT")), scheduleA);
+    closeScreen();
+
+    // The unit hangs up in the middle of the new schedule's download.
+    unit.state().setSchedule(scheduleB);
+    unit.scenario().on(cmdScheduleRecv).when(isChunk(2)).drop();
+    PromptSeam::queueAnswer(mbrOk);    // 86
+    frmNetReceive::openFromMenu({});
+    ASSERT_TRUE(waitClosed());
+    EXPECT_EQ(messagesShown().back(), 86);
+    EXPECT_EQ(readWholeFile(target("SCHEDULE.DAT")), scheduleA);
+
+    // The next session fetches the whole new file, and that is what the read copies.
+    open();
+    form->chkSchedule->setChecked(true);
+    PromptSeam::queueAnswer(mbrYes);   // 131
+    PromptSeam::queueAnswer(mbrNo);    // 130
+    clickSend();
+    EXPECT_EQ(readWholeFile(target("SCHEDULE.DAT")), scheduleB);
+}
+
+} // namespace
