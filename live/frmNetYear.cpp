@@ -188,7 +188,7 @@ void frmNetYear::tcpSock_ReceiveComplete(qint32, const QByteArray &RecvData)
         break;
     case LanCommand::cmdYearRecvRq:
     case LanCommand::cmdShiftRecvRq:
-        fnfAnnouncesNoData(RecvData);
+        sbCloseWhenNoData(RecvData);
         break;
     case LanCommand::cmdYearRecv:
         sbReceiveYearTable(RecvData);
@@ -254,14 +254,17 @@ void frmNetYear::sbStartYearRequest()
 
 // An answer that announces no data would leave the exchange waiting for ever: the unit holds
 // no schedule to show.
-bool frmNetYear::fnfAnnouncesNoData(const QByteArray &frame)
+void frmNetYear::sbCloseWhenNoData(const QByteArray &frame)
 {
     if (frame.size() <= LanFrameLayout::ResultOffset || quint8(frame.at(LanFrameLayout::ResultOffset)) != LanResult::resNoSchedule)
-        return false;
+        return;
+    // The keep-alive's answer ends the exchange, so the session can close.
+    frmNetLog *session = hub();
     showConnecting(false);
+    session->NetMode = nmNone;
+    session->msbSendCommand(LanCommand::cmdConnKeep);
     gfniShowMsg(kMsgNoSchedule);
     closeLater();
-    return true;
 }
 
 void frmNetYear::sbReceiveYearTable(const QByteArray &frame)
@@ -402,8 +405,14 @@ void frmNetYear::sbMakeWorkFile()
 
 void frmNetYear::sbSendNextChunk()
 {
-    if (!gfnfSendFileChunk(programFile("Work.dat"), miChunkNo, LanCommand::cmdScheduleSendYear))
-        closeLater();
+    const std::int16_t chunk = miChunkNo;
+    if (gfnfSendFileChunk(programFile("Work.dat"), miChunkNo, LanCommand::cmdScheduleSendYear))
+        return;
+    // The unit is waiting for this chunk: the upload is ended first, or the session's close
+    // would wait for an exchange that never ends.
+    hub()->NetMode = nmNone;
+    gsbSendChunkAbort(LanCommand::cmdScheduleSendYear, chunk);
+    closeLater();
 }
 
 // The unit has taken the file: what was sent becomes the session's copy, and the screen

@@ -70,7 +70,7 @@ private:
     void sbReceiveToday(const QByteArray &frame);
     void sbReceiveShiftTable(const QByteArray &frame);
     void sbBackFromModeChange();
-    bool fnfAnnouncesNoData(const QByteArray &frame);
+    void sbCloseWhenNoData(const QByteArray &frame);
     void sbReload(bool fAsk);
 
     // sending

@@ -10,6 +10,7 @@
 #include "platform/SpreadGrid.h"
 #include "schedule/frmInputPattern.h"
 #include "session/frmNetLog.h"
+#include "shell/frmMainMenu.h"
 #include "tests/shell/LiveUnitFixture.h"
 #include "tests/support/Bytes.h"
 
@@ -148,6 +149,33 @@ protected:
     {
         Database db(programFile(file));
         return db.scalar(QStringLiteral("SELECT COUNT(*) FROM tblYear")).toInt();
+    }
+
+    // Waits until the screen has closed and the main menu is back.
+    void waitClosed()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(screen.isNull(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!frmNetLog::loaded() || !frmNetLog::loaded()->isLoaded(), 5000);
+        QTRY_VERIFY(frmMainMenu::loaded()->findChild<QPushButton *>(QStringLiteral("cmdMenu_17"))->isEnabled());
+    }
+    // Paints a day and sends it, with the unit's and the session's files as they were before.
+    struct Before {
+        QByteArray unitFile, networkTmp, database;
+    };
+    Before paintAndSend(const QDate &day)
+    {
+        paint(day, 3);
+        Before before{unit.state().schedule(), readWholeFile(programFile(QStringLiteral("network.tmp"))),
+                      readWholeFile(programFile(QStringLiteral("QVR-NET.dat")))};
+        PromptSeam::queueAnswer(mbrYes);
+        click(screen->cmdSend);
+        return before;
+    }
+    void expectUnchanged(const Before &before)
+    {
+        EXPECT_EQ(unit.state().schedule(), before.unitFile);
+        EXPECT_EQ(readWholeFile(programFile(QStringLiteral("network.tmp"))), before.networkTmp);
+        EXPECT_EQ(readWholeFile(programFile(QStringLiteral("QVR-NET.dat"))), before.database);
     }
 
     QPointer<frmNetYear> screen;
@@ -343,6 +371,135 @@ TEST_F(NetYearTest, ReloadAsksBeforeItDropsTheEdits)
     QTRY_VERIFY(screen.isNull());
     EXPECT_FALSE(QFile::exists(programFile(QStringLiteral("TempNET.dat"))));
     EXPECT_FALSE(frmInputPattern::loaded());
+}
+
+TEST_F(NetYearTest, ALinkLostAmidTheFileKeepsEveryFileAndTheUnitKeepsTheDays)
+{
+    prepare();
+    open();
+    const QDate day = otherDay();
+    unit.scenario().on(cmdScheduleSendYear).when(isChunk(2)).drop();
+    const Before before = paintAndSend(day);
+    PromptSeam::queueAnswer(mbrOk);   // the link's error
+    waitClosed();
+    EXPECT_EQ(boxesShown().back().text, QStringLiteral("本体から通信が切断されました。"));
+    expectUnchanged(before);
+    // The unit took the day with 0x64: the next load merges it in.
+    open();
+    EXPECT_EQ(shown(day), QStringLiteral("3"));
+    EXPECT_FALSE(screen->edited());
+}
+
+TEST_F(NetYearTest, ARefusedLastChunkLeavesTheUnitsFileAndRunsNoClosingSteps)
+{
+    prepare();
+    open();
+    unit.scenario().on(cmdScheduleSendYear).when([](const QByteArray &frame) {
+        return frame.size() > 24 && quint8(frame[23]) == LanChunkFlag::cfLast;
+    }).reply(LanResult::resDataError);
+    const Before before = paintAndSend(otherDay());
+    PromptSeam::queueAnswer(mbrOk);
+    waitClosed();
+    EXPECT_TRUE(boxesShown().back().text.startsWith(QStringLiteral("データエラーが発生しました。")))
+        << boxesShown().back().text.toStdString();
+    expectUnchanged(before);
+}
+
+TEST_F(NetYearTest, ASendRefusedOnAirGoesAgainAfterTheSwitchToStandby)
+{
+    prepare();
+    unit.state().setMode(0x11);   // a day-pattern broadcast of the automatic broadcast
+    open();
+    paint(otherDay(), 3);
+    send();
+    ASSERT_FALSE(screen.isNull());
+    EXPECT_EQ(sent(cmdYearSendRq).size(), 2);
+    EXPECT_EQ(sent(cmdYearSend).size(), 1);
+    EXPECT_EQ(sent(cmdScheduleSendRqYear).size(), 1);
+    EXPECT_EQ(unit.state().schedule(), readWholeFile(programFile(QStringLiteral("network.tmp"))));
+    // The reload switched the automatic broadcast back on.
+    const QList<FakeUnitFrame> modes = sent(cmdActModeChange);
+    ASSERT_EQ(modes.size(), 2);
+    EXPECT_EQ(modes.at(0).bytes.at(21), 0);
+    EXPECT_EQ(modes.at(1).bytes.at(21), 1);
+}
+
+TEST_F(NetYearTest, AFileGoneBeforeAChunkClosesTheScreen)
+{
+    prepare();
+    open();
+    QObject::connect(&unit.recorder(), &FakeUnitRecorder::recorded, &unit, [this](const FakeUnitFrame &frame) {
+        if (frame.from == From::Client && frame.command == cmdScheduleSendYear)
+            QFile::remove(programFile(QStringLiteral("Work.dat")));
+    });
+    paintAndSend(otherDay());
+    PromptSeam::queueAnswer(mbrOk);
+    waitClosed();
+    EXPECT_EQ(boxesShown().back().number, 133);
+    EXPECT_EQ(boxesShown().back().text, QStringLiteral("指定したパスからスケジュールファイルが削除されました。"));
+    // The unit waiting for chunk 2 hears the upload end.
+    ASSERT_EQ(sent(cmdScheduleSendYear).size(), 2);
+    EXPECT_EQ(sent(cmdScheduleSendYear).at(1).bytes.mid(21), bytes({2, 0, LanChunkFlag::cfAbort}));
+}
+
+TEST_F(NetYearTest, AFileThatCannotBeBuiltIsNotSentAndTheEditsStay)
+{
+    prepare();
+    open();
+    const QDate day = otherDay();
+    const QByteArray networkTmp = readWholeFile(programFile(QStringLiteral("network.tmp")));
+    QFile::remove(programFile(QStringLiteral("network.tmp")));
+    paintAndSend(day);
+    PromptSeam::queueAnswer(mbrOk);   // the file cannot be made
+    waitIdle();
+    ASSERT_FALSE(screen.isNull());
+    EXPECT_EQ(boxesShown().back().icon, mbiCritical);
+    EXPECT_TRUE(boxesShown().back().text.startsWith(QStringLiteral("本体に転送するスケジュールファイルを作成できませんでした。")));
+    EXPECT_TRUE(sent(cmdScheduleSendRqYear).isEmpty());
+    EXPECT_FALSE(QFile::exists(programFile(QStringLiteral("Work.dat"))));
+    EXPECT_TRUE(screen->edited());
+    EXPECT_TRUE(screen->isEnabled());
+    EXPECT_TRUE(frmInputPattern::loaded()->isVisible());
+    EXPECT_EQ(shown(day), QStringLiteral("3"));
+
+    // Once the file is back, a second 転送 sends the same days and the file.
+    writeProgramFile(QStringLiteral("network.tmp"), networkTmp);
+    send();
+    ASSERT_EQ(sent(cmdYearSend).size(), 2);
+    EXPECT_EQ(sent(cmdYearSend).at(0).bytes.mid(21), sent(cmdYearSend).at(1).bytes.mid(21));
+    EXPECT_EQ(sent(cmdScheduleSendRqYear).size(), 1);
+    EXPECT_EQ(unit.state().schedule(), readWholeFile(programFile(QStringLiteral("network.tmp"))));
+    EXPECT_FALSE(screen->edited());
+}
+
+TEST_F(NetYearTest, AMergeThatFailsSaysSoAndCloses)
+{
+    prepare();
+    open();
+    click(screen->cmdBack);
+    waitClosed();
+    // The next session finds the unit's file unchanged and downloads nothing: without
+    // "network.tmp" there is nothing to merge against.
+    QFile::remove(programFile(QStringLiteral("network.tmp")));
+    PromptSeam::queueAnswer(mbrOk);
+    pressMenu(17);
+    screen = frmNetYear::loaded();
+    waitClosed();
+    EXPECT_TRUE(boxesShown().back().text.startsWith(QStringLiteral("本体の年間スケジュールを読み込めませんでした。")));
+    EXPECT_TRUE(sent(cmdTodayRecvRq).size() == 1) << "no day request after the failed merge";
+    EXPECT_FALSE(QFile::exists(programFile(QStringLiteral("TempNET.dat"))));
+}
+
+TEST_F(NetYearTest, AUnitWithoutAnnualTableSaysSoAndCloses)
+{
+    prepare();
+    unit.scenario().on(cmdYearRecvRq).reply(LanResult::resNoSchedule);
+    PromptSeam::queueAnswer(mbrOk);
+    pressMenu(17);
+    screen = frmNetYear::loaded();
+    waitClosed();
+    EXPECT_EQ(boxesShown().back().number, 83);
+    EXPECT_EQ(boxesShown().back().text, QStringLiteral("本体にスケジュールが登録されていません。"));
 }
 
 } // namespace
