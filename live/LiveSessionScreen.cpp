@@ -2,6 +2,7 @@
 
 #include "core/MainWindowRef.h"
 #include "core/ProgramState.h"
+#include "core/frmDlgConnecting.h"
 #include "session/NetStatusStrip.h"
 
 #include <QDir>
@@ -15,4 +16,12 @@ void gsbShowBusyPointer(bool busy)
         gsbRestoreStripCursor();
     else if (QWidget *main = mainWindow())
         main->setCursor(Qt::WaitCursor);
+}
+
+void gsbShowConnecting(bool shown)
+{
+    if (shown)
+        frmDlgConnecting::load()->show();
+    else if (frmDlgConnecting *dialog = frmDlgConnecting::loaded())
+        dialog->hide();
 }

@@ -8,3 +8,5 @@
 QString gfnsSessionDatabasePath();
 // The main window's hourglass while a live screen waits for the unit; false puts it back.
 void gsbShowBusyPointer(bool busy);
+// The communicating dialog shown while a live screen waits for the unit, or hidden.
+void gsbShowConnecting(bool shown);

@@ -4,7 +4,6 @@
 #include "core/MainWindowRef.h"
 #include "core/ProgramState.h"
 #include "core/ScreenKit.h"
-#include "core/frmDlgConnecting.h"
 #include "core/frmMsgBox.h"
 #include "core/mdlErrorReport.h"
 #include "core/mdlInput.h"
@@ -52,14 +51,6 @@ namespace {
 constexpr int kPreviewPattern = 250;
 
 frmNetLog *hub() { return frmNetLog::loaded(); }
-
-void showConnecting(bool shown)
-{
-    if (shown)
-        frmDlgConnecting::load()->show();
-    else if (frmDlgConnecting *dialog = frmDlgConnecting::loaded())
-        dialog->hide();
-}
 
 } // namespace
 
@@ -309,7 +300,7 @@ void frmNetDayStep::Form_Load()
         std::_Exit(EXIT_FAILURE);
     }
     show();
-    showConnecting(true);
+    gsbShowConnecting(true);
     sbEnableControls(false);
 }
 
@@ -364,7 +355,7 @@ void frmNetDayStep::tcpSock_ReceiveComplete(qint32, const QByteArray &RecvData)
                 session->cmdDisconnect->click();
             } else {
                 session->NetMode = nmNone;
-                showConnecting(false);
+                gsbShowConnecting(false);
                 sbEnableControls(true);
                 gsbShowBusyPointer(false);
             }
@@ -375,7 +366,7 @@ void frmNetDayStep::tcpSock_ReceiveComplete(qint32, const QByteArray &RecvData)
         if (ShowMode == smCheck && tcpSock && tcpSock->State() == 0) {
             session->NetMode = nmNone;
             if (!frmMsgBox::isLoaded())
-                showConnecting(false);
+                gsbShowConnecting(false);
             sbEnableControls(true);
             gsbShowBusyPointer(false);
         }
@@ -421,7 +412,7 @@ void frmNetDayStep::sbSendTodaySchedule(const QDate &date)
         // No day goes out unless it is whole; the edits stay for another try.
         gsbErrorReport(QString(), false, handledError());
         session->NetMode = nmNone;
-        showConnecting(false);
+        gsbShowConnecting(false);
         sbEnableControls(true);
         gsbShowBusyPointer(false);
         return;
@@ -440,7 +431,7 @@ void frmNetDayStep::sbReceiveDay(const QByteArray &frame)
             notice = sbReadTodaySchedule(mSession, frame, day);
         } catch (...) {
             // A day the unit sent in a form no day can have: nothing was written.
-            showConnecting(false);
+            gsbShowConnecting(false);
             frmMsgBox::ShowModeless(QStringLiteral("本体から受信した本日スケジュールの内容が正しくありません。"), 16, 0, 0);
             QMetaObject::invokeMethod(this, "close", Qt::QueuedConnection);
             return;
@@ -451,7 +442,7 @@ void frmNetDayStep::sbReceiveDay(const QByteArray &frame)
         mfDayChanged = day.mfDayChanged;
         if (!notice.isEmpty())
             frmMsgBox::ShowModeless(notice, 16, 0, 0);
-        showConnecting(false);
+        gsbShowConnecting(false);
         session->NetMode = nmNone;
     }
     msbInitialize(false);
@@ -471,7 +462,7 @@ void frmNetDayStep::sbReloadDay()
     if (gfnfIsStepEdited() && gfniShowMsg(48) != mbrYes)
         return;
     gsbShowBusyPointer(true);
-    showConnecting(true);
+    gsbShowConnecting(true);
     sbEnableControls(false);
     if (ShowMode != smCheck) {
         sbEnableUpDownInput(true);
@@ -507,7 +498,7 @@ void frmNetDayStep::netTool_NetToolClickSend()
     static constexpr int questions[] = {47, 143, 152, 144};
     if (gfniShowMsg(questions[miTodayFlags & 3]) != mbrYes)
         return;
-    showConnecting(true);
+    gsbShowConnecting(true);
     sbEnableControls(false);
     tabSet->setCurrentIndex(0);
     hub()->NetMode = nmSend;
@@ -521,7 +512,7 @@ void frmNetDayStep::netTool_NetToolClickReload()
 
 void frmNetDayStep::netTool_NetToolClickActMode()
 {
-    showConnecting(true);
+    gsbShowConnecting(true);
     sbEnableControls(false);
     if (ShowMode != smCheck) {
         gsbActModeToggle();
@@ -533,7 +524,7 @@ void frmNetDayStep::netTool_NetToolClickActMode()
 
 void frmNetDayStep::netTool_NetToolClickCancel()
 {
-    showConnecting(true);
+    gsbShowConnecting(true);
     sbEnableControls(false);
     hub()->msbBroadCancel();
 }

@@ -6,6 +6,7 @@
 #include "core/mdlMsg.h"
 #include "core/mdlSub.h"
 #include "editors/EditorScreen.h"
+#include "live/ShiftPauseLists.h"
 #include "live/UtilScreenParts.h"
 #include "live/UnitExportArea.h"
 #include "live/frmUtilMenu.h"
@@ -15,7 +16,6 @@
 
 #include <QFrame>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -28,16 +28,6 @@ constexpr int kMsgNotScheduleFile = 67;
 // The table as it stands in a table frame: 21 bytes before it.
 constexpr int kTableFrameStart = UnitExport::ShiftPauseTable - kShiftPauseFrameTable;
 
-SpreadGrid *listGrid(QWidget *parent, int i, const QStringList &columns)
-{
-    SpreadGrid *grid = gfnHeadedGrid(parent, indexedName("sstUpDown", i), {4, 4, 300, 290},
-                                     columns, {}, ShiftPause::Records,
-                                     QStringLiteral("登録するステップを選択してください。"), SpreadGrid::OpSingleSelect);
-    grid->setColWidth(1, 84);
-    grid->setColWidth(2, 66);
-    return grid;
-}
-
 } // namespace
 
 frmUtilMoveUpDown::frmUtilMoveUpDown()
@@ -47,20 +37,14 @@ frmUtilMoveUpDown::frmUtilMoveUpDown()
     setFormSize(this, kWidth * Twips::PerPixel, kHeight * Twips::PerPixel);
 
     tabMode = named(new QTabWidget(this), "tabMode", {10, 10, 320, 340});
-    const QStringList columns[] = {{QStringLiteral("日付"), QStringLiteral("時刻"), QStringLiteral("種別"), QStringLiteral("時間"),
-                                    QStringLiteral("ﾌﾗｸﾞ")},
-                                   {QStringLiteral("日付"), QStringLiteral("時刻")}};
     const char *tabs[] = {"繰上げ・繰下げ", "休止"};
     for (int i = 0; i < 2; ++i) {
         auto *page = new QWidget;
-        sstUpDown[i] = listGrid(page, i, columns[i]);
+        sstUpDown[i] = gfnShiftPauseListGrid(page, i, {4, 4, 300, 290});
         tabMode->addTab(page, QString::fromUtf8(tabs[i]));
         connectGuarded(sstUpDown[i], &SpreadGrid::MouseUp, this, [this, i] { sbSelectionStep(i); });
         connectGuarded(sstUpDown[i], &SpreadGrid::KeyUp, this, [this, i] { sbSelectionStep(i); });
     }
-    sstUpDown[0]->setColWidth(3, 60);
-    sstUpDown[0]->setColWidth(4, 40);
-    sstUpDown[0]->setColWidth(5, 40);
     // A click on a tab header shows that tab's list, and the calendar its selected entry's month.
     connectGuarded(tabMode, &QTabWidget::currentChanged, this, [this](int index) {
         tabMode_Click();
@@ -72,13 +56,11 @@ frmUtilMoveUpDown::frmUtilMoveUpDown()
             sbSelectionStep(index);
     });
 
-    picMonth = named(new QFrame(this), "picMonth", {340, 10, 270, 340});
-    lblMonth = namedLabel(picMonth, "lblMonth", QString(), {0, 0, 270, 24});
-    lblMonth->setAlignment(Qt::AlignCenter);
-    sstMonth = named(new SpreadGrid(picMonth), "sstMonth", {0, 28, 270, 300});
-    mCalendar = std::make_unique<ShiftPauseCalendar>(MonthCalendarControls{lblMonth, sstMonth});
-    sstMonth->setMouseTracking(true);
-    sstMonth->viewport()->installEventFilter(this);
+    picMonth = named(new QFrame(this), "picMonth", {340, 10, 270, 328});
+    const MonthCalendarControls month = gfnBuildMonthCalendar(picMonth);
+    lblMonth = month.lblMonth;
+    sstMonth = month.sstMonth;
+    mCalendar = std::make_unique<ShiftPauseCalendar>(month);
 
     cmdBack = named(new QPushButton(QStringLiteral("戻る"), this), "cmdBack", {kWidth - 110, kHeight - 44, 100, 34});
     cmdBack->setToolTip(QStringLiteral("本体設定情報画面に戻ります。"));
@@ -124,29 +106,12 @@ bool frmUtilMoveUpDown::Form_Load(const frmUtilMenu &menu)
 
 void frmUtilMoveUpDown::sbReadShiftPauseFile(int list, const QByteArray &file)
 {
-    SpreadGrid &grid = *sstUpDown[list];
-    grid.setReDraw(false);
-    grid.setBlockMode(true);
-    grid.setRow(1);
-    grid.setCol(1);
-    grid.setRow2(-1);
-    grid.setCol2(-1);
-    grid.setAction(SpreadGrid::ActionClearText);
-    grid.setBlockMode(false);
+    mRows[list].clear();
     gsbRunGuarded([&] {
         mRows[list] = sbReadShiftPauseTable(gfnExportRange(file, kTableFrameStart, kShiftPauseFrameSize),
                                             ShiftPauseList(list), {true, true});
     });
-    for (int r = 0; r < int(mRows[list].size()); ++r) {
-        const ShiftPauseRow &row = mRows[list][r];
-        const QString texts[] = {row.date, row.time, row.kindText, row.minutes, row.kind};
-        for (int c = 1; c <= grid.MaxCols(); ++c)
-            grid.SetText(c, r + 1, texts[c - 1]);
-    }
-    grid.setRow(1);
-    grid.setCol(1);
-    grid.setAction(SpreadGrid::ActionActiveCell);
-    grid.setReDraw(true);
+    gsbShowShiftPauseRows(*sstUpDown[list], mRows[list]);
 }
 
 void frmUtilMoveUpDown::tabMode_Click()
@@ -163,18 +128,9 @@ void frmUtilMoveUpDown::sbSelectionStep(int list)
     if (row < 1 || row > int(mRows[list].size()))
         return;
     const ShiftPauseRow &entry = mRows[list][row - 1];
-    if (entry.date.isEmpty() || entry.time.isEmpty() || (list == 0 && (entry.minutes.isEmpty() || entry.kind.isEmpty())))
+    if (!gfnfRowComplete(entry, ShiftPauseList(list)))
         return;
     const QDate date = QDate::fromString(entry.date, QStringLiteral("yyyy/MM/dd"));
     mCalendar->sbShowMonthCalendar(gdbSchedule, date.year(), date.month(),
                                    CalendarMarkSource{&mRows[0], &mRows[1], mdToday, mTodayFlags});
-}
-
-bool frmUtilMoveUpDown::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == sstMonth->viewport() && event->type() == QEvent::MouseMove) {
-        const QPoint at = sstMonth->viewport()->mapTo(sstMonth, static_cast<QMouseEvent *>(event)->position().toPoint());
-        mCalendar->showDayTip(float(at.x()), float(at.y()));
-    }
-    return QWidget::eventFilter(watched, event);
 }

@@ -42,9 +42,6 @@ public:
     SpreadGrid *sstMonth;
     QPushButton *cmdBack;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private slots:
     void tabMode_Click();
 

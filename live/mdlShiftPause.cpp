@@ -57,6 +57,12 @@ std::vector<ShiftPauseRecord> recordsOf(const std::vector<ShiftPauseRow> &rows, 
 
 } // namespace
 
+bool gfnfRowComplete(const ShiftPauseRow &row, ShiftPauseList list)
+{
+    return !row.date.isEmpty() && !row.time.isEmpty()
+           && (list == ShiftPauseList::Pauses || (!row.minutes.isEmpty() && !row.kind.isEmpty()));
+}
+
 std::vector<ShiftPauseRow> sbReadShiftPauseTable(QByteArrayView frame, ShiftPauseList list, ShiftPauseReading reading)
 {
     const QByteArrayView table = frame.sliced(qMin<qsizetype>(kShiftPauseFrameTable, frame.size()));

@@ -27,7 +27,12 @@ struct ShiftPauseRow {
     QString kindText;  // 3, shifts: "繰上げ", "繰下げ" or "0x" and the kind in hexadecimal
     QString minutes;   // 4, shifts: decimal
     QString kind;      // 5, shifts: the kind as a decimal number
+
+    bool operator==(const ShiftPauseRow &) const = default;
 };
+
+// A row is complete when its date and time, and for a shift its minutes and kind, are there.
+bool gfnfRowComplete(const ShiftPauseRow &row, ShiftPauseList list);
 
 // How a table is read into rows: the live screen shows "HH:mm" and refuses a record the
 // calendar cannot hold; the unit-data views show seconds and leave out a damaged record (one

@@ -39,7 +39,7 @@ void starDay(MonthCalendarCells &cells, int day)
 std::uint8_t fnbGetListEntry(const ShiftPauseRow &row, ShiftPauseList list, QDateTime &when, int &minutes)
 {
     const bool shifts = list == ShiftPauseList::Shifts;
-    if (row.date.isEmpty() || row.time.isEmpty() || (shifts && (row.minutes.isEmpty() || row.kind.isEmpty())))
+    if (!gfnfRowComplete(row, list))
         return 0;
     const QDate date = QDate::fromString(row.date, QStringLiteral("yyyy/MM/dd"));
     const QTime time = timeOf(row.time);

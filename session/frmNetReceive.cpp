@@ -134,10 +134,16 @@ void frmNetReceive::buildControls()
     }
     lblScheduleFile->setFont(QFont(QStringLiteral("ＭＳ ゴシック"), 9));
     scheduleGrid->setColumnStretch(2, 1);
+    scheduleGrid->setVerticalSpacing(2);
 
     fraSoundIcon = named(new QGroupBox(QStringLiteral("音質"), this), "fraSoundIcon");
     ilsSound = named(new SoundIcon(fraSoundIcon), "ilsSound");
-    fraSoundIcon->move(11625 / 15 + 10, 0);   // beyond the right edge: kept for the icons only
+    const SoundLegend legend = gfnBuildSoundLegend(*fraSoundIcon, *ilsSound);
+    imgExStd = legend.pictures[0];
+    imgExHigh1 = legend.pictures[1];
+    imgExHigh2 = legend.pictures[2];
+    lblNote = legend.lblNote;
+    fraSoundIcon->hide();   // never seen here: it holds the icons the lists draw
 
     const std::array<QString, 2> kinds{QStringLiteral("チャイム"), QStringLiteral("メッセージ")};
     const std::array<int, 2> rows{kChimeRows, kMessageRows};
@@ -171,7 +177,12 @@ void frmNetReceive::buildControls()
         lblSelTime[k]->setVisible(debug);
         for (QWidget *w : std::initializer_list<QWidget *>{cmdSelect[k], cmdReverse[k], cmdCancel[k], cmdPlay[k], cmdStop[k], cmdDelSound[k]})
             w->setFont(font());
+        for (QPushButton *b : {cmdSelect[k], cmdReverse[k], cmdCancel[k], cmdDelSound[k]})
+            b->setMinimumWidth(b->fontMetrics().horizontalAdvance(b->text()) + 8);
+        cmdPlay[k]->setFixedWidth(28);
+        cmdStop[k]->setFixedWidth(28);
         auto *grid = new QGridLayout(fraSource[k]);
+        grid->setHorizontalSpacing(2);
         grid->addWidget(sstSource[k], 0, 0, 1, 8);
         grid->addWidget(cmdSelect[k], 1, 0);
         grid->addWidget(cmdReverse[k], 1, 1);
@@ -361,8 +372,11 @@ void frmNetReceive::sbEnableControls(bool fEnable, bool fKeepWindow, int iPlayin
                                                        chkSchedule, lblScheduleFile, lblScheduleType, lblScheduleVersion,
                                                        lblScheduleUpdate})
         w->setEnabled(fEnable);
-    for (QLabel *caption : lblCaption)
-        caption->setEnabled(fEnable);
+    for (QLabel *label : lblCaption)
+        label->setEnabled(fEnable);
+    for (QLabel *label : lblNote)
+        if (label)
+            label->setEnabled(fEnable);
     for (int i = 0; i < 2; ++i) {
         const size_t k = size_t(i);
         if (i != iPlaying) {
@@ -795,25 +809,29 @@ void frmNetReceive::tcpSock_ReceiveComplete(qint32, const QByteArray &RecvData)
         msFileInfoFrame = RecvData;
         break;
     case cmdActModeChange:
+        // The unit stayed in standby after a deletion: reload anyway. Not through the toolbar,
+        // whose buttons are off while the deletion holds the screen.
         if (result == resNoSchedule && mfReloadAfterDelete)
-            netTool->cmdReload_Click();
+            NetToolClickReload();
         break;
     case cmdConnKeep:
         if (netMode() == NetModeCode::nmInitialize) {
+            // The answer to a keep-alive sent before the reload asked for the file information
+            // does not end the reload: the information is still to come.
+            if (msFileInfoFrame.isEmpty())
+                break;
             setNetMode(NetModeCode::nmNone);
-            if (!msFileInfoFrame.isEmpty()) {
-                const QByteArray frame = std::exchange(msFileInfoFrame, QByteArray());
-                if (mbFileInfoResult != resNoSchedule) {
-                    const UnitScheduleLabels labels = gfnUnitScheduleLabels(frame, gState().gfDebugMode);
-                    lblScheduleFile->setText(labels.file);
-                    lblScheduleType->setText(labels.type);
-                    lblScheduleVersion->setText(labels.version);
-                    lblScheduleUpdate->setText(labels.update);
-                }
-                sbFillUnitGrids(frame);
-                hideConnecting();
-                sbEnableControls(true, true, kNone);
+            const QByteArray frame = std::exchange(msFileInfoFrame, QByteArray());
+            if (mbFileInfoResult != resNoSchedule) {
+                const UnitScheduleLabels labels = gfnUnitScheduleLabels(frame, gState().gfDebugMode);
+                lblScheduleFile->setText(labels.file);
+                lblScheduleType->setText(labels.type);
+                lblScheduleVersion->setText(labels.version);
+                lblScheduleUpdate->setText(labels.update);
             }
+            sbFillUnitGrids(frame);
+            hideConnecting();
+            sbEnableControls(true, true, kNone);
         } else if (netMode() == NetModeCode::nmChange) {
             // A refused switch to standby ends a deletion or a read under way visibly.
             setNetMode(NetModeCode::nmNone);

@@ -57,6 +57,8 @@ public:
     std::array<QPushButton *, 2> cmdSelect{}, cmdReverse{}, cmdCancel{}, cmdPlay{}, cmdStop{}, cmdDelSound{};
     std::array<QLabel *, 2> lblSelCnt{}, lblSelTime{};
     SoundIcon *ilsSound;
+    QLabel *imgExStd, *imgExHigh1, *imgExHigh2;
+    std::array<QLabel *, 7> lblNote{};   // 0-2 the legend's kinds, 4-6 their formats (hidden)
     NetworkToolbar *netTool;
     QTimer *tmrSendInterval;
     WavePlayer *mmcWave;

@@ -57,7 +57,11 @@ UnitScheduleLabels gfnUnitScheduleLabels(const QByteArray &frame, bool debug)
         version[size_t(i)] = quint8(v.at(i));
     labels.version = gfnsVersionBytesToText(version, debug ? 4 : 2);
     labels.update = gfndBytesToDate(bytesAt(frame, kStampAt, 7), true).toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
-    labels.file = Cp932::decode(bytesAt(frame, kNameAt, kNameBytes));
+    // Shown as far as the first NUL, blanks and all.
+    QByteArray name = bytesAt(frame, kNameAt, kNameBytes);
+    if (const int end = name.indexOf('\0'); end >= 0)
+        name.truncate(end);
+    labels.file = Cp932::decode(name);
     return labels;
 }
 

@@ -1,14 +1,54 @@
 #include "session/mdlSoundList.h"
 
+#include "core/ScreenKit.h"
+#include "core/SoundIcon.h"
 #include "core/mdlDisplayText.h"
 #include "devicedata/mdlSoundGrid.h"
 #include "platform/SpreadGrid.h"
 #include "session/SoundTransfer.h"
 
+#include <QApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QStyledItemDelegate>
+
+namespace {
+
+// The mark column keeps "True"/"False" as its text; the operator sees a check box.
+class SoundMarkDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem cell = option;
+        initStyleOption(&cell, index);
+        const bool marked = cell.text == QLatin1String("True");
+        cell.text.clear();
+        QStyle *style = cell.widget ? cell.widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, cell.widget);
+        QStyleOptionButton box;
+        box.rect = style->subElementRect(QStyle::SE_CheckBoxIndicator, &box, cell.widget);
+        box.rect.moveCenter(option.rect.center());
+        box.state = (marked ? QStyle::State_On : QStyle::State_Off) | (option.state & QStyle::State_Enabled);
+        style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, cell.widget);
+    }
+};
+
+} // namespace
+
 void gsbSetupSoundList(SpreadGrid &grid, int rows, const SoundIcon &icons, bool debug)
 {
     grid.setMaxCols(SoundListCol::Count);
     grid.setMaxRows(rows);
+    grid.setRowHeight(0, 0);   // the lists carry no header texts
+    grid.setRowHeight(-1, 18);
+    grid.setColWidth(SoundListCol::Header, 34);   // room for a received sound's id
+    grid.setColWidth(SoundListCol::Mark, 24);
+    grid.setColWidth(SoundListCol::Name, 150);
+    grid.setColWidth(SoundListCol::Time, 44);
+    grid.setItemDelegateForColumn(SoundListCol::Mark - 1, new SoundMarkDelegate(&grid));
     gsbDrawSoundCell(grid, icons, SoundListCol::Name, SoundListCol::Kind);
     grid.setColHiddenAt(2, true);
     for (int col : {SoundListCol::Duration, SoundListCol::Kind, SoundListCol::Size})
@@ -59,4 +99,31 @@ void gsbSelectRows(SpreadGrid &grid, int mode)
         gsbSetSoundRowMark(grid, row, mark);
     }
     grid.setReDraw(true);
+}
+
+SoundLegend gfnBuildSoundLegend(QGroupBox &frame, const SoundIcon &icons)
+{
+    const std::array<QString, 3> notes{QStringLiteral("標準"), QStringLiteral("高音質１"), QStringLiteral("高音質２")};
+    const std::array<QString, 3> formats{QStringLiteral("u-Law 8ﾋﾞｯﾄ ﾓﾉﾗﾙ 22.050kHz"), QStringLiteral("PCM 16ﾋﾞｯﾄ ﾓﾉﾗﾙ 22.050kHz"),
+                                         QStringLiteral("PCM 16ﾋﾞｯﾄ ﾓﾉﾗﾙ 44.100kHz")};
+    const std::array<const char *, 3> pictures{"imgExStd", "imgExHigh1", "imgExHigh2"};
+    const std::array<int, 3> kinds{1, 2, 4};
+    SoundLegend legend;
+    auto *grid = new QGridLayout(&frame);
+    for (int i = 0; i < 3; ++i) {
+        const size_t k = size_t(i);
+        QLabel *picture = named(new QLabel(&frame), pictures[k]);
+        picture->setPixmap(icons.GetIcon(kinds[k]));
+        QLabel *note = named(new QLabel(notes[k], &frame), indexedName("lblNote", i));
+        QLabel *format = named(new QLabel(formats[k], &frame), indexedName("lblNote", i + 4));
+        format->hide();
+        picture->setToolTip(formats[k]);
+        note->setToolTip(formats[k]);
+        grid->addWidget(picture, i, 0);
+        grid->addWidget(note, i, 1);
+        legend.pictures[k] = picture;
+        legend.lblNote[k] = note;
+        legend.lblNote[k + 4] = format;
+    }
+    return legend;
 }

@@ -7,7 +7,10 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <array>
 
+class QGroupBox;
+class QLabel;
 class SoundIcon;
 class SpreadGrid;
 
@@ -48,3 +51,13 @@ bool gfnfSetRowMark(SpreadGrid &grid, int col, int row, bool mark);
 // end unmarked. Redraws once at the end.
 enum SoundSelectMode : int { ssAll = 0, ssNone = 1, ssReverse = 2 };
 void gsbSelectRows(SpreadGrid &grid, int mode);
+
+// The legend of the sound kinds that every transfer screen carries in its frame "音質": the
+// pictures imgExStd, imgExHigh1 and imgExHigh2 (icons 1, 2 and 4) beside lblNote_0..2 "標準",
+// "高音質１" and "高音質２", each with its format as tool tip, and the hidden lblNote_4..6
+// holding the same format texts (lblNote_3 does not exist).
+struct SoundLegend {
+    std::array<QLabel *, 3> pictures{};
+    std::array<QLabel *, 7> lblNote{};
+};
+SoundLegend gfnBuildSoundLegend(QGroupBox &frame, const SoundIcon &icons);

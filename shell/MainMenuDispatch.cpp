@@ -9,6 +9,7 @@
 #include "editors/frmShowSchedule.h"
 #include "live/frmNetDayStep.h"
 #include "live/frmNetManualBroadcast.h"
+#include "live/frmNetMoveUpDown.h"
 #include "live/frmNetYear.h"
 #include "live/frmUtilMenu.h"
 #include "session/FileMakeUnitLink.h"
@@ -30,6 +31,7 @@ void openLanConnect() { frmSetLanConnect::openFromMenu(); }
 void openManualBroadcast() { frmNetManualBroadcast::openFromMenu(); }
 void openTodaySchedule() { frmNetDayStep::openFromMenu(ShowModeCode::smToday); }
 void openScheduleCheck() { frmNetDayStep::openFromMenu(ShowModeCode::smCheck); }
+void openMoveUpDown() { frmNetMoveUpDown::openFromMenu(); }
 void openNetYear() { frmNetYear::openFromMenu(); }
 
 // The unit-data view menu takes the main menu's place only once a file was accepted.
@@ -98,7 +100,7 @@ const std::vector<MenuScreen> &gMenuScreens()
         {10, QStringLiteral("frmSetLanConnect"), QStringLiteral("QVR-X740とのネットワーク接続設定を登録します。"), openLanConnect},
         {11, QStringLiteral("frmNetManualBroadcast"), QStringLiteral("手動放送を行います。"), openManualBroadcast},
         {12, QStringLiteral("frmNetDayStep"), QStringLiteral("本日のスケジュールを確認、修正します。"), openTodaySchedule},
-        {13, QStringLiteral("frmNetMoveUpDown"), QStringLiteral("放送時刻の繰上げ・繰下げ、放送休止を設定します。"), nullptr},
+        {13, QStringLiteral("frmNetMoveUpDown"), QStringLiteral("放送時刻の繰上げ・繰下げ、放送休止を設定します。"), openMoveUpDown},
         {14, QStringLiteral("frmFileMake"), QStringLiteral("QVR-X740にスケジュール、音声ファイルの書き込みを行います。"), openFileWrite},
         {15, QStringLiteral("frmNetReceive"), QStringLiteral("QVR-X740からスケジュール、音源、リモート放送の履歴を読み込みます。"), openNetReceive},
         {16, QStringLiteral("frmNetDayStep"), QStringLiteral("本日スケジュールを確認します。"), openScheduleCheck},

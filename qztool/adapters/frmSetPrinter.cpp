@@ -66,7 +66,9 @@ frmSetPrinter::frmSetPrinter()
     setFixedSize(Twips::toPixels(7260), Twips::toPixels(4050));
 
     fraPrinter = placed(new QGroupBox(QStringLiteral("ﾌﾟﾘﾝﾀ"), this), QStringLiteral("fraPrinter"), 120, 120, 6975, 1215);
-    lblPrinterName = placed(new QLabel(QStringLiteral("プリンタ名："), fraPrinter), QStringLiteral("lblPrinterName"), 360, 420);
+    // Ends just before the list it names, so the list does not cover its colon.
+    lblPrinterName = placed(new QLabel(QStringLiteral("プリンタ名："), fraPrinter), QStringLiteral("lblPrinterName"), 120, 390, 1155, 240);
+    lblPrinterName->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     cboPrinter = placed(new QComboBox(fraPrinter), QStringLiteral("cboPrinter"), 1320, 360, 3975, 300);
     cboPrinter->setToolTip(QStringLiteral("印刷するプリンタを選択してください。"));
     cmdProperty = placed(new QPushButton(QStringLiteral("ﾌﾟﾛﾊﾟﾃｨ"), fraPrinter), QStringLiteral("cmdProperty"), 5520, 240, 1215, 300);
@@ -80,17 +82,21 @@ frmSetPrinter::frmSetPrinter()
     lblOrientation = placed(new QLabel(kPortrait, fraPaper), QStringLiteral("lblOrientation"), 1440, 960, 1200, 180);
 
     fraMargin = placed(new QGroupBox(QStringLiteral("余白"), this), QStringLiteral("fraMargin"), 3840, 1440, 3255, 1575);
-    // Each box sits over the blank part of its label.
+    // Each box and its up-down sit between the side's name and the unit ("左：", box, "mm"):
+    // two labels rather than one caption with a blank under the box, so the unit follows the
+    // up-down whatever width the font gives the blank.
     struct MarginPlace { const char *label; int labelX, labelY, boxX, boxY, boxWidth; };
-    const MarginPlace places[4] = {{"左：　　　　　　 mm", 240, 450, 600, 360, 375},
-                                   {"上：　　　　　　 mm", 240, 810, 600, 720, 375},
-                                   {"右：　　　　　　 mm", 1680, 450, 2040, 360, 390},
-                                   {"下：　　　　　　 mm", 1680, 810, 2040, 720, 390}};
+    const MarginPlace places[4] = {{"左：", 240, 450, 600, 360, 375},
+                                   {"上：", 240, 810, 600, 720, 375},
+                                   {"右：", 1680, 450, 2040, 360, 390},
+                                   {"下：", 1680, 810, 2040, 720, 390}};
     for (int i = 0; i < 4; ++i) {
         const MarginPlace &p = places[i];
         placed(new QLabel(QString::fromUtf8(p.label), fraMargin), QStringLiteral("lblMargin_%1").arg(i), p.labelX, p.labelY);
         txtMargin[i] = placed(new QLineEdit(fraMargin), QStringLiteral("txtMargin_%1").arg(i), p.boxX, p.boxY, p.boxWidth, 270);
         updMargin[i] = placed(new QSpinBox(fraMargin), QStringLiteral("updMargin_%1").arg(i), p.boxX + p.boxWidth, p.boxY, 240, 270);
+        placed(new QLabel(QStringLiteral("mm"), fraMargin), QStringLiteral("lblMarginUnit_%1").arg(i),
+               p.boxX + p.boxWidth + 240 + 45, p.labelY);
     }
     lblWidthLine = placed(new QLabel(QStringLiteral("線の太さ："), fraMargin), QStringLiteral("lblWidthLine"), 240, 1245);
     txtWidthLine = placed(new QLineEdit(fraMargin), QStringLiteral("txtWidthLine"), 1080, 1155, 375, 270);

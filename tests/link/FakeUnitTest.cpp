@@ -626,3 +626,49 @@ TEST_F(FakeUnitTest, TheAbortOfAnUploadIsAcknowledgedWithTheSetResult)
 }
 
 } // namespace
+
+TEST_F(FakeUnitTest, ShiftPauseTableIsReadAndReplacedAfterASendRequest)
+{
+    unit.state().setSchedule(scheduleFile(200));
+    connectSession();
+    EXPECT_EQ(complete(client.request(cmdShiftRecvRq)), answer(cmdShiftRecvRq, resOK));
+    // A fresh unit holds twenty empty records.
+    EXPECT_EQ(complete(client.next()), unitFrame(cmdShiftRecv, QByteArray(180, char(0xFF))));
+    client.acknowledge(cmdShiftRecv);
+
+    QByteArray table(180, char(0xFF));
+    table.replace(0, 10, bytes({0x20, 0x30, 0x04, 0x01, 0x07, 0x30, 0x00, 0x00, 0x02, 0x0F}));
+    for (const quint8 mode : {0x10, 0x21, 0x31, 0x41}) {
+        unit.state().setMode(mode);
+        const quint8 refusal = mode == 0x10 ? resAutoOnAir : mode == 0x21 ? resManualOnAir : resRemoteOnAir;
+        client.request(cmdShiftSendRq);
+        EXPECT_EQ(quint8(unit.recorder().framesOf(From::Unit, cmdShiftSendRq).last().bytes.at(21)), refusal);
+    }
+    unit.state().setMode(0x01);
+    EXPECT_EQ(complete(client.request(cmdShiftSendRq)), answer(cmdShiftSendRq, resOK));
+    EXPECT_EQ(complete(client.request(cmdShiftSend, table)), answer(cmdShiftSend, resOK));
+    EXPECT_EQ(unit.state().shiftPauseTable(), table);
+    complete(client.request(cmdShiftRecvRq));
+    EXPECT_EQ(complete(client.next()).mid(21), table);
+    client.acknowledge(cmdShiftRecv);
+
+    // A table without an accepted request is refused and kept as the client's fault.
+    protocolErrorsExpected = true;
+    client.request(cmdShiftSend, QByteArray(180, char(0xFF)));
+    EXPECT_EQ(quint8(unit.recorder().framesOf(From::Unit, cmdShiftSend).last().bytes.at(21)), resDataError);
+    EXPECT_EQ(unit.state().shiftPauseTable(), table);
+    EXPECT_EQ(unit.protocolErrors().size(), 1);
+}
+
+TEST_F(FakeUnitTest, ShiftPauseRequestWithoutScheduleOrWithAShortTable)
+{
+    connectSession();
+    EXPECT_EQ(complete(client.request(cmdShiftRecvRq)), answer(cmdShiftRecvRq, resNoSchedule));
+    unit.state().setSchedule(scheduleFile(200));
+    unit.scenario().on(cmdShiftRecvRq).shortData(1);
+    client.request(cmdShiftRecvRq);
+    const auto table = client.next();
+    ASSERT_TRUE(table.has_value());
+    EXPECT_NE(table->kind, Kind::Complete);
+    EXPECT_EQ(unit.recorder().framesOf(From::Unit, cmdShiftRecv).last().bytes.size(), 200);
+}

@@ -10,6 +10,7 @@
 #include "printing/frmPrintPreview.h"
 #include "printing/frmSetPrinter.h"
 #include "printing/mdlPrintSetting.h"
+#include "tests/printing/PreviewDriver.h"
 #include "tests/printing/RecordingPage.h"
 #include "tests/schedule/ProjectFixture.h"
 
@@ -89,24 +90,6 @@ protected:
     static QStringList margins(const frmSetPrinter *d)
     {
         return {d->txtMargin[0]->text(), d->txtMargin[1]->text(), d->txtMargin[2]->text(), d->txtMargin[3]->text(), d->txtWidthLine->text()};
-    }
-
-    // Runs `drive` once the dialog's preview window shows (it shows modally inside the print run).
-    static void whenPreviewShows(frmSetPrinter *d, std::function<void(frmPrintPreview *)> drive)
-    {
-        auto *poll = new QTimer(d);
-        QObject::connect(poll, &QTimer::timeout, d, [d, poll, drive] {
-            auto *preview = d->findChild<frmPrintPreview *>();
-            if (!preview || !preview->isVisible())
-                return;
-            poll->deleteLater();
-            poll->stop();
-            const QPointer<frmPrintPreview> alive(preview);
-            drive(preview);
-            if (alive && !alive->isHidden())
-                alive->cmdBack->click();
-        });
-        poll->start(10);
     }
 
     std::unique_ptr<frmSetPrinter> dialog;

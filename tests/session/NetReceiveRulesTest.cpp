@@ -23,7 +23,7 @@ QByteArray fileInfoFrame(const QByteArray &type)
     frame.replace(33, 4, QByteArray(version, 4));
     const char stamp[] = {0x20, 0x24, 0x04, 0x01, 0x08, 0x30, 0x00};
     frame.replace(45, 7, QByteArray(stamp, 7));
-    frame.replace(53, 10, "TESTSCHOOL");
+    frame.replace(53, 12, " TESTSCHOOL ");
     // chime 16: name, code 0x02, 44,100 bytes, 1,000 ms
     frame.replace(86 + 24 * 15, 6, "  ab  ");
     const int slot = 6181 + 16 * 15;
@@ -59,7 +59,7 @@ TEST(NetReceiveRules, TheScheduleLabelsFollowTheFileInformation)
     EXPECT_EQ(school.type, QStringLiteral("学校用"));
     EXPECT_EQ(school.version, QStringLiteral("1.20"));
     EXPECT_EQ(school.update, QStringLiteral("2024/04/01 08:30:00"));
-    EXPECT_TRUE(school.file.startsWith(QStringLiteral("TESTSCHOOL")));
+    EXPECT_EQ(school.file, QStringLiteral(" TESTSCHOOL "));   // up to the first NUL, not trimmed
     EXPECT_EQ(gfnUnitScheduleLabels(fileInfoFrame("DATA"), true).type, QStringLiteral("一般用"));
     EXPECT_EQ(gfnUnitScheduleLabels(fileInfoFrame("DATA"), true).version, QStringLiteral("1.20.00"));
     EXPECT_EQ(gfnUnitScheduleLabels(fileInfoFrame("ABCD"), false).type, QStringLiteral("？？？"));

@@ -101,6 +101,7 @@ void LiveUnitFixture::prepareUnit(int pattern, bool withStoredSteps)
         for (int ch = 0; ch <= 99; ++ch)
             db.execute(QStringLiteral("INSERT INTO tblMessage (fldCh, fldComment) VALUES (?, ?)"),
                        {ch, QStringLiteral("メッセージ%1").arg(ch)});
+        addProjectRows(db);
         rows.commit();
     }
     unit.state().setSchedule(image + readWholeFile(path));

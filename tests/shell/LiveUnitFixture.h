@@ -31,6 +31,8 @@ protected:
     void startProgram();
     // Presses a button of the main menu.
     void pressMenu(int index);
+    // Rows a test adds to the project database behind the unit's schedule (its calendar).
+    virtual void addProjectRows(Database &) {}
 
     QList<quint8> sentCommands() { return unit.recorder().commands(FakeUnitFrame::From::Client); }
     QList<FakeUnitFrame> sent(quint8 command) { return unit.recorder().framesOf(FakeUnitFrame::From::Client, command); }

@@ -60,13 +60,6 @@ protected:
         unit.state().setSchedule(file.left(65536) + readWholeFile(path));
         startProgram();
         ASSERT_TRUE(gfnfSetHolidayCheck({}));
-        if (!unit.command(cmdShiftRecvRq)) {
-            // The shift and pause table, until the fake unit answers for it itself.
-            unit.setCommand(cmdShiftRecvRq, 21, false, [](FakeUnitExchange &ex) {
-                ex.reply(ex.result(LanResult::resOK), ex.detail());
-                ex.sendData(cmdShiftRecv, ex.state().shiftPauseTable());
-            });
-        }
     }
     void open()
     {

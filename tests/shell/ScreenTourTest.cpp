@@ -18,8 +18,14 @@
 //   - the name of its way-back button, whether Esc also leads back, and `leave`: what brings
 //     the operator back to the main menu from the screens the row opened on the way.
 // A screen placed by its own rule (beside the palette, say) is marked `centred = false`.
+// A screen that talks to the unit is marked `session = true`: its row's program starts with the
+// network on, pointed at the fake unit on 127.0.0.1 (today's schedule on pattern 7 and a few
+// sounds, as LiveUnitFixture prepares them), and its `open` presses the network menu's button;
+// the tour looks at the screen once it shows and is enabled, which is once its exchange with
+// the unit is over.
 #include "core/MainWindowRef.h"
 #include "core/ProgramState.h"
+#include "core/mdlOption.h"
 #include "platform/DriveTable.h"
 #include "platform/MsgBoxCodes.h"
 #include "platform/Printers.h"
@@ -27,16 +33,19 @@
 #include "shell/StartRoutine.h"
 #include "shell/frmMain.h"
 #include "shell/frmMainMenu.h"
-#include "tests/shell/StartUpFixture.h"
+#include "live/frmNetDayStep.h"
+#include "tests/shell/LiveUnitFixture.h"
 #include "tests/support/ScreenFaults.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -57,6 +66,7 @@ struct TourStop {
     bool centred = true;                    // opens centred in the work area
     QSize generalForm = {};                 // its form size in the general edition, when it differs
     const char *picture = nullptr;          // the picture's name, when not the screen's
+    bool session = false;                   // talks to the unit: the program starts pointed at the fake unit
 };
 
 const std::vector<TourStop> &gTourStops();
@@ -76,7 +86,7 @@ QWidget *findShown(const QString &name)
     return nullptr;
 }
 
-class Tour : public StartUpFixture,
+class Tour : public LiveUnitFixture,
              public ::testing::WithParamInterface<std::tuple<int, QString, QSize>> {
 public:
     const TourStop &stop() const { return gTourStops()[std::get<0>(GetParam())]; }
@@ -127,12 +137,18 @@ public:
 protected:
     void SetUp() override
     {
-        StartUpFixture::SetUp();
+        LiveUnitFixture::SetUp();
         // One labelled stick, whatever this machine has mounted.
         const QString stick = programFile(QStringLiteral("media/QVRSTICK"));
         QDir().mkpath(stick);
         DriveTable::useFakeDrives({{stick, DriveKind::Removable, QStringLiteral("QVRSTICK")}});
-        ASSERT_TRUE(gfnfStartProgram(environment(edition())));
+        general = edition() == u"/general";
+        if (stop().session) {
+            prepareUnit();
+            startProgram();
+        } else {
+            ASSERT_TRUE(gfnfStartProgram(environment(edition())));
+        }
         frmMain *main = frmMain::loaded();
         main->showNormal();
         main->resize(mainSize());
@@ -142,7 +158,7 @@ protected:
     void TearDown() override
     {
         DriveTable::useSystemDrives();
-        StartUpFixture::TearDown();
+        LiveUnitFixture::TearDown();
     }
 
     QMdiArea *workArea() const { return frmMain::loaded()->mdiArea; }
@@ -237,13 +253,21 @@ protected:
     }
 
     // A visit from the main menu and back to it.
+    // The operator's next click comes once the program is done with the screen left: a screen
+    // deleted on closing is gone, and what its going set in motion has run.
     void visitAndReturn(const std::function<void(QWidget *)> &atScreen)
     {
-        visit(atScreen);
+        QPointer<QWidget> left;
+        visit([&](QWidget *screen) {
+            if (screen->testAttribute(Qt::WA_DeleteOnClose))
+                left = screen;
+            atScreen(screen);
+        });
         expectLeft();
         if (stop().leave)
             stop().leave(*this);
-        QTRY_VERIFY_WITH_TIMEOUT(menu()->isVisible() && menu()->isEnabled(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(menu()->isVisible() && menu()->isEnabled() && !left, 3000);
+        QCoreApplication::sendPostedEvents();
     }
 
     void leaveByButton(QWidget *screen)
@@ -387,6 +411,27 @@ const std::vector<TourStop> &gTourStops()
              Tour::trigger(t.menu()->mnuHelpVersion);
          },
          .back = "cmdOK", .esc = true, .modal = true},
+        {.screen = "frmNetDayStep", .form = {13800, 10470}, .open = [](Tour &t) { t.menuButton(12); },
+         .generalForm = {13800, 10950}, .session = true},
+        {.screen = "frmNetDayStep", .form = {13800, 10470},
+         .open = [](Tour &t) {
+             t.menuButton(12);
+             // The shift of the afternoon previewed; leaving drops the preview.
+             auto *screen = static_cast<frmNetDayStep *>(Tour::shown("frmNetDayStep"));
+             screen->tabSet->setCurrentIndex(1);
+             screen->txtHour[3]->setText(QStringLiteral("12"));
+             Tour::click(screen, QStringLiteral("cmdShowSchedule"));
+             Tour::answerNext(mbrYes);
+         },
+         .generalForm = {13800, 10950}, .picture = "frmNetDayStep-preview", .session = true},
+        {.screen = "frmNetManualBroadcast", .form = {9450, 6075}, .open = [](Tour &t) { t.menuButton(11); }, .session = true},
+        {.screen = "frmNetReceive", .form = {11625, 7245},
+         .open = [](Tour &t) {
+             // Its folder on the test's stick: the tour never makes one in the real documents folder.
+             gfnfSetOption(QStringLiteral("装置用データ作成先"), QDir(gState().gsAppPath).filePath(QStringLiteral("media/QVRSTICK")));
+             t.menuButton(15);
+         },
+         .session = true},
     };
     return stops;
 }

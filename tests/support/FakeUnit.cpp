@@ -9,6 +9,7 @@ FakeUnit::FakeUnit(QObject *parent) : QObject(parent)
     addSessionCommands(*this);
     addTransferCommands(*this);
     addTodayCommands(*this);
+    addShiftPauseCommands(*this);
     addYearCommands(*this);
     connect(&m_server, &QTcpServer::newConnection, this, &FakeUnit::acceptConnections);
 }

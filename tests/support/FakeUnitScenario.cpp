@@ -59,6 +59,12 @@ FakeUnitRule &FakeUnitRule::announceLength(quint32 l)
     return *this;
 }
 
+FakeUnitRule &FakeUnitRule::shortData(int bytes)
+{
+    dataShortBy = bytes;
+    return *this;
+}
+
 FakeUnitRule &FakeUnitRule::when(std::function<bool(const QByteArray &)> t)
 {
     test = std::move(t);

@@ -36,6 +36,9 @@ struct FakeUnitRule {
     FakeUnitRule &wrongTag();                       // first byte of the tag changed
     FakeUnitRule &version(const VersionBytes &v);   // bytes 12-15
     FakeUnitRule &announceLength(quint32 length);   // bytes 16-19, the bytes left as they are
+    // The data frame that follows the answer's result frame loses its last bytes; its
+    // announced length follows, so the frame arrives whole but short.
+    FakeUnitRule &shortData(int bytes);
     // Which frames it catches.
     FakeUnitRule &when(std::function<bool(const QByteArray &frame)> test);
     FakeUnitRule &after(int frames);  // let this many matching frames pass first
@@ -57,6 +60,7 @@ struct FakeUnitRule {
     bool badTag = false;
     std::optional<VersionBytes> versionBytes;
     std::optional<quint32> length;
+    int dataShortBy = 0;
 
     int seen = 0;     // matching frames so far
     int applied = 0;  // frames caught so far

@@ -169,6 +169,11 @@ void FakeUnitSession::queue(QList<QByteArray> frames, const std::optional<FakeUn
     auto write = std::make_shared<Write>();
     if (rule && !frames.isEmpty())
         spoil(frames.first(), *rule);
+    if (rule && rule->dataShortBy > 0 && frames.size() > 1) {
+        QByteArray &data = frames[1];
+        data.chop(rule->dataShortBy);
+        qToLittleEndian<quint32>(quint32(data.size()), data.data() + L::TotalLengthOffset);
+    }
     write->frames = frames;
     if (rule && !rule->slices.isEmpty()) {
         write->slices = cut(frames.join(), rule->slices);

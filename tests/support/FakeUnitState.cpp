@@ -127,7 +127,7 @@ quint8 FakeUnitState::onAirRefusal() const
     case 2: return 0xF4;
     case 3:
     case 4: return 0xF5;
-    default: return 0;
+    default: return 0xF0;
     }
 }
 

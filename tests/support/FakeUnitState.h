@@ -64,7 +64,7 @@ public:
 
     // The refusal of a request that would change what the unit plays while a broadcast is on
     // air: 0xF3 a day-pattern broadcast, 0xF4 a manual one, 0xF5 a remote or LAN manual one;
-    // 0 when none is.
+    // 0xF0 (accepted) when none is.
     quint8 onAirRefusal() const;
 
     const QDateTime &clock() const { return m_clock; }

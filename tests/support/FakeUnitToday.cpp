@@ -1,6 +1,8 @@
 // The unit's answers to the today's-schedule commands: the day request 0x41 with the day 0x42
 // (whose acknowledgement the session takes), the send request 0x43 and the day 0x44 the PC
-// sends after it.
+// sends after it; and to the shift and pause table's: the request 0x51 with the table 0x52,
+// the send request 0x53 and the table 0x54 the PC sends after it. The day's flags follow the
+// table, and a day sent for today takes today's records out of it.
 
 #include "core/mdlCodec.h"
 #include "devicedata/ScheduleImage.h"
@@ -8,6 +10,7 @@
 #include "tests/support/FakeUnit.h"
 
 #include <memory>
+#include <utility>
 
 using namespace LanResult;
 
@@ -29,6 +32,7 @@ struct TableList {
 };
 constexpr TableList Shifts{0, 10, 0x01};
 constexpr TableList Pauses{100, 8, 0x02};
+constexpr int ShiftFrameSize = Body + FakeUnitState::ShiftPauseSize;
 
 QByteArray bcdDate(const QDate &day)
 {
@@ -116,18 +120,6 @@ void dayRequest(FakeUnitExchange &ex)
         ex.sendData(LanCommand::cmdTodayRecv, dayBlock(ex.state(), requestedDate(ex)));
 }
 
-// A day may not replace the running one while a broadcast plays.
-quint8 onAirRefusal(quint8 mode)
-{
-    switch (mode >> 4) {
-    case 1: return resAutoOnAir;
-    case 2: return resManualOnAir;
-    case 3:
-    case 4: return resRemoteOnAir;
-    default: return resOK;
-    }
-}
-
 } // namespace
 
 void addTodayCommands(FakeUnit &unit)
@@ -137,8 +129,9 @@ void addTodayCommands(FakeUnit &unit)
     unit.setCommand(LanCommand::cmdTodayRecvRq, Body + 4, false, dayRequest);
     unit.setCommand(LanCommand::cmdTodaySendRq, Body + 4, false, [sendDate](FakeUnitExchange &ex) {
         quint8 natural = dateCheck(ex);
+        // A day may not replace the running one while a broadcast plays.
         if (natural == resOK)
-            natural = onAirRefusal(ex.state().mode());
+            natural = ex.state().onAirRefusal();
         const quint8 r = ex.result(natural);
         ex.reply(r, ex.detail());
         *sendDate = r == resOK ? ex.frame().mid(Body, 4) : QByteArray();
@@ -153,5 +146,33 @@ void addTodayCommands(FakeUnit &unit)
         sendDate->clear();
         ex.state().setStoredDay(block);
         todayRecords(ex.state(), requestedDate(ex), true);
+    });
+}
+
+void addShiftPauseCommands(FakeUnit &unit)
+{
+    // Whether the last send request was accepted, which the table that follows must have been.
+    auto sendAccepted = std::make_shared<bool>(false);
+    unit.setCommand(LanCommand::cmdShiftRecvRq, Body, false, [](FakeUnitExchange &ex) {
+        const quint8 r = ex.result(ex.state().hasSchedule() ? resOK : resNoSchedule);
+        ex.reply(r, ex.detail());
+        if (r == resOK)
+            ex.sendData(LanCommand::cmdShiftRecv, ex.state().shiftPauseTable());
+    });
+    unit.setCommand(LanCommand::cmdShiftSendRq, Body, false, [sendAccepted](FakeUnitExchange &ex) {
+        const quint8 r = ex.result(ex.state().onAirRefusal());
+        ex.reply(r, ex.detail());
+        *sendAccepted = r == resOK;
+    });
+    unit.setCommand(LanCommand::cmdShiftSend, ShiftFrameSize, false, [sendAccepted](FakeUnitExchange &ex) {
+        if (!std::exchange(*sendAccepted, false)) {
+            ex.protocolError(QStringLiteral("0x54 without an accepted 0x53"));
+            ex.reply(ex.result(resDataError), ex.detail());
+            return;
+        }
+        const quint8 r = ex.result(resOK);
+        ex.reply(r, ex.detail());
+        if (r == resOK)
+            ex.state().setShiftPauseTable(ex.frame().mid(Body));
     });
 }

@@ -31,8 +31,7 @@ void tableRequest(FakeUnitExchange &ex)
 // A request that changes what the unit runs is refused while a broadcast plays.
 quint8 answerOnAir(FakeUnitExchange &ex)
 {
-    const quint8 refusal = ex.state().onAirRefusal();
-    const quint8 r = ex.result(refusal ? refusal : resOK);
+    const quint8 r = ex.result(ex.state().onAirRefusal());
     ex.reply(r, ex.detail());
     return r;
 }

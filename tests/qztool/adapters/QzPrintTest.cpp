@@ -7,7 +7,10 @@
 #include "printing/PrintOptions.h"
 #include "qztool/adapters/frmSetPrinter.h"
 #include "qztool/adapters/mdlPrintAdapterList.h"
+#include "tests/printing/PreviewDriver.h"
 #include "tests/printing/RecordingPage.h"
+#include "tests/support/PdfFile.h"
+#include "tests/support/ScreenFaults.h"
 #include "tests/qztool/adapters/QzSettingFixture.h"
 
 #include <QCheckBox>
@@ -16,13 +19,18 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
 
-int pdfPages(const QByteArray &pdf)
+// The numbers 1 to `last`, as the list's first column prints them.
+QStringList numbersUpTo(int last)
 {
-    return int(pdf.count("/Type /Page\n") + pdf.count("/Type /Page>>") + pdf.count("/Type /Page "));
+    QStringList numbers;
+    for (int n = 1; n <= last; ++n)
+        numbers << QString::number(n);
+    return numbers;
 }
 
 class QzPrintTest : public QzSettingFixture {
@@ -80,6 +88,8 @@ TEST_F(QzPrintTest, TheDialogShowsTheStoredPageAndOnlyTheOperatorsControls)
     for (QWidget *hidden : std::initializer_list<QWidget *>{d->cmdProperty, d->cmdPreview, d->chkMargin, d->cmdTest[0],
                                                             d->cmdTest[1], d->cmdSave, d->cmdHelp, d->lblPrint})
         EXPECT_FALSE(hidden->isVisible()) << hidden->objectName().toStdString();
+    // Every control inside its frame, no caption cut.
+    EXPECT_EQ(screenFaults(d), QStringList());
     qz::frmSetPrinter::unload();
 
     // Debug mode alone is not enough; with the developer marker too the tools show.
@@ -91,6 +101,7 @@ TEST_F(QzPrintTest, TheDialogShowsTheStoredPageAndOnlyTheOperatorsControls)
     for (QWidget *shown : std::initializer_list<QWidget *>{d->cmdProperty, d->cmdPreview, d->chkMargin, d->cmdTest[0],
                                                            d->cmdTest[1], d->cmdSave})
         EXPECT_TRUE(shown->isVisible()) << shown->objectName().toStdString();
+    EXPECT_EQ(screenFaults(d), QStringList());
 }
 
 TEST_F(QzPrintTest, AnEmptyPrinterChoiceIsAllThePrintButtonTells)
@@ -124,11 +135,26 @@ TEST_F(QzPrintTest, TheEditorsPrintButtonPrintsOneA4PageAndRemembersThePrinter)
     ASSERT_EQ(Printers::writtenForTest().size(), 1);
     EXPECT_TRUE(QFileInfo(Printers::writtenForTest().front()).fileName().startsWith(QStringLiteral("Hall")));
     const QByteArray pdf = readWholeFile(Printers::writtenForTest().front());
-    EXPECT_EQ(pdfPages(pdf), 1);
-    EXPECT_TRUE(pdf.contains("/MediaBox [0 0 595") || pdf.contains("/MediaBox [0 0 594")); // A4 portrait, in points
+    ASSERT_EQ(pdfPageCount(pdf), 1);
+    const QSizeF a4 = pdfPageSizes(pdf).front(); // portrait, in points
+    EXPECT_NEAR(a4.width(), 595.3, 1);
+    EXPECT_NEAR(a4.height(), 841.9, 1);
+    const QString text = pdfPageTexts(pdf).front();
+    for (const char *expected : {"ＱＶＲ－ＱＺ２９０設定一覧", "No.", "IPアドレス", "ｻﾌﾞﾈｯﾄﾏｽｸ", "ﾃﾞﾌｫﾙﾄｹﾞｰﾄｳｪｲ", "リモート番号",
+                                 "端子１", "端子２", "コメント", "192.168.  0. 10", "255.255.255.  0", "192.168.  0.  1",
+                                 "49", "50192.168.  0. 60", "1／1"})
+        EXPECT_TRUE(text.contains(pdfComparable(QString::fromUtf8(expected)))) << expected;
+    // Remote number 255 is "中止", 0 prints nothing (the comment follows at once), 7 and 3 in
+    // full width.
+    EXPECT_TRUE(text.contains(pdfComparable(QStringLiteral("192.168.  0.  1中止職員室2192.168.  0. 11"))));
+    EXPECT_TRUE(text.contains(pdfComparable(QStringLiteral("192.168.  0.  1７３3"))));
 
-    // The printer chosen at one opening is chosen again at the next.
+    // The printer chosen at one opening is chosen again at the next, unless the list became
+    // shorter: then the current printer is.
     EXPECT_EQ(dialog()->cboPrinter->currentText(), QStringLiteral("Hall"));
+    qz::frmSetPrinter::unload();
+    Printers::replaceForTest({{QStringLiteral("Office"), QStringLiteral("USB001")}}, programFolder.path());
+    EXPECT_EQ(dialog()->cboPrinter->currentText(), QStringLiteral("Office"));
 }
 
 TEST_F(QzPrintTest, AnEmptyListIsPrintedOnlyAfterYes)
@@ -146,6 +172,11 @@ TEST_F(QzPrintTest, AnEmptyListIsPrintedOnlyAfterYes)
     QTest::mouseClick(d->cmdPrint, Qt::LeftButton);
     EXPECT_EQ(shownPrompts().back(), QStringLiteral("120"));
     EXPECT_FALSE(d->isVisible());
+    // The grid with its numbers and nothing in its cells.
+    ASSERT_EQ(Printers::writtenForTest().size(), 2);
+    const QStringList pages = pdfPageTexts(readWholeFile(Printers::writtenForTest().back()));
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(pages.front().endsWith(pdfComparable(QStringLiteral("コメント") + numbersUpTo(50).join(QString()) + QStringLiteral("1／1"))));
 }
 
 TEST_F(QzPrintTest, StopEndsTheRunWithoutMessageOrFile)
@@ -173,6 +204,16 @@ TEST_F(QzPrintTest, APrinterErrorOrTheTestPageIsToldAndTheProgramGoesOn)
     EXPECT_EQ(shownPrompts(), QStringList{QStringLiteral("31")});
     EXPECT_FALSE(d->isVisible());
     qz::frmSetPrinter::unload();
+    // Debug mode shows the report that was made: error 482, not fatal.
+    gQz().gfDebugMode = true;
+    d = dialog();
+    PromptSeam::queueAnswer(mbrOk);
+    PromptSeam::queueAnswer(mbrOk);
+    QTest::mouseClick(d->cmdPrint, Qt::LeftButton);
+    ASSERT_EQ(PromptSeam::shown().size(), 3u);
+    EXPECT_TRUE(PromptSeam::shown()[2].text.contains(QStringLiteral("No.482"))) << PromptSeam::shown()[2].text.toStdString();
+    EXPECT_FALSE(PromptSeam::shown()[2].text.contains(QStringLiteral("内部エラー")));
+    qz::frmSetPrinter::unload();
 
     // The test buttons run a job this program does not print: refused like a printer error.
     Printers::replaceForTest({{QStringLiteral("Office"), QString()}}, programFolder.path());
@@ -181,9 +222,9 @@ TEST_F(QzPrintTest, APrinterErrorOrTheTestPageIsToldAndTheProgramGoesOn)
     PromptSeam::queueAnswer(mbrOk);
     PromptSeam::queueAnswer(mbrOk); // debug mode shows the report too
     QTest::mouseClick(d->cmdTest[1], Qt::LeftButton);
-    ASSERT_EQ(PromptSeam::shown().size(), 3u);
-    EXPECT_EQ(PromptSeam::shown()[1].number, 31);
-    EXPECT_TRUE(PromptSeam::shown()[2].text.contains(QStringLiteral("印刷モードエラー")));
+    ASSERT_EQ(PromptSeam::shown().size(), 5u);
+    EXPECT_EQ(PromptSeam::shown()[3].number, 31);
+    EXPECT_TRUE(PromptSeam::shown()[4].text.contains(QStringLiteral("印刷モードエラー")));
     EXPECT_FALSE(d->isVisible());
     EXPECT_TRUE(frmMain::loaded()); // the program goes on
 }
@@ -197,11 +238,61 @@ TEST_F(QzPrintTest, SaveStoresTheFiveOptionsAfterYes)
     d->txtWidthLine->setText(QStringLiteral("2"));
     PromptSeam::queueAnswer(mbrYes);
     QTest::mouseClick(d->cmdSave, Qt::LeftButton);
+    EXPECT_EQ(shownPrompts(), QStringList{QStringLiteral("119")});
     const PrintOptionValues stored = gfnLoadPrintOptions();
     EXPECT_EQ(stored.marginLeft, 20);
     EXPECT_EQ(stored.marginBottom, 30);
     EXPECT_EQ(stored.lineWidth, 2);
     EXPECT_EQ(stored.marginTop, 15);
+}
+
+TEST_F(QzPrintTest, OnA5WithWideMarginsThePreviewAndThePrinterContinueOnAFurtherPage)
+{
+    threeAdapters();
+    setOption(QStringLiteral("用紙サイズ"), QStringLiteral("11"));
+    for (const char *margin : {"印刷の左余白", "印刷の右余白", "印刷の上余白", "印刷の下余白"})
+        setOption(QString::fromUtf8(margin), QStringLiteral("30"));
+    gQz().gfDebugMode = gQz().gfDesignEnv = true;
+    qz::frmSetPrinter *d = dialog();
+    EXPECT_EQ(d->lblPaperSize->text(), QStringLiteral("Ａ５（148×210mm）"));
+    d->chkMargin->setChecked(true);
+
+    QStringList labels;
+    QImage first, second;
+    whenPreviewShows(d, [&](frmPrintPreview *preview) {
+        labels << preview->lblPage->text();
+        first = preview->picPaper->pixmap().toImage();
+        QTest::mouseClick(preview->cmdPageNext, Qt::LeftButton);
+        labels << preview->lblPage->text();
+        second = preview->picPaper->pixmap().toImage();
+    });
+    QTest::mouseClick(d->cmdPreview, Qt::LeftButton);
+    EXPECT_EQ(labels, (QStringList{"1/2", "2/2"}));
+    ASSERT_FALSE(first.isNull());
+    EXPECT_EQ(first.width(), gfniMmToTwips(148) / 15);
+    // Grey margins around a white printing area, and the second page drawn afresh.
+    EXPECT_EQ(first.pixelColor(gfniMmToTwips(15) / 15, first.height() / 2), QColor(0xE0, 0xE0, 0xE0));
+    EXPECT_EQ(first.pixelColor(first.width() - 3, first.height() - 3), QColor(0xE0, 0xE0, 0xE0));
+    EXPECT_EQ(first.pixelColor(first.width() / 2, gfniMmToTwips(30) / 15 + 3), QColor(Qt::white));
+    EXPECT_NE(first, second);
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_TRUE(Printers::writtenForTest().isEmpty());
+
+    // On paper: two A5 pages, each with the title and column titles, the numbers running on.
+    PromptSeam::queueAnswer(mbrOk);
+    QTest::mouseClick(d->cmdPrint, Qt::LeftButton);
+    ASSERT_EQ(Printers::writtenForTest().size(), 1);
+    const QByteArray pdf = readWholeFile(Printers::writtenForTest().front());
+    const QStringList pages = pdfPageTexts(pdf);
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_NEAR(pdfPageSizes(pdf).front().width(), 419.5, 1);
+    for (int page = 0; page < 2; ++page) {
+        EXPECT_TRUE(pages[page].contains(pdfComparable(QStringLiteral("ＱＶＲ－ＱＺ２９０設定一覧"))));
+        EXPECT_TRUE(pages[page].contains(pdfComparable(QStringLiteral("IPアドレス"))));
+        EXPECT_TRUE(pages[page].contains(QStringLiteral("%1/2").arg(page + 1)));
+    }
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("1192.168.  0. 10")));
+    EXPECT_TRUE(pages[1].contains(QStringLiteral("50192.168.  0. 60")));
 }
 
 class AdapterPageTest : public QzSettingFixture {

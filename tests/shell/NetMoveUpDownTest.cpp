@@ -1,0 +1,575 @@
+// Time shifts and pauses on the unit, opened from the main menu against the fake unit over
+// TCP: the table read at start-up into the two lists, entries set and deleted with their
+// checks, the table sent back in date order, the preview of a day on the today's-schedule
+// screen, and the unit's refusals and faults.
+
+#include "core/ProgramState.h"
+#include "link/LanFrame.h"
+#include "live/frmNetDayStep.h"
+#include "live/frmNetMoveUpDown.h"
+#include "platform/SpreadGrid.h"
+#include "session/frmNetLog.h"
+#include "shell/frmMainMenu.h"
+#include "tests/shell/LiveUnitFixture.h"
+#include "tests/support/Bytes.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+
+namespace {
+
+using From = FakeUnitFrame::From;
+
+const QByteArray kEmptyShift = bytes({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00});
+const QByteArray kEmptyPause = bytes({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00});
+
+QByteArray bcdDateTime(const QDateTime &when)
+{
+    const QDate d = when.date();
+    const QTime t = when.time();
+    return bytes({quint8(bcdOf(d.year() / 100)), quint8(bcdOf(d.year() % 100)), quint8(bcdOf(d.month())),
+                  quint8(bcdOf(d.day())), quint8(bcdOf(t.hour())), quint8(bcdOf(t.minute())), 0});
+}
+QByteArray shiftRecord(const QDateTime &when, quint8 kind, quint8 minutes)
+{
+    return bcdDateTime(when) + bytes({0, kind, minutes});
+}
+QByteArray pauseRecord(const QDateTime &when) { return bcdDateTime(when) + bytes({0}); }
+
+// The 180-byte table: the records given from slot 1, then empty records.
+QByteArray table(const QList<QByteArray> &shifts, const QList<QByteArray> &pauses = {})
+{
+    QByteArray t;
+    for (int n = 0; n < 10; ++n)
+        t += n < shifts.size() ? shifts[n] : kEmptyShift;
+    for (int n = 0; n < 10; ++n)
+        t += n < pauses.size() ? pauses[n] : kEmptyPause;
+    return t;
+}
+
+QDate today() { return QDate::currentDate(); }
+// A day after today on which the calendar runs pattern 5 (every day but Sunday).
+QDate workday(int afterDays)
+{
+    QDate day = today().addDays(afterDays);
+    while (day.dayOfWeek() == Qt::Sunday)
+        day = day.addDays(1);
+    return day;
+}
+QDate nextSunday()
+{
+    QDate day = today().addDays(1);
+    while (day.dayOfWeek() != Qt::Sunday)
+        day = day.addDays(1);
+    return day;
+}
+QString dateText(const QDate &day) { return day.toString(QStringLiteral("yyyy/MM/dd")); }
+
+class NetMoveUpDownTest : public LiveUnitFixture {
+protected:
+    void TearDown() override
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (frmNetDayStep *preview = frmNetDayStep::loaded())
+            preview->close();
+        if (screen)
+            screen->close();
+        LiveUnitFixture::TearDown();
+    }
+
+    // The calendar behind the unit's schedule: pattern 5 every day but Sunday, which is "OFF".
+    void addProjectRows(Database &db) override
+    {
+        for (int month = 1; month <= 12; ++month)
+            for (int week = 1; week <= 7; ++week)
+                db.execute(QStringLiteral("INSERT INTO tblBase (fldMonth, fldWeekNo, fldWeek, fldPattern) VALUES (?, 0, ?, ?)"),
+                           {month, week, week == 1 ? 0 : 5});
+    }
+
+    // The unit holds `shiftTable`; the program starts and the menu opens the screen, whose
+    // lists are then read.
+    void open(const QByteArray &shiftTable = table({}), const QDate &screenDay = {})
+    {
+        prepareUnit();
+        unit.state().setShiftPauseTable(shiftTable);
+        startProgram();
+        frmNetMoveUpDown *s = frmNetMoveUpDown::load();
+        s->shiftRequestDelayMs = 5;
+        if (screenDay.isValid())
+            s->clock = [screenDay] { return screenDay; };
+        pressMenu(13);
+        screen = frmNetMoveUpDown::loaded();
+        ASSERT_FALSE(screen.isNull());
+        waitIdle();
+        // The unit has heard the table acknowledged.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !sent(LanCommand::cmdShiftRecv).isEmpty(); }, 5000));
+    }
+    void waitIdle()
+    {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !screen || screen->isEnabled(); }, 5000));
+    }
+
+    void click(QWidget *button) { QTest::mouseClick(button, Qt::LeftButton); }
+    void selectRow(int list, int row)
+    {
+        SpreadGrid *grid = screen->sstUpDown[list];
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(row - 1, 0)).center());
+        ASSERT_EQ(grid->ActiveRow(), row);
+    }
+    void showTab(int tab)
+    {
+        QTabBar *bar = screen->tabMode->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
+    }
+    void enter(const QDate &day, int hour, int minute)
+    {
+        screen->cboYear->setCurrentIndex(screen->cboYear->findData(day.year()));
+        screen->cboMonth->setCurrentIndex(screen->cboMonth->findData(day.month()));
+        screen->cboDay->setCurrentIndex(screen->cboDay->findData(day.day()));
+        screen->txtHour->setText(QString::number(hour));
+        screen->txtMinute->setText(QString::number(minute));
+    }
+    // Sets the entry into a row of the list of the current tab.
+    void setInto(int row, const QDate &day, int hour = 9, int minute = 0)
+    {
+        selectRow(screen->tabMode->currentIndex(), row);
+        enter(day, hour, minute);
+        click(screen->cmdSet);
+    }
+    QStringList rowTexts(int list, int row)
+    {
+        QStringList texts;
+        for (int col = 1; col <= screen->sstUpDown[list]->MaxCols(); ++col)
+            texts << screen->sstUpDown[list]->GetText(col, row);
+        return texts;
+    }
+    int lastMessage() { return boxesShown().empty() ? 0 : boxesShown().back().number; }
+    // Sends the lists with 転送, answering Yes, and waits until they are read back.
+    void sendLists()
+    {
+        const auto reads = sent(LanCommand::cmdShiftRecv).size();
+        PromptSeam::queueAnswer(mbrYes);
+        click(screen->cmdSend);
+        EXPECT_EQ(lastMessage(), 47);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return sent(LanCommand::cmdShiftRecv).size() > reads; }, 5000));
+        waitIdle();
+    }
+
+    QPointer<frmNetMoveUpDown> screen;
+};
+
+TEST_F(NetMoveUpDownTest, StartUpReadsTodayThenTheTableIntoTheLists)
+{
+    const QByteArray received = table({bytes({0x20, 0x25, 0x06, 0x10, 0x07, 0x30, 0x45, 0x00, 0x02, 0x0F}),
+                                       shiftRecord(QDateTime(QDate(2025, 7, 1), QTime(8, 0)), 3, 20)},
+                                      {pauseRecord(QDateTime(workday(3), QTime(13, 5)))});
+    open(received);
+    EXPECT_EQ(screen->windowTitle(), QStringLiteral("繰上げ・繰下げ、休止"));
+
+    const QList<quint8> commands = sentCommands();
+    const qsizetype dayRequest = commands.indexOf(LanCommand::cmdTodayRecvRq);
+    ASSERT_GE(dayRequest, 1);
+    EXPECT_EQ(commands[dayRequest - 1], LanCommand::cmdConnKeep);
+    EXPECT_EQ(commands.mid(dayRequest, 4), (QList<quint8>{LanCommand::cmdTodayRecvRq, LanCommand::cmdTodayRecv,
+                                                          LanCommand::cmdShiftRecvRq, LanCommand::cmdShiftRecv}));
+    EXPECT_EQ(sent(LanCommand::cmdTodayRecvRq).front().bytes.size(), 25);
+    EXPECT_EQ(sent(LanCommand::cmdTodayRecvRq).front().bytes.mid(21), todayBcd());
+    EXPECT_EQ(sent(LanCommand::cmdTodayRecv).front().bytes.mid(20), bytes({0x42, 0xF0, 0x00}));
+    EXPECT_EQ(sent(LanCommand::cmdShiftRecvRq).front().bytes.size(), 21);
+    EXPECT_EQ(unit.recorder().framesOf(From::Unit, LanCommand::cmdShiftRecv).front().bytes.size(), 201);
+    EXPECT_EQ(sent(LanCommand::cmdShiftRecv).front().bytes.mid(20), bytes({0x52, 0xF0, 0x00}));
+    EXPECT_TRUE(unit.protocolErrors().isEmpty()) << unit.protocolErrors().join('\n').toStdString();
+
+    EXPECT_EQ(rowTexts(0, 1), (QStringList{"2025/06/10", "07:30", "繰下げ", "15", "2"}));
+    EXPECT_EQ(rowTexts(0, 2), (QStringList{"2025/07/01", "08:00", "0x3", "20", "3"}));
+    EXPECT_EQ(rowTexts(1, 1), (QStringList{dateText(workday(3)), "13:05"}));
+    EXPECT_TRUE(screen->sstUpDown[0]->ColHidden(5));
+    EXPECT_FALSE(screen->edited());
+    // Row 1 is selected: the entry shows it, and it can be deleted.
+    EXPECT_EQ(screen->tabMode->currentIndex(), 0);
+    // 2025 is no year of the list: the year stays the proposed one.
+    EXPECT_EQ(screen->cboYear->currentData().toInt(), today().addDays(1).year());
+    EXPECT_EQ(screen->cboMonth->currentText(), QStringLiteral(" 6月"));
+    EXPECT_EQ(screen->cboDay->currentText(), QStringLiteral("10日"));
+    EXPECT_EQ(screen->txtHour->text(), QStringLiteral("7"));
+    EXPECT_EQ(screen->txtMinute->text(), QStringLiteral("30"));
+    EXPECT_TRUE(screen->optTimeMove[1]->isChecked());
+    EXPECT_EQ(screen->txtMoveMin->text(), QStringLiteral("15"));
+    EXPECT_TRUE(screen->cmdDel->isEnabled());
+
+    // The received entries go back as they came, without their seconds.
+    showTab(0);
+    setInto(3, workday(2));
+    sendLists();
+    const QByteArray sentTable = sent(LanCommand::cmdShiftSend).front().bytes;
+    EXPECT_EQ(sentTable.mid(21, 10), bytes({0x20, 0x25, 0x06, 0x10, 0x07, 0x30, 0x00, 0x00, 0x02, 0x0F}));
+    EXPECT_EQ(sentTable.mid(31, 10), shiftRecord(QDateTime(QDate(2025, 7, 1), QTime(8, 0)), 3, 20));
+    EXPECT_EQ(sentTable.mid(121, 8), pauseRecord(QDateTime(workday(3), QTime(13, 5))));
+
+    click(screen->cmdBack);
+    QTRY_VERIFY(screen.isNull());
+    QTRY_VERIFY(frmMainMenu::loaded()->isVisible());
+    EXPECT_EQ(sentCommands().back(), LanCommand::cmdDisconnect);
+}
+
+TEST_F(NetMoveUpDownTest, EachListEndsAtItsOwnFirstEmptySlot)
+{
+    QByteArray received = table({kEmptyShift, shiftRecord(QDateTime(workday(2), QTime(9, 0)), 1, 5)},
+                                {pauseRecord(QDateTime(workday(4), QTime(10, 0)))});
+    open(received);
+    for (int row = 1; row <= 10; ++row)
+        EXPECT_TRUE(screen->rows()[0][size_t(row - 1)].date.isEmpty()) << row;
+    EXPECT_EQ(rowTexts(1, 1).front(), dateText(workday(4)));
+    EXPECT_FALSE(screen->cmdDel->isEnabled());
+}
+
+TEST_F(NetMoveUpDownTest, ASetIsCheckedAgainstTodayTheListAndTheCalendar)
+{
+    open(table({shiftRecord(QDateTime(workday(5), QTime(8, 0)), 2, 10)}));
+    const auto before = screen->rows();
+    const struct {
+        QDate day;
+        int message;
+    } refused[] = {{today(), 52}, {today().addDays(-1), 53}, {workday(5), 54}, {nextSunday(), 50}};
+    for (const auto &c : refused) {
+        SCOPED_TRACE(c.message);
+        PromptSeam::queueAnswer(mbrOk);
+        setInto(2, c.day, 10, 0);
+        EXPECT_EQ(lastMessage(), c.message);
+        EXPECT_EQ(screen->rows(), before);
+        EXPECT_FALSE(screen->edited());
+        EXPECT_TRUE(screen->isEnabled());
+    }
+    const std::vector<PromptSeam::Prompt> shown = boxesShown();
+    EXPECT_EQ(shown[shown.size() - 4].text, QStringLiteral("本日スケジュールの変更は『本日スケジュール』画面で行ってください。"));
+    EXPECT_EQ(shown[shown.size() - 3].text, QStringLiteral("指定した日付は過去日です。"));
+    EXPECT_EQ(shown[shown.size() - 2].text, QStringLiteral("すでに設定されている日付です。"));
+    EXPECT_EQ(shown[shown.size() - 1].text, QStringLiteral("指定された日付は放送休止日です。"));
+
+    // A listed day may be set again into its own row, after the question; a pause may share it.
+    PromptSeam::queueAnswer(mbrYes);
+    setInto(1, workday(5), 11, 30);
+    EXPECT_EQ(lastMessage(), 5);
+    EXPECT_EQ(boxesShown().back().text, QStringLiteral("上書きしますか？"));
+    EXPECT_EQ(rowTexts(0, 1), (QStringList{dateText(workday(5)), "11:30", "繰下げ", "10", "2"}));
+    EXPECT_TRUE(screen->edited());
+    showTab(1);
+    setInto(1, workday(5), 14, 0);
+    EXPECT_EQ(rowTexts(1, 1), (QStringList{dateText(workday(5)), "14:00"}));
+    // The calendar stars the day, and still reads its pattern.
+    EXPECT_EQ(screen->calendar().shownMonth(), workday(5).toString(QStringLiteral("yyyy/MM/")));
+    EXPECT_EQ(fniCalendarPattern(screen->calendar().cells(), workday(5).day()), 5);
+}
+
+TEST_F(NetMoveUpDownTest, DeletingEmptiesTheRowInPlaceAfterTheQuestion)
+{
+    open(table({shiftRecord(QDateTime(workday(2), QTime(8, 0)), 1, 5),
+                shiftRecord(QDateTime(workday(5), QTime(8, 0)), 2, 5)}));
+    selectRow(0, 1);
+    PromptSeam::queueAnswer(mbrNo);
+    click(screen->cmdDel);
+    EXPECT_EQ(lastMessage(), 1);
+    EXPECT_EQ(boxesShown().back().defaultButton, 256);   // No
+    EXPECT_EQ(rowTexts(0, 1).front(), dateText(workday(2)));
+    EXPECT_FALSE(screen->edited());
+
+    PromptSeam::queueAnswer(mbrYes);
+    click(screen->cmdDel);
+    EXPECT_EQ(rowTexts(0, 1), (QStringList{"", "", "", "", ""}));
+    EXPECT_EQ(rowTexts(0, 2).front(), dateText(workday(5)));
+    EXPECT_TRUE(screen->edited());
+    EXPECT_FALSE(screen->cmdDel->isEnabled());
+}
+
+TEST_F(NetMoveUpDownTest, SentRowsGoOutSortedAndAreReadBack)
+{
+    open();
+    setInto(2, workday(9), 8, 0);
+    setInto(5, workday(2), 12, 15);
+    setInto(9, workday(6), 7, 45);
+    const QByteArray before = unit.state().shiftPauseTable();
+    sendLists();
+
+    const QList<quint8> commands = sentCommands();
+    const qsizetype request = commands.indexOf(LanCommand::cmdShiftSendRq);
+    ASSERT_GE(request, 0);
+    EXPECT_EQ(commands.value(request + 1), LanCommand::cmdShiftSend);
+    EXPECT_EQ(sent(LanCommand::cmdShiftSendRq).front().bytes.size(), 21);
+    const QByteArray frame = sent(LanCommand::cmdShiftSend).front().bytes;
+    ASSERT_EQ(frame.size(), 201);
+    const QByteArray expected = table({shiftRecord(QDateTime(workday(2), QTime(12, 15)), 2, 10),
+                                       shiftRecord(QDateTime(workday(6), QTime(7, 45)), 2, 10),
+                                       shiftRecord(QDateTime(workday(9), QTime(8, 0)), 2, 10)});
+    EXPECT_EQ(frame.mid(21), expected);
+    EXPECT_NE(before, expected);
+    EXPECT_EQ(unit.state().shiftPauseTable(), expected);
+    // The unit's file information is read again, then today and the table.
+    const QList<quint8> after = commands.mid(request + 2);
+    const qsizetype info = after.indexOf(LanCommand::cmdFileInfoRq);
+    ASSERT_GE(info, 0);
+    EXPECT_GT(after.indexOf(LanCommand::cmdTodayRecvRq), info);
+    EXPECT_GT(sentCommands().lastIndexOf(LanCommand::cmdShiftRecvRq), request);
+    EXPECT_EQ(rowTexts(0, 1).mid(0, 2), (QStringList{dateText(workday(2)), "12:15"}));
+    EXPECT_EQ(rowTexts(0, 3).front(), dateText(workday(9)));
+    EXPECT_TRUE(rowTexts(0, 4).front().isEmpty());
+    EXPECT_FALSE(screen->edited());
+    EXPECT_TRUE(unit.protocolErrors().isEmpty()) << unit.protocolErrors().join('\n').toStdString();
+}
+
+TEST_F(NetMoveUpDownTest, WithoutChangesNothingIsAskedOrSent)
+{
+    open();
+    PromptSeam::queueAnswer(mbrOk);
+    click(screen->cmdSend);
+    EXPECT_EQ(lastMessage(), 51);
+    EXPECT_EQ(boxesShown().back().text, QStringLiteral("スケジュールが編集されていません。"));
+    const auto shown = boxesShown().size();
+    const auto reads = sent(LanCommand::cmdShiftRecv).size();
+    click(screen->cmdReload);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sent(LanCommand::cmdShiftRecv).size() > reads; }, 5000));
+    waitIdle();
+    EXPECT_EQ(boxesShown().size(), shown);
+    EXPECT_TRUE(sent(LanCommand::cmdShiftSendRq).isEmpty());
+    click(screen->cmdBack);
+    QTRY_VERIFY(screen.isNull());
+    EXPECT_EQ(boxesShown().size(), shown);
+}
+
+TEST_F(NetMoveUpDownTest, ChangesAreDroppedOnlyWhenTheOperatorAgrees)
+{
+    open();
+    setInto(1, workday(2));
+    const auto reads = sent(LanCommand::cmdShiftRecv).size();
+    PromptSeam::queueAnswer(mbrNo);
+    click(screen->cmdReload);
+    EXPECT_EQ(lastMessage(), 48);
+    EXPECT_EQ(boxesShown().back().text, QStringLiteral("編集した内容を破棄して再読み込みします。"));
+    PromptSeam::queueAnswer(mbrNo);
+    click(screen->cmdBack);
+    EXPECT_EQ(lastMessage(), 49);
+    EXPECT_EQ(boxesShown().back().text, QStringLiteral("編集した内容を破棄して画面を閉じます。"));
+    EXPECT_FALSE(screen.isNull());
+    EXPECT_TRUE(screen->isEnabled());
+    EXPECT_EQ(sent(LanCommand::cmdShiftRecv).size(), reads);
+    EXPECT_EQ(rowTexts(0, 1).front(), dateText(workday(2)));
+
+    PromptSeam::queueAnswer(mbrYes);
+    click(screen->cmdReload);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sent(LanCommand::cmdShiftRecv).size() > reads; }, 5000));
+    waitIdle();
+    EXPECT_TRUE(rowTexts(0, 1).front().isEmpty());
+    EXPECT_FALSE(screen->edited());
+}
+
+TEST_F(NetMoveUpDownTest, ADayTimedToTheSecondTakesPausesOnly)
+{
+    useSecond = 1;
+    open(table({shiftRecord(QDateTime(workday(2), QTime(8, 0)), 1, 5)}));
+    EXPECT_EQ(screen->tabMode->currentIndex(), 1);
+    EXPECT_FALSE(screen->optTimeMove[0]->isVisible());
+    PromptSeam::queueAnswer(mbrOk);
+    showTab(0);
+    EXPECT_EQ(boxesShown().back().text, QStringLiteral("時刻の最小単位が「秒」の場合、繰上げ・繰下げは登録できません。"));
+    EXPECT_EQ(boxesShown().back().icon, 48);
+    EXPECT_EQ(screen->tabMode->currentIndex(), 1);
+    EXPECT_TRUE(screen->sstUpDown[1]->isEnabled());
+    EXPECT_FALSE(screen->sstUpDown[0]->isEnabled());
+}
+
+TEST_F(NetMoveUpDownTest, ARowWithoutADirectionSetsKindZero)
+{
+    open(table({shiftRecord(QDateTime(workday(2), QTime(8, 0)), 0, 5)}));
+    EXPECT_FALSE(screen->optTimeMove[0]->isChecked());
+    EXPECT_FALSE(screen->optTimeMove[1]->isChecked());
+    setInto(2, workday(5), 9, 0);
+    EXPECT_EQ(rowTexts(0, 2), (QStringList{dateText(workday(5)), "09:00", "", "5", "0"}));
+}
+
+TEST_F(NetMoveUpDownTest, TheDateListsFollowTheScheduleYearsAndTheMonth)
+{
+    open();
+    const int last = gState().giStartYear + 9;
+    ASSERT_GT(screen->cboYear->count(), 0);
+    EXPECT_EQ(screen->cboYear->itemData(0).toInt(), today().year());
+    EXPECT_EQ(screen->cboYear->itemText(0), QStringLiteral("%1年").arg(today().year()));
+    EXPECT_EQ(screen->cboYear->itemData(screen->cboYear->count() - 1).toInt(), last);
+    // The proposal is tomorrow.
+    const QDate tomorrow = today().addDays(1);
+    EXPECT_EQ(screen->cboMonth->currentData().toInt(), tomorrow.month());
+    EXPECT_EQ(screen->cboDay->currentData().toInt(), tomorrow.day());
+    EXPECT_EQ(screen->cboMonth->itemText(0), QStringLiteral(" 1月"));
+    EXPECT_EQ(screen->cboDay->itemText(0), QStringLiteral(" 1日"));
+    if (last < 2028 || today().year() > 2028)
+        GTEST_SKIP() << "2028 is not a year of the schedule";
+    screen->cboYear->setCurrentIndex(screen->cboYear->findData(2028));
+    screen->cboMonth->setCurrentIndex(0);
+    screen->cboDay->setCurrentIndex(30);
+    screen->cboMonth->setCurrentIndex(1);
+    EXPECT_EQ(screen->cboDay->count(), 29);
+    EXPECT_EQ(screen->cboDay->currentData().toInt(), 29);
+}
+
+TEST_F(NetMoveUpDownTest, ThePreviewShowsTheEnteredShiftWithTheDaysPause)
+{
+    const QDate day = workday(3);
+    open(table({}, {pauseRecord(QDateTime(workday(6), QTime(9, 0))), pauseRecord(QDateTime(workday(7), QTime(9, 0))),
+                    pauseRecord(QDateTime(day, QTime(15, 30)))}));
+    selectRow(0, 4);
+    enter(day, 10, 20);
+    click(screen->optTimeMove[0]);
+    screen->txtMoveMin->setText(QStringLiteral("15"));
+    click(screen->cmdShowSchedule);
+    frmNetDayStep *preview = frmNetDayStep::loaded();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->ShowMode, ShowModeCode::smReference);
+    EXPECT_EQ(preview->ShowDate, day);
+    EXPECT_EQ(preview->ShowPatternNo, 5);
+    EXPECT_EQ(preview->EditPatternNo, 213);
+    EXPECT_EQ(preview->lblMoveMode[0]->text(), QStringLiteral("繰上げ"));
+    EXPECT_EQ(preview->lblMoveTime[0]->text(), QStringLiteral("10:20"));
+    EXPECT_EQ(preview->lblMoveMinute->text(), QStringLiteral("15分"));
+    EXPECT_EQ(preview->lblMoveMode[1]->text(), QStringLiteral("休止"));
+    EXPECT_EQ(preview->lblMoveTime[1]->text(), QStringLiteral("15:30"));
+    EXPECT_TRUE(screen->isHidden());
+    EXPECT_TRUE(preview->isVisible());
+
+    click(preview->cmdBack);
+    QTRY_VERIFY(frmNetDayStep::loaded() == nullptr);
+    EXPECT_TRUE(screen->isVisible());
+    QTRY_COMPARE(screen->focusWidget(), screen->cmdSet);
+    Database db = session();
+    for (const char *table : {"tblBroadcast", "tblInterval", "tblBgm"})
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE fldPatternNo > 100").arg(QLatin1String(table))).toInt(), 0);
+}
+
+TEST_F(NetMoveUpDownTest, ThePreviewOfAPauseCarriesTheDaysListedShift)
+{
+    const QDate day = workday(3);
+    open(table({shiftRecord(QDateTime(day, QTime(8, 10)), 2, 10)}));
+    showTab(1);
+    selectRow(1, 2);
+    enter(day, 12, 0);
+    click(screen->cmdShowSchedule);
+    frmNetDayStep *preview = frmNetDayStep::loaded();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->EditPatternNo, 212);
+    EXPECT_EQ(preview->lblMoveMode[0]->text(), QStringLiteral("繰下げ"));
+    EXPECT_EQ(preview->lblMoveTime[0]->text(), QStringLiteral(" 8:10"));
+    EXPECT_EQ(preview->lblMoveMinute->text(), QStringLiteral("10分"));
+    EXPECT_EQ(preview->lblMoveMode[1]->text(), QStringLiteral("休止"));
+    EXPECT_EQ(preview->lblMoveTime[1]->text(), QStringLiteral("12:00"));
+
+    // Closing the time-shift screen closes the preview with it.
+    screen->close();
+    QTRY_VERIFY(screen.isNull() && frmNetDayStep::loaded() == nullptr);
+}
+
+// ---- the unit's refusals and faults
+
+TEST_F(NetMoveUpDownTest, ASendRefusedWhileTheUnitBroadcastsGoesAgainInStandby)
+{
+    open();
+    setInto(1, workday(2));
+    unit.state().setMode(0x11);
+    sendLists();
+    EXPECT_EQ(sent(LanCommand::cmdShiftSendRq).size(), 2);
+    EXPECT_EQ(sent(LanCommand::cmdShiftSend).size(), 1);
+    EXPECT_EQ(unit.state().shiftPauseTable(), sent(LanCommand::cmdShiftSend).front().bytes.mid(21));
+    EXPECT_EQ(rowTexts(0, 1).front(), dateText(workday(2)));
+}
+
+TEST_F(NetMoveUpDownTest, ALinkLostAfterTheSendAnswerKeepsTheUnitsTable)
+{
+    const QByteArray old = table({shiftRecord(QDateTime(workday(4), QTime(8, 0)), 1, 5)});
+    open(old);
+    setInto(2, workday(2));
+    unit.scenario().on(LanCommand::cmdShiftSend).drop();
+    PromptSeam::queueAnswer(mbrYes);
+    PromptSeam::queueAnswer(mbrOk);
+    click(screen->cmdSend);
+    QTRY_VERIFY_WITH_TIMEOUT(screen.isNull(), 5000);
+    EXPECT_EQ(lastMessage(), 86);   // "本体から通信が切断されました。"
+    EXPECT_EQ(unit.state().shiftPauseTable(), old);
+    QTRY_VERIFY(frmMainMenu::loaded()->isVisible());
+}
+
+TEST_F(NetMoveUpDownTest, ATableOfTheWrongLengthClosesTheScreenSendingNothing)
+{
+    prepareUnit();
+    startProgram();
+    unit.scenario().on(LanCommand::cmdShiftRecvRq).shortData(1);
+    frmNetMoveUpDown::load()->shiftRequestDelayMs = 5;
+    PromptSeam::queueAnswer(mbrOk);
+    pressMenu(13);
+    screen = frmNetMoveUpDown::loaded();
+    QTRY_VERIFY_WITH_TIMEOUT(screen.isNull(), 5000);
+    EXPECT_EQ(unit.recorder().framesOf(From::Unit, LanCommand::cmdShiftRecv).front().bytes.size(), 200);
+    EXPECT_TRUE(sent(LanCommand::cmdShiftRecv).isEmpty());
+    EXPECT_TRUE(sent(LanCommand::cmdShiftSendRq).isEmpty());
+    EXPECT_EQ(boxesShown().back().icon, 16);
+}
+
+TEST_F(NetMoveUpDownTest, AUnitWithoutATableClosesTheScreenWithMessage83)
+{
+    prepareUnit();
+    startProgram();
+    unit.scenario().on(LanCommand::cmdShiftRecvRq).reply(LanResult::resNoSchedule);
+    frmNetMoveUpDown::load()->shiftRequestDelayMs = 5;
+    PromptSeam::queueAnswer(mbrOk);
+    pressMenu(13);
+    screen = frmNetMoveUpDown::loaded();
+    QTRY_VERIFY_WITH_TIMEOUT(screen.isNull(), 5000);
+    EXPECT_EQ(lastMessage(), 83);
+    EXPECT_EQ(boxesShown().back().text, QStringLiteral("本体にスケジュールが登録されていません。"));
+    QTRY_VERIFY(frmMainMenu::loaded()->isVisible());
+}
+
+TEST_F(NetMoveUpDownTest, ARecordNoCalendarCanHoldClosesTheScreenSendingNothing)
+{
+    prepareUnit();
+    unit.state().setShiftPauseTable(table({bytes({0xA0, 0x25, 0x06, 0x10, 0x07, 0x30, 0x00, 0x00, 0x02, 0x0F})}));
+    startProgram();
+    frmNetMoveUpDown::load()->shiftRequestDelayMs = 5;
+    PromptSeam::queueAnswer(mbrOk);
+    pressMenu(13);
+    screen = frmNetMoveUpDown::loaded();
+    QTRY_VERIFY_WITH_TIMEOUT(screen.isNull(), 5000);
+    EXPECT_EQ(boxesShown().back().text, QStringLiteral("本体から受信した繰上げ・繰下げ、休止の内容が正しくありません。"));
+    EXPECT_EQ(sent(LanCommand::cmdShiftRecv).front().bytes.mid(20), bytes({0x52, 0xF0, 0x00}));
+    EXPECT_TRUE(sent(LanCommand::cmdShiftSendRq).isEmpty());
+}
+
+TEST_F(NetMoveUpDownTest, AReloadAfterMidnightEndsWithTheDateChange)
+{
+    const QDate opened = today().addDays(-1);
+    if (opened.year() != today().year())
+        GTEST_SKIP() << "yesterday lies outside the schedule's years";
+    unit.state().setClock(QDateTime(opened, QTime(23, 59)));
+    open(table({}), opened);
+    EXPECT_EQ(screen->today(), opened);
+    setInto(1, workday(2));
+    // Midnight passes on the unit: it refuses the day the screen still asks for.
+    unit.state().setClock(QDateTime(today(), QTime(0, 0, 5)));
+    PromptSeam::queueAnswer(mbrYes);
+    PromptSeam::queueAnswer(mbrOk);
+    click(screen->cmdReload);
+    QTRY_VERIFY_WITH_TIMEOUT(screen.isNull(), 5000);
+    const std::vector<PromptSeam::Prompt> shown = boxesShown();
+    ASSERT_GE(shown.size(), 2u);
+    EXPECT_EQ(shown[shown.size() - 2].number, 48);
+    EXPECT_TRUE(shown.back().text.startsWith(QStringLiteral("日付が替わりました。"))) << shown.back().text.toStdString();
+    EXPECT_EQ(sent(LanCommand::cmdTodayRecvRq).back().bytes.mid(21),
+              bytes({quint8(bcdOf(opened.year() / 100)), quint8(bcdOf(opened.year() % 100)), quint8(bcdOf(opened.month())),
+                     quint8(bcdOf(opened.day()))}));
+    QTRY_VERIFY(frmMainMenu::loaded()->isVisible());
+}
+
+} // namespace
