@@ -34,6 +34,7 @@
 #include "shell/frmMain.h"
 #include "shell/frmMainMenu.h"
 #include "live/frmNetDayStep.h"
+#include "live/frmNetMoveUpDown.h"
 #include "tests/shell/LiveUnitFixture.h"
 #include "tests/support/ScreenFaults.h"
 
@@ -425,6 +426,26 @@ const std::vector<TourStop> &gTourStops()
          },
          .generalForm = {13800, 10950}, .picture = "frmNetDayStep-preview", .session = true},
         {.screen = "frmNetManualBroadcast", .form = {9450, 6075}, .open = [](Tour &t) { t.menuButton(11); }, .session = true},
+        {.screen = "frmNetMoveUpDown", .form = {10110, 6300}, .open = [](Tour &t) { t.menuButton(13); }, .session = true},
+        {.screen = "frmNetMoveUpDown", .form = {10110, 6300},
+         .open = [](Tour &t) {
+             t.menuButton(13);
+             Tour::click("frmNetMoveUpDown", "cmdShowCalendar");
+         },
+         .picture = "frmNetMoveUpDown-calendar", .session = true},
+        {.screen = "frmNetDayStep", .form = {13800, 10470},
+         .open = [](Tour &t) {
+             // Tomorrow previewed with the proposed shift: the day's screen comes in its place.
+             t.menuButton(13);
+             Tour::click("frmNetMoveUpDown", "cmdShowSchedule");
+         },
+         .leave =
+             [](Tour &) {
+                 Tour::back("frmNetMoveUpDown");
+                 QTRY_VERIFY_WITH_TIMEOUT(!frmNetMoveUpDown::loaded(), 3000);
+             },
+         .generalForm = {13800, 10950},
+         .picture = "frmNetDayStep-reference", .session = true},
         {.screen = "frmNetReceive", .form = {11625, 7245},
          .open = [](Tour &t) {
              // Its folder on the test's stick: the tour never makes one in the real documents folder.
