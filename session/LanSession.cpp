@@ -383,7 +383,9 @@ int LanSession::onKeepAliveAnswer(const QByteArray &frame)
         return Ends;
     }
     int w = cmdConnKeep;
-    if (NetMode == nmSend || NetMode == nmReceive) {
+    // A sound deletion waits for its held request as a transfer does: after a switch to
+    // standby nothing else would send it, and the screen would stay locked.
+    if (NetMode == nmSend || NetMode == nmReceive || NetMode == nmSoundDelete) {
         w = NoKeepAlive;
         if (!msRetryFrame.isEmpty()) {
             later(timing.retryMs, [this] {

@@ -809,25 +809,29 @@ void frmNetReceive::tcpSock_ReceiveComplete(qint32, const QByteArray &RecvData)
         msFileInfoFrame = RecvData;
         break;
     case cmdActModeChange:
+        // The unit stayed in standby after a deletion: reload anyway. Not through the toolbar,
+        // whose buttons are off while the deletion holds the screen.
         if (result == resNoSchedule && mfReloadAfterDelete)
-            netTool->cmdReload_Click();
+            NetToolClickReload();
         break;
     case cmdConnKeep:
         if (netMode() == NetModeCode::nmInitialize) {
+            // The answer to a keep-alive sent before the reload asked for the file information
+            // does not end the reload: the information is still to come.
+            if (msFileInfoFrame.isEmpty())
+                break;
             setNetMode(NetModeCode::nmNone);
-            if (!msFileInfoFrame.isEmpty()) {
-                const QByteArray frame = std::exchange(msFileInfoFrame, QByteArray());
-                if (mbFileInfoResult != resNoSchedule) {
-                    const UnitScheduleLabels labels = gfnUnitScheduleLabels(frame, gState().gfDebugMode);
-                    lblScheduleFile->setText(labels.file);
-                    lblScheduleType->setText(labels.type);
-                    lblScheduleVersion->setText(labels.version);
-                    lblScheduleUpdate->setText(labels.update);
-                }
-                sbFillUnitGrids(frame);
-                hideConnecting();
-                sbEnableControls(true, true, kNone);
+            const QByteArray frame = std::exchange(msFileInfoFrame, QByteArray());
+            if (mbFileInfoResult != resNoSchedule) {
+                const UnitScheduleLabels labels = gfnUnitScheduleLabels(frame, gState().gfDebugMode);
+                lblScheduleFile->setText(labels.file);
+                lblScheduleType->setText(labels.type);
+                lblScheduleVersion->setText(labels.version);
+                lblScheduleUpdate->setText(labels.update);
             }
+            sbFillUnitGrids(frame);
+            hideConnecting();
+            sbEnableControls(true, true, kNone);
         } else if (netMode() == NetModeCode::nmChange) {
             // A refused switch to standby ends a deletion or a read under way visibly.
             setNetMode(NetModeCode::nmNone);

@@ -133,6 +133,31 @@ TEST_F(NetReceiveFaultTest, ADeletionDuringAManualBroadcastThatIsNotStoppedEndsA
     EXPECT_TRUE(unit.state().hasSound(17));
 }
 
+// A day broadcast on air refuses the deletion; the session switches the unit to standby, sends
+// the held request again, and after the deletion tries to switch back.
+TEST_F(NetReceiveFaultTest, AfterADeletionARefusedReturnToAutomaticBroadcastStillReloads)
+{
+    unit.state().setMode(17);
+    open();
+    markChime(16);
+    // The switch to standby passes; the way back to automatic broadcast is refused.
+    unit.scenario().on(cmdActModeChange).after(1).reply(resNoSchedule, 3);
+    unit.recorder().clear();
+    PromptSeam::queueAnswer(mbrYes);   // 77
+    PromptSeam::queueAnswer(mbrOk);    // 158
+    QTest::mouseClick(form->cmdDelSound[0], Qt::LeftButton);
+    ASSERT_TRUE(waitSent(cmdFileInfoRq, 1));
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(messagesShown(), (QList<int>{77, 158}));
+    QStringList order;
+    for (const quint8 c : clientCommands())
+        if (c != cmdConnKeep)
+            order << QString::number(c, 16);
+    EXPECT_EQ(order, (QStringList{"25", "ab", "25", "ab", "a1", "a2"}));
+    EXPECT_FALSE(unit.state().hasSound(16));
+    EXPECT_EQ(form->sstSource[0]->GetText(SoundListCol::Kind, 1), QStringLiteral("0"));
+}
+
 TEST_F(NetReceiveFaultTest, AWaveThatCannotBeWrittenEndsTheReadAndKeepsTheOldFile)
 {
     unit.setChunkSize(20000);

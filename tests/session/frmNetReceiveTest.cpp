@@ -182,6 +182,14 @@ TEST_F(NetReceiveTest, TheToolbarReloadsAndSwitchesTheModeWithTheScreenLocked)
     EXPECT_TRUE(QTest::qWaitFor([&] { return unit.state().mode() == 0; }, 5000));
     ASSERT_TRUE(waitIdle());
     EXPECT_EQ(sent(cmdActModeChange), 1);
+
+    // "放送中止" stops a manual broadcast; the screen comes back once it is answered.
+    unit.state().setMode(0x20);
+    form->netTool->cmdCancel->click();
+    EXPECT_FALSE(form->cmdSend->isEnabled());
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(sent(cmdManualBroadcast), 1);
+    EXPECT_EQ(unit.state().mode() & 0xF0, 0);
     EXPECT_TRUE(messagesShown().isEmpty());
 }
 
@@ -255,16 +263,27 @@ TEST_F(NetReceiveTest, AnEmptyHistoryNameTakesTheFocusAndAGoodOneIsShownAsUsed)
     EXPECT_EQ(form->txtRemoteLog->text(), QStringLiteral("report.csv"));
 }
 
-TEST_F(NetReceiveTest, AUnitWithoutScheduleHasNoneToRead)
+TEST_F(NetReceiveTest, AUnitWithoutScheduleEndsTheSession)
 {
     unit.state().setSchedule({});
     PromptSeam::queueAnswer(mbrOk);   // 83: the unit holds no schedule
+    frmNetReceive::openFromMenu({});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !frmNetReceive::loaded() && !hub->isLoaded(); }, 5000));
+    EXPECT_EQ(messagesShown(), QList<int>{83});
+    EXPECT_TRUE(QDir(folder).isEmpty());
+}
+
+// A unit without schedule ends the session before a read (above); the check before a read
+// still refuses a schedule whose version the screen does not show.
+TEST_F(NetReceiveTest, AScheduleWithoutVersionIsNotRead)
+{
     open();
-    EXPECT_EQ(form->lblScheduleVersion->text(), QString());
+    form->lblScheduleVersion->clear();
     form->chkSchedule->setChecked(true);
     PromptSeam::queueAnswer(mbrOk);
     clickSend();
     EXPECT_EQ(messagesShown().back(), 71);
+    EXPECT_EQ(PromptSeam::shown().back().text, QStringLiteral("転送対象スケジュールが選択されていません。"));
     EXPECT_FALSE(QFile::exists(target("SCHEDULE.DAT")));
 }
 
