@@ -43,7 +43,7 @@ protected:
     // Presses "中止" of the progress dialog as the unit hands over this frame.
     void cancelAt(From from, quint8 command, int chunk)
     {
-        QObject::connect(&unit.recorder(), &FakeUnitRecorder::recorded, form, [=](const FakeUnitFrame &f) {
+        QObject::connect(&unit.recorder(), &FakeUnitRecorder::recorded, form, [from, command, chunk](const FakeUnitFrame &f) {
             if (f.from == from && f.command == command && (chunk == 0 || lanSequenceOf(f.bytes) == chunk)
                 && frmDlgProgress::loaded())
                 QTest::mouseClick(frmDlgProgress::loaded()->cmdCancel, Qt::LeftButton);
