@@ -384,6 +384,7 @@ TEST_F(FileMakeUnitTest, AResultDueWhileAMessageBoxIsOpenIsNotShown)
     EXPECT_EQ(messagesShown().last(), 88);
     EXPECT_FALSE(messagesShown().contains(80));
     EXPECT_TRUE(unit.state().hasSound(103));
+    EXPECT_FALSE(buildFoldersLeft());
 }
 
 TEST_F(FileMakeUnitTest, SilenceOnAScheduleChunkEndsTheScreenWithTheTimeOut)
