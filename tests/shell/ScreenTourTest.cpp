@@ -484,6 +484,12 @@ const std::vector<TourStop> &gTourStops()
              t.menuButton(15);
          },
          .session = true},
+        {.screen = "frmNetSendReceive", .form = {14475, 9165},
+         .open = [](Tour &t) {
+             gfnfSetOption(QStringLiteral("装置用データ作成先"), QDir(gState().gsAppPath).filePath(QStringLiteral("media/QVRSTICK")));
+             Tour::trigger(t.menu()->mnuSendReceive);   // the hidden item of the settings menu
+         },
+         .esc = true, .session = true},
     };
     return stops;
 }
