@@ -452,6 +452,8 @@ const std::vector<TourStop> &gTourStops()
              },
          .generalForm = {13800, 10950},
          .picture = "frmNetDayStep-reference", .session = true},
+        {.screen = "frmNetYear", .form = {11790, 8595}, .open = [](Tour &t) { t.menuButton(17); }, .centred = false,
+         .session = true},
         {.screen = "frmNetReceive", .form = {11625, 7245},
          .open = [](Tour &t) {
              // Its folder on the test's stick: the tour never makes one in the real documents folder.
