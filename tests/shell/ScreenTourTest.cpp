@@ -432,6 +432,8 @@ const std::vector<TourStop> &gTourStops()
              t.menuButton(15);
          },
          .session = true},
+        {.screen = "frmFileMake", .form = {7575, 4530}, .open = [](Tour &t) { t.menuButton(14); }, .centred = false,
+         .picture = "frmFileMake-unit", .session = true},
     };
     return stops;
 }
