@@ -27,6 +27,10 @@ void setLayoutFormSize(QWidget *screen)
 
 void centreScreen(QWidget *screen)
 {
+    // The work area as it is now: a menu bar that just emptied or a strip that just showed
+    // has not yet been laid out.
+    if (QWidget *main = mainWindow(); main && main->layout())
+        main->layout()->activate();
     QWidget *frame = childWindowFrame(screen);
     if (QWidget *area = frame->parentWidget())
         frame->move(std::max(0, (area->width() - frame->width()) / 2), std::max(0, (area->height() - frame->height()) / 2));

@@ -185,6 +185,8 @@ void frmNetDayStep::buildSetTabs()
 void frmNetDayStep::buildUpDownPanel()
 {
     fraUpDown = named(new QGroupBox(QStringLiteral("表示情報"), stepPage()), "fraUpDown", {525, 4, 360, 150});
+    // It stands over the top of the tabs while a shift is previewed: nothing of them shows through.
+    fraUpDown->setAutoFillBackground(true);
     for (int row = 0; row < 2; ++row) {
         lblMoveTime[row] = gfnDayStepCaption(fraUpDown, indexedName("lblMoveTime", row), QString(),
                                              {10, 26 + 30 * row, 90, 24});

@@ -85,18 +85,14 @@ int resultMessage(quint8 command, quint8 result)
     }
 }
 
-// The result of an acknowledgement of a chunk, at byte 23.
-quint8 chunkResult(const QByteArray &frame)
-{
-    return frame.size() >= LanFrameLayout::ChunkHeaderSize ? quint8(frame.at(LanFrameLayout::ChunkHeaderSize - 1))
-                                                           : quint8(LanResult::resOK);
-}
-
 } // namespace
 
 FileMakeUnitLink::FileMakeUnitLink(frmFileMake &screen)
     : m_screen(&screen),
-      m_transfer(SoundTransfer::Lists{}, 0, [this] { return buildFolder(); })
+      m_transfer(SoundTransfer::Lists{}, 0, [this] { return buildFolder(); }),
+      m_upload(m_transfer, {[this] { return buildFolder() + QStringLiteral("SCHEDULE.DAT"); },
+                            [this](quint8 command, quint8 result) { sbWriteFinished(command, result); },
+                            [this] { unloadScreen(); }})
 {
     netTool = new NetworkToolbar(&screen);
     netTool->setObjectName(QStringLiteral("netTool"));
@@ -229,40 +225,14 @@ void FileMakeUnitLink::unloadScreen()
         QMetaObject::invokeMethod(m_screen.data(), &QWidget::close, Qt::QueuedConnection);
 }
 
-bool FileMakeUnitLink::sendScheduleChunk()
-{
-    return gfnfSendFileChunk(buildFolder() + QStringLiteral("SCHEDULE.DAT"), m_transfer.miSeqNo, cmdScheduleSend);
-}
-
 void FileMakeUnitLink::tcpSock_ReceiveComplete(qint32, const QByteArray &RecvData)
 {
     if (RecvData.size() <= LanFrameLayout::CommandOffset || !m_screen)
         return;
+    if (m_upload.handle(RecvData))
+        return;
     const quint8 result = RecvData.size() > 21 ? quint8(RecvData.at(21)) : 0;
     switch (quint8(RecvData.at(LanFrameLayout::CommandOffset))) {
-    case cmdScheduleSendRq:
-        if (result == LanResult::resWriteError) {
-            sbWriteFinished(cmdScheduleSendRq, result);
-            return;
-        }
-        m_transfer.miSeqNo = 1;
-        if (!sendScheduleChunk())
-            unloadScreen();
-        return;
-    case cmdScheduleSend:
-        onScheduleAck(RecvData);
-        return;
-    case cmdSoundSendRq:
-        m_transfer.miSeqNo = 1;
-        if (!m_transfer.fnfSendSoundChunk())
-            unloadScreen();
-        return;
-    case cmdSoundSend:
-        onSoundAck(RecvData);
-        return;
-    case cmdSoundDelete:
-        onDeleteAnswer();
-        return;
     case cmdManualBroadcast:
         hideConnecting();
         return;
@@ -284,71 +254,6 @@ void FileMakeUnitLink::tcpSock_ReceiveComplete(qint32, const QByteArray &RecvDat
         return;
     default:
         return;
-    }
-}
-
-void FileMakeUnitLink::onScheduleAck(const QByteArray &frame)
-{
-    // A chunk the unit could not take ends the write, as a refused request does.
-    if (const quint8 unit = chunkResult(frame); unit != LanResult::resOK) {
-        sbWriteFinished(cmdScheduleSend, unit);
-        return;
-    }
-    const quint8 r = m_transfer.fnbProgressStep(cmdScheduleSend, 0);
-    if (m_transfer.miSeqNo != 0) {
-        if (r == LanResult::resOK) {
-            if (!sendScheduleChunk())
-                unloadScreen();
-        } else {
-            m_transfer.sbSendAbort(cmdScheduleSend);
-        }
-        return;
-    }
-    if (m_transfer.mbSoundList.size() > 1 && r == LanResult::resOK) {
-        m_transfer.miSoundIndex = 1;
-        m_transfer.sbSendSoundDelete();
-    } else {
-        sbWriteFinished(cmdScheduleSend, r);
-    }
-}
-
-void FileMakeUnitLink::onSoundAck(const QByteArray &frame)
-{
-    if (const quint8 unit = chunkResult(frame); unit != LanResult::resOK) {
-        sbWriteFinished(cmdSoundSend, unit);
-        return;
-    }
-    const quint8 r = m_transfer.fnbProgressStep(cmdSoundSend, m_transfer.miSeqNo);
-    if (m_transfer.miSeqNo != 0) {
-        if (r == LanResult::resOK) {
-            if (!m_transfer.fnfSendSoundChunk())
-                unloadScreen();
-        } else {
-            m_transfer.sbSendAbort(cmdSoundSend);
-        }
-        return;
-    }
-    ++m_transfer.miSoundIndex;
-    if (m_transfer.miSoundIndex > m_transfer.mbSoundList.size() - 1 || r != LanResult::resOK)
-        sbWriteFinished(cmdSoundSend, r);
-    else
-        m_transfer.sbSendSoundRequest(false);
-}
-
-void FileMakeUnitLink::onDeleteAnswer()
-{
-    const quint8 r = m_transfer.fnbProgressStep(cmdSoundDelete, 0);
-    const qint16 last = qint16(m_transfer.mbSoundList.size() - 1);
-    if (r == LanResult::resAbort)
-        m_transfer.miSoundIndex = last;
-    ++m_transfer.miSoundIndex;
-    if (m_transfer.miSoundIndex <= last) {
-        m_transfer.sbSendSoundDelete();
-    } else if (netMode() == NetModeCode::nmSend) {
-        m_transfer.miSoundIndex = 1;
-        m_transfer.sbSendSoundRequest(false);
-    } else {
-        sbWriteFinished(cmdSoundDelete, r);
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include "devicedata/FileMakeUnitPart.h"
 #include "session/SoundTransfer.h"
+#include "session/UnitUploadExchange.h"
 #include "session/UnitWritePlan.h"
 
 #include <QObject>
@@ -64,9 +65,6 @@ public:
 
 private:
     void tcpSock_ReceiveComplete(qint32 bytesTotal, const QByteArray &RecvData);
-    void onScheduleAck(const QByteArray &frame);
-    void onSoundAck(const QByteArray &frame);
-    void onDeleteAnswer();
     void onKeepAlive();
     void tcpSock_SendComplete(const QByteArray &SendData);
     void netTool_NetToolClickReload();
@@ -74,11 +72,11 @@ private:
     void netTool_NetToolClickCancel();
     void lockForSession();
     void giveBack();
-    bool sendScheduleChunk();
     void unloadScreen();
 
     QPointer<frmFileMake> m_screen;
     SoundTransfer m_transfer;
+    UnitUploadExchange m_upload;
     std::unique_ptr<QTemporaryDir> m_buildRoot;
     bool m_closing = false;
     // A write has started and not yet ended, and the command of the last frame it sent: a

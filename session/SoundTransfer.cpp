@@ -124,6 +124,21 @@ quint8 SoundTransfer::fnbProgressStep(quint8 command, qint16 seq)
     return gfnbTransferProgressStep(miProgressCount, command, detail, seq);
 }
 
+SoundTransfer::ChunkTaken SoundTransfer::takeSoundChunk(const QByteArray &frame, const ChunkStore &store)
+{
+    const qint16 q = qint16(lanSequenceOf(frame));
+    bool last = quint8(frame.at(LanFrameLayout::ChunkHeaderSize - 1)) == LanChunkFlag::cfLast;
+    quint8 r = store(frame, q, last);
+    if (r == LanResult::resOK) {
+        r = fnbProgressStep(cmdSoundRecv, q);
+        if (r == LanResult::resAbort)
+            last = true;
+    }
+    if (frmNetLog *hub = frmNetLog::loaded())
+        hub->msbSendResultSeq(cmdSoundRecv, r, q, last);
+    return {r, last};
+}
+
 QString SoundTransfer::fnsWaveFileName(int soundId) const
 {
     const QString name = soundId >= kMessageIdBase

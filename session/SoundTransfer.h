@@ -60,6 +60,16 @@ public:
     void sbSendAbort(quint8 command);
     // One progress step for an exchange of `command`; 0xF1 once the operator pressed "中止".
     quint8 fnbProgressStep(quint8 command, qint16 seq);
+    // One chunk of the unit's sound stream (0x22) for the entry in hand: `store` keeps it
+    // (0xF0, or 0xF1 when that failed), a progress step counts it, and the acknowledgement
+    // goes back with the result, marked last also when the operator pressed "中止". Gives
+    // that result and whether the sound's stream has ended.
+    struct ChunkTaken {
+        quint8 result;
+        bool last;
+    };
+    using ChunkStore = std::function<quint8(const QByteArray &frame, qint16 chunkNo, bool last)>;
+    ChunkTaken takeSoundChunk(const QByteArray &frame, const ChunkStore &store);
     // The WAV file of a sound in the screen's folder: "CHM_16.wav", "MSG_05.wav".
     QString fnsWaveFileName(int soundId) const;
 

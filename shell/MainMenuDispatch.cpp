@@ -13,6 +13,7 @@
 #include "live/frmUtilMenu.h"
 #include "session/FileMakeUnitLink.h"
 #include "session/frmNetReceive.h"
+#include "session/frmNetSendReceive.h"
 #include "session/frmSetLanConnect.h"
 #include "shell/frmMainMenu.h"
 
@@ -49,16 +50,19 @@ void openUtilMenu()
     frmUtilMenu::openFromMenu(host);
 }
 
-// The data-read screen opens a read schedule file as the project through the menu.
-void openNetReceive()
+// The transfer screens open a received schedule file as the project through the menu.
+NetReceiveProject menuNetProject()
 {
     NetReceiveProject project;
     if (QPointer<frmMainMenu> menu = frmMainMenu::loaded()) {
         project.msFullFileName = [menu] { return menu ? menu->msFullFileName() : QString(); };
         project.msbLoadFile = [menu](const QString &path) { return menu && menu->msbLoadFile(path); };
     }
-    frmNetReceive::openFromMenu(project);
+    return project;
 }
+
+void openNetReceive() { frmNetReceive::openFromMenu(menuNetProject()); }
+void openNetSendReceive() { frmNetSendReceive::openFromMenu(menuNetProject()); }
 
 // The device-data screen names the schedule on the menu, which the next save writes into the
 // project file's header.
@@ -105,7 +109,7 @@ const std::vector<MenuScreen> &gMenuScreens()
         {17, QStringLiteral("frmNetYear"), QStringLiteral("年間スケジュールを変更します。"), nullptr},
         {MenuService::FirmwareUpdate, QStringLiteral("frmUtilFirmUp"), QString(), openFirmwareUpdate},
         {MenuService::UnitDataView, QStringLiteral("frmUtilMenu"), QString(), openUtilMenu},
-        {MenuService::SendReceive, QStringLiteral("frmNetSendReceive"), QString(), nullptr},
+        {MenuService::SendReceive, QStringLiteral("frmNetSendReceive"), QString(), openNetSendReceive},
     };
     return screens;
 }

@@ -36,6 +36,7 @@
 #include "live/frmNetDayStep.h"
 #include "tests/shell/LiveUnitFixture.h"
 #include "tests/support/ScreenFaults.h"
+#include "tests/support/UnitExportFile.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -120,6 +121,7 @@ public:
     }
     static void back(const char *screen) { click(screen, "cmdBack"); }
     static void answerNext(int button) { PromptSeam::queueAnswer(button); }
+    static void answerNext(const QString &file) { PromptSeam::queueAnswer(file); }
     // The next prompt of the program's own (a dialog run through the prompt seam) is the screen.
     void promptShows()
     {
@@ -127,6 +129,17 @@ public:
             if (m_atShown)
                 m_atShown(dialog);
         });
+    }
+    // The main menu's hidden service item, with the unit's export chosen in its file dialog.
+    void unitDataMenu()
+    {
+        const QString file = writeProgramFile(QStringLiteral("media/QVRSTICK/SCHEDULE.DAT"),
+                                              UnitExportFile(programFile(QStringLiteral("QVR-PC.dat")))
+                                                  .bytes(edition() == u"/general" ? "DATA" : "SCHL"));
+        QTest::mouseClick(menu()->findChild<QWidget *>(QStringLiteral("lblSecret")), Qt::RightButton,
+                          Qt::ShiftModifier | Qt::ControlModifier);
+        answerNext(file);
+        trigger(menu()->mnuUtilMenu);
     }
     // Printing needs a printer; pages go to files.
     void printer()
@@ -309,6 +322,14 @@ const std::vector<TourStop> &gTourStops()
         };
     };
     const auto backToYear = [](Tour &) { Tour::back("frmPrgYear"); };
+    const auto unitData = [](Tour &t) { t.unitDataMenu(); };
+    const auto unitView = [unitData](const char *button) {
+        return [unitData, button](Tour &t) {
+            unitData(t);
+            Tour::click("frmUtilMenu", button);
+        };
+    };
+    const auto backToUnitData = [](Tour &) { Tour::back("frmUtilMenu"); };
     const auto printFrom = [](const char *screen) {
         return [screen](Tour &t) {
             t.printer();
@@ -424,6 +445,16 @@ const std::vector<TourStop> &gTourStops()
              Tour::answerNext(mbrYes);
          },
          .generalForm = {13800, 10950}, .picture = "frmNetDayStep-preview", .session = true},
+        {.screen = "frmUtilMenu", .form = {8400, 7500}, .open = unitData},
+        {.screen = "frmUtilDayStep", .form = {12000, 10500}, .open = unitView("cmdMenu_12"), .leave = backToUnitData},
+        {.screen = "frmUtilDayStep", .form = {12000, 10500},
+         .open = [unitView](Tour &t) {
+             unitView("cmdMenu_12")(t);
+             StartUpFixture::tick(Tour::shown("frmUtilDayStep")->findChild<QAbstractButton *>(QStringLiteral("chkShowSchedule")));
+         },
+         .leave = backToUnitData, .picture = "frmUtilDayStep-applied"},
+        {.screen = "frmUtilMoveUpDown", .form = {9300, 6300}, .open = unitView("cmdMenu_13"), .leave = backToUnitData},
+        {.screen = "frmUtilYear", .form = {11790, 8595}, .open = unitView("cmdMenu_17"), .leave = backToUnitData},
         {.screen = "frmNetManualBroadcast", .form = {9450, 6075}, .open = [](Tour &t) { t.menuButton(11); }, .session = true},
         {.screen = "frmNetReceive", .form = {11625, 7245},
          .open = [](Tour &t) {
@@ -434,6 +465,12 @@ const std::vector<TourStop> &gTourStops()
          .session = true},
         {.screen = "frmFileMake", .form = {7575, 4530}, .open = [](Tour &t) { t.menuButton(14); }, .centred = false,
          .picture = "frmFileMake-unit", .session = true},
+        {.screen = "frmNetSendReceive", .form = {14475, 9165},
+         .open = [](Tour &t) {
+             gfnfSetOption(QStringLiteral("装置用データ作成先"), QDir(gState().gsAppPath).filePath(QStringLiteral("media/QVRSTICK")));
+             Tour::trigger(t.menu()->mnuSendReceive);   // the hidden item of the settings menu
+         },
+         .esc = true, .session = true},
     };
     return stops;
 }

@@ -1,10 +1,7 @@
 // The unit-data view menu and its three views as the operator reaches them: the main menu's
 // hidden service item, the file chosen in the dialog, the views opened from the menu and left
-// again. The export is built here from the program's own new project: its image day table
-// computed from that project, the unit's area filled at its offsets, the project appended.
-#include "core/Cp932.h"
+// again, on the export of tests/support/UnitExportFile.
 #include "core/ProgramState.h"
-#include "core/mdlCodec.h"
 #include "link/IPAddressTextBox.h"
 #include "live/frmUtilDayStep.h"
 #include "live/frmUtilMenu.h"
@@ -17,6 +14,7 @@
 #include "shell/frmMainMenu.h"
 #include "tests/shell/StartUpFixture.h"
 #include "tests/support/Bytes.h"
+#include "tests/support/UnitExportFile.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -29,6 +27,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <optional>
 
 namespace {
 
@@ -43,17 +42,8 @@ protected:
         menu = frmMainMenu::loaded();
         QTest::mouseClick(menu->findChild<QWidget *>(QStringLiteral("lblSecret")), Qt::RightButton,
                           Qt::ShiftModifier | Qt::ControlModifier);
-        // The file's project: the program's new project with a weekday base.
-        QFile::copy(programFile(QStringLiteral("QVR-PC.dat")), programFile(QStringLiteral("source.dat")));
-        Database project(programFile(QStringLiteral("source.dat")));
-        for (int week = 2; week <= 6; ++week)
-            project.execute(QStringLiteral("INSERT OR REPLACE INTO tblBase (fldMonth, fldWeekNo, fldWeek, fldPattern) VALUES (?, 0, ?, 5)"),
-                            {3, week});
-        imageTable = QByteArray(1, char(gfnbToBcd(kYear - 2000))) + fnsMakeDayTable(project, kYear, kYear + 9, true, QDate(2024, 3, 5));
-        imageTable += QByteArray(kYearDayTableSize - imageTable.size(), char(0xFF));
-        project.close();
-        projectBytes = readWholeFile(programFile(QStringLiteral("source.dat")));
         pcProject = readWholeFile(programFile(QStringLiteral("QVR-PC.dat")));
+        exported.emplace(programFile(QStringLiteral("QVR-PC.dat")), kYear);
     }
     void TearDown() override
     {
@@ -62,38 +52,6 @@ protected:
             delete w;
         StartUpFixture::TearDown();
     }
-
-    // The export: everything FF but the header, the image's day table, the unit's area and the
-    // appended project.
-    QByteArray exportFile(const char *type = "SCHL") const
-    {
-        QByteArray file(65536, char(0xFF));
-        put(file, 0, QByteArray("QVR-X740") + type + QByteArray(20, '\0'));
-        put(file, 32, Cp932::encode(QStringLiteral("テスト校　　　　　　")).leftJustified(20, ' '));
-        put(file, 52640, imageTable);
-        put(file, 59400, QByteArray("RGST") + bytes({1, 2, 0, 5}));
-        put(file, 59414, bytes({26, 0, 0x20, 0x24, 0x03, 0x05, 0x14, 0x07, 0x09}));
-        put(file, 59456, bytes({0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E, 0xFD}));
-        put(file, 59648, bytes({192, 168, 1, 10, 255, 255, 255, 0, 192, 168, 1, 1, 0xC0, 0xDA}));
-        put(file, 59662, bytes({17, 144, 2, 0x0A, 0x1B, 0x02, 0xFF, 3, 0, 2}));
-        // The stored day 2024/03/05, pattern 12, flags 2: a step at 12:00:00 and one at 23:55:00.
-        put(file, 59904, bytes({0x20, 0x24, 0x03, 0x05, 12, 2, 0x12, 0x00, 0x00, 1, 0, 1, 0x23, 0x55, 0x00, 2, 0, 1}));
-        put(file, 60294, bytes({0xFF}));
-        put(file, 60300 + 7, bytes({0x23, 0x00, 0x00, 0x24, 0x00, 0x00, 249}));
-        // Shifts: 繰上げ 15 on 2024/03/10 07:45:30, kind 0, kind 0x1F, 繰下げ 10 on the day at
-        // 12:00:00, a damaged record; a pause on 2024/03/07 at 15:00:00.
-        put(file, 60352, bytes({0x20, 0x24, 0x03, 0x10, 0x07, 0x45, 0x30, 0, 1, 15,
-                                0x20, 0x24, 0x03, 0x12, 0x08, 0x00, 0x00, 0, 0, 5,
-                                0x20, 0x24, 0x04, 0x01, 0x08, 0x00, 0x00, 0, 0x1F, 5,
-                                0x20, 0x24, 0x03, 0x05, 0x12, 0x00, 0x00, 0, 2, 10,
-                                0x20, 0x24, 0x3A, 0x05, 0x12, 0x00, 0x00, 0, 2, 10}));
-        if (!withShifts)
-            put(file, 60352, bytes({0xFF}));
-        put(file, 60452, bytes({0x20, 0x24, 0x03, 0x07, 0x15, 0x00, 0x00, 0}));
-        put(file, 60596, unitTable.isEmpty() ? imageTable : unitTable);
-        return file + projectBytes;
-    }
-    static void put(QByteArray &file, int offset, const QByteArray &b) { file.replace(offset, b.size(), b); }
 
     QString writeExport(const QByteArray &bytes, const QString &name = QStringLiteral("stick/SCHEDULE.DAT")) const
     {
@@ -130,10 +88,7 @@ protected:
     }
 
     frmMainMenu *menu = nullptr;
-    QByteArray imageTable;
-    QByteArray unitTable;
-    bool withShifts = true;
-    QByteArray projectBytes;
+    std::optional<UnitExportFile> exported;
     QByteArray pcProject;
 };
 
@@ -143,22 +98,22 @@ TEST_F(UtilMenuTest, CancelledOrRefusedFilesShowNothing)
     EXPECT_TRUE(mainMenuShowing());
     EXPECT_FALSE(netCopyExists());
 
-    QByteArray own = exportFile();
-    put(own, 59400, QByteArray(4, char(0xFF)));
+    QByteArray own = exported->bytes();
+    UnitExportFile::put(own, 59400, QByteArray(4, char(0xFF)));
     refusedWith(own, 157);
-    refusedWith(exportFile().first(59000), 157);
+    refusedWith(exported->bytes().first(59000), 157);
     refusedWith(pcProject, 68);   // a project file stored under that name
     // A session copy left behind goes too, with the session's cached file information.
     writeProgramFile(QStringLiteral("QVR-NET.dat"), QByteArray("an older copy"));
     gState().gbFileInfo = QByteArray("cached");
-    refusedWith(exportFile().first(60000), 67);
+    refusedWith(exported->bytes().first(60000), 67);
     EXPECT_TRUE(gState().gbFileInfo.isEmpty());
-    refusedWith(exportFile().first(65536), 67);
-    QByteArray badTime = exportFile();
-    put(badTime, 59416, bytes({0x20, 0x24, 0x13, 0x45}));
+    refusedWith(exported->bytes().first(65536), 67);
+    QByteArray badTime = exported->bytes();
+    UnitExportFile::put(badTime, 59416, bytes({0x20, 0x24, 0x13, 0x45}));
     refusedWith(badTime, 67);
-    refusedWith(exportFile().first(65536) + QByteArray(4096, 'x'), 67);
-    QByteArray general = exportFile("DATA");
+    refusedWith(exported->bytes().first(65536) + QByteArray(4096, 'x'), 67);
+    QByteArray general = exported->bytes("DATA");
     general.truncate(65536);
     refusedWith(general, 67);   // the edition is given back
 }
@@ -166,7 +121,7 @@ TEST_F(UtilMenuTest, CancelledOrRefusedFilesShowNothing)
 TEST_F(UtilMenuTest, ShowsTheFileAndGivesEverythingBack)
 {
     const int startYear = gState().giStartYear;
-    frmUtilMenu *form = open(writeExport(exportFile("DATA"), QStringLiteral("stick/schedule.dat")));
+    frmUtilMenu *form = open(writeExport(exported->bytes("DATA"), QStringLiteral("stick/schedule.dat")));
     ASSERT_NE(form, nullptr);
     EXPECT_FALSE(menu->isVisible());
     EXPECT_TRUE(form->isVisible());
@@ -193,7 +148,7 @@ TEST_F(UtilMenuTest, ShowsTheFileAndGivesEverythingBack)
     EXPECT_FALSE(form->lblFilePath->isVisible());
     EXPECT_FALSE(form->fraMode[2]->isEnabled());
     EXPECT_EQ(form->mbEditedFlg, 2);
-    EXPECT_EQ(readWholeFile(programFile(QStringLiteral("QVR-NET.dat"))), projectBytes);
+    EXPECT_EQ(readWholeFile(programFile(QStringLiteral("QVR-NET.dat"))), exported->projectBytes);
 
     QTest::keyClick(form, Qt::Key_Escape);
     QTRY_VERIFY(frmUtilMenu::loaded() == nullptr);
@@ -207,7 +162,7 @@ TEST_F(UtilMenuTest, ShowsTheFileAndGivesEverythingBack)
 TEST_F(UtilMenuTest, AnUnknownTypeKeepsTheEditionAndDebugModeShowsThePath)
 {
     gState().gfDebugMode = true;
-    const QString path = writeExport(exportFile("XXXX"));
+    const QString path = writeExport(exported->bytes("XXXX"));
     frmUtilMenu *form = open(path);
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->lblScheduleType->text(), QStringLiteral("？？？"));
@@ -218,7 +173,7 @@ TEST_F(UtilMenuTest, AnUnknownTypeKeepsTheEditionAndDebugModeShowsThePath)
 
 TEST_F(UtilMenuTest, DayViewShowsTheStoredDayAndItsShift)
 {
-    frmUtilMenu *form = open(writeExport(exportFile()));
+    frmUtilMenu *form = open(writeExport(exported->bytes()));
     ASSERT_NE(form, nullptr);
     QTest::mouseClick(form->cmdMenu[0], Qt::LeftButton);
     QPointer<frmUtilDayStep> view = frmUtilDayStep::loaded();
@@ -254,8 +209,8 @@ TEST_F(UtilMenuTest, DayViewShowsTheStoredDayAndItsShift)
 
 TEST_F(UtilMenuTest, ADayWithoutEntriesOffersNoAppliedView)
 {
-    withShifts = false;   // the one pause is on another day
-    frmUtilMenu *form = open(writeExport(exportFile()));
+    exported->withShifts = false;   // the one pause is on another day
+    frmUtilMenu *form = open(writeExport(exported->bytes()));
     ASSERT_NE(form, nullptr);
     QTest::mouseClick(form->cmdMenu[0], Qt::LeftButton);
     frmUtilDayStep *view = frmUtilDayStep::loaded();
@@ -267,7 +222,7 @@ TEST_F(UtilMenuTest, ADayWithoutEntriesOffersNoAppliedView)
 
 TEST_F(UtilMenuTest, ShiftViewListsTheTableAndMarksTheCalendar)
 {
-    frmUtilMenu *form = open(writeExport(exportFile()));
+    frmUtilMenu *form = open(writeExport(exported->bytes()));
     ASSERT_NE(form, nullptr);
     QTest::mouseClick(form->cmdMenu[1], Qt::LeftButton);
     QPointer<frmUtilMoveUpDown> view = frmUtilMoveUpDown::loaded();
@@ -306,8 +261,8 @@ TEST_F(UtilMenuTest, ShiftViewListsTheTableAndMarksTheCalendar)
 
 TEST_F(UtilMenuTest, WithoutShiftsTheCalendarWaitsForAnEntry)
 {
-    withShifts = false;
-    frmUtilMenu *form = open(writeExport(exportFile()));
+    exported->withShifts = false;
+    frmUtilMenu *form = open(writeExport(exported->bytes()));
     ASSERT_NE(form, nullptr);
     QTest::mouseClick(form->cmdMenu[1], Qt::LeftButton);
     frmUtilMoveUpDown *view = frmUtilMoveUpDown::loaded();
@@ -326,12 +281,12 @@ TEST_F(UtilMenuTest, WithoutShiftsTheCalendarWaitsForAnEntry)
 
 TEST_F(UtilMenuTest, AnnualViewMergesTheUnitsDaysEveryTimeAlike)
 {
-    unitTable = imageTable;
+    exported->unitTable = exported->imageTable;
     const QDate differs(kYear + 1, 5, 1);
-    unitTable[QDate(kYear, 1, 1).daysTo(differs) + 1] = char(7);
+    exported->unitTable[QDate(kYear, 1, 1).daysTo(differs) + 1] = char(7);
     const auto unitIp = gState().gbUnitIp;
     const int startYear = gState().giStartYear;
-    frmUtilMenu *form = open(writeExport(exportFile()));
+    frmUtilMenu *form = open(writeExport(exported->bytes()));
     ASSERT_NE(form, nullptr);
     for (int round = 0; round < 2; ++round) {
         QTest::mouseClick(form->cmdMenu[2], Qt::LeftButton);
@@ -375,7 +330,7 @@ TEST_F(UtilMenuTest, AnnualViewMergesTheUnitsDaysEveryTimeAlike)
 
 TEST_F(UtilMenuTest, AViewWithoutTheFilesDatabaseGivesTheMenuBack)
 {
-    frmUtilMenu *form = open(writeExport(exportFile()));
+    frmUtilMenu *form = open(writeExport(exported->bytes()));
     ASSERT_NE(form, nullptr);
     QFile::remove(programFile(QStringLiteral("QVR-NET.dat")));
     for (int i : {1, 2}) {

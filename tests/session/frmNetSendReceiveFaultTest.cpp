@@ -1,0 +1,205 @@
+// The two-way transfer screen when the unit refuses, falls silent or hangs up, when the
+// operator presses "中止", and when a broadcast on the air stands in the way.
+#include "core/frmDlgProgress.h"
+#include "tests/session/SendReceiveFixture.h"
+
+#include <QFile>
+#include <algorithm>
+
+using namespace LanCommand;
+using namespace LanResult;
+
+namespace {
+
+constexpr int kThreeChunks = 307200;
+
+class NetSendReceiveFaultTest : public SendReceiveFixture {
+protected:
+    // A send of a schedule of three chunks, with the answers queued.
+    void sendSchedule(const QList<QVariant> &answers)
+    {
+        writeProgramFile(QStringLiteral("pc/SCHEDULE.DAT"), handScheduleFile().leftJustified(kThreeChunks, '\0', true));
+        open();
+        form->chkSchedule[0]->setChecked(true);
+        transfer(answers);
+    }
+    // Presses "中止" of the progress dialog once the client has sent this frame.
+    void cancelAt(quint8 command, int chunk)
+    {
+        QObject::connect(&unit.recorder(), &FakeUnitRecorder::recorded, form, [command, chunk](const FakeUnitFrame &f) {
+            if (f.from == FakeUnitFrame::From::Client && f.command == command
+                && (chunk == 0 || lanSequenceOf(f.bytes) == chunk) && frmDlgProgress::loaded())
+                frmDlgProgress::loaded()->cmdCancel->click();
+        });
+    }
+    int sentOf(quint8 command) const { return int(idsSinceStart(command).size()); }
+    // Waits until the screen has closed and the hub is gone.
+    bool closed() { return QTest::qWaitFor([&] { return form.isNull() && !frmNetLog::loaded()->isLoaded(); }, 5000); }
+};
+
+TEST_F(NetSendReceiveFaultTest, ARefusedOrFailedScheduleIsToldAndTheUnitReloaded)
+{
+    unit.scenario().on(cmdScheduleSendRq).reply(resWriteError);
+    sendSchedule({mbrYes, mbrOk});
+    EXPECT_EQ(messagesShown(), (QList<int>{75, 164}));
+    EXPECT_EQ(sentSinceStart(), (QList<int>{cmdScheduleSendRq, cmdFileInfoRq, cmdFileInfo}));
+
+    // A chunk acknowledged with a failure is no success: no further chunk goes.
+    unit.scenario().on(cmdScheduleSend).when(isChunk(2)).reply(resWriteError);
+    form->chkSchedule[0]->setChecked(true);
+    transfer({mbrYes, mbrOk});
+    EXPECT_EQ(messagesShown().mid(2), (QList<int>{75, 164}));
+    EXPECT_EQ(sentSinceStart(false), (QList<int>{cmdScheduleSendRq, cmdScheduleSend, cmdScheduleSend, cmdFileInfoRq, cmdFileInfo}));
+    EXPECT_NE(unit.state().schedule().size(), kThreeChunks);
+}
+
+TEST_F(NetSendReceiveFaultTest, ASoundChunkTheUnitHasNoRoomForIsToldAsFullMemory)
+{
+    unit.scenario().on(cmdSoundSend).when(isChunk(2)).reply(resWriteError);
+    writeProgramFile(QStringLiteral("pc/ONGEN016.DAT"), handSoundFile(200000, 200000));
+    open();
+    mark(form->sstChime[0], 16);
+    transfer({mbrYes, mbrOk});
+    EXPECT_EQ(messagesShown(), (QList<int>{75, 74}));
+    EXPECT_TRUE(sentSinceStart().contains(cmdFileInfoRq));   // reloaded
+}
+
+TEST_F(NetSendReceiveFaultTest, CancellingTheScheduleStreamSendsTheAbortFrameWhateverTheUnitAnswers)
+{
+    writeProgramFile(QStringLiteral("pc/SCHEDULE.DAT"), handScheduleFile().leftJustified(kThreeChunks, '\0', true));
+    open();
+    for (quint8 abortAnswer : {quint8(resAbort), quint8(resOK)}) {
+        SCOPED_TRACE(abortAnswer);
+        unit.setAbortAnswer(abortAnswer);
+        cancelAt(cmdScheduleSend, 2);
+        form->chkSchedule[0]->setChecked(true);
+        transfer({mbrYes, mbrOk});
+        EXPECT_EQ(messagesShown().back(), 81);
+        const QList<FakeUnitFrame> chunks = unit.recorder().framesOf(FakeUnitFrame::From::Client, cmdScheduleSend);
+        ASSERT_GE(chunks.size(), 3);
+        EXPECT_EQ(chunks.last().bytes.size(), 24);
+        EXPECT_EQ(chunks.last().bytes.mid(21, 3), bytes({3, 0, 0xF1}));
+        EXPECT_TRUE(sentSinceStart().contains(cmdFileInfoRq));   // reloaded
+        QObject::disconnect(&unit.recorder(), &FakeUnitRecorder::recorded, form, nullptr);
+    }
+}
+
+TEST_F(NetSendReceiveFaultTest, CancellingDuringTheDeletesStillStartsTheFirstSoundThenAborts)
+{
+    writeProgramFile(QStringLiteral("pc/ONGEN016.DAT"), handSoundFile(250000, 250000));
+    writeProgramFile(QStringLiteral("pc/ONGEN017.DAT"), handSoundFile(1000, 1000));
+    open();
+    mark(form->sstChime[0], 16);
+    mark(form->sstChime[0], 17);
+    cancelAt(cmdSoundDelete, 0);
+    transfer({mbrYes, mbrOk});
+    EXPECT_EQ(messagesShown(), (QList<int>{75, 81}));
+    EXPECT_EQ(idsSinceStart(cmdSoundDelete), QList<int>{16});
+    EXPECT_EQ(idsSinceStart(cmdSoundSendRq), QList<int>{16});
+    const QList<FakeUnitFrame> chunks = unit.recorder().framesOf(FakeUnitFrame::From::Client, cmdSoundSend);
+    ASSERT_EQ(chunks.size(), 2);
+    EXPECT_EQ(chunks.last().bytes.mid(21, 3), bytes({2, 0, 0xF1}));
+    EXPECT_TRUE(sentSinceStart().contains(cmdFileInfoRq));   // reloaded
+    EXPECT_FALSE(unit.state().hasSound(16));
+}
+
+TEST_F(NetSendReceiveFaultTest, ASilentUnitEndsTheSessionAndLeavesTheFolderAlone)
+{
+    unit.scenario().on(cmdScheduleSend).when(isChunk(2)).silent();
+    const QByteArray file = handScheduleFile().leftJustified(kThreeChunks, '\0', true);
+    writeProgramFile(QStringLiteral("pc/SCHEDULE.DAT"), file);
+    open();
+    hub->tcpSock->setReceiveInterval(200);
+    form->chkSchedule[0]->setChecked(true);
+    PromptSeam::queueAnswer(mbrYes);
+    PromptSeam::queueAnswer(mbrOk);
+    QTest::mouseClick(form->cmdSend, Qt::LeftButton);
+    ASSERT_TRUE(closed());
+    const std::vector<PromptSeam::Prompt> &shown = PromptSeam::shown();
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const PromptSeam::Prompt &p) {
+        return p.text == QStringLiteral("6 : 受信タイムアウトしました。");
+    }));
+    EXPECT_EQ(readWholeFile(target("SCHEDULE.DAT")), file);
+}
+
+TEST_F(NetSendReceiveFaultTest, AHangUpDuringASoundIsToldAndTheScreenCloses)
+{
+    unit.scenario().on(cmdSoundSend).when(isChunk(2)).drop();
+    writeProgramFile(QStringLiteral("pc/ONGEN016.DAT"), handSoundFile(250000, 250000));
+    unit.state().setSound(16, handSoundFile(1000, 1000));
+    open();
+    mark(form->sstChime[0], 16);
+    PromptSeam::queueAnswer(mbrYes);
+    PromptSeam::queueAnswer(mbrOk);
+    QTest::mouseClick(form->cmdSend, Qt::LeftButton);
+    ASSERT_TRUE(closed());
+    EXPECT_EQ(messagesShown().back(), 86);
+    EXPECT_EQ(readWholeFile(target("ONGEN016.DAT")), handSoundFile(250000, 250000));
+    // The unit's old sound was deleted before the new one went.
+    EXPECT_FALSE(unit.state().hasSound(16));
+}
+
+TEST_F(NetSendReceiveFaultTest, AHangUpDuringAReceiveLeavesTheOldSoundFile)
+{
+    unit.scenario().on(cmdSoundRecv).when(isChunk(2)).drop();
+    unit.state().setSound(5, handSoundFile(1000, 1000));
+    writeProgramFile(QStringLiteral("pc/ONGEN005.DAT"), "old");
+    open();
+    unit.setChunkSize(100);
+    form->chkWaveConv->setChecked(false);
+    mark(form->sstChime[1], 5);
+    PromptSeam::queueAnswer(mbrYes);   // 131
+    PromptSeam::queueAnswer(mbrOk);
+    QTest::mouseClick(form->cmdSend, Qt::LeftButton);
+    ASSERT_TRUE(closed());
+    EXPECT_EQ(messagesShown().back(), 86);
+    EXPECT_EQ(readWholeFile(target("ONGEN005.DAT")), QByteArray("old"));
+}
+
+TEST_F(NetSendReceiveFaultTest, ADayPatternOnTheAirIsSwitchedOffAndTheSendGoesOn)
+{
+    unit.state().setMode(0x11);
+    sendSchedule({mbrYes});
+    const QList<int> sent = sentSinceStart();
+    ASSERT_GE(sent.size(), 6);
+    EXPECT_EQ(sent.mid(0, 6), (QList<int>{cmdScheduleSendRq, cmdActModeChange, cmdScheduleSendRq, cmdScheduleSend,
+                                          cmdActModeChange, cmdFileInfoRq}));   // the reload switches it back on first
+    EXPECT_EQ(unit.state().schedule().size(), kThreeChunks);
+    EXPECT_EQ(unit.state().mode() & 0x0F, 1);
+}
+
+TEST_F(NetSendReceiveFaultTest, DecliningToStopAManualBroadcastEndsTheSendVisibly)
+{
+    writeProgramFile(QStringLiteral("pc/ONGEN016.DAT"), handSoundFile(1000, 1000));
+    open();
+    mark(form->sstChime[0], 16);
+    // The manual broadcast starts while the unit deletes the old sound.
+    QObject::connect(&unit.recorder(), &FakeUnitRecorder::recorded, form, [this](const FakeUnitFrame &f) {
+        if (f.from == FakeUnitFrame::From::Unit && f.command == cmdSoundDelete)
+            unit.state().setMode(0x21);
+    });
+    transfer({mbrYes, mbrNo, mbrOk});   // 75, 98, 81
+    EXPECT_EQ(messagesShown(), (QList<int>{75, 98, 81}));
+    EXPECT_EQ(frmDlgProgress::loaded(), nullptr);
+    EXPECT_TRUE(sentSinceStart().contains(cmdFileInfoRq));   // reloaded
+    EXPECT_EQ(idsSinceStart(cmdSoundSendRq), QList<int>{16});   // refused, and not sent again
+}
+
+TEST_F(NetSendReceiveFaultTest, AScheduleDeletedAfterTheCheckIsToldAndTheScreenCloses)
+{
+    writeProgramFile(QStringLiteral("pc/SCHEDULE.DAT"), handScheduleFile());
+    open();
+    form->chkSchedule[0]->setChecked(true);
+    QObject::connect(&unit.recorder(), &FakeUnitRecorder::recorded, form, [this](const FakeUnitFrame &f) {
+        if (f.from == FakeUnitFrame::From::Client && f.command == cmdScheduleSendRq)
+            QFile::remove(target("SCHEDULE.DAT"));
+    });
+    PromptSeam::queueAnswer(mbrYes);
+    PromptSeam::queueAnswer(mbrOk);
+    QTest::mouseClick(form->cmdSend, Qt::LeftButton);
+    ASSERT_TRUE(closed());
+    EXPECT_EQ(messagesShown().back(), 133);
+    EXPECT_EQ(sent(cmdScheduleSend), 0);
+}
+
+} // namespace

@@ -1,0 +1,196 @@
+// The two-way transfer screen as it shows the PC folder and the unit, the direction and its
+// consequences, and the checks that stop a transfer before any frame is sent.
+#include "core/mdlCodec.h"
+#include "core/mdlDrive.h"
+#include "devicedata/mdlSoundGrid.h"
+#include "session/mdlSoundList.h"
+#include "tests/session/SendReceiveFixture.h"
+#include "tests/support/Bytes.h"
+
+#include <QFile>
+#include <QGroupBox>
+#include <QProgressBar>
+
+using namespace LanCommand;
+
+namespace {
+
+class NetSendReceiveViewTest : public SendReceiveFixture {
+protected:
+    // Presses "転送" and expects the check to stop with `message` and nothing sent.
+    void expectRefused(int message, const QList<QVariant> &answers = {mbrOk})
+    {
+        const int before = int(unit.recorder().frames().size());
+        for (const QVariant &answer : answers)
+            PromptSeam::queueAnswer(answer);
+        QTest::mouseClick(form->cmdSend, Qt::LeftButton);
+        EXPECT_EQ(messagesShown().back(), message);
+        EXPECT_EQ(PromptSeam::pendingAnswers(), 0);
+        for (int i = before; i < unit.recorder().frames().size(); ++i)
+            EXPECT_EQ(unit.recorder().frames().at(i).command, cmdConnKeep);
+    }
+    static QString cell(const SpreadGrid *grid, int col, int row) { return grid->GetText(col, row); }
+};
+
+TEST_F(NetSendReceiveViewTest, ThePcSideShowsTheFoldersScheduleAndSounds)
+{
+    writeProgramFile(QStringLiteral("pc/SCHEDULE.DAT"), handScheduleFile());
+    writeProgramFile(QStringLiteral("pc/ONGEN016.DAT"), handSoundFile(441, 441));
+    writeProgramFile(QStringLiteral("pc/ONGEN017.DAT"), handSoundFile(441, 441, "ONGX"));
+    writeProgramFile(QStringLiteral("pc/ONGEN101.DAT"), handSoundFile(5000, 1000));
+    open();
+    EXPECT_EQ(form->txtLocalFolder->text(), folder);
+    EXPECT_EQ(form->lblScheduleType[0]->text(), QStringLiteral("一般用"));
+    EXPECT_EQ(form->lblScheduleVersion[0]->text(), gfnsVersionBytesToText({1, 2, 0, 0}, 4));
+    EXPECT_EQ(form->lblScheduleUpdate[0]->text(), QStringLiteral("2026/04/01 09:30:15"));
+    EXPECT_EQ(form->lblScheduleFile[0]->text(), QStringLiteral("ASA NO NIKKA        "));
+
+    const SpreadGrid *chimes = form->sstChime[0];
+    EXPECT_EQ(chimes->MaxRows(), 30);
+    EXPECT_EQ(form->sstMessage[0]->MaxRows(), 99);
+    EXPECT_EQ(cell(chimes, SoundListCol::Name, 16), QStringLiteral("OPENING"));
+    EXPECT_EQ(cell(chimes, SoundListCol::Kind, 16), QStringLiteral("1"));
+    EXPECT_EQ(cell(chimes, SoundListCol::Duration, 16), QStringLiteral("10000"));
+    EXPECT_EQ(cell(chimes, SoundListCol::Size, 16), QStringLiteral("441"));
+    // A spoiled "ONGN" is no sound: kind 0, no figures, not markable.
+    EXPECT_EQ(cell(chimes, SoundListCol::Kind, 17), QStringLiteral("0"));
+    EXPECT_EQ(cell(chimes, SoundListCol::Size, 17), QString());
+    mark(form->sstChime[0], 17);
+    EXPECT_EQ(form->lblSelCnt[0]->text(), QStringLiteral("0"));
+    // A file whose length disagrees with its header: what it holds counts.
+    EXPECT_EQ(cell(form->sstMessage[0], SoundListCol::Size, 1), QStringLiteral("1000"));
+    EXPECT_EQ(cell(form->sstMessage[0], SoundListCol::Duration, 1), QStringLiteral("45"));   // 45.35 − 0.5
+}
+
+TEST_F(NetSendReceiveViewTest, AForeignScheduleFileOrAMissingOneIsTold)
+{
+    QByteArray foreign = handScheduleFile();
+    foreign.replace(0, 8, "XXXX-740");
+    writeProgramFile(QStringLiteral("pc/SCHEDULE.DAT"), foreign);
+    writeProgramFile(QStringLiteral("pc/ONGEN016.DAT"), handSoundFile(441, 441));
+    PromptSeam::queueAnswer(mbrOk);
+    open();
+    EXPECT_EQ(messagesShown(), QList<int>{67});
+    EXPECT_TRUE(form->lblScheduleType[0]->text().isEmpty());
+    EXPECT_EQ(cell(form->sstChime[0], SoundListCol::Kind, 16), QStringLiteral("0"));
+
+    form->chkSchedule[0]->setChecked(true);
+    const QString empty = programFile(QStringLiteral("empty"));
+    QDir().mkpath(empty);
+    PromptSeam::queueAnswer(mbrOk);
+    form->txtLocalFolder->setText(empty);
+    EXPECT_EQ(messagesShown().back(), 66);
+}
+
+TEST_F(NetSendReceiveViewTest, TheDirectionDecidesFolderButtonsConversionAndSummary)
+{
+    unit.state().setSound(5, handSoundFile(441, 441));
+    writeProgramFile(QStringLiteral("pc/ONGEN016.DAT"), handSoundFile(441, 441));
+    open();
+    EXPECT_EQ(form->sstChime[1]->GetText(SoundListCol::Kind, 5), QStringLiteral("1"));
+    EXPECT_EQ(form->fraFolderSelect->title(), QStringLiteral("参照元"));
+    EXPECT_TRUE(form->cmdLoadFolder->isVisible());
+    EXPECT_FALSE(form->cmdSaveFolder->isVisible());
+    EXPECT_FALSE(form->chkWaveConv->isEnabled());
+    mark(form->sstChime[0], 16);
+    EXPECT_EQ(form->lblSelCntChime->text(), QStringLiteral("1"));
+
+    // Marking a unit row reads from the unit: the summary counts the unit side.
+    mark(form->sstChime[1], 5);
+    EXPECT_TRUE(form->optSendReceive[1]->isChecked());
+    EXPECT_EQ(form->fraFolderSelect->title(), QStringLiteral("保存先"));
+    EXPECT_TRUE(form->cmdSaveFolder->isVisible());
+    EXPECT_FALSE(form->cmdLoadFolder->isVisible());
+    EXPECT_TRUE(form->chkWaveConv->isEnabled());
+    EXPECT_TRUE(form->cmdDelSound[0]->isEnabled());
+    mark(form->sstChime[1], 5);   // unmarking leaves the direction alone
+    EXPECT_TRUE(form->optSendReceive[1]->isChecked());
+    EXPECT_EQ(form->lblSelCntChime->text(), QStringLiteral("0"));
+    EXPECT_FALSE(form->cmdDelSound[0]->isEnabled());
+
+    form->optSendReceive[0]->setChecked(true);
+    EXPECT_EQ(form->lblSelCntChime->text(), QStringLiteral("1"));   // the PC side's mark stayed
+    form->chkSchedule[1]->setChecked(true);
+    EXPECT_TRUE(form->optSendReceive[1]->isChecked());
+    form->chkSchedule[0]->setChecked(true);
+    form->optSendReceive[1]->setChecked(true);
+    form->chkSchedule[0]->setChecked(false);
+    EXPECT_TRUE(form->optSendReceive[1]->isChecked());
+}
+
+TEST_F(NetSendReceiveViewTest, ChecksStopATransferBeforeAnythingIsSent)
+{
+    writeProgramFile(QStringLiteral("pc/ONGEN016.DAT"), handSoundFile(1000, 1000));
+    unit.state().setSoundCapacity(999);
+    open();
+    expectRefused(70);
+    form->chkSchedule[0]->setChecked(true);
+    expectRefused(71);   // the folder holds no schedule
+    form->chkSchedule[0]->setChecked(false);
+    mark(form->sstChime[0], 16);
+    expectRefused(74);   // one byte short on the unit
+    EXPECT_EQ(form->mlUnitFreeSpace, 999);
+}
+
+TEST_F(NetSendReceiveViewTest, EqualSpaceOnTheUnitIsEnoughAndAReplacedSoundCountsAsFree)
+{
+    writeProgramFile(QStringLiteral("pc/ONGEN016.DAT"), handSoundFile(1000, 1000));
+    writeProgramFile(QStringLiteral("pc/ONGEN017.DAT"), handSoundFile(500, 500));
+    unit.state().setSound(17, handSoundFile(200, 200));
+    unit.state().setSoundCapacity(1000 + 300 + 200);
+    open();
+    mark(form->sstChime[0], 16);
+    mark(form->sstChime[0], 17);
+    expectRefused(75, {mbrNo});
+}
+
+TEST_F(NetSendReceiveViewTest, ReceivingChecksTheFolderSpaceAndAsksBeforeOverwriting)
+{
+    unit.state().setSound(5, handSoundFile(1000, 1000));
+    open();
+    mark(form->sstChime[1], 5);
+    const qint64 cluster = gfnlClusterSize(folder);
+    const qint64 need = gfnlRoundUpUnit(1000, qint32(cluster));
+    FakeDrive drive(programFile(QString()), DriveKind::Fixed);
+    drive.space = DriveSpace{quint64(cluster), 1 << 30, quint64(need - 1), quint64(need - 1), 255};
+    DriveTable::useFakeDrives({drive});
+    expectRefused(132);
+    drive.space->availableBytes = quint64(need);
+    DriveTable::useFakeDrives({drive});
+    expectRefused(76, {mbrNo});
+
+    drive.space->availableBytes = 1 << 30;
+    DriveTable::useFakeDrives({drive});
+    writeProgramFile(QStringLiteral("pc/CHM_05.wav"), "old");
+    expectRefused(131, {mbrNo});
+    form->chkSchedule[1]->setChecked(true);
+    writeProgramFile(QStringLiteral("pc/SCHEDULE.DAT"), "old");
+    projectPath = target("SCHEDULE.DAT");
+    expectRefused(129, {mbrNo});
+}
+
+TEST_F(NetSendReceiveViewTest, TheSendPlanCountsScheduleChunks)
+{
+    // The unit refuses each schedule at once; the plan shows in the progress bar meanwhile.
+    unit.scenario().on(cmdScheduleSendRq).reply(LanResult::resWriteError).times(0);
+    open();
+    struct Case {
+        int size;
+        int steps;
+    };
+    for (const Case &c : {Case{102400, 2}, Case{204800, 2}, Case{307200, 4}}) {
+        writeProgramFile(QStringLiteral("pc/SCHEDULE.DAT"), handScheduleFile().leftJustified(c.size, '\0', true));
+        form->txtLocalFolder->setText(programFile(QString()));
+        form->txtLocalFolder->setText(folder);
+        form->chkSchedule[0]->setChecked(true);
+        PromptSeam::queueAnswer(mbrYes);   // 75
+        PromptSeam::queueAnswer(mbrOk);    // 164
+        QTest::mouseClick(form->cmdSend, Qt::LeftButton);
+        ASSERT_NE(frmDlgProgress::loaded(), nullptr);
+        EXPECT_EQ(frmDlgProgress::loaded()->pgbWorking->maximum(), c.steps) << c.size;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form->cmdSend->isEnabled() && PromptSeam::pendingAnswers() == 0; }, 5000));
+        EXPECT_EQ(messagesShown().back(), 164);
+    }
+}
+
+} // namespace
