@@ -34,8 +34,10 @@ void centreScreen(QWidget *screen)
     QWidget *frame = childWindowFrame(screen);
     if (QWidget *area = frame->parentWidget())
         frame->move(std::max(0, (area->width() - frame->width()) / 2), std::max(0, (area->height() - frame->height()) / 2));
-    else
+    else if (mainWindow())
         centreInMainWindow(frame);
+    else   // a program without a main window (the adapter tool)
+        centreOnDesktop(frame);
 }
 
 void centreOnDesktop(QWidget *window)

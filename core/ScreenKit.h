@@ -45,7 +45,8 @@ void setFormSize(QWidget *screen, int widthTwips, int heightTwips);
 void setLayoutFormSize(QWidget *screen);
 
 // Centres a screen (its child-window frame) in the main window's work area; a screen larger
-// than the area keeps its top-left corner inside it.
+// than the area keeps its top-left corner inside it. Without a main window it centres on the
+// desktop.
 void centreScreen(QWidget *screen);
 
 // Centres a window that stands on its own (the adapter tool's screens) in the desktop's work

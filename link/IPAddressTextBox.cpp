@@ -108,16 +108,35 @@ IPAddressTextBox::IPAddressTextBox(QWidget *parent) : QWidget(parent)
         box->setFrame(false);
         box->setAlignment(Qt::AlignCenter);
         box->setMaxLength(3);
-        box->setGeometry(12 + kBoxStep * i, 1, 22, 15);
         box->installEventFilter(this);
         txtIpAddress[i] = box;
     }
+    placeOctetBoxes();
     // Typed or set, a non-empty fourth octet is corrected at once: no box follows to leave.
     connect(txtIpAddress[3], &QLineEdit::textChanged, this, [this](const QString &text) {
         if (!text.isEmpty())
             checkOctet(3);
     });
     setFocusProxy(txtIpAddress[0]);
+}
+
+// Each octet box centred between its dots, wide enough for three digits in its font (a line
+// edit keeps 2 px on either side and a 1 px cursor after the text): a narrower box scrolls
+// the first digit out of sight.
+void IPAddressTextBox::placeOctetBoxes()
+{
+    for (int i = 0; i < kOctets; ++i) {
+        QLineEdit *box = txtIpAddress[i];
+        const int width = std::max(22, box->fontMetrics().horizontalAdvance(QStringLiteral("888")) + 1 + 4);
+        box->setGeometry(23 + kBoxStep * i - width / 2, 1, width, 15);
+    }
+}
+
+void IPAddressTextBox::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        placeOctetBoxes();
 }
 
 QVariant IPAddressTextBox::IpAddress(int n) const

@@ -75,6 +75,7 @@ signals:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     int boxIndex(QObject *watched) const;
@@ -82,6 +83,7 @@ private:
     void keyRelease(int i, QKeyEvent *event);
     void focusBox(int i, bool selectAll, bool caretAtEnd);
     void checkOctet(int i);
+    void placeOctetBoxes();
 
     bool mAllZero = false;
     bool mNullSet = true;

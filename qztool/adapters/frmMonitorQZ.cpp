@@ -28,7 +28,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QTimer>
 
 namespace {
@@ -163,9 +162,7 @@ void frmMonitorQZ::Form_Load()
     const QzProgramState &state = gQz();
     mfFormLoaded = true;
     gfnlRemoveCloseMenu(this);
-    // Centred on the screen: the tool has no main window to centre in.
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    centreScreen(this);
     for (QLabel *label : {lblUpdateTime, lblRecvTime, lblRecvCmd})
         label->setVisible(state.gfDebugMode);
     tmrKeepAlive->setInterval((state.gbMonitorSpan * 3 + 2) * timing.secondMs);

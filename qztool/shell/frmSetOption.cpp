@@ -23,11 +23,9 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QSpinBox>
 #include <QTimer>
 
@@ -219,9 +217,7 @@ void frmSetOption::Form_Load()
             button->move(button->x(), button->y() - SpanRowHeight);
         setFixedSize(width(), height() - SpanRowHeight);
     }
-    // Centred on the screen: the tool has no main window to centre in.
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    centreScreen(this);
 
     std::uint8_t storedMonitor = 0;
     if (!gfnfGetNetworkSetting(storedMonitor)) {

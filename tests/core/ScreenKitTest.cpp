@@ -8,7 +8,9 @@
 #include "platform/PromptSeam.h"
 #include "tests/support/ProgramFolderTest.h"
 
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QScreen>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -184,6 +186,17 @@ TEST_F(FramedScreenTest, AScreenLargerThanTheWorkAreaKeepsItsCornerInside)
     EXPECT_EQ(frame->pos(), QPoint(0, 0));
     EXPECT_TRUE(frame->windowFlags() & Qt::WindowCloseButtonHint);
     screen->close();
+}
+
+// A program without a main window (the adapter tool) centres its screens on the desktop.
+TEST(CentreScreen, WithoutAMainWindowCentresOnTheDesktop)
+{
+    ASSERT_EQ(mainWindow(), nullptr);
+    QWidget screen;
+    setFormSize(&screen, 4500, 3000);   // 300 × 200
+    screen.move(0, 0);
+    centreScreen(&screen);
+    EXPECT_EQ(screen.geometry().center(), QGuiApplication::primaryScreen()->availableGeometry().center());
 }
 
 } // namespace

@@ -200,3 +200,21 @@ TEST_F(QzOptionTest, LoadWhileRegisteredCancelsTheRegistrationFirst)
 }
 
 } // namespace
+
+namespace {
+
+// Every octet of the unit's address shows whole, "127" and "255" alike, in the dialog's font.
+TEST_F(QzOptionTest, TheAddressShowsEveryDigit)
+{
+    frmSetOption *dialog = open();
+    for (QLineEdit *octet : dialog->ucIpAddress->txtIpAddress) {
+        for (const char *digits : {"127", "255"}) {
+            octet->setText(QLatin1String(digits));
+            // A line edit keeps 2 px on either side and a 1 px cursor after the text.
+            EXPECT_LE(octet->fontMetrics().horizontalAdvance(QLatin1String(digits)) + 1, octet->contentsRect().width() - 4)
+                << octet->objectName().toStdString() << ' ' << digits;
+        }
+    }
+}
+
+} // namespace
