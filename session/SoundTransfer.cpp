@@ -1,11 +1,13 @@
 #include "session/SoundTransfer.h"
 
 #include "core/frmDlgProgress.h"
+#include "core/frmMsgBox.h"
 #include "devicedata/SoundFile.h"
 #include "link/LanFrame.h"
 #include "platform/SpreadGrid.h"
 #include "session/TransferProgress.h"
 #include "session/frmNetLog.h"
+#include "session/mdlNetReceive.h"
 #include "session/mdlNetwork.h"
 
 #include <QDir>
@@ -137,6 +139,17 @@ SoundTransfer::ChunkTaken SoundTransfer::takeSoundChunk(const QByteArray &frame,
     if (frmNetLog *hub = frmNetLog::loaded())
         hub->msbSendResultSeq(cmdSoundRecv, r, q, last);
     return {r, last};
+}
+
+bool SoundTransfer::fnfGoOnPastMissingSound()
+{
+    const bool last = miSoundIndex >= mbSoundList.size() - 1;
+    const int answer = frmMsgBox::ShowModeless(gfnsMissingSoundText(currentSoundId(), last), last ? mbiExclamation : mbiQuestion,
+                                               last ? mbbOk : mbbYesNo, mbdFirst);
+    if (last || answer != mbrYes)
+        return false;
+    ++miSoundIndex;
+    return true;
 }
 
 QString SoundTransfer::fnsWaveFileName(int soundId) const

@@ -70,6 +70,10 @@ public:
     };
     using ChunkStore = std::function<quint8(const QByteArray &frame, qint16 chunkNo, bool last)>;
     ChunkTaken takeSoundChunk(const QByteArray &frame, const ChunkStore &store);
+    // The unit has no sound for the entry in hand (0xF7 to 0x21): the operator is told and,
+    // when entries follow, asked whether to go on. True when the read goes on; the index then
+    // points at the next entry.
+    bool fnfGoOnPastMissingSound();
     // The WAV file of a sound in the screen's folder: "CHM_16.wav", "MSG_05.wav".
     QString fnsWaveFileName(int soundId) const;
 

@@ -11,7 +11,6 @@
 #include "core/mdlFile.h"
 #include "core/mdlFolderBrowse.h"
 #include "core/mdlInput.h"
-#include "core/mdlLocalSetting.h"
 #include "core/mdlMsg.h"
 #include "core/mdlOption.h"
 #include "devicedata/mdlSoundGrid.h"
@@ -26,6 +25,7 @@
 #include "session/frmNetLog.h"
 #include "session/mdlNetReceive.h"
 #include "session/mdlNetwork.h"
+#include "session/mdlTransferScreen.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -306,11 +306,7 @@ void frmNetReceive::Form_Load()
 {
     centreScreen(this);
     chooseFolder();
-    mfScheduleRight = gState().giUserId <= 0;
-    if (!mfScheduleRight) {
-        UserRights user;
-        mfScheduleRight = gfnfGetUserSetting(gState().giUserId, user) && user.right(1) == 1;
-    }
+    mfScheduleRight = gfnfScheduleRight();
     tmrSendInterval->stop();
     txtRemoteLog->setText(QStringLiteral("REMOTE.csv"));
     for (SpreadGrid *grid : sstSource)
@@ -711,17 +707,14 @@ bool frmNetReceive::fnfCheckReceive(qint16 &steps)
         bool overwrite = false, overwriteProject = false;
         if (chkSchedule->isChecked()) {
             ++steps;
-            if (gfnfFileExists(schedulePath())) {
-                overwrite = true;
-                const QString open = mProject.msFullFileName ? mProject.msFullFileName() : QString();
-                if (QFileInfo(schedulePath()) == QFileInfo(open)) {
-                    if (!mfScheduleRight) {
-                        gfniShowMsg(128);
-                        return false;
-                    }
-                    overwriteProject = true;
-                }
+            const ScheduleTarget target =
+                gfnScheduleTarget(schedulePath(), mProject.msFullFileName ? mProject.msFullFileName() : QString());
+            if (target == ScheduleTarget::OpenProject && !mfScheduleRight) {
+                gfniShowMsg(128);
+                return false;
             }
+            overwrite = target != ScheduleTarget::None;
+            overwriteProject = target == ScheduleTarget::OpenProject;
         }
         for (int i = 0; i < 2; ++i)
             for (int row = 1; row <= sstSource[size_t(i)]->MaxRows(); ++row)
@@ -757,15 +750,10 @@ void frmNetReceive::tcpSock_ReceiveComplete(qint32, const QByteArray &RecvData)
     switch (command) {
     case cmdSoundRecvRq:
         if (result == resNoSchedule) {
-            const bool last = mTransfer->miSoundIndex >= mTransfer->mbSoundList.size() - 1;
-            const int answer = frmMsgBox::ShowModeless(gfnsMissingSoundText(mTransfer->currentSoundId(), last),
-                                                       last ? mbiExclamation : mbiQuestion, last ? mbbOk : mbbYesNo, mbdFirst);
-            if (last || answer != mbrYes) {
-                sbReceiveFinished(0);
-            } else {
-                ++mTransfer->miSoundIndex;
+            if (mTransfer->fnfGoOnPastMissingSound())
                 tmrSendInterval->start();
-            }
+            else
+                sbReceiveFinished(0);
         }
         break;
     case cmdSoundRecv:
@@ -851,20 +839,13 @@ void frmNetReceive::tcpSock_ReceiveComplete(qint32, const QByteArray &RecvData)
 
 void frmNetReceive::onSoundChunk(const QByteArray &frame)
 {
-    const qint16 q = qint16(quint8(frame.at(21)) + 256 * quint8(frame.at(22)));
-    bool last = quint8(frame.at(23)) == LanChunkFlag::cfLast;
-    quint8 r = fnbStoreSoundChunk(frame, q, last);
-    if (r == resOK) {
-        r = mTransfer->fnbProgressStep(cmdSoundRecv, q);
-        if (r == resAbort)
-            last = true;
-    }
-    hub()->msbSendResultSeq(cmdSoundRecv, r, q, last);
-    if (r != resOK) {
-        sbReceiveFinished(r);
+    const SoundTransfer::ChunkTaken taken = mTransfer->takeSoundChunk(
+        frame, [this](const QByteArray &chunk, qint16 q, bool last) { return fnbStoreSoundChunk(chunk, q, last); });
+    if (taken.result != resOK) {
+        sbReceiveFinished(taken.result);
         return;
     }
-    if (!last)
+    if (!taken.last)
         return;
     ++mTransfer->miSoundIndex;
     if (mTransfer->miSoundIndex < mTransfer->mbSoundList.size())

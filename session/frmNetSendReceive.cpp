@@ -9,7 +9,6 @@
 #include "core/mdlFile.h"
 #include "core/mdlFolderBrowse.h"
 #include "core/mdlInput.h"
-#include "core/mdlLocalSetting.h"
 #include "core/mdlMsg.h"
 #include "core/mdlOption.h"
 #include "devicedata/SoundFile.h"
@@ -28,6 +27,7 @@
 #include "session/frmNetLog.h"
 #include "session/mdlNetwork.h"
 #include "session/mdlSoundList.h"
+#include "session/mdlTransferScreen.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -335,11 +335,7 @@ void frmNetSendReceive::Form_Load()
 {
     centreScreen(this);
     chooseFolder();
-    mfScheduleRight = gState().giUserId <= 0;
-    if (!mfScheduleRight) {
-        UserRights user;
-        mfScheduleRight = gfnfGetUserSetting(gState().giUserId, user) && user.right(1) == 1;
-    }
+    mfScheduleRight = gfnfScheduleRight();
     tmrSendInterval->stop();
     optSendReceive[0]->setChecked(true);
     refreshSummary();

@@ -125,7 +125,6 @@ private:
     // The exchange (frmNetSendReceiveExchange.cpp).
     void startReceive();
     void tcpSock_ReceiveComplete(qint32 bytesTotal, const QByteArray &RecvData);
-    void onMissingSound();
     void onSoundChunk(const QByteArray &frame);
     void onKeepAlive();
     quint8 fnbStoreSoundChunk(const QByteArray &frame, qint16 q, bool last);

@@ -25,6 +25,7 @@
 #include "session/mdlNetSendReceive.h"
 #include "session/mdlNetwork.h"
 #include "session/mdlSoundList.h"
+#include "session/mdlTransferScreen.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -265,17 +266,14 @@ bool frmNetSendReceive::fnfCheckTransfer(bool fSend, qint16 &steps)
         bool overwrite = false, overwriteProject = false;
         if (schedule) {
             ++steps;
-            if (gfnfFileExists(schedulePath())) {
-                overwrite = true;
-                const QString open = mProject.msFullFileName ? mProject.msFullFileName() : QString();
-                if (QFileInfo(schedulePath()) == QFileInfo(open)) {
-                    if (!mfScheduleRight) {
-                        gfniShowMsg(128);
-                        return false;
-                    }
-                    overwriteProject = true;
-                }
+            const ScheduleTarget target =
+                gfnScheduleTarget(schedulePath(), mProject.msFullFileName ? mProject.msFullFileName() : QString());
+            if (target == ScheduleTarget::OpenProject && !mfScheduleRight) {
+                gfniShowMsg(128);
+                return false;
             }
+            overwrite = target != ScheduleTarget::None;
+            overwriteProject = target == ScheduleTarget::OpenProject;
         }
         for (int message = 0; message < 2; ++message) {
             const SpreadGrid &grid = message ? *sstMessage[1] : *sstChime[1];
@@ -340,8 +338,12 @@ void frmNetSendReceive::tcpSock_ReceiveComplete(qint32, const QByteArray &RecvDa
     const quint8 result = RecvData.size() > 21 ? quint8(RecvData.at(21)) : 0;
     switch (lanCommandOf(RecvData)) {
     case cmdSoundRecvRq:
-        if (result == resNoSchedule)
-            onMissingSound();
+        if (result == resNoSchedule) {
+            if (mTransfer->fnfGoOnPastMissingSound())
+                tmrSendInterval->start();
+            else
+                sbReceiveFinished(0);
+        }
         break;
     case cmdSoundRecv:
         onSoundChunk(RecvData);
@@ -361,19 +363,6 @@ void frmNetSendReceive::tcpSock_ReceiveComplete(qint32, const QByteArray &RecvDa
     default:
         break;
     }
-}
-
-void frmNetSendReceive::onMissingSound()
-{
-    const bool last = mTransfer->miSoundIndex >= mTransfer->mbSoundList.size() - 1;
-    const int answer = frmMsgBox::ShowModeless(gfnsMissingSoundText(mTransfer->currentSoundId(), last),
-                                               last ? mbiExclamation : mbiQuestion, last ? mbbOk : mbbYesNo, mbdFirst);
-    if (last || answer != mbrYes) {
-        sbReceiveFinished(0);
-        return;
-    }
-    ++mTransfer->miSoundIndex;
-    tmrSendInterval->start();
 }
 
 void frmNetSendReceive::onSoundChunk(const QByteArray &frame)

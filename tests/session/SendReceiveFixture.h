@@ -124,13 +124,14 @@ protected:
         emit grid->cellClicked(row - 1, 0);
     }
 
-    // Presses "転送" with the answers queued and waits until the screen is usable again.
-    void transfer(const QList<QVariant> &answers)
+    // Presses "転送" (or another button) with the answers queued and waits until the screen is
+    // usable again.
+    void transfer(const QList<QVariant> &answers, QPushButton *button = nullptr)
     {
         for (const QVariant &answer : answers)
             PromptSeam::queueAnswer(answer);
         start = int(unit.recorder().frames().size());
-        QTest::mouseClick(form->cmdSend, Qt::LeftButton);
+        QTest::mouseClick(button ? button : form->cmdSend, Qt::LeftButton);
         EXPECT_TRUE(QTest::qWaitFor([&] { return form && form->cmdSend->isEnabled() && PromptSeam::pendingAnswers() == 0; },
                                     10000));
     }

@@ -6,6 +6,8 @@
 #include "session/mdlSoundList.h"
 #include "tests/session/SendReceiveFixture.h"
 #include "tests/support/Bytes.h"
+#include "tests/support/FakeWavePlayer.h"
+#include "platform/SystemBeep.h"
 
 #include <QFile>
 #include <QGroupBox>
@@ -191,6 +193,55 @@ TEST_F(NetSendReceiveViewTest, TheSendPlanCountsScheduleChunks)
         ASSERT_TRUE(QTest::qWaitFor([&] { return form->cmdSend->isEnabled() && PromptSeam::pendingAnswers() == 0; }, 5000));
         EXPECT_EQ(messagesShown().back(), 164);
     }
+}
+
+TEST_F(NetSendReceiveViewTest, APcSoundPlaysThroughTempWavWhichGoesWhenItEnds)
+{
+    FakeWavePlayerScope player;   // before the screen, which makes its player when it opens
+    writeProgramFile(QStringLiteral("pc/ONGEN016.DAT"), handSoundFile(441, 441));
+    open();
+    const QString temp = programFile(QStringLiteral("TEMP.wav"));
+    form->sstChime[0]->setCurrentCell(15, 2);
+    emit form->sstChime[0]->cellClicked(15, 2);   // the name column: no mark
+    EXPECT_EQ(form->lblSelCnt[0]->text(), QStringLiteral("0"));
+    ASSERT_TRUE(form->cmdPlay[0]->isEnabled());
+    QTest::mouseClick(form->cmdPlay[0], Qt::LeftButton);
+    ASSERT_TRUE(player.last);
+    EXPECT_EQ(player.last->calls, (QStringList{QStringLiteral("open ") + temp, QStringLiteral("play")}));
+    gsbSoundFileToWave(target("ONGEN016.DAT"), programFile(QStringLiteral("expected.wav")));
+    EXPECT_EQ(readWholeFile(temp), readWholeFile(programFile(QStringLiteral("expected.wav"))));
+    EXPECT_TRUE(form->cmdStop[0]->isEnabled());
+    EXPECT_FALSE(form->cmdSend->isEnabled());
+    EXPECT_FALSE(form->sstChime[0]->isEnabled());
+
+    player.last->reach(player.last->lengthMs);
+    emit player.last->statusUpdate();
+    EXPECT_FALSE(QFile::exists(temp));
+    EXPECT_TRUE(form->cmdSend->isEnabled());
+    EXPECT_TRUE(form->cmdPlay[0]->isEnabled());
+
+    // Stopped halfway, it goes as well; a file gone meanwhile only beeps.
+    QTest::mouseClick(form->cmdPlay[0], Qt::LeftButton);
+    QTest::mouseClick(form->cmdStop[0], Qt::LeftButton);
+    EXPECT_FALSE(QFile::exists(temp));
+    EXPECT_TRUE(form->cmdSend->isEnabled());
+    QFile::remove(target("ONGEN016.DAT"));
+    const int beeps = SystemBeep::count();
+    player.last->calls.clear();
+    QTest::mouseClick(form->cmdPlay[0], Qt::LeftButton);
+    EXPECT_EQ(SystemBeep::count(), beeps + 1);
+    EXPECT_TRUE(player.last->calls.isEmpty());
+}
+
+TEST_F(NetSendReceiveViewTest, WithoutTheScheduleRightTheOpenProjectIsNotOverwritten)
+{
+    writeProgramFile(QStringLiteral("pc/SCHEDULE.DAT"), handScheduleFile());
+    projectPath = target("SCHEDULE.DAT");
+    gState().giUserId = 7;   // no such user: no right
+    open();
+    form->chkSchedule[1]->setChecked(true);
+    expectRefused(128);
+    EXPECT_EQ(readWholeFile(projectPath), handScheduleFile());
 }
 
 } // namespace

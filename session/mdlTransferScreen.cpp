@@ -1,0 +1,22 @@
+#include "session/mdlTransferScreen.h"
+
+#include "core/ProgramState.h"
+#include "core/mdlFile.h"
+#include "core/mdlLocalSetting.h"
+
+#include <QFileInfo>
+
+bool gfnfScheduleRight()
+{
+    if (gState().giUserId <= 0)
+        return true;
+    UserRights user;
+    return gfnfGetUserSetting(gState().giUserId, user) && user.right(1) == 1;
+}
+
+ScheduleTarget gfnScheduleTarget(const QString &path, const QString &openProject)
+{
+    if (!gfnfFileExists(path))
+        return ScheduleTarget::None;
+    return QFileInfo(path) == QFileInfo(openProject) ? ScheduleTarget::OpenProject : ScheduleTarget::File;
+}

@@ -1,0 +1,15 @@
+#pragma once
+// What the two transfer screens (data read and two-way transfer) decide alike around their
+// exchanges: whether the user may work on the schedule, and what a schedule file received
+// into a folder would replace.
+
+#include <QString>
+
+// The logged-in user may work on the schedule: the master user always, another user with
+// right 1 (a user whose settings cannot be read may not).
+bool gfnfScheduleRight();
+
+// What a schedule received as `path` replaces: nothing, a file, or the project being edited
+// (the file `openProject` names).
+enum class ScheduleTarget { None, File, OpenProject };
+ScheduleTarget gfnScheduleTarget(const QString &path, const QString &openProject);
