@@ -42,6 +42,11 @@ void centreScreen(QWidget *screen)
 
 void centreOnDesktop(QWidget *window)
 {
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        window->move(screen->availableGeometry().center() - window->rect().center());
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    // A window larger than the desktop keeps its top-left corner on it.
+    const QRect desktop = screen->availableGeometry();
+    const QPoint centred = desktop.center() - window->rect().center();
+    window->move(std::max(centred.x(), desktop.x()), std::max(centred.y(), desktop.y()));
 }

@@ -50,7 +50,7 @@ void setLayoutFormSize(QWidget *screen);
 void centreScreen(QWidget *screen);
 
 // Centres a window that stands on its own (the adapter tool's screens) in the desktop's work
-// area.
+// area; a window larger than that keeps its top-left corner on it.
 void centreOnDesktop(QWidget *window);
 
 namespace ScreenKitDetail {

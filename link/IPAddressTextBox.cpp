@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <algorithm>
 
 namespace {
@@ -95,12 +96,6 @@ IPAddressTextBox::IPAddressTextBox(QWidget *parent) : QWidget(parent)
     lblPeriod->setObjectName(QStringLiteral("lblPeriod"));
     lblPeriod->setAttribute(Qt::WA_TranslucentBackground);
     lblPeriod->setGeometry(40, 0, kSize.width() - 40, kSize.height());
-    // One dot in each gap whatever the font: the advance from dot to dot is one box step.
-    QFont dots = lblPeriod->font();
-    const QFontMetricsF metrics(dots);
-    const qreal natural = metrics.horizontalAdvance(QChar(u'．')) + 7 * metrics.horizontalAdvance(QLatin1Char(' '));
-    dots.setLetterSpacing(QFont::AbsoluteSpacing, (kBoxStep - natural) / 8);
-    lblPeriod->setFont(dots);
 
     for (int i = 0; i < kOctets; ++i) {
         auto *box = new QLineEdit(picIpAddress);
@@ -108,6 +103,10 @@ IPAddressTextBox::IPAddressTextBox(QWidget *parent) : QWidget(parent)
         box->setFrame(false);
         box->setAlignment(Qt::AlignCenter);
         box->setMaxLength(3);
+        // The box's own ground is the field's: a wide font's box never hides a dot.
+        QPalette clear = box->palette();
+        clear.setColor(QPalette::Base, Qt::transparent);
+        box->setPalette(clear);
         box->installEventFilter(this);
         txtIpAddress[i] = box;
     }
@@ -120,11 +119,18 @@ IPAddressTextBox::IPAddressTextBox(QWidget *parent) : QWidget(parent)
     setFocusProxy(txtIpAddress[0]);
 }
 
-// Each octet box centred between its dots, wide enough for three digits in its font (a line
-// edit keeps 2 px on either side and a 1 px cursor after the text): a narrower box scrolls
-// the first digit out of sight.
+// Fits the field to its font, whenever that changes: one dot in each gap (the advance from
+// dot to dot is one box step), and each octet box centred between its dots, wide enough for
+// three digits (a line edit keeps 2 px on either side and a 1 px cursor after the text): a
+// narrower box scrolls the first digit out of sight.
 void IPAddressTextBox::placeOctetBoxes()
 {
+    QFont dots = font();
+    const QFontMetricsF metrics(dots);
+    const qreal natural = metrics.horizontalAdvance(QChar(u'．')) + 7 * metrics.horizontalAdvance(QLatin1Char(' '));
+    dots.setLetterSpacing(QFont::AbsoluteSpacing, (kBoxStep - natural) / 8);
+    lblPeriod->setFont(dots);
+
     for (int i = 0; i < kOctets; ++i) {
         QLineEdit *box = txtIpAddress[i];
         const int width = std::max(22, box->fontMetrics().horizontalAdvance(QStringLiteral("888")) + 1 + 4);

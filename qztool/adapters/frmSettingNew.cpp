@@ -60,7 +60,7 @@ frmSettingNew::frmSettingNew()
                                 QStringLiteral("QVR-X740から取得する"), QStringLiteral("前回の続き")};
     for (int way = wayNew; way <= wayContinue; ++way) {
         optMode[way] = named(new QRadioButton(captions[way], fraMode), indexedName("optMode", way),
-                             Twips::toPixels(300, 300 + 420 * way, 2800, 330));
+                             Twips::toPixels(300, 300 + 420 * way, 2900, 330));
         optMode[way]->setFont(uiGothic);
     }
     optMode[wayNew]->setChecked(true);

@@ -1,4 +1,5 @@
 #include "qztool/adapters/frmSettingQVR.h"
+#include "qztool/adapters/QzCaption.h"
 
 #include "core/ScreenKit.h"
 #include "core/UpDownBuddy.h"
@@ -53,7 +54,7 @@ frmSettingQVR::frmSettingQVR()
     frameFont.setPointSizeF(9);
     frameFont.setBold(true);
     auto label = [this](int index, const QString &text, QWidget *parent, int left, int top) {
-        lblCaption[index] = named(new QLabel(text, parent), indexedName("lblCaption", index), Twips::toPixels(left, top, 1500, 180));
+        lblCaption[index] = qzCaption(parent, indexedName("lblCaption", index), text, Twips::toPixels(left, top, 1500, 180));
     };
 
     fraGroup[0] = named(new QGroupBox(QStringLiteral("QVR-X740との通信設定"), this), "fraGroup_0",
@@ -62,13 +63,13 @@ frmSettingQVR::frmSettingQVR()
     txtX740Addr = named(new IPAddressTextBox(fraGroup[0]), QStringLiteral("txtX740Addr"), Twips::toPixels(480, 510, 2355, 270));
     label(7, QStringLiteral("ポート"), fraGroup[0], 240, 1020);
     lblCaption[7]->resize(Twips::toPixels(700), lblCaption[7]->height());
-    txtPort = named(new QLineEdit(QStringLiteral("56010"), fraGroup[0]), QStringLiteral("txtPort"), Twips::toPixels(1020, 960, 555, 270));
+    txtPort = named(new QLineEdit(QStringLiteral("56010"), fraGroup[0]), QStringLiteral("txtPort"), Twips::toPixels(1020, 960, 660, 270));
     txtPort->setAlignment(Qt::AlignRight);
     txtPort->setMaxLength(5);
     txtPort->setToolTip(QStringLiteral("接続先のポート番号を入力します。"));
     QzPortBox::bind(txtPort);
     chkPortChange = named(new QCheckBox(QStringLiteral("ポート変更"), fraGroup[0]), "chkPortChange",
-                          Twips::toPixels(1740, 960, 1275, 255));
+                          Twips::toPixels(1740, 960, 1320, 255));
     chkPortChange->setToolTip(QStringLiteral("接続先のポート番号を変更する場合はチェックを入れます。"));
 
     // The check box is the frame's caption.
@@ -101,6 +102,7 @@ frmSettingQVR::frmSettingQVR()
     updKeepAlive->setRange(1, 255);
     gsbBindUpDown(updKeepAlive, txtKeepAlive);
     label(5, QStringLiteral("秒"), fraGroup[2], 1860, 360);
+    lblCaption[5]->resize(Twips::toPixels(300), lblCaption[5]->height());
     label(6, QStringLiteral("ログモード"), fraGroup[2], 240, 1020);
     cboLogMode = named(new QComboBox(fraGroup[2]), QStringLiteral("cboLogMode"), Twips::toPixels(1200, 960, 1500, 300));
     cboLogMode->addItem(QStringLiteral("なし"), int(qlmNone));

@@ -1,4 +1,5 @@
 #include "qztool/adapters/frmSettingQZ.h"
+#include "qztool/adapters/QzCaption.h"
 
 #include "core/ScreenKit.h"
 #include "core/mdlErrorReport.h"
@@ -27,6 +28,7 @@
 #include "qztool/shell/mdlQzSetting.h"
 #include "qztool/shell/mdlQzWindow.h"
 
+#include <algorithm>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -195,7 +197,7 @@ void frmSettingQZ::buildList()
 void frmSettingQZ::buildEntry()
 {
     auto label = [this](int index, const QString &text, QWidget *parent, const QRect &place) {
-        lblCaption[index] = named(new QLabel(text, parent), indexedName("lblCaption", index), place);
+        lblCaption[index] = qzCaption(parent, indexedName("lblCaption", index), text, place);
     };
     auto ipBox = [](QWidget *parent, const QString &name, const QRect &place) {
         return named(new IPAddressTextBox(parent), name, place);
@@ -245,13 +247,13 @@ void frmSettingQZ::buildEntry()
     label(7, QStringLiteral("IPアドレス"), unit, Twips::toPixels(240, 300, 1500, 180));
     txtX740Addr = ipBox(unit, QStringLiteral("txtX740Addr"), Twips::toPixels(480, 510, 2355, 270));
     label(8, QStringLiteral("ポート"), unit, Twips::toPixels(240, 1020, 700, 180));
-    txtPort = named(new QLineEdit(QStringLiteral("56010"), unit), QStringLiteral("txtPort"), Twips::toPixels(1020, 960, 555, 270));
+    txtPort = named(new QLineEdit(QStringLiteral("56010"), unit), QStringLiteral("txtPort"), Twips::toPixels(1020, 960, 660, 270));
     txtPort->setAlignment(Qt::AlignRight);
     txtPort->setMaxLength(5);
     txtPort->setToolTip(QStringLiteral("接続先のポート番号を入力します。"));
     mPortRule = QzPortBox::bind(txtPort);
     chkPortChange = named(new QCheckBox(QStringLiteral("ポート変更"), unit), QStringLiteral("chkPortChange"),
-                          Twips::toPixels(1740, 960, 1275, 255));
+                          Twips::toPixels(1740, 960, 1320, 255));
     chkPortChange->setToolTip(QStringLiteral("接続先のポート番号を変更する場合はチェックを入れます。"));
     cmdDetail = named(new QPushButton(QStringLiteral("詳細"), unit), QStringLiteral("cmdDetail"), Twips::toPixels(2220, 0, 735, 315));
 }

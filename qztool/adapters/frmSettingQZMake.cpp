@@ -1,5 +1,6 @@
 // The making half of the adapter list editor: the "作成" group, the making of "QZREGIST.DAT"
 // onto a drive or a folder, and its transfer to the main unit.
+#include "qztool/adapters/QzCaption.h"
 #include "qztool/adapters/frmSettingQZ.h"
 
 #include "core/QvrError.h"
@@ -70,7 +71,7 @@ void frmSettingQZ::buildMaking()
 {
     fraGroup[2] = named(new QGroupBox(QStringLiteral("作成"), this), "fraGroup_2", Twips::toPixels(11100, 6780, 3495, 2355));
     QWidget *make = fraGroup[2];
-    lblCaption[9] = named(new QLabel(QStringLiteral("設定名"), make), "lblCaption_9", Twips::toPixels(240, 480, 900, 180));
+    lblCaption[9] = qzCaption(make, QStringLiteral("lblCaption_9"), QStringLiteral("設定名"), Twips::toPixels(240, 480, 900, 180));
     txtDataName = named(new QLineEdit(make), "txtDataName", Twips::toPixels(1200, 420, 1440, 270));
     QFont gothic(QStringLiteral("ＭＳ ゴシック"));
     gothic.setPointSizeF(9);

@@ -1,6 +1,7 @@
 // The two-way transfer screen when the unit refuses, falls silent or hangs up, when the
 // operator presses "中止", and when a broadcast on the air stands in the way.
 #include "core/frmDlgProgress.h"
+#include "session/mdlNetReceive.h"
 #include "tests/session/SendReceiveFixture.h"
 
 #include <QFile>
@@ -183,6 +184,37 @@ TEST_F(NetSendReceiveFaultTest, DecliningToStopAManualBroadcastEndsTheSendVisibl
     EXPECT_EQ(frmDlgProgress::loaded(), nullptr);
     EXPECT_TRUE(sentSinceStart().contains(cmdFileInfoRq));   // reloaded
     EXPECT_EQ(idsSinceStart(cmdSoundSendRq), QList<int>{16});   // refused, and not sent again
+}
+
+TEST_F(NetSendReceiveFaultTest, AReceiveWhoseSwitchToStandbyIsRefusedEndsVisibly)
+{
+    // A day pattern on the air refuses the sound request; the unit will not go to standby.
+    unit.state().setSound(5, handSoundFile(441, 441));
+    unit.state().setMode(0x11);
+    unit.scenario().on(cmdActModeChange).reply(resManualOnAir);
+    open();
+    mark(form->sstChime[1], 5);
+    transfer({mbrYes, mbrOk, mbrOk});   // 76, 135, 81
+    EXPECT_EQ(messagesShown(), (QList<int>{76, 135, 81}));
+    EXPECT_EQ(frmDlgProgress::loaded(), nullptr);
+    EXPECT_FALSE(sentSinceStart().contains(cmdFileInfoRq));   // no reload after a receive
+    EXPECT_FALSE(QFile::exists(target("CHM_05.wav")));
+}
+
+TEST_F(NetSendReceiveFaultTest, AReceivedSoundThatCannotBeStoredLeavesTheOldFile)
+{
+    unit.state().setSound(5, handSoundFile(441, 441));
+    writeProgramFile(QStringLiteral("pc/ONGEN005.DAT"), "old");
+    open();
+    form->chkWaveConv->setChecked(false);
+    mark(form->sstChime[1], 5);
+    gsbSetStoreFault([](const QString &path) { return path.endsWith(QLatin1String("ONGEN005.DAT")) ? 70 : 0; });
+    transfer({mbrYes, mbrOk, mbrOk});   // 131, the error's text, 81
+    gsbSetStoreFault({});
+    EXPECT_EQ(messagesShown().back(), 81);
+    EXPECT_EQ(readWholeFile(target("ONGEN005.DAT")), QByteArray("old"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return unit.recorder().count(FakeUnitFrame::From::Client, cmdSoundRecv) == 1; }, 2000));
+    EXPECT_EQ(quint8(unit.recorder().framesOf(FakeUnitFrame::From::Client, cmdSoundRecv).last().bytes.at(23)), resAbort);
 }
 
 TEST_F(NetSendReceiveFaultTest, AScheduleDeletedAfterTheCheckIsToldAndTheScreenCloses)

@@ -35,7 +35,7 @@
 #include "shell/frmMainMenu.h"
 #include "live/frmNetDayStep.h"
 #include "tests/shell/LiveUnitFixture.h"
-#include "tests/support/ScreenFaults.h"
+#include "tests/support/TourCheck.h"
 #include "tests/support/UnitExportFile.h"
 
 #include <QAbstractButton>
@@ -179,7 +179,6 @@ protected:
     {
         const QString folder = QStringLiteral(QVR_TOUR_DIR "/%1-%2x%3")
                                    .arg(edition().mid(1)).arg(mainSize().width()).arg(mainSize().height());
-        QDir().mkpath(folder);
         return folder + u'/' + QLatin1String(stop().picture ? stop().picture : stop().screen) + QStringLiteral(".png");
     }
 
@@ -218,41 +217,17 @@ protected:
     void inspect(QWidget *screen)
     {
         QWidget *frame = childWindowFrame(screen);
-        EXPECT_TRUE(frame->isVisible());
-        EXPECT_FALSE(frame->isMinimized());
-        if (auto *sub = qobject_cast<QMdiSubWindow *>(frame)) {
-            EXPECT_FALSE(sub->isShaded());
-            EXPECT_EQ(sub->widget(), screen);
-        }
         const QSize twips = edition() == u"/general" && stop().generalForm.isValid() ? stop().generalForm : stop().form;
-        if (stop().centred && frame != screen) {
-            const QSize area = workArea()->viewport()->size();
-            EXPECT_NEAR(frame->x(), std::max(0, (area.width() - frame->width()) / 2), 1) << "not centred";
-            EXPECT_NEAR(frame->y(), std::max(0, (area.height() - frame->height()) / 2), 1) << "not centred";
-        }
-        const QSize form = twips / 15;
-        EXPECT_NEAR(screen->width(), form.width(), 2) << "form width";
-        EXPECT_NEAR(screen->height(), form.height(), 2) << "form height";
-        EXPECT_FALSE(frame->windowIcon().isNull());
-        EXPECT_EQ(frame->windowIcon().cacheKey(), QApplication::windowIcon().cacheKey()) << "the program's icon";
-
-        for (const QString &fault : screenFaults(screen))
-            ADD_FAILURE() << fault.toStdString();
-
+        expectShownWhole(screen, frame, twips);
         if (frame != screen) {
             const QRect area = workArea()->viewport()->rect();
-            if (frame->width() <= area.width() && frame->height() <= area.height())
-                EXPECT_TRUE(area.contains(frame->geometry())) << "frame outside the work area";
-            else   // larger than the work area: its corner inside, the rest reached by scrolling
-                EXPECT_TRUE(area.contains(frame->geometry().topLeft()) &&
-                            workArea()->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff);
+            if (stop().centred)
+                expectCentred(frame->geometry(), area);
+            expectInside(frame->geometry(), area, workArea()->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff);
         } else {
-            const QRect main = frmMain::loaded()->geometry();
-            EXPECT_TRUE(main.contains(frame->geometry()))
-                << "dialog outside the main window: " << frame->x() << ',' << frame->y() << ' ' << frame->width() << 'x'
-                << frame->height() << " in " << main.x() << ',' << main.y() << ' ' << main.width() << 'x' << main.height();
+            expectInside(frame->geometry(), frmMain::loaded()->geometry(), false);
         }
-        EXPECT_TRUE(frame->grab().save(pictureFile()));
+        saveTourPicture(frame, pictureFile());
     }
 
     // No frame of the screen is left in the work area, and the screen itself is not shown.

@@ -1,0 +1,152 @@
+// The screen tour of the adapter tool: each of its screens opened the way the operator opens
+// it (the notification area's menu, then the buttons of the screen before), against the fake
+// unit on 127.0.0.1, with the same checks as QVR-PC's tour (tests/support/TourCheck): the window
+// shows whole, centred on the desktop (the tool has no main window), a way back works and
+// opening it again gives the same place. Pictures go under the build folder as
+// "tour/qz-<screen>.png".
+//
+// Adding a screen: one row in gQzTourStops() with its object name, its form size in twips,
+// `open` (what the operator does, from the menu), the name of its way-back button and `leave`
+// (back from the screens opened on the way).
+#include "qztool/adapters/frmMonitorQZ.h"
+#include "qztool/adapters/frmSettingNew.h"
+#include "qztool/adapters/frmSettingQVR.h"
+#include "platform/PromptSeam.h"
+#include "qztool/adapters/frmSettingQZ.h"
+#include "tests/qztool/shell/QzSessionFixture.h"
+#include "tests/support/TourCheck.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
+#include <QTest>
+#include <functional>
+
+namespace {
+
+struct QzTourStop {
+    const char *screen;                   // object name of the screen
+    QSize form;                           // its form size in twips
+    std::function<void()> open;           // what the operator does to bring it up
+    const char *back = "cmdBack";         // the way back
+    std::function<void()> leave = {};     // back from the screens opened on the way
+};
+
+const std::vector<QzTourStop> &gQzTourStops();
+
+QWidget *shownWindow(const char *name)
+{
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (top->isVisible() && top->isEnabled() && top->objectName() == QLatin1String(name))
+            return top;
+    return nullptr;
+}
+
+QWidget *waitShown(const char *name)
+{
+    QWidget *found = nullptr;
+    [&] { QTRY_VERIFY_WITH_TIMEOUT((found = shownWindow(name)) != nullptr, 5000); }();
+    EXPECT_TRUE(found) << name << " did not show";
+    return found;
+}
+
+void click(const char *screen, const char *button)
+{
+    QWidget *window = waitShown(screen);
+    ASSERT_TRUE(window);
+    auto *control = window->findChild<QAbstractButton *>(QLatin1String(button));
+    ASSERT_TRUE(control) << button;
+    QTest::mouseClick(control, Qt::LeftButton);
+}
+
+class QzTour : public QzSessionFixture, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override
+    {
+        QzSessionFixture::SetUp();
+        gsbInstallQzLinks();   // the real monitor too
+        normalStart(false);
+        ASSERT_TRUE(frmMain::Main(environment));
+        QTRY_VERIFY_WITH_TIMEOUT(frmMain::loaded()->popupEnabled(), 5000);
+    }
+    void TearDown() override
+    {
+        frmSettingQVR::unload();
+        frmSettingQZ::unload();
+        frmSettingNew::unload();
+        frmMonitorQZ::unloadMonitor();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QzSessionFixture::TearDown();
+    }
+    const QzTourStop &stop() const { return gQzTourStops()[GetParam()]; }
+
+    // Opens the row's screen, runs `atScreen` on it, and waits until the operator is back at
+    // the notification area's menu.
+    void visit(const std::function<void(QWidget *)> &atScreen)
+    {
+        stop().open();
+        QPointer<QWidget> screen = waitShown(stop().screen);
+        ASSERT_TRUE(screen);
+        atScreen(screen);
+        auto *back = screen->findChild<QAbstractButton *>(QLatin1String(stop().back));
+        ASSERT_TRUE(back) << stop().back;
+        QTest::mouseClick(back, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!screen || !screen->isVisible(), 5000);
+        if (stop().leave)
+            stop().leave();
+        QTRY_VERIFY_WITH_TIMEOUT(frmMain::loaded()->popupEnabled(), 5000);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::sendPostedEvents();
+    }
+};
+
+TEST_P(QzTour, OpensWholeLeavesCleanAndReopensInPlace)
+{
+    const QRect desktop = QGuiApplication::primaryScreen()->availableGeometry();
+    QRect first;
+    visit([&](QWidget *screen) {
+        expectShownWhole(screen, screen, stop().form);
+        // Placed as the program places it: its corner where a window of its size stands centred
+        // (the border around it is the window system's).
+        expectCentred(QRect(screen->pos(), screen->size()), desktop);
+        expectInside(screen->frameGeometry(), desktop, true);   // one larger than the desktop: its corner on it
+        saveTourPicture(screen, QStringLiteral(QVR_TOUR_DIR "/qz-%1.png").arg(QLatin1String(stop().screen)));
+        first = screen->frameGeometry();
+    });
+    QRect again;
+    visit([&](QWidget *screen) { again = screen->frameGeometry(); });
+    EXPECT_EQ(again, first) << "opened again elsewhere";
+    EXPECT_EQ(PromptSeam::pendingAnswers(), 0);
+}
+
+const std::vector<QzTourStop> &gQzTourStops()
+{
+    const auto menu = [](QAction *frmMain::*item) { return [item] { (frmMain::loaded()->*item)->trigger(); }; };
+    const auto editor = [menu] {
+        menu(&frmMain::mnuSettingQZ)();
+        click("frmSettingNew", "optMode_0");   // a new setting
+        click("frmSettingNew", "cmdOk");
+    };
+    static const std::vector<QzTourStop> stops{
+        {.screen = "frmSetOption", .form = {6300, 6450}, .open = menu(&frmMain::mnuSettingOption)},
+        {.screen = "frmSettingNew", .form = {3600, 2910}, .open = menu(&frmMain::mnuSettingQZ), .back = "cmdCancel"},
+        {.screen = "frmSettingQZ", .form = {14760, 10005}, .open = editor},
+        {.screen = "frmSettingQVR", .form = {6795, 4260},
+         .open = [editor] {
+             editor();
+             click("frmSettingQZ", "cmdDetail");
+         },
+         .leave = [] { click("frmSettingQZ", "cmdBack"); }},
+    };
+    return stops;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryScreen, QzTour, ::testing::Range(0, int(gQzTourStops().size())),
+                         [](const ::testing::TestParamInfo<int> &info) {
+                             return std::string(gQzTourStops()[info.param].screen);
+                         });
+
+} // namespace

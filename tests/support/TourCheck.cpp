@@ -1,0 +1,48 @@
+#include "tests/support/TourCheck.h"
+
+#include "tests/support/ScreenFaults.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMdiSubWindow>
+#include <QWidget>
+#include <algorithm>
+#include <gtest/gtest.h>
+
+void expectShownWhole(QWidget *screen, QWidget *frame, const QSize &formTwips)
+{
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_FALSE(frame->isMinimized());
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(frame)) {
+        EXPECT_FALSE(sub->isShaded());
+        EXPECT_EQ(sub->widget(), screen);
+    }
+    const QSize form = formTwips / 15;
+    EXPECT_NEAR(screen->width(), form.width(), 2) << "form width";
+    EXPECT_NEAR(screen->height(), form.height(), 2) << "form height";
+    EXPECT_FALSE(frame->windowIcon().isNull());
+    EXPECT_EQ(frame->windowIcon().cacheKey(), QApplication::windowIcon().cacheKey()) << "the program's icon";
+    for (const QString &fault : screenFaults(screen))
+        ADD_FAILURE() << fault.toStdString();
+}
+
+void expectInside(const QRect &frame, const QRect &area, bool scrolls)
+{
+    if (frame.width() <= area.width() && frame.height() <= area.height())
+        EXPECT_TRUE(area.contains(frame)) << "frame outside its area";
+    else
+        EXPECT_TRUE(area.contains(frame.topLeft()) && scrolls) << "frame larger than its area, its corner outside";
+}
+
+void expectCentred(const QRect &frame, const QRect &area)
+{
+    EXPECT_NEAR(frame.x() - area.x(), std::max(0, (area.width() - frame.width()) / 2), 1) << "not centred";
+    EXPECT_NEAR(frame.y() - area.y(), std::max(0, (area.height() - frame.height()) / 2), 1) << "not centred";
+}
+
+void saveTourPicture(QWidget *frame, const QString &file)
+{
+    QDir().mkpath(QFileInfo(file).path());
+    EXPECT_TRUE(frame->grab().save(file)) << file.toStdString();
+}
