@@ -9,10 +9,47 @@ namespace {
 
 constexpr char codecName[] = "windows-31j";
 
+// Printable ASCII and the half-width katakana U+FF61-U+FF9F are one byte each, at fixed
+// codes; most text is nothing else and needs no converter (making one is the dear part).
+bool encodeSingleBytes(QStringView text, QByteArray &bytes)
+{
+    bytes.resize(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= 0x20 && c < 0x7F)
+            bytes[i] = char(c);
+        else if (c >= 0xFF61 && c <= 0xFF9F)
+            bytes[i] = char(c - 0xFF61 + 0xA1);
+        else
+            return false;
+    }
+    return true;
+}
+
+bool decodeSingleBytes(QByteArrayView bytes, QString &text)
+{
+    text.resize(bytes.size());
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        if (byte >= 0x20 && byte < 0x7F)
+            text[i] = QChar(byte);
+        else if (byte >= 0xA1 && byte <= 0xDF)
+            text[i] = QChar(char16_t(byte - 0xA1 + 0xFF61));
+        else
+            return false;
+    }
+    return true;
+}
+
 QByteArray encodeStrict(QStringView text, bool *ok)
 {
+    QByteArray bytes;
+    if (encodeSingleBytes(text, bytes)) {
+        *ok = true;
+        return bytes;
+    }
     QStringEncoder encoder(codecName, QStringConverter::Flag::Stateless);
-    QByteArray bytes = encoder.encode(text);
+    bytes = encoder.encode(text);
     *ok = !encoder.hasError();
     return bytes;
 }
@@ -119,6 +156,8 @@ QByteArray encode(const QString &text)
 
 QString decode(QByteArrayView bytes)
 {
+    if (QString text; decodeSingleBytes(bytes, text))
+        return text;
     const qsizetype whole = wholeCharacterEnd(bytes, bytes.size());
     QStringDecoder decoder(codecName, QStringConverter::Flag::Stateless);
     QString text = decoder.decode(bytes.first(whole));

@@ -113,3 +113,22 @@ void gsbWriteFileReplacingStreamed(const QString &target, const std::function<vo
         throwErrno(errno, normal);
     scratch.placed();
 }
+
+void gsbWriteScratchFile(const QString &path, const QByteArray &bytes)
+{
+    const QString normal = gfnsNormalPath(path);
+    const QByteArray name = QFile::encodeName(normal);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        throwErrno(errno, normal);
+    ScratchFile scratch(name);
+    try {
+        writeAll(fd, bytes, normal);
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+    if (::close(fd) != 0)
+        throwErrno(errno, normal);
+    scratch.placed();
+}

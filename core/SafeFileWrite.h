@@ -23,3 +23,8 @@ using ScratchSink = std::function<void(QByteArrayView block)>;
 // error of its source) removes the scratch file and passes through unchanged.
 void gsbWriteFileReplacingStreamed(const QString &target, const std::function<void(const ScratchSink &)> &produce,
                                    const std::function<void(const QString &scratchPath)> &finish = {});
+
+// For a scratch file that is read back at once and then removed: written in place, with no
+// sync, since nothing relies on it surviving a power cut. Fails as gsbWriteFileReplacing
+// does, removing what it wrote.
+void gsbWriteScratchFile(const QString &path, const QByteArray &bytes);

@@ -1,43 +1,46 @@
 #include "devicedata/ScheduleRows.h"
 
-#include "platform/Database.h"
-
 namespace {
 
-int intField(const Statement &row, const char *field) { return row.intValue(QLatin1String(field)); }
+enum StepField { Hour, Minute, Second, JoinSeq, Chime, Message, MesRepeat, TimeStamp };
+// The start and end times lead the interval and BGM fields alike.
+enum PeriodField { StartHour, StartMinute, StartSecond, EndHour, EndMinute, EndSecond, PeriodRest };
+enum IntervalField { Interval = PeriodRest, Broadcast1 };
+enum BgmField { BgmMessage = PeriodRest };
 
-ClockTime timeFields(const Statement &row, const char *hour, const char *minute, const char *second)
+template <std::size_t N>
+ClockTime timeFields(FieldColumns<N> &fields, const Statement &row, std::size_t hour)
 {
-    return {intField(row, hour), intField(row, minute), intField(row, second)};
+    return {fields.intValue(row, hour), fields.intValue(row, hour + 1), fields.intValue(row, hour + 2)};
 }
 
 } // namespace
 
-StepRecord gfnStepRecordOfRow(const Statement &row)
+StepRecord StepRowReader::operator()(const Statement &row)
 {
     StepRecord step;
-    step.time = timeFields(row, "fldHour", "fldMinute", "fldSecond");
-    step.joinSeq = intField(row, "fldJoinSeq");
-    step.chime = intField(row, "fldChime");
-    step.message = intField(row, "fldMessage");
-    step.repeat = intField(row, "fldMesRepeat");
-    step.timeSignal = isTimeSignalStamp(intField(row, "fldTimeStamp"));
+    step.time = timeFields(m_fields, row, Hour);
+    step.joinSeq = m_fields.intValue(row, JoinSeq);
+    step.chime = m_fields.intValue(row, Chime);
+    step.message = m_fields.intValue(row, Message);
+    step.repeat = m_fields.intValue(row, MesRepeat);
+    step.timeSignal = isTimeSignalStamp(m_fields.intValue(row, TimeStamp));
     return step;
 }
 
-IntervalRecord gfnIntervalRecordOfRow(const Statement &row)
+IntervalRecord IntervalRowReader::operator()(const Statement &row)
 {
     IntervalRecord interval;
-    interval.start = timeFields(row, "fldStartHour", "fldStartMinute", "fldStartSecond");
-    interval.end = timeFields(row, "fldEndHour", "fldEndMinute", "fldEndSecond");
-    interval.interval = intField(row, "fldInterval");
+    interval.start = timeFields(m_fields, row, StartHour);
+    interval.end = timeFields(m_fields, row, EndHour);
+    interval.interval = m_fields.intValue(row, Interval);
     for (int i = 0; i < 6; ++i)
-        interval.messages[i] = row.value(QStringLiteral("fldBroadcast%1").arg(i + 1)).toInt();
+        interval.messages[i] = m_fields.value(row, Broadcast1 + i).toInt();
     return interval;
 }
 
-BgmRecord gfnBgmRecordOfRow(const Statement &row)
+BgmRecord BgmRowReader::operator()(const Statement &row)
 {
-    return {timeFields(row, "fldStartHour", "fldStartMinute", "fldStartSecond"),
-            timeFields(row, "fldEndHour", "fldEndMinute", "fldEndSecond"), intField(row, "fldMessage")};
+    return {timeFields(m_fields, row, StartHour), timeFields(m_fields, row, EndHour),
+            m_fields.intValue(row, BgmMessage)};
 }

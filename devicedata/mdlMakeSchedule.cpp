@@ -37,6 +37,20 @@ std::vector<ScheduleSource::Use> useRows(Database &project, const QString &table
 
 bool inPatternRange(int pattern) { return pattern >= kFirstPattern && pattern <= kLastPattern; }
 
+// Every row of a table of pattern content, as records on its pattern's list; rows of a
+// pattern outside 1-99 are left out.
+template <typename Reader, typename Record>
+void readContent(Database &project, const char *table, Reader read, std::vector<Record> PatternContent::*list,
+                 ScheduleSource &source)
+{
+    FieldColumns<1> patternNo("fldPatternNo");
+    for (Statement row(project, QStringLiteral("SELECT * FROM ") + QLatin1String(table)); row.next();) {
+        const int pattern = patternNo.intValue(row, 0);
+        if (inPatternRange(pattern))
+            (source.content[pattern].*list).push_back(read(row));
+    }
+}
+
 QString programFile(const char *name)
 {
     return gState().gsAppPath + u'/' + QLatin1String(name);
@@ -84,21 +98,9 @@ ScheduleSource gfnReadScheduleSource(Database &project)
     for (Statement row(project, QStringLiteral("SELECT fldCh, fldCommentQVR FROM tblMessage")); row.next();)
         source.messages.push_back({intField(row, "fldCh"), textField(row, "fldCommentQVR")});
 
-    for (Statement row(project, QStringLiteral("SELECT * FROM tblBroadcast")); row.next();) {
-        const int pattern = intField(row, "fldPatternNo");
-        if (inPatternRange(pattern))
-            source.content[pattern].steps.push_back(gfnStepRecordOfRow(row));
-    }
-    for (Statement row(project, QStringLiteral("SELECT * FROM tblBgm")); row.next();) {
-        const int pattern = intField(row, "fldPatternNo");
-        if (inPatternRange(pattern))
-            source.content[pattern].bgm.push_back(gfnBgmRecordOfRow(row));
-    }
-    for (Statement row(project, QStringLiteral("SELECT * FROM tblInterval")); row.next();) {
-        const int pattern = intField(row, "fldPatternNo");
-        if (inPatternRange(pattern))
-            source.content[pattern].intervals.push_back(gfnIntervalRecordOfRow(row));
-    }
+    readContent(project, "tblBroadcast", StepRowReader(), &PatternContent::steps, source);
+    readContent(project, "tblBgm", BgmRowReader(), &PatternContent::bgm, source);
+    readContent(project, "tblInterval", IntervalRowReader(), &PatternContent::intervals, source);
     source.calendar = gfnReadCalendarSources(project);
     return source;
 }
@@ -130,7 +132,8 @@ void gsbMakeScheduleImage(const QString &scheduleName)
                                       [](int position) { return frmDlgProgress::mfnfWorking(position, QString()); });
         gsbStoreStartYear(project);
     }
-    gsbWriteFileReplacing(programFile("Temp.dat"), image);
+    // The image only passes through "Temp.dat" on its way into the schedule file.
+    gsbWriteScratchFile(programFile("Temp.dat"), image);
 }
 
 void gsbAppendProjectDatabase(const QString &sourcePath, const QString &schedulePath)

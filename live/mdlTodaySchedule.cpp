@@ -111,20 +111,22 @@ QByteArray gfnBuildTodayFrame(Database &schedule, const QDate &day, const TodayD
     out.day = gfnTodayDayBytes(day);
     out.patternNo = state.ShowPatternNo;
     out.flags = stepEdited || state.mfDayChanged ? TodayBlock::SentChanged : 0;
+    StepRowReader readStep;
     for (Statement row(schedule, QStringLiteral("SELECT * FROM tblBroadcast WHERE fldPatternNo = ? ORDER BY fldHour, "
                                                 "fldMinute, fldSecond, fldJoinSeq"),
                        {state.EditPatternNo});
          row.next();)
-        out.steps.push_back({gfnStepRecordOfRow(row), false});
+        out.steps.push_back({readStep(row), false});
     for (Statement row(schedule, QStringLiteral("SELECT * FROM tblInterval WHERE fldPatternNo = ? ORDER BY rowid LIMIT 1"),
                        {state.EditPatternNo});
          row.next();)
-        out.interval = gfnIntervalRecordOfRow(row);
+        out.interval = IntervalRowReader()(row);
+    BgmRowReader readBgm;
     for (Statement row(schedule, QStringLiteral("SELECT * FROM tblBgm WHERE fldPatternNo = ? ORDER BY fldStartHour, "
                                                 "fldStartMinute, fldStartSecond"),
                        {state.EditPatternNo});
          row.next();)
-        out.bgm.push_back(gfnBgmRecordOfRow(row));
+        out.bgm.push_back(readBgm(row));
 
     QByteArray frame(TodayBlock::FrameSize, '\0');
     frame.replace(TodayBlock::FrameOffset, TodayBlock::Size, gfnEncodeTodaySchedule(out));

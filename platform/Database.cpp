@@ -86,13 +86,19 @@ DbError::DbError(int number, const QString &description)
 {
 }
 
-Statement::Statement(Database &db, const QString &sql, const QVariantList &params) : m_db(db)
+Statement::Statement(Database &db, const QString &sql, const QVariantList &params) : m_db(db), m_sql(sql)
 {
     if (!db.isOpen())
         throw DbError(DbErrorNo::Other, QStringLiteral("database is not open"));
-    const QByteArray text = sql.toUtf8();
-    if (sqlite3_prepare_v2(db.handle(), text.constData(), int(text.size()), &m_stmt, nullptr) != SQLITE_OK)
-        db.throwLastError(sql);
+    m_stmt = db.takePrepared(sql);
+    if (!m_stmt) {
+        const QByteArray text = sql.toUtf8();
+        if (sqlite3_prepare_v2(db.handle(), text.constData(), int(text.size()), &m_stmt, nullptr) != SQLITE_OK)
+            db.throwLastError(sql);
+        // Statements prepared before a change of the schema would only fail on their first step.
+        if (!sqlite3_stmt_readonly(m_stmt))
+            db.dropPrepared();
+    }
     if (sqlite3_bind_parameter_count(m_stmt) != params.size()) {
         sqlite3_finalize(m_stmt);
         m_stmt = nullptr;
@@ -101,7 +107,11 @@ Statement::Statement(Database &db, const QString &sql, const QVariantList &param
     bindAll(m_stmt, params);
 }
 
-Statement::~Statement() { sqlite3_finalize(m_stmt); }
+Statement::~Statement()
+{
+    if (m_stmt)
+        m_db.keepPrepared(m_sql, m_stmt);
+}
 
 bool Statement::next()
 {
@@ -146,11 +156,14 @@ int Statement::columnIndex(QAnyStringView column) const
 
 QVariant Statement::value(QAnyStringView column) const { return value(columnIndex(column)); }
 
-int Statement::intValue(QAnyStringView column) const
+int Statement::intValue(QAnyStringView column) const { return intValue(columnIndex(column)); }
+
+int Statement::intValue(int index) const
 {
-    const int index = columnIndex(column);
-    if (sqlite3_column_type(m_stmt, index) == SQLITE_INTEGER) {
-        const sqlite3_int64 number = sqlite3_column_int64(m_stmt, index);
+    // One fetch of the field serves both the type and the number.
+    sqlite3_value *field = sqlite3_column_value(m_stmt, index);
+    if (sqlite3_value_type(field) == SQLITE_INTEGER) {
+        const sqlite3_int64 number = sqlite3_value_int64(field);
         if (number >= INT_MIN && number <= INT_MAX)
             return int(number);
     }
@@ -168,9 +181,11 @@ Database::Database(const QString &path, Mode mode) { open(path, mode); }
 
 Database::~Database() { close(); }
 
-Database::Database(Database &&other) noexcept : m_handle(other.m_handle), m_path(other.m_path)
+Database::Database(Database &&other) noexcept
+    : m_handle(other.m_handle), m_path(other.m_path), m_prepared(std::move(other.m_prepared))
 {
     other.m_handle = nullptr;
+    other.m_prepared.clear();
 }
 
 Database &Database::operator=(Database &&other) noexcept
@@ -179,7 +194,9 @@ Database &Database::operator=(Database &&other) noexcept
         close();
         m_handle = other.m_handle;
         m_path = other.m_path;
+        m_prepared = std::move(other.m_prepared);
         other.m_handle = nullptr;
+        other.m_prepared.clear();
     }
     return *this;
 }
@@ -214,6 +231,7 @@ void Database::open(const QString &path, Mode mode)
 
 void Database::close()
 {
+    dropPrepared();
     if (m_handle) {
         sqlite3_close_v2(m_handle);
         m_handle = nullptr;
@@ -240,6 +258,7 @@ void Database::executeScript(const QString &sql)
 {
     if (!m_handle)
         throw DbError(DbErrorNo::Other, QStringLiteral("database is not open"));
+    dropPrepared();
     char *error = nullptr;
     if (sqlite3_exec(m_handle, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
         const QString message = QString::fromUtf8(error);
@@ -283,10 +302,52 @@ void Database::attach(const QString &path, const QString &alias)
 {
     if (!QFileInfo::exists(path))
         throw DbError(DbErrorNo::FileNotFound, QStringLiteral("file not found: %1").arg(path));
+    dropPrepared();
     execute(QStringLiteral("ATTACH DATABASE ? AS \"%1\"").arg(alias), {path});
 }
 
-void Database::detach(const QString &alias) { execute(QStringLiteral("DETACH DATABASE \"%1\"").arg(alias)); }
+void Database::detach(const QString &alias)
+{
+    dropPrepared();
+    execute(QStringLiteral("DETACH DATABASE \"%1\"").arg(alias));
+}
+
+sqlite3_stmt *Database::takePrepared(const QString &sql)
+{
+    for (auto it = m_prepared.rbegin(); it != m_prepared.rend(); ++it) {
+        if (it->sql == sql) {
+            sqlite3_stmt *statement = it->statement;
+            m_prepared.erase(std::next(it).base());
+            return statement;
+        }
+    }
+    return nullptr;
+}
+
+void Database::keepPrepared(const QString &sql, sqlite3_stmt *statement)
+{
+    // A few texts are read again and again (a screen's rows, say); more are not worth keeping.
+    constexpr std::size_t kKept = 16;
+    const bool keep = sqlite3_db_handle(statement) == m_handle && sqlite3_stmt_readonly(statement)
+        && sqlite3_reset(statement) == SQLITE_OK;
+    if (!keep) {
+        sqlite3_finalize(statement);
+        return;
+    }
+    sqlite3_clear_bindings(statement);
+    if (m_prepared.size() == kKept) {
+        sqlite3_finalize(m_prepared.front().statement);
+        m_prepared.erase(m_prepared.begin());
+    }
+    m_prepared.push_back({sql, statement});
+}
+
+void Database::dropPrepared()
+{
+    for (const PreparedStatement &kept : m_prepared)
+        sqlite3_finalize(kept.statement);
+    m_prepared.clear();
+}
 
 void Database::compactInto(const QString &target) { execute(QStringLiteral("VACUUM INTO ?"), {target}); }
 
@@ -307,4 +368,15 @@ void Transaction::commit()
 {
     m_db.commit();
     m_done = true;
+}
+
+ReadSnapshot::ReadSnapshot(Database &db) : m_db(db) { m_db.execute(QStringLiteral("SAVEPOINT read_snapshot")); }
+
+ReadSnapshot::~ReadSnapshot()
+{
+    try {
+        m_db.execute(QStringLiteral("RELEASE read_snapshot"));
+    } catch (const DbError &) {
+        // Nothing was written under it; the lock goes with the connection.
+    }
 }

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QVariantList>
 #include <stdexcept>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -39,7 +40,8 @@ private:
 
 class Database;
 
-// A prepared statement with positional parameters bound from a list.
+// A prepared statement with positional parameters bound from a list. A finished read-only
+// statement stays prepared on its connection for the next statement of the same text.
 class Statement {
 public:
     Statement(Database &db, const QString &sql, const QVariantList &params = {});
@@ -52,14 +54,17 @@ public:
     // By name, case-insensitively; the names are mapped on the first such call.
     QVariant value(QAnyStringView column) const;
     // value(column).toInt(), without the detour through QVariant for a stored integer.
+    int intValue(int column) const;
     int intValue(QAnyStringView column) const;
     int columnCount() const;
     QString columnName(int column) const;
-
-private:
+    // The column's number by name, case-insensitively; throws 3265 when there is none.
     int columnIndex(QAnyStringView column) const;
 
+private:
+
     Database &m_db;
+    QString m_sql;
     sqlite3_stmt *m_stmt = nullptr;
     mutable ColumnMap m_columns;
     mutable bool m_columnsMapped = false;
@@ -109,8 +114,21 @@ public:
     [[noreturn]] void throwLastError(const QString &context) const;
 
 private:
+    friend class Statement;
+    struct PreparedStatement {
+        QString sql;
+        sqlite3_stmt *statement;
+    };
+    // A kept statement of this text, taken off the list; null when there is none.
+    sqlite3_stmt *takePrepared(const QString &sql);
+    // Keeps a finished read-only statement for later use; finalizes any other.
+    void keepPrepared(const QString &sql, sqlite3_stmt *statement);
+    // Finalizes every kept statement: before the schema may change, and on closing.
+    void dropPrepared();
+
     sqlite3 *m_handle = nullptr;
     QString m_path;
+    std::vector<PreparedStatement> m_prepared;   // the most recently kept last
 };
 
 // Rolls back unless committed: every multi-row write runs inside one of these.
@@ -123,4 +141,17 @@ public:
 private:
     Database &m_db;
     bool m_done = false;
+};
+
+// Reads several statements from one state of the file, taking its lock once instead of once
+// a statement. Nests inside a transaction.
+class ReadSnapshot {
+public:
+    explicit ReadSnapshot(Database &db);
+    ~ReadSnapshot();
+    ReadSnapshot(const ReadSnapshot &) = delete;
+    ReadSnapshot &operator=(const ReadSnapshot &) = delete;
+
+private:
+    Database &m_db;
 };

@@ -1,7 +1,7 @@
 #include "schedule/mdlMonthCalendar.h"
 
 #include "core/ProgramState.h"
-#include "platform/Database.h"
+#include "platform/FieldColumns.h"
 
 #include <algorithm>
 
@@ -259,28 +259,47 @@ void MonthComposer::applySpecialDays(const std::vector<SpecialDayRow> &rows)
     }
 }
 
-int intField(const Statement &row, const char *field) { return row.intValue(QLatin1String(field)); }
-QString textField(const Statement &row, const char *field) { return row.value(QLatin1String(field)).toString(); }
+
+// Every row of a query, each made into a calendar row by `read` through the fields' columns.
+template <typename Row, std::size_t N, typename Read>
+void readRows(Database &project, const char *sql, FieldColumns<N> fields, std::vector<Row> &rows, Read read)
+{
+    for (Statement row(project, QLatin1String(sql)); row.next();)
+        rows.push_back(read(fields, row));
+}
 
 } // namespace
 
 CalendarSources gfnReadCalendarSources(Database &project)
 {
     CalendarSources sources;
-    for (Statement row(project, QStringLiteral("SELECT * FROM tblBase")); row.next();)
-        sources.base.push_back({intField(row, "fldMonth"), intField(row, "fldWeekNo"), intField(row, "fldWeek"),
-                                intField(row, "fldPattern"), textField(row, "fldComment")});
-    for (Statement row(project, QStringLiteral("SELECT * FROM tblSyukujitu ORDER BY fldMonth ASC, fldDay ASC"));
-         row.next();)
-        sources.nationalHolidays.push_back({intField(row, "fldMonth"), intField(row, "fldDay"),
-                                            textField(row, "fldName"), intField(row, "fldSyukujitu"),
-                                            intField(row, "fldMonday"), intField(row, "fldSunday")});
-    for (Statement row(project, QStringLiteral("SELECT * FROM tblHoliday")); row.next();)
-        sources.yearlyHolidays.push_back({intField(row, "fldMonth"), intField(row, "fldDay"),
-                                          intField(row, "fldPattern"), textField(row, "fldComment")});
-    for (Statement row(project, QStringLiteral("SELECT * FROM tblYear")); row.next();)
-        sources.specialDays.push_back({intField(row, "fldYear"), intField(row, "fldMonth"), intField(row, "fldDay"),
-                                       intField(row, "fldPattern"), textField(row, "fldComment")});
+    const ReadSnapshot snapshot(project);
+    readRows(project, "SELECT * FROM tblBase", FieldColumns<5>("fldMonth", "fldWeekNo", "fldWeek", "fldPattern", "fldComment"),
+             sources.base, [](auto &fields, const Statement &row) {
+                 enum { Month, WeekNo, Week, Pattern, Comment };
+                 return BaseRow{fields.intValue(row, Month), fields.intValue(row, WeekNo), fields.intValue(row, Week),
+                                fields.intValue(row, Pattern), fields.text(row, Comment)};
+             });
+    readRows(project, "SELECT * FROM tblSyukujitu ORDER BY fldMonth ASC, fldDay ASC",
+             FieldColumns<6>("fldMonth", "fldDay", "fldName", "fldSyukujitu", "fldMonday", "fldSunday"),
+             sources.nationalHolidays, [](auto &fields, const Statement &row) {
+                 enum { Month, Day, Name, Syukujitu, Monday, Sunday };
+                 return NationalHolidayRow{fields.intValue(row, Month),     fields.intValue(row, Day),
+                                           fields.text(row, Name),          fields.intValue(row, Syukujitu),
+                                           fields.intValue(row, Monday),    fields.intValue(row, Sunday)};
+             });
+    readRows(project, "SELECT * FROM tblHoliday", FieldColumns<4>("fldMonth", "fldDay", "fldPattern", "fldComment"),
+             sources.yearlyHolidays, [](auto &fields, const Statement &row) {
+                 enum { Month, Day, Pattern, Comment };
+                 return YearlyHolidayRow{fields.intValue(row, Month), fields.intValue(row, Day),
+                                         fields.intValue(row, Pattern), fields.text(row, Comment)};
+             });
+    readRows(project, "SELECT * FROM tblYear", FieldColumns<5>("fldYear", "fldMonth", "fldDay", "fldPattern", "fldComment"),
+             sources.specialDays, [](auto &fields, const Statement &row) {
+                 enum { Year, Month, Day, Pattern, Comment };
+                 return SpecialDayRow{fields.intValue(row, Year), fields.intValue(row, Month), fields.intValue(row, Day),
+                                      fields.intValue(row, Pattern), fields.text(row, Comment)};
+             });
     return sources;
 }
 

@@ -14,6 +14,26 @@ TEST(Cp932, EncodesAndDecodesAgainstHandWrittenBytes)
     EXPECT_EQ(Cp932::decode(expected), text);
 }
 
+TEST(Cp932, SingleByteCodesBothWays)
+{
+    QString text;
+    QByteArray expected;
+    for (char16_t c = 0x20; c < 0x7F; ++c) {
+        text += QChar(c);
+        expected += char(c);
+    }
+    for (char16_t c = 0xFF61; c <= 0xFF9F; ++c) {
+        text += QChar(c);
+        expected += char(c - 0xFF61 + 0xA1);
+    }
+    EXPECT_EQ(Cp932::encode(text), expected);
+    EXPECT_EQ(Cp932::decode(expected), text);
+    // The code page's control codes are not all ASCII's: these three trade places.
+    const QString controls = QString(QChar(0x1A)) + QChar(0x1C) + QChar(0x7F) + QStringLiteral("ｱ");
+    EXPECT_EQ(Cp932::encode(controls), bytes({0x7F, 0x1A, 0x1C, 0xB1}));
+    EXPECT_EQ(Cp932::decode(bytes({0x7F, 0x1A, 0x1C, 0xB1})), controls);
+}
+
 TEST(Cp932, CharacterOutsideTheCodePageBecomesOneQuestionMark)
 {
     // The converter's own substitute (FCh FCh) would read back as a double-byte character.

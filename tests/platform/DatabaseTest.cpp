@@ -1,4 +1,5 @@
 #include "platform/Database.h"
+#include "platform/FieldColumns.h"
 #include "platform/Recordset.h"
 #include "tests/support/ProgramFolderTest.h"
 
@@ -125,6 +126,61 @@ TEST_F(DatabaseTest, FieldsAreFoundByNameInAnyCaseAndAnyKindOfText)
     EXPECT_EQ(errorOf([&] { rs.value(QLatin1String("fldNamex")); }), DbErrorNo::FieldNotFound);
     rs.edit();
     EXPECT_EQ(errorOf([&] { rs.setValue(u"fldNone", 1); }), DbErrorNo::FieldNotFound);
+}
+
+// Field columns found on the first row serve every later row; a missing field fails when read.
+TEST_F(DatabaseTest, FieldColumnsReadEveryRowByTheNamesFoundOnce)
+{
+    enum { No, Name, Nope };
+    FieldColumns<3> fields("FLDNO", "fldName", "fldNope");
+    QStringList read;
+    for (Statement row(db, QStringLiteral("SELECT * FROM tblStep ORDER BY fldNo DESC")); row.next();) {
+        read << QString::number(fields.intValue(row, No)) + fields.text(row, Name);
+        EXPECT_EQ(errorOf([&] { fields.value(row, Nope); }), DbErrorNo::FieldNotFound);
+    }
+    EXPECT_EQ(read, QStringList({QStringLiteral("3c"), QStringLiteral("2b"), QStringLiteral("1a")}));
+}
+
+// A statement's text prepared once serves later statements of that text: each binds afresh,
+// starts from the first row, and sees the schema as it is then.
+TEST_F(DatabaseTest, StatementsOfOneTextAreIndependentAndFollowTheSchema)
+{
+    const QString byPattern = QStringLiteral("SELECT fldNo FROM tblStep WHERE fldPattern = ? ORDER BY fldNo");
+    const auto rows = [&](int pattern) {
+        QList<int> numbers;
+        for (Statement row(db, byPattern, {pattern}); row.next();)
+            numbers << row.intValue(0);
+        return numbers;
+    };
+    EXPECT_EQ(rows(1), QList<int>({1, 2}));
+    EXPECT_EQ(rows(2), QList<int>({3}));
+    {
+        Statement outer(db, byPattern, {1});
+        ASSERT_TRUE(outer.next());
+        EXPECT_EQ(rows(1), QList<int>({1, 2}));   // the same text, at the same time
+        ASSERT_TRUE(outer.next());
+        EXPECT_EQ(outer.intValue(0), 2);
+    }
+    EXPECT_EQ(rows(1), QList<int>({1, 2}));   // after one left half read
+
+    const QString all = QStringLiteral("SELECT * FROM tblStep");
+    EXPECT_EQ(errorOf([&] { Statement(db, all).intValue("fldExtra"); }), DbErrorNo::FieldNotFound);
+    db.execute(QStringLiteral("ALTER TABLE tblStep ADD COLUMN fldExtra INTEGER DEFAULT 5"));
+    {
+        Statement row(db, all);
+        ASSERT_TRUE(row.next());
+        EXPECT_EQ(row.intValue("fldExtra"), 5);
+    }
+    db.execute(QStringLiteral("DROP TABLE tblStep"));
+    EXPECT_EQ(errorOf([&] { Statement row(db, all); }), DbErrorNo::TableNotFound);
+
+    const QString other = programFile(QStringLiteral("other.dat"));
+    Database(other, Database::Mode::Create).execute(QStringLiteral("CREATE TABLE tblX (a INTEGER)"));
+    const QString attached = QStringLiteral("SELECT count(*) FROM src.tblX");
+    db.attach(other, QStringLiteral("src"));
+    EXPECT_EQ(db.scalar(attached).toInt(), 0);
+    db.detach(QStringLiteral("src"));
+    EXPECT_EQ(errorOf([&] { Statement row(db, attached); }), DbErrorNo::TableNotFound);
 }
 
 TEST_F(DatabaseTest, AttachAndCompact)

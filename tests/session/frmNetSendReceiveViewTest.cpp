@@ -64,6 +64,18 @@ TEST_F(NetSendReceiveViewTest, ThePcSideShowsTheFoldersScheduleAndSounds)
     EXPECT_EQ(cell(form->sstMessage[0], SoundListCol::Duration, 1), QStringLiteral("45"));   // 45.35 − 0.5
 }
 
+TEST_F(NetSendReceiveViewTest, WithoutAFolderOptionTheLastRemovableDriveIsTakenAsItIs)
+{
+    const QString d = programFile(QStringLiteral("media/D")), f = programFile(QStringLiteral("media/F"));
+    QDir().mkpath(d);
+    QDir().mkpath(f);
+    DriveTable::useFakeDrives({{programFile(QString()), DriveKind::Fixed}, {d, DriveKind::Removable}, {f, DriveKind::Removable}});
+    gfnfSetOption(QStringLiteral("装置用データ作成先"), QString());
+    open();
+    EXPECT_EQ(form->txtLocalFolder->text(), QDir(f).filePath(QStringLiteral("QVR-X740")));
+    EXPECT_FALSE(QFileInfo::exists(form->txtLocalFolder->text()));   // neither tested nor made
+}
+
 TEST_F(NetSendReceiveViewTest, AForeignScheduleFileOrAMissingOneIsTold)
 {
     QByteArray foreign = handScheduleFile();
