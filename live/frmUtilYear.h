@@ -6,20 +6,12 @@
 // the unit-data view menu.
 
 #include "core/SingleInstance.h"
+#include "live/YearCalendarForm.h"
 #include "platform/Database.h"
-#include "schedule/YearScreen.h"
 
-#include <QWidget>
-#include <array>
-
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QPushButton;
-class SpreadGrid;
 class frmUtilMenu;
 
-class frmUtilYear : public QWidget, public SingleInstance<frmUtilYear> {
+class frmUtilYear : public YearCalendarForm, public SingleInstance<frmUtilYear> {
     Q_OBJECT
 public:
     frmUtilYear();
@@ -31,29 +23,7 @@ public:
 
     YearScreen &screen() { return *mScreen; }
 
-    QComboBox *cboYear;
-    QComboBox *cboMonth;
-    QPushButton *cmdBeforeMonth;
-    QPushButton *cmdNextMonth;
-    QPushButton *cmdToday;
-    QPushButton *cmdAllDelete;
-    std::array<QLabel *, 2> lblToolBar{};
-    QGroupBox *fraColorSample;
-    std::array<QLabel *, 3> lblColorSample{};
-    std::array<QGroupBox *, kYearGrids> fraMonth{};
-    std::array<SpreadGrid *, kYearGrids> sstMonth{};
-    std::array<QLabel *, kYearGrids> lblZoom{};
-    QGroupBox *fraPrgTunen;
-    std::array<QPushButton *, 3> cmdShowPrgTunen{};
-    QWidget *picLoadMessage;
-    QLabel *lblLoadMessage;
-    QPushButton *cmdPrint;
-    QPushButton *cmdBack;
-    QPushButton *cmdHelp;
-
 private:
-    void buildToolBar();
-    void buildMonths();
     bool Form_Load(frmUtilMenu &menu);
 
     Database gdbSchedule;

@@ -54,7 +54,10 @@ void YearScreen::connectEvents(bool painting)
     connectGuarded(c.cmdToday, &QPushButton::clicked, this, [this] { gsbShowYearMonths(ymToday, *this); });
     connectGuarded(c.cmdNextMonth, &QPushButton::clicked, this, [this] { gsbShowYearMonths(ymNextMonths, *this); });
     connectGuarded(c.cmdBeforeMonth, &QPushButton::clicked, this, [this] { gsbShowYearMonths(ymBeforeMonths, *this); });
-    connectGuarded(c.cmdBack, &QPushButton::clicked, this, [this] { gsbUnloadYearForm(*this); });
+    connectGuarded(c.cmdBack, &QPushButton::clicked, this, [this] {
+        if (!mayClose || mayClose())
+            gsbUnloadYearForm(*this);
+    });
 
     for (int i = 0; i < kYearGrids; ++i) {
         SpreadGrid *grid = c.sstMonth[i];
@@ -103,6 +106,7 @@ bool YearScreen::eventFilter(QObject *watched, QEvent *event)
         if (watched == c.lblZoom[i] && event->type() == QEvent::MouseButtonRelease &&
             static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
             gsbRunGuarded([&] { gsbZoomYearMonth(*this, i); });
+            emit zoomToggled();
             return true;
         }
     }

@@ -125,6 +125,8 @@ public:
     QByteArray UnitShiftText;           // the unit's shift and pause table; empty offline
     YearBaseEditors *baseEditors = nullptr;
     std::function<QDate()> clock = &QDate::currentDate;   // the PC's date
+    // Asked before cmdBack closes the screen; false keeps it. Unset: it always closes.
+    std::function<bool()> mayClose;
 
     // Kept by the controller: the warning flags read at start-up, and each shown day's tool
     // tip by grid and day (1-31).
@@ -144,6 +146,8 @@ public:
 signals:
     // The six months were laid out afresh (once per navigation).
     void monthsDrawn();
+    // A month was zoomed, or zoomed back (mfZoomUp tells which).
+    void zoomToggled();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <utility>
 
 using namespace LanCommand;
 
@@ -94,13 +95,8 @@ bool SoundTransfer::fnfSendSoundChunk()
 
 void SoundTransfer::sbSendAbort(quint8 command)
 {
-    QByteArray frame(LanFrameLayout::ChunkHeaderSize, '\0');
-    frame[21] = char(quint16(miSeqNo) % 256);
-    frame[22] = char(quint16(miSeqNo) / 256);
-    frame[23] = char(LanChunkFlag::cfAbort);
-    miSeqNo = 0;
+    gsbSendChunkAbort(command, std::exchange(miSeqNo, std::int16_t(0)));
     miSoundIndex = qint16(mbSoundList.size() - 1);
-    sendThroughHub(command, frame);
     if (frmDlgProgress *dialog = frmDlgProgress::loaded())
         dialog->cmdCancel->setEnabled(false);
 }

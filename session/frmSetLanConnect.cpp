@@ -10,6 +10,8 @@
 #include "core/mdlMsg.h"
 #include "link/IPAddressTextBox.h"
 #include "link/LanFrame.h"
+#include "link/PortBox.h"
+#include "link/PortText.h"
 #include "link/QVRTcpipSocket.h"
 #include "session/NetStatusStrip.h"
 #include "session/frmNetLog.h"
@@ -32,11 +34,10 @@ frmSetLanConnect::frmSetLanConnect()
     buildControls();
     connectGuarded(chkLanUse, &QCheckBox::clicked, this, &frmSetLanConnect::chkLanUse_Click);
     connectGuarded(chkPortChange, &QCheckBox::clicked, this, &frmSetLanConnect::chkPortChange_Click);
-    connectGuarded(txtPort, &QLineEdit::textChanged, this, &frmSetLanConnect::txtPort_Change);
     connectGuarded(cmdEntry, &QPushButton::clicked, this, &frmSetLanConnect::cmdEntry_Click);
     connectGuarded(cmdBack, &QPushButton::clicked, this, &frmSetLanConnect::cmdBack_Click);
     connectGuarded(cmdConnect, &QPushButton::clicked, this, &frmSetLanConnect::cmdConnect_Click);
-    txtPort->installEventFilter(this);
+    mPortBox = PortBox::bind(txtPort, [] { return gState().glUnitPort; });
 }
 
 void frmSetLanConnect::buildControls()
@@ -106,26 +107,6 @@ void frmSetLanConnect::chkPortChange_Click()
     txtPort->setEnabled(chkPortChange->isChecked());
 }
 
-bool frmSetLanConnect::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == txtPort) {
-        if (event->type() == QEvent::FocusIn) {
-            mlPortOnFocus = gfnlPortNumber(txtPort->text()).value_or(gState().glUnitPort);
-            QTimer::singleShot(0, txtPort, &QLineEdit::selectAll);
-        } else if (event->type() == QEvent::FocusOut) {
-            txtPort->setText(gfnsPortTextOnLeave(txtPort->text(), mlPortOnFocus));
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-void frmSetLanConnect::txtPort_Change()
-{
-    const QString corrected = gfnsClampPortText(txtPort->text());
-    if (corrected != txtPort->text())
-        txtPort->setText(corrected);
-}
-
 void frmSetLanConnect::sbSettingsFromScreen()
 {
     ProgramState &state = gState();
@@ -133,8 +114,7 @@ void frmSetLanConnect::sbSettingsFromScreen()
     for (int n = 1; n <= 4; ++n)
         state.gbUnitIp[n - 1] = std::uint8_t(ucIpAddress->IpAddress(n).toInt());
     // A text that is no number (Enter pressed in the box) keeps the number the box last held.
-    if (txtPort->hasFocus())
-        txtPort->setText(gfnsPortTextOnLeave(txtPort->text(), mlPortOnFocus));
+    mPortBox->settle();
     state.glUnitPort = gfnlPortNumber(txtPort->text()).value_or(mlUnitPort);
 }
 

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 
+class PortBox;
 class IPAddressTextBox;
 class QCheckBox;
 class QGroupBox;
@@ -47,12 +48,10 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private slots:
     void chkLanUse_Click();
     void chkPortChange_Click();
-    void txtPort_Change();
     void cmdEntry_Click();
     void cmdBack_Click();
     void cmdConnect_Click();
@@ -67,5 +66,5 @@ private:
     bool mfNetworkUse = false;
     std::array<std::uint8_t, 4> mbUnitIp{};
     std::int32_t mlUnitPort = 0;
-    std::int32_t mlPortOnFocus = 0;
+    PortBox *mPortBox = nullptr;
 };

@@ -199,6 +199,16 @@ bool gfnfSendFileChunk(const QString &path, std::int16_t &chunkNo, quint8 comman
     return gfnfSendFileChunkOf(path, chunkNo, command, 133);
 }
 
+void gsbSendChunkAbort(quint8 command, std::int16_t chunkNo)
+{
+    QByteArray frame(LanFrameLayout::ChunkHeaderSize, '\0');
+    frame[21] = char(quint16(chunkNo) % 256);
+    frame[22] = char(quint16(chunkNo) / 256);
+    frame[23] = char(LanChunkFlag::cfAbort);
+    if (frmNetLog *hub = frmNetLog::loaded())
+        hub->msbSendData(command, frame);
+}
+
 bool gfnfSendFileChunkOf(const QString &path, std::int16_t &chunkNo, quint8 command, int missingMessage)
 {
     if (chunkNo == 0)

@@ -51,6 +51,9 @@ constexpr int kChunkPayload = 102400;
 // 0 after the last chunk). False when nothing was sent: chunk 0, a missing file (message 133),
 // nothing left, or a failure (reported).
 bool gfnfSendFileChunk(const QString &path, std::int16_t &chunkNo, quint8 command);
+// Ends an upload the unit is taking under `command` before chunk `chunkNo` (a chunk header
+// with the abort flag and no payload); the unit answers it like a chunk.
+void gsbSendChunkAbort(quint8 command, std::int16_t chunkNo);
 // The same for any file, with the message that tells a missing one (133 for a schedule, 122
 // for a sound file).
 bool gfnfSendFileChunkOf(const QString &path, std::int16_t &chunkNo, quint8 command, int missingMessage);

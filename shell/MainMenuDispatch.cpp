@@ -10,6 +10,7 @@
 #include "live/frmNetDayStep.h"
 #include "live/frmNetManualBroadcast.h"
 #include "live/frmNetMoveUpDown.h"
+#include "live/frmNetYear.h"
 #include "live/frmUtilMenu.h"
 #include "session/FileMakeUnitLink.h"
 #include "session/frmNetReceive.h"
@@ -32,6 +33,7 @@ void openManualBroadcast() { frmNetManualBroadcast::openFromMenu(); }
 void openTodaySchedule() { frmNetDayStep::openFromMenu(ShowModeCode::smToday); }
 void openScheduleCheck() { frmNetDayStep::openFromMenu(ShowModeCode::smCheck); }
 void openMoveUpDown() { frmNetMoveUpDown::openFromMenu(); }
+void openNetYear() { frmNetYear::openFromMenu(); }
 
 // The unit-data view menu takes the main menu's place only once a file was accepted.
 void openUtilMenu()
@@ -106,7 +108,7 @@ const std::vector<MenuScreen> &gMenuScreens()
         {14, QStringLiteral("frmFileMake"), QStringLiteral("QVR-X740にスケジュール、音声ファイルの書き込みを行います。"), openFileWrite},
         {15, QStringLiteral("frmNetReceive"), QStringLiteral("QVR-X740からスケジュール、音源、リモート放送の履歴を読み込みます。"), openNetReceive},
         {16, QStringLiteral("frmNetDayStep"), QStringLiteral("本日スケジュールを確認します。"), openScheduleCheck},
-        {17, QStringLiteral("frmNetYear"), QStringLiteral("年間スケジュールを変更します。"), nullptr},
+        {17, QStringLiteral("frmNetYear"), QStringLiteral("年間スケジュールを変更します。"), openNetYear},
         {MenuService::FirmwareUpdate, QStringLiteral("frmUtilFirmUp"), QString(), openFirmwareUpdate},
         {MenuService::UnitDataView, QStringLiteral("frmUtilMenu"), QString(), openUtilMenu},
         {MenuService::SendReceive, QStringLiteral("frmNetSendReceive"), QString(), openNetSendReceive},

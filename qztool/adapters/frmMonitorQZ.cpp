@@ -98,20 +98,21 @@ frmMonitorQZ::~frmMonitorQZ() = default;
 void frmMonitorQZ::buildControls()
 {
     setFormSize(this, 14460, 10035);
+    // Each tile's texts stand as high as their fonts need.
     for (int n = 1; n <= AdapterCount; ++n) {
         auto *tile = named(new QFrame(this), indexedName("picQZ", n),
                            Twips::toPixels(180 + 2820 * ((n - 1) % 5), 180 + 660 * ((n - 1) / 5), 2820, 660));
         tile->setFrameShape(QFrame::Box);
         tile->setAutoFillBackground(true);
         picQZ[n] = tile;
-        lblNo[n] = named(new QLabel(tile), indexedName("lblNo", n), Twips::toPixels(60, 60, 450, 195));
+        lblNo[n] = named(new QLabel(tile), indexedName("lblNo", n), Twips::toPixels(60, 30, 450, 285));
         lblNo[n]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         lblNo[n]->setFont(gothic(9.75, true));
-        lblState[n] = named(new QLabel(tile), indexedName("lblState", n), Twips::toPixels(840, 60, 1140, 180));
+        lblState[n] = named(new QLabel(tile), indexedName("lblState", n), Twips::toPixels(840, 30, 1140, 285));
         lblState[n]->setFont(gothic(9));
         imgState[n] = named(new QLabel(tile), indexedName("imgState", n), Twips::toPixels(2220, 60, 480, 480));
         imgState[n]->setScaledContents(true);
-        lblComment[n] = named(new QLabel(tile), indexedName("lblComment", n), Twips::toPixels(60, 360, 2130, 180));
+        lblComment[n] = named(new QLabel(tile), indexedName("lblComment", n), Twips::toPixels(60, 330, 2130, 270));
     }
     fraView = named(new QGroupBox(QStringLiteral("表示切替"), this), QStringLiteral("fraView"),
                     Twips::toPixels(180, 6960, 1575, 1095));

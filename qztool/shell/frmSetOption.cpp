@@ -11,6 +11,7 @@
 #include "core/mdlOption.h"
 #include "link/IPAddressTextBox.h"
 #include "link/LanFrame.h"
+#include "link/PortBox.h"
 #include "link/PortText.h"
 #include "platform/SystemBeep.h"
 #include "qztool/shell/QzScreenLinks.h"
@@ -100,10 +101,8 @@ frmSetOption::frmSetOption()
     connectGuarded(chkNetworkPort, &QCheckBox::clicked, this, &frmSetOption::chkNetworkPort_Click);
     connectGuarded(chkUseMonitor, &QCheckBox::clicked, this, &frmSetOption::chkUseMonitor_Click);
     connectGuarded(chkMonitorPort, &QCheckBox::clicked, this, &frmSetOption::chkMonitorPort_Click);
-    for (QLineEdit *box : {txtNetworkPort, txtMonitorPort}) {
-        box->installEventFilter(this);
-        connectGuarded(box, &QLineEdit::textChanged, this, [this, box] { txtPort_Change(box); });
-    }
+    mNetworkPortBox = PortBox::bind(txtNetworkPort);
+    mMonitorPortBox = PortBox::bind(txtMonitorPort);
     connectGuarded(txtRetrySpan, &QLineEdit::textChanged, this, [this] { txtSpan_Change(txtRetrySpan, 1, 60); });
     connectGuarded(txtMonitorSpan, &QLineEdit::textChanged, this, [this] { txtSpan_Change(txtMonitorSpan, 1, 255); });
     connectGuarded(cmdConnect, &QPushButton::clicked, this, &frmSetOption::cmdConnect_Click);
@@ -317,34 +316,6 @@ void frmSetOption::chkNetworkPort_Click() { applyDependencies(); }
 void frmSetOption::chkUseMonitor_Click() { applyDependencies(); }
 void frmSetOption::chkMonitorPort_Click() { applyDependencies(); }
 
-bool frmSetOption::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == txtNetworkPort || watched == txtMonitorPort) {
-        auto *box = static_cast<QLineEdit *>(watched);
-        qint32 &onFocus = box == txtNetworkPort ? mlNetworkPortOnFocus : mlMonitorPortOnFocus;
-        if (event->type() == QEvent::FocusIn) {
-            onFocus = gfnlPortNumber(box->text()).value_or(onFocus);
-            QTimer::singleShot(0, box, &QLineEdit::selectAll);
-        } else if (event->type() == QEvent::FocusOut) {
-            box->setText(gfnsPortTextOnLeave(box->text(), onFocus));
-        }
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-void frmSetOption::settlePortBox(QLineEdit *box)
-{
-    if (box->hasFocus())
-        box->setText(gfnsPortTextOnLeave(box->text(), box == txtNetworkPort ? mlNetworkPortOnFocus : mlMonitorPortOnFocus));
-}
-
-void frmSetOption::txtPort_Change(QLineEdit *box)
-{
-    const QString corrected = gfnsClampPortText(box->text());
-    if (corrected != box->text())
-        box->setText(corrected);
-}
-
 void frmSetOption::txtSpan_Change(QLineEdit *box, int lowest, int highest)
 {
     const QString before = box->text();
@@ -364,7 +335,7 @@ void frmSetOption::takeUnitFields()
 
 void frmSetOption::cmdConnect_Click()
 {
-    settlePortBox(txtNetworkPort);
+    mNetworkPortBox->settle();
     takeUnitFields();
     if (frmDlgConnecting *dialog = frmDlgConnecting::load())
         dialog->show();
@@ -376,8 +347,8 @@ void frmSetOption::cmdConnect_Click()
 void frmSetOption::cmdEntry_Click()
 {
     // Enter may press "登録" while a port box still holds what is no number.
-    settlePortBox(txtNetworkPort);
-    settlePortBox(txtMonitorPort);
+    mNetworkPortBox->settle();
+    mMonitorPortBox->settle();
     setFirstStartDone();
     QzProgramState &state = gQz();
     const EnteredValues before = EnteredValues::of(state);

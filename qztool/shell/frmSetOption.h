@@ -11,6 +11,7 @@
 
 #include <QDialog>
 
+class PortBox;
 class IPAddressTextBox;
 class QCheckBox;
 class QGroupBox;
@@ -66,7 +67,6 @@ public:
     QPushButton *cmdBack;
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void reject() override {} // closed only by its buttons
 
@@ -75,7 +75,6 @@ private slots:
     void chkNetworkPort_Click();
     void chkUseMonitor_Click();
     void chkMonitorPort_Click();
-    void txtPort_Change(QLineEdit *box);
     void txtSpan_Change(QLineEdit *box, int lowest, int highest);
     void cmdConnect_Click();
     void cmdEntry_Click();
@@ -86,8 +85,6 @@ private:
     void Form_Load();
     void Form_Unload();
     void applyDependencies();
-    // A port box that holds no number takes back the number it held when it got the focus.
-    void settlePortBox(QLineEdit *box);
     void takeUnitFields();
     void enableAfterSession();
 
@@ -96,7 +93,7 @@ private:
     IpBytes mbUnitIp{};
     std::int32_t mlUnitPort = 0;
     bool mfMonitorUse = false;
-    qint32 mlNetworkPortOnFocus = 0;
-    qint32 mlMonitorPortOnFocus = 0;
+    PortBox *mNetworkPortBox = nullptr;
+    PortBox *mMonitorPortBox = nullptr;
     bool mfTestFailed = false; // the running connection test met an error
 };

@@ -10,6 +10,7 @@ FakeUnit::FakeUnit(QObject *parent) : QObject(parent)
     addTransferCommands(*this);
     addTodayCommands(*this);
     addShiftPauseCommands(*this);
+    addYearCommands(*this);
     connect(&m_server, &QTcpServer::newConnection, this, &FakeUnit::acceptConnections);
 }
 

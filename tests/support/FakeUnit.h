@@ -102,5 +102,6 @@ void addSessionCommands(FakeUnit &unit);
 void addTransferCommands(FakeUnit &unit);
 void addTodayCommands(FakeUnit &unit);
 void addShiftPauseCommands(FakeUnit &unit);
+void addYearCommands(FakeUnit &unit);
 // The adapter tool's commands (FakeUnitAdapterCommands.cpp); a test of the tool adds them.
 void addAdapterCommands(FakeUnit &unit);

@@ -2,6 +2,7 @@
 
 #include "core/Cp932.h"
 #include "core/FileHeader.h"
+#include "core/mdlCodec.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,6 +28,10 @@ const QString HistoryFile = QStringLiteral("REMOTE.csv");
 const QString SettingsFile = QStringLiteral("unit.ini");
 const QString TodayFile = QStringLiteral("TODAY.DAT");
 const QString ShiftPauseFile = QStringLiteral("SHIFT.DAT");
+const QString YearFile = QStringLiteral("YEAR.txt");
+
+constexpr int YearTableAt = 52640;
+constexpr int YearTableSize = 3654;
 
 QByteArray readFile(const QString &path)
 {
@@ -57,6 +62,13 @@ bool FakeUnitState::attachFolder(const QString &folder)
     m_storedDay = readFile(dir.filePath(TodayFile));
     if (const QByteArray table = readFile(dir.filePath(ShiftPauseFile)); table.size() == ShiftPauseSize)
         m_shiftPause = table;
+    m_changedDays.clear();
+    for (const QByteArray &line : readFile(dir.filePath(YearFile)).split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        const QDate day = QDate::fromString(QString::fromLatin1(fields.value(0)), Qt::ISODate);
+        if (day.isValid() && fields.size() == 2)
+            m_changedDays.insert(day, quint8(fields.at(1).toUInt()));
+    }
     m_sounds.clear();
     static const QRegularExpression soundName(QStringLiteral("^ONGEN(\\d{3})\\.DAT$"));
     for (const QString &name : dir.entryList(QDir::Files)) {
@@ -81,6 +93,42 @@ void FakeUnitState::setSchedule(const QByteArray &file)
         remove(ScheduleFile);
     else
         save(ScheduleFile, file);
+    m_changedDays.clear();
+    remove(YearFile);
+}
+
+QByteArray FakeUnitState::yearTable() const
+{
+    if (m_schedule.size() < YearTableAt + YearTableSize)
+        return {};
+    QByteArray table = m_schedule.mid(YearTableAt, YearTableSize);
+    const QDate first(2000 + gfniFromBcd(quint8(table.at(0))), 1, 1);
+    for (auto it = m_changedDays.cbegin(); it != m_changedDays.cend(); ++it) {
+        const qint64 slot = first.daysTo(it.key());
+        if (slot >= 0 && slot < YearTableSize - 1)
+            table[1 + int(slot)] = char(it.value());
+    }
+    return table;
+}
+
+void FakeUnitState::setChangedDay(const QDate &day, quint8 pattern)
+{
+    m_changedDays.insert(day, pattern);
+    QByteArray lines;
+    for (auto it = m_changedDays.cbegin(); it != m_changedDays.cend(); ++it)
+        lines += it.key().toString(Qt::ISODate).toLatin1() + ' ' + QByteArray::number(it.value()) + '\n';
+    save(YearFile, lines);
+}
+
+quint8 FakeUnitState::onAirRefusal() const
+{
+    switch (m_mode >> 4) {
+    case 1: return 0xF3;
+    case 2: return 0xF4;
+    case 3:
+    case 4: return 0xF5;
+    default: return 0xF0;
+    }
 }
 
 void FakeUnitState::setStoredDay(const QByteArray &block)

@@ -20,14 +20,22 @@ public:
     FakeUnitState() = default;
 
     // Keep the state in a folder: "SCHEDULE.DAT", "ONGENnnn.DAT", "REMOTE.csv", "TODAY.DAT"
-    // (the stored day), "SHIFT.DAT" (the shift and pause table) and "unit.ini" (mode and sound
+    // (the stored day), "SHIFT.DAT" (the shift and pause table), "YEAR.txt" (the days the PC
+    // changed in the annual table, "yyyy-MM-dd pattern" a line) and "unit.ini" (mode and sound
     // memory). Whatever the folder holds is read now; every later change is
     // written back, each file replaced whole. Returns false when the folder cannot be made.
     bool attachFolder(const QString &folder);
 
     const QByteArray &schedule() const { return m_schedule; }
     bool hasSchedule() const { return !m_schedule.isEmpty(); }
+    // A new schedule brings its own annual table: the days changed in the old one are gone.
     void setSchedule(const QByteArray &file);
+
+    // The unit's annual table: the schedule's (a BCD first year and 3,653 day slots at 52640),
+    // with the days the PC changed (0x64) over it; empty without a schedule.
+    QByteArray yearTable() const;
+    const QMap<QDate, quint8> &changedDays() const { return m_changedDays; }
+    void setChangedDay(const QDate &day, quint8 pattern);
 
     // A sound file as the PC writes it: the 64-byte header (sample count at 16, duration in ms
     // at 20, format code at 32) and the samples.
@@ -53,6 +61,11 @@ public:
     // 2 manual, 3 remote, 4 LAN manual).
     quint8 mode() const { return m_mode; }
     void setMode(quint8 mode);
+
+    // The refusal of a request that would change what the unit plays while a broadcast is on
+    // air: 0xF3 a day-pattern broadcast, 0xF4 a manual one, 0xF5 a remote or LAN manual one;
+    // 0xF0 (accepted) when none is.
+    quint8 onAirRefusal() const;
 
     const QDateTime &clock() const { return m_clock; }
     void setClock(const QDateTime &clock) { m_clock = clock; }
@@ -90,6 +103,7 @@ private:
     QByteArray m_history;
     QByteArray m_storedDay;
     QByteArray m_shiftPause = QByteArray(ShiftPauseSize, char(0xFF));
+    QMap<QDate, quint8> m_changedDays;
     quint8 m_mode = 1;
     QDateTime m_clock;
     qint64 m_soundCapacity = 16 * 1024 * 1024;

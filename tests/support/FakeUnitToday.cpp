@@ -120,18 +120,6 @@ void dayRequest(FakeUnitExchange &ex)
         ex.sendData(LanCommand::cmdTodayRecv, dayBlock(ex.state(), requestedDate(ex)));
 }
 
-// A day may not replace the running one while a broadcast plays.
-quint8 onAirRefusal(quint8 mode)
-{
-    switch (mode >> 4) {
-    case 1: return resAutoOnAir;
-    case 2: return resManualOnAir;
-    case 3:
-    case 4: return resRemoteOnAir;
-    default: return resOK;
-    }
-}
-
 } // namespace
 
 void addTodayCommands(FakeUnit &unit)
@@ -141,8 +129,9 @@ void addTodayCommands(FakeUnit &unit)
     unit.setCommand(LanCommand::cmdTodayRecvRq, Body + 4, false, dayRequest);
     unit.setCommand(LanCommand::cmdTodaySendRq, Body + 4, false, [sendDate](FakeUnitExchange &ex) {
         quint8 natural = dateCheck(ex);
+        // A day may not replace the running one while a broadcast plays.
         if (natural == resOK)
-            natural = onAirRefusal(ex.state().mode());
+            natural = ex.state().onAirRefusal();
         const quint8 r = ex.result(natural);
         ex.reply(r, ex.detail());
         *sendDate = r == resOK ? ex.frame().mid(Body, 4) : QByteArray();
@@ -171,7 +160,7 @@ void addShiftPauseCommands(FakeUnit &unit)
             ex.sendData(LanCommand::cmdShiftRecv, ex.state().shiftPauseTable());
     });
     unit.setCommand(LanCommand::cmdShiftSendRq, Body, false, [sendAccepted](FakeUnitExchange &ex) {
-        const quint8 r = ex.result(onAirRefusal(ex.state().mode()));
+        const quint8 r = ex.result(ex.state().onAirRefusal());
         ex.reply(r, ex.detail());
         *sendAccepted = r == resOK;
     });

@@ -7,7 +7,8 @@
 //
 // Adding a screen: one row in gQzTourStops() with its object name, its form size in twips,
 // `open` (what the operator does, from the menu), the name of its way-back button and `leave`
-// (back from the screens opened on the way).
+// (back from the screens opened on the way); `monitoring` where the screen needs the adapters'
+// monitoring on.
 #include "qztool/adapters/frmMonitorQZ.h"
 #include "qztool/adapters/frmSettingNew.h"
 #include "qztool/adapters/frmSettingQVR.h"
@@ -33,6 +34,7 @@ struct QzTourStop {
     std::function<void()> open;           // what the operator does to bring it up
     const char *back = "cmdBack";         // the way back
     std::function<void()> leave = {};     // back from the screens opened on the way
+    bool monitoring = false;              // the tool starts with the adapters' monitoring on
 };
 
 const std::vector<QzTourStop> &gQzTourStops();
@@ -68,7 +70,7 @@ protected:
     {
         QzSessionFixture::SetUp();
         gsbInstallQzLinks();   // the real monitor too
-        normalStart(false);
+        normalStart(stop().monitoring);
         ASSERT_TRUE(frmMain::Main(environment));
         QTRY_VERIFY_WITH_TIMEOUT(frmMain::loaded()->popupEnabled(), 5000);
     }
@@ -132,6 +134,7 @@ const std::vector<QzTourStop> &gQzTourStops()
     };
     static const std::vector<QzTourStop> stops{
         {.screen = "frmSetOption", .form = {6300, 6450}, .open = menu(&frmMain::mnuSettingOption)},
+        {.screen = "frmMonitorQZ", .form = {14460, 10035}, .open = menu(&frmMain::mnuMonitor), .monitoring = true},
         {.screen = "frmSettingNew", .form = {3600, 2910}, .open = menu(&frmMain::mnuSettingQZ), .back = "cmdCancel"},
         {.screen = "frmSettingQZ", .form = {14760, 10005}, .open = editor},
         {.screen = "frmSettingQVR", .form = {6795, 4260},

@@ -1,0 +1,498 @@
+// The unit's annual schedule, opened from the main menu against the fake unit over TCP: the
+// start-up exchange and its merge, painting and sending the changed days with the rebuilt
+// schedule file, reload and zoom, and the unit's refusals and faults.
+
+#include "core/ProgramState.h"
+#include "core/mdlCodec.h"
+#include "core/mdlLocalSetting.h"
+#include "link/LanFrame.h"
+#include "live/frmNetYear.h"
+#include "platform/SpreadGrid.h"
+#include "schedule/frmInputPattern.h"
+#include "session/frmNetLog.h"
+#include "shell/frmMainMenu.h"
+#include "tests/shell/LiveUnitFixture.h"
+#include "tests/support/Bytes.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+namespace {
+
+using namespace LanCommand;
+using From = FakeUnitFrame::From;
+
+constexpr int kDayTable = 52640;
+
+class NetYearTest : public LiveUnitFixture {
+protected:
+    void TearDown() override
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (screen)
+            screen->close();
+        LiveUnitFixture::TearDown();
+    }
+
+    // The unit's schedule (today on pattern 7, every other day 0) whose database also has
+    // pattern 3 with steps, and a program whose calendar warns of no rest day.
+    void prepare()
+    {
+        prepareUnit();
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("net.dat"));
+        const QByteArray file = unit.state().schedule();
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(file.mid(65536));
+        out.close();
+        {
+            Database db(path);
+            db.execute(QStringLiteral("INSERT INTO tblDayPattern (fldPatternNo, fldPatternName, fldProgramStep) "
+                                      "VALUES (3, '短縮', 1)"));
+        }
+        unit.state().setSchedule(file.left(65536) + readWholeFile(path));
+        startProgram();
+        ASSERT_TRUE(gfnfSetHolidayCheck({}));
+    }
+    void open()
+    {
+        pressMenu(17);
+        screen = frmNetYear::loaded();
+        ASSERT_FALSE(screen.isNull());
+        screen->requestDelayMs = 5;
+        waitIdle();
+    }
+    void waitIdle()
+    {
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !screen || (screen->isEnabled() && frmNetLog::loaded()->NetMode == NetModeCode::nmNone); }, 5000));
+    }
+    void click(QWidget *button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+    // The palette's row of a pattern (it lists 0, 3 and 7).
+    void pickPattern(int pattern)
+    {
+        SpreadGrid *grid = frmInputPattern::loaded()->sstDayPattern;
+        for (int row = 1; row <= 3; ++row)
+            if (grid->GetText(1, row) == QString::number(pattern)) {
+                const QModelIndex index = grid->model()->index(row - 1, 0);
+                QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(index).center());
+                ASSERT_EQ(gState().giPalettePattern, pattern);
+                return;
+            }
+        FAIL() << "pattern " << pattern << " not in the palette";
+    }
+    // The grid and pattern cell of a day among the six shown months.
+    struct Cell {
+        SpreadGrid *grid = nullptr;
+        int col = 0, row = 0;
+    };
+    Cell cellOf(const QDate &day)
+    {
+        const QDate first(screen->screen().miNowYear, screen->screen().miNowMonth, 1);
+        const int g = (day.year() - first.year()) * 12 + day.month() - first.month();
+        if (g < 0 || g >= kYearGrids)
+            return {};
+        SpreadGrid *grid = screen->sstMonth[g];
+        for (int row = 1; row <= 11; row += 2)
+            for (int col = 1; col <= 7; ++col)
+                if (grid->GetText(col, row) == QString::number(day.day()))
+                    return {grid, col, row + 1};
+        return {};
+    }
+    QString shown(const QDate &day)
+    {
+        const Cell cell = cellOf(day);
+        return cell.grid ? cell.grid->GetText(cell.col, cell.row) : QStringLiteral("(not shown)");
+    }
+    void paint(const QDate &day, int pattern)
+    {
+        pickPattern(pattern);
+        const Cell cell = cellOf(day);
+        ASSERT_TRUE(cell.grid) << day.toString().toStdString();
+        const QModelIndex index = cell.grid->model()->index(cell.row - 1, cell.col - 1);
+        QTest::mouseClick(cell.grid->viewport(), Qt::LeftButton, {}, cell.grid->visualRect(index).center());
+    }
+    // A day other than today that the first two shown months hold.
+    static QDate otherDay() { return QDate::currentDate().addDays(QDate::currentDate().day() < 20 ? 5 : -5); }
+    static int slotOf(const QDate &day) { return int(QDate(QDate::currentDate().year(), 1, 1).daysTo(day)); }
+
+    // Sends with 転送 and Yes, and waits until the screen has loaded afresh.
+    void send()
+    {
+        PromptSeam::queueAnswer(mbrYes);
+        click(screen->cmdSend);
+        waitIdle();
+    }
+    QList<QByteArray> sentFrames(quint8 command)
+    {
+        QList<QByteArray> frames;
+        for (const FakeUnitFrame &f : sent(command))
+            frames << f.bytes;
+        return frames;
+    }
+    int specialDays(const QString &file)
+    {
+        Database db(programFile(file));
+        return db.scalar(QStringLiteral("SELECT COUNT(*) FROM tblYear")).toInt();
+    }
+
+    // Waits until the screen has closed and the main menu is back.
+    void waitClosed()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(screen.isNull(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!frmNetLog::loaded() || !frmNetLog::loaded()->isLoaded(), 5000);
+        QTRY_VERIFY(frmMainMenu::loaded()->findChild<QPushButton *>(QStringLiteral("cmdMenu_17"))->isEnabled());
+    }
+    // Paints a day and sends it, with the unit's and the session's files as they were before.
+    struct Before {
+        QByteArray unitFile, networkTmp, database;
+    };
+    Before paintAndSend(const QDate &day)
+    {
+        paint(day, 3);
+        Before before{unit.state().schedule(), readWholeFile(programFile(QStringLiteral("network.tmp"))),
+                      readWholeFile(programFile(QStringLiteral("QVR-NET.dat")))};
+        PromptSeam::queueAnswer(mbrYes);
+        click(screen->cmdSend);
+        return before;
+    }
+    void expectUnchanged(const Before &before)
+    {
+        EXPECT_EQ(unit.state().schedule(), before.unitFile);
+        EXPECT_EQ(readWholeFile(programFile(QStringLiteral("network.tmp"))), before.networkTmp);
+        EXPECT_EQ(readWholeFile(programFile(QStringLiteral("QVR-NET.dat"))), before.database);
+    }
+
+    QPointer<frmNetYear> screen;
+};
+
+TEST_F(NetYearTest, StartUpAsksForTheTablesInOrderAndWritesNothingWhenTheyAgree)
+{
+    prepare();
+    open();
+    ASSERT_FALSE(screen.isNull());
+    const QList<quint8> commands = sentCommands();
+    const qsizetype year = commands.indexOf(cmdYearRecvRq);
+    ASSERT_GT(year, 0);
+    EXPECT_EQ(commands.at(year - 1), cmdConnKeep);
+    EXPECT_EQ(commands.mid(year, 6), (QList<quint8>{cmdYearRecvRq, cmdYearRecv, cmdTodayRecvRq, cmdTodayRecv,
+                                                    cmdShiftRecvRq, cmdShiftRecv}));
+    EXPECT_LT(commands.indexOf(cmdFileInfoRq), year);
+    EXPECT_EQ(sentFrames(cmdYearRecvRq).value(0).size(), 21);
+    for (quint8 ack : {cmdYearRecv, cmdTodayRecv, cmdShiftRecv})
+        EXPECT_EQ(sentFrames(ack).value(0), sentFrames(ack).value(0).left(21) + bytes({0xF0, 0x00})) << int(ack);
+    EXPECT_EQ(sentFrames(cmdTodayRecvRq).value(0).mid(21), todayBcd());
+    EXPECT_TRUE(unit.protocolErrors().isEmpty()) << unit.protocolErrors().join('\n').toStdString();
+
+    EXPECT_EQ(screen->cmdToday->text(), QStringLiteral("今日　") + QDate::currentDate().toString(QStringLiteral("yyyy/M/d")));
+    EXPECT_EQ(screen->cboYear->count(), 10);
+    EXPECT_EQ(screen->cboYear->itemData(0).toInt(), QDate::currentDate().year());
+    EXPECT_TRUE(frmInputPattern::loaded() && frmInputPattern::loaded()->isVisible());
+    EXPECT_EQ(specialDays(QStringLiteral("TempNET.dat")), 0);
+    EXPECT_FALSE(screen->edited());
+
+    // Nothing to send.
+    PromptSeam::queueAnswer(mbrOk);
+    click(screen->cmdSend);
+    EXPECT_EQ(boxesShown().back().number, 51);
+    EXPECT_EQ(boxesShown().back().text, QStringLiteral("スケジュールが編集されていません。"));
+    EXPECT_TRUE(sent(cmdYearSendRq).isEmpty());
+}
+
+TEST_F(NetYearTest, APaintedDayGoesAloneAndTheRebuiltFileFollowsInChunks)
+{
+    prepare();
+    open();
+    const QDate day = otherDay();
+    paint(day, 3);
+    EXPECT_EQ(shown(day), QStringLiteral("3"));
+    EXPECT_TRUE(screen->edited());
+    const QByteArray before = readWholeFile(programFile(QStringLiteral("network.tmp")));
+    const QDateTime clicked = QDateTime::currentDateTime().addSecs(-1);
+    const int fileInfoRequests = int(sent(cmdFileInfoRq).size());
+    send();
+    ASSERT_FALSE(screen.isNull());
+    EXPECT_EQ(boxesShown().back().number, 47);
+    EXPECT_EQ(boxesShown().back().text, QStringLiteral("本体のスケジュールを編集内容で更新します。"));
+
+    // The changed day alone, in 0x64.
+    ASSERT_EQ(sent(cmdYearSendRq).size(), 1);
+    ASSERT_EQ(sentFrames(cmdYearSend).size(), 1);
+    const QByteArray table = sentFrames(cmdYearSend).front();
+    ASSERT_EQ(table.size(), 3675);
+    EXPECT_EQ(quint8(table[21]), gfnbToBcd(QDate::currentDate().year() - 2000));
+    for (int slot = 0; slot < 3653; ++slot)
+        ASSERT_EQ(quint8(table[22 + slot]), slot == slotOf(day) ? 3 : 0xFF) << "slot " << slot;
+
+    // Then the file, chunk after chunk, each only after the answer to the one before.
+    const QList<quint8> commands = sentCommands();
+    const qsizetype request = commands.indexOf(cmdScheduleSendRqYear);
+    ASSERT_GT(request, commands.indexOf(cmdYearSend));
+    const QList<QByteArray> chunks = sentFrames(cmdScheduleSendYear);
+    ASSERT_GE(chunks.size(), 2);
+    const QList<FakeUnitFrame> all = unit.recorder().frames();
+    QByteArray stored;
+    for (int n = 0; n < chunks.size(); ++n) {
+        const QByteArray &chunk = chunks.at(n);
+        EXPECT_EQ(qFromLittleEndian<quint16>(chunk.constData() + 21), n + 1);
+        const bool last = n + 1 == chunks.size();
+        EXPECT_EQ(quint8(chunk[23]), last ? 0xF0 : 0x01);
+        if (!last) {
+            EXPECT_EQ(chunk.size(), 24 + 102400);
+        }
+        stored += chunk.mid(24);
+    }
+    for (qsizetype i = 0, answered = 0; i < all.size(); ++i) {
+        if (all[i].command != cmdScheduleSendYear)
+            continue;
+        if (all[i].from == From::Unit) {
+            ++answered;
+        } else {
+            EXPECT_EQ(qFromLittleEndian<quint16>(all[i].bytes.constData() + 21), answered + 1) << "chunk before the answer";
+        }
+    }
+    // After the last answer: the reload, with no download of what was just sent.
+    const QList<quint8> after = commands.mid(commands.lastIndexOf(cmdScheduleSendYear));
+    EXPECT_TRUE(after.contains(cmdFileInfoRq));
+    EXPECT_FALSE(after.contains(cmdScheduleRecvRq));
+    EXPECT_EQ(int(sent(cmdFileInfoRq).size()), fileInfoRequests + 1);
+
+    // The unit stored the file as sent: the unit's file with the new time, span and days.
+    EXPECT_EQ(unit.state().schedule(), stored);
+    EXPECT_EQ(stored.left(8), QByteArray("QVR-X740"));
+    EXPECT_EQ(stored.mid(8, 8), before.mid(8, 8));
+    EXPECT_EQ(stored.mid(16, 4), bytes({0xC0, 0xFF, 0x00, 0x00}));
+    const QDateTime made = gfndBytesToDate(QByteArrayView(stored).sliced(24, 7), true);
+    EXPECT_GE(made, clicked.addMSecs(-clicked.time().msec()));
+    EXPECT_LE(made, QDateTime::currentDateTime());
+    const int year = QDate::currentDate().year();
+    EXPECT_EQ(qFromLittleEndian<quint16>(stored.constData() + 56), year);
+    EXPECT_EQ(qFromLittleEndian<quint16>(stored.constData() + 58), year + 9);
+    EXPECT_EQ(qFromLittleEndian<quint32>(stored.constData() + 60), quint32(stored.size()));
+    EXPECT_EQ(stored.mid(31, kDayTable - 31).replace(56 - 31, 8, QByteArray(8, 0)),
+              before.mid(31, kDayTable - 31).replace(56 - 31, 8, QByteArray(8, 0)));
+    EXPECT_EQ(stored.mid(kDayTable + 3654, 65536 - kDayTable - 3654), before.mid(kDayTable + 3654, 65536 - kDayTable - 3654));
+    const int spanDays = int(QDate(year, 1, 1).daysTo(QDate(year + 10, 1, 1)));
+    for (int slot = 0; slot < 3653; ++slot) {
+        const int expected = slot == slotOf(day) ? 3 : slot < spanDays ? 0 : 0xFF;
+        ASSERT_EQ(quint8(stored[kDayTable + 1 + slot]), expected) << "slot " << slot;
+    }
+
+    // What was sent became the session's copies, and the screen shows it unedited.
+    EXPECT_EQ(readWholeFile(programFile(QStringLiteral("network.tmp"))), stored);
+    EXPECT_EQ(readWholeFile(programFile(QStringLiteral("QVR-NET.dat"))), stored.mid(65536));
+    EXPECT_FALSE(QFile::exists(programFile(QStringLiteral("Work.dat"))));
+    EXPECT_FALSE(screen->edited());
+    EXPECT_EQ(shown(day), QStringLiteral("3"));
+    EXPECT_TRUE(unit.protocolErrors().isEmpty()) << unit.protocolErrors().join('\n').toStdString();
+}
+
+TEST_F(NetYearTest, PaintingTodaySendsItsPatternAndDropsItsMark)
+{
+    // The unit reports today's schedule as changed (today is starred), and runs pattern 3 today
+    // where its schedule file says 7: the merge makes today a special day.
+    unit.state().setStoredDay((todayBcd() + bytes({3, 0x01})).leftJustified(445, char(0xFF)));
+    prepare();
+    const QDate today = QDate::currentDate();
+    unit.state().setChangedDay(today, 3);
+    open();
+    EXPECT_EQ(shown(today), QStringLiteral("*  3"));
+    EXPECT_EQ(specialDays(QStringLiteral("TempNET.dat")), 1);
+    EXPECT_FALSE(screen->edited());
+    paint(today, 7);
+    EXPECT_EQ(shown(today), QStringLiteral("7"));
+    send();
+    ASSERT_EQ(sentFrames(cmdYearSend).size(), 1);
+    const QByteArray table = sentFrames(cmdYearSend).front();
+    EXPECT_EQ(table[22 + slotOf(today)], 7);
+    EXPECT_EQ(table.count(char(0xFF)), 3675 - 21 - 2) << "today alone changed";
+}
+
+TEST_F(NetYearTest, AZoomedMonthHoldsBackSendingReloadingAndNavigation)
+{
+    prepare();
+    open();
+    const QList<QWidget *> held{screen->cmdSend, screen->cmdReload, screen->cboYear, screen->cboMonth,
+                                screen->cmdBeforeMonth, screen->cmdNextMonth, screen->cmdToday, screen->cmdAllDelete};
+    click(screen->lblZoom[0]);
+    ASSERT_TRUE(screen->screen().mfZoomUp);
+    for (QWidget *control : held)
+        EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
+    EXPECT_TRUE(screen->cmdBack->isEnabled());
+    click(screen->lblZoom[0]);
+    for (QWidget *control : std::initializer_list<QWidget *>{screen->cmdSend, screen->cmdReload, screen->cboYear})
+        EXPECT_TRUE(control->isEnabled()) << control->objectName().toStdString();
+}
+
+TEST_F(NetYearTest, ReloadAsksBeforeItDropsTheEdits)
+{
+    prepare();
+    open();
+    const QDate day = otherDay();
+    paint(day, 3);
+    const int requests = int(sent(cmdYearRecvRq).size());
+    PromptSeam::queueAnswer(mbrNo);
+    click(screen->cmdReload);
+    EXPECT_EQ(boxesShown().back().number, 48);
+    EXPECT_EQ(boxesShown().back().text, QStringLiteral("編集した内容を破棄して再読み込みします。"));
+    EXPECT_TRUE(screen->edited());
+
+    PromptSeam::queueAnswer(mbrYes);
+    click(screen->cmdReload);
+    waitIdle();
+    EXPECT_EQ(int(sent(cmdYearRecvRq).size()), requests + 1);
+    EXPECT_EQ(shown(day), QStringLiteral("OFF"));
+    EXPECT_FALSE(screen->edited());
+    EXPECT_EQ(specialDays(QStringLiteral("TempNET.dat")), 0);
+
+    // Leaving with edits asks too.
+    paint(day, 3);
+    PromptSeam::queueAnswer(mbrNo);
+    click(screen->cmdBack);
+    EXPECT_EQ(boxesShown().back().number, 49);
+    EXPECT_FALSE(screen.isNull());
+    PromptSeam::queueAnswer(mbrYes);
+    click(screen->cmdBack);
+    QTRY_VERIFY(screen.isNull());
+    EXPECT_FALSE(QFile::exists(programFile(QStringLiteral("TempNET.dat"))));
+    EXPECT_FALSE(frmInputPattern::loaded());
+}
+
+TEST_F(NetYearTest, ALinkLostAmidTheFileKeepsEveryFileAndTheUnitKeepsTheDays)
+{
+    prepare();
+    open();
+    const QDate day = otherDay();
+    unit.scenario().on(cmdScheduleSendYear).when(isChunk(2)).drop();
+    const Before before = paintAndSend(day);
+    PromptSeam::queueAnswer(mbrOk);   // the link's error
+    waitClosed();
+    EXPECT_EQ(boxesShown().back().text, QStringLiteral("本体から通信が切断されました。"));
+    expectUnchanged(before);
+    // The unit took the day with 0x64: the next load merges it in.
+    open();
+    EXPECT_EQ(shown(day), QStringLiteral("3"));
+    EXPECT_FALSE(screen->edited());
+}
+
+TEST_F(NetYearTest, ARefusedLastChunkLeavesTheUnitsFileAndRunsNoClosingSteps)
+{
+    prepare();
+    open();
+    unit.scenario().on(cmdScheduleSendYear).when([](const QByteArray &frame) {
+        return frame.size() > 24 && quint8(frame[23]) == LanChunkFlag::cfLast;
+    }).reply(LanResult::resDataError);
+    const Before before = paintAndSend(otherDay());
+    PromptSeam::queueAnswer(mbrOk);
+    waitClosed();
+    EXPECT_TRUE(boxesShown().back().text.startsWith(QStringLiteral("データエラーが発生しました。")))
+        << boxesShown().back().text.toStdString();
+    expectUnchanged(before);
+}
+
+TEST_F(NetYearTest, ASendRefusedOnAirGoesAgainAfterTheSwitchToStandby)
+{
+    prepare();
+    unit.state().setMode(0x11);   // a day-pattern broadcast of the automatic broadcast
+    open();
+    paint(otherDay(), 3);
+    send();
+    ASSERT_FALSE(screen.isNull());
+    EXPECT_EQ(sent(cmdYearSendRq).size(), 2);
+    EXPECT_EQ(sent(cmdYearSend).size(), 1);
+    EXPECT_EQ(sent(cmdScheduleSendRqYear).size(), 1);
+    EXPECT_EQ(unit.state().schedule(), readWholeFile(programFile(QStringLiteral("network.tmp"))));
+    // The reload switched the automatic broadcast back on.
+    const QList<FakeUnitFrame> modes = sent(cmdActModeChange);
+    ASSERT_EQ(modes.size(), 2);
+    EXPECT_EQ(modes.at(0).bytes.at(21), 0);
+    EXPECT_EQ(modes.at(1).bytes.at(21), 1);
+}
+
+TEST_F(NetYearTest, AFileGoneBeforeAChunkClosesTheScreen)
+{
+    prepare();
+    open();
+    QObject::connect(&unit.recorder(), &FakeUnitRecorder::recorded, &unit, [this](const FakeUnitFrame &frame) {
+        if (frame.from == From::Client && frame.command == cmdScheduleSendYear)
+            QFile::remove(programFile(QStringLiteral("Work.dat")));
+    });
+    paintAndSend(otherDay());
+    PromptSeam::queueAnswer(mbrOk);
+    waitClosed();
+    EXPECT_EQ(boxesShown().back().number, 133);
+    EXPECT_EQ(boxesShown().back().text, QStringLiteral("指定したパスからスケジュールファイルが削除されました。"));
+    // The unit waiting for chunk 2 hears the upload end.
+    ASSERT_EQ(sent(cmdScheduleSendYear).size(), 2);
+    EXPECT_EQ(sent(cmdScheduleSendYear).at(1).bytes.mid(21), bytes({2, 0, LanChunkFlag::cfAbort}));
+}
+
+TEST_F(NetYearTest, AFileThatCannotBeBuiltIsNotSentAndTheEditsStay)
+{
+    prepare();
+    open();
+    const QDate day = otherDay();
+    const QByteArray networkTmp = readWholeFile(programFile(QStringLiteral("network.tmp")));
+    QFile::remove(programFile(QStringLiteral("network.tmp")));
+    paintAndSend(day);
+    PromptSeam::queueAnswer(mbrOk);   // the file cannot be made
+    waitIdle();
+    ASSERT_FALSE(screen.isNull());
+    EXPECT_EQ(boxesShown().back().icon, mbiCritical);
+    EXPECT_TRUE(boxesShown().back().text.startsWith(QStringLiteral("本体に転送するスケジュールファイルを作成できませんでした。")));
+    EXPECT_TRUE(sent(cmdScheduleSendRqYear).isEmpty());
+    EXPECT_FALSE(QFile::exists(programFile(QStringLiteral("Work.dat"))));
+    EXPECT_TRUE(screen->edited());
+    EXPECT_TRUE(screen->isEnabled());
+    EXPECT_TRUE(frmInputPattern::loaded()->isVisible());
+    EXPECT_EQ(shown(day), QStringLiteral("3"));
+
+    // Once the file is back, a second 転送 sends the same days and the file.
+    writeProgramFile(QStringLiteral("network.tmp"), networkTmp);
+    send();
+    ASSERT_EQ(sent(cmdYearSend).size(), 2);
+    EXPECT_EQ(sent(cmdYearSend).at(0).bytes.mid(21), sent(cmdYearSend).at(1).bytes.mid(21));
+    EXPECT_EQ(sent(cmdScheduleSendRqYear).size(), 1);
+    EXPECT_EQ(unit.state().schedule(), readWholeFile(programFile(QStringLiteral("network.tmp"))));
+    EXPECT_FALSE(screen->edited());
+}
+
+TEST_F(NetYearTest, AMergeThatFailsSaysSoAndCloses)
+{
+    prepare();
+    open();
+    click(screen->cmdBack);
+    waitClosed();
+    // The next session finds the unit's file unchanged and downloads nothing: without
+    // "network.tmp" there is nothing to merge against.
+    QFile::remove(programFile(QStringLiteral("network.tmp")));
+    PromptSeam::queueAnswer(mbrOk);
+    pressMenu(17);
+    screen = frmNetYear::loaded();
+    waitClosed();
+    EXPECT_TRUE(boxesShown().back().text.startsWith(QStringLiteral("本体の年間スケジュールを読み込めませんでした。")));
+    EXPECT_TRUE(sent(cmdTodayRecvRq).size() == 1) << "no day request after the failed merge";
+    EXPECT_FALSE(QFile::exists(programFile(QStringLiteral("TempNET.dat"))));
+}
+
+TEST_F(NetYearTest, AUnitWithoutAnnualTableSaysSoAndCloses)
+{
+    prepare();
+    unit.scenario().on(cmdYearRecvRq).reply(LanResult::resNoSchedule);
+    PromptSeam::queueAnswer(mbrOk);
+    pressMenu(17);
+    screen = frmNetYear::loaded();
+    waitClosed();
+    EXPECT_EQ(boxesShown().back().number, 83);
+    EXPECT_EQ(boxesShown().back().text, QStringLiteral("本体にスケジュールが登録されていません。"));
+}
+
+} // namespace
