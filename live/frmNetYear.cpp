@@ -1,5 +1,6 @@
 #include "live/frmNetYear.h"
 
+#include "core/MainWindowRef.h"
 #include "core/ProgramState.h"
 #include "core/QvrError.h"
 #include "core/ScreenKit.h"
@@ -464,6 +465,10 @@ void frmNetYear::sbEnableYearControls(bool fEnabled)
         control->setEnabled(bound ? free : fEnabled);
     }
     setEnabled(fEnabled);
+    // The calendar enables the screen itself once it has drawn: its frame keeps it shut while
+    // an exchange runs.
+    if (QWidget *frame = childWindowFrame(this); frame != this)
+        frame->setEnabled(fEnabled);
     gsbNetToolbarState(objectName(), fEnabled);
     if (fEnabled)
         gsbSetFocusSafe(cboYear);

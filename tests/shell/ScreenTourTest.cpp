@@ -431,6 +431,8 @@ const std::vector<TourStop> &gTourStops()
         {.screen = "frmUtilMoveUpDown", .form = {9300, 6300}, .open = unitView("cmdMenu_13"), .leave = backToUnitData},
         {.screen = "frmUtilYear", .form = {11790, 8595}, .open = unitView("cmdMenu_17"), .leave = backToUnitData},
         {.screen = "frmNetManualBroadcast", .form = {9450, 6075}, .open = [](Tour &t) { t.menuButton(11); }, .session = true},
+        {.screen = "frmNetYear", .form = {11790, 8595}, .open = [](Tour &t) { t.menuButton(17); }, .centred = false,
+         .session = true},
         {.screen = "frmNetReceive", .form = {11625, 7245},
          .open = [](Tour &t) {
              // Its folder on the test's stick: the tour never makes one in the real documents folder.
