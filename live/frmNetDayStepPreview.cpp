@@ -6,6 +6,7 @@
 
 #include "core/MainWindowRef.h"
 #include "core/ProgramState.h"
+#include "core/ScreenKit.h"
 #include "core/frmDlgConnecting.h"
 #include "core/mdlDisplayText.h"
 #include "core/mdlErrorReport.h"
@@ -26,6 +27,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTimer>
 
 using namespace ShowModeCode;
 
@@ -258,6 +260,9 @@ void frmNetDayStep::msbInitializeUpDown(int eUpDown, int eSuspend, const QDateTi
             lblMoveMode[pauseRow]->setText(QStringLiteral("休止"));
         }
         showChildWindow(this, false);
+        // Centred again once the work area has laid itself out around the shown frame: a frame
+        // taller than the area brings its scroll bar, which narrows it.
+        QTimer::singleShot(0, this, [this] { centreScreen(this); });
         sbEnableControls(true);
         if (frmDlgConnecting *dialog = frmDlgConnecting::loaded())
             dialog->hide();

@@ -125,7 +125,10 @@ void frmNetMoveUpDown::buildLists()
     const char *tabs[] = {"繰上げ・繰下げ", "休止"};
     for (int list = 0; list < 2; ++list) {
         auto *page = new QWidget;
-        sstUpDown[list] = gfnShiftPauseListGrid(page, list, {4, 4, 318, 308});
+        sstUpDown[list] = gfnShiftPauseListGrid(page, list, {4, 4, 318, 310});
+        // The ten slots show without scrolling.
+        for (int row = 1; row <= ShiftPause::Records; ++row)
+            sstUpDown[list]->setRowHeight(row, 27);
         tabMode->addTab(page, QString::fromUtf8(tabs[list]));
     }
 }
@@ -198,7 +201,7 @@ void frmNetMoveUpDown::buildButtons()
 
 void frmNetMoveUpDown::buildCalendar()
 {
-    picMonth = named(new QFrame(this), "picMonth", {300, 0, 270, 300});
+    picMonth = named(new QFrame(this), "picMonth", {300, 0, 270, 246});
     picMonth->setFrameShape(QFrame::Box);
     picMonth->setAutoFillBackground(true);
     const MonthCalendarControls month = gfnBuildMonthCalendar(picMonth);

@@ -3,6 +3,7 @@
 // checks, the table sent back in date order, the preview of a day on the today's-schedule
 // screen, and the unit's refusals and faults.
 
+#include "core/MainWindowRef.h"
 #include "core/ProgramState.h"
 #include "link/LanFrame.h"
 #include "live/frmNetDayStep.h"
@@ -444,6 +445,8 @@ TEST_F(NetMoveUpDownTest, ThePreviewShowsTheEnteredShiftWithTheDaysPause)
     click(preview->cmdBack);
     QTRY_VERIFY(frmNetDayStep::loaded() == nullptr);
     EXPECT_TRUE(screen->isVisible());
+    EXPECT_TRUE(screen->isEnabled());
+    EXPECT_TRUE(childWindowFrame(screen)->isVisible());
     QTRY_COMPARE(screen->focusWidget(), screen->cmdSet);
     Database db = session();
     for (const char *table : {"tblBroadcast", "tblInterval", "tblBgm"})

@@ -34,6 +34,7 @@
 #include "shell/frmMain.h"
 #include "shell/frmMainMenu.h"
 #include "live/frmNetDayStep.h"
+#include "live/frmNetMoveUpDown.h"
 #include "tests/shell/LiveUnitFixture.h"
 #include "tests/support/TourCheck.h"
 #include "tests/support/UnitExportFile.h"
@@ -431,6 +432,26 @@ const std::vector<TourStop> &gTourStops()
         {.screen = "frmUtilMoveUpDown", .form = {9300, 6300}, .open = unitView("cmdMenu_13"), .leave = backToUnitData},
         {.screen = "frmUtilYear", .form = {11790, 8595}, .open = unitView("cmdMenu_17"), .leave = backToUnitData},
         {.screen = "frmNetManualBroadcast", .form = {9450, 6075}, .open = [](Tour &t) { t.menuButton(11); }, .session = true},
+        {.screen = "frmNetMoveUpDown", .form = {10110, 6300}, .open = [](Tour &t) { t.menuButton(13); }, .session = true},
+        {.screen = "frmNetMoveUpDown", .form = {10110, 6300},
+         .open = [](Tour &t) {
+             t.menuButton(13);
+             Tour::click("frmNetMoveUpDown", "cmdShowCalendar");
+         },
+         .picture = "frmNetMoveUpDown-calendar", .session = true},
+        {.screen = "frmNetDayStep", .form = {13800, 10470},
+         .open = [](Tour &t) {
+             // Tomorrow previewed with the proposed shift: the day's screen comes in its place.
+             t.menuButton(13);
+             Tour::click("frmNetMoveUpDown", "cmdShowSchedule");
+         },
+         .leave =
+             [](Tour &) {
+                 Tour::back("frmNetMoveUpDown");
+                 QTRY_VERIFY_WITH_TIMEOUT(!frmNetMoveUpDown::loaded(), 3000);
+             },
+         .generalForm = {13800, 10950},
+         .picture = "frmNetDayStep-reference", .session = true},
         {.screen = "frmNetYear", .form = {11790, 8595}, .open = [](Tour &t) { t.menuButton(17); }, .centred = false,
          .session = true},
         {.screen = "frmNetReceive", .form = {11625, 7245},
