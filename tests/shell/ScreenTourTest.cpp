@@ -461,6 +461,8 @@ const std::vector<TourStop> &gTourStops()
              t.menuButton(15);
          },
          .session = true},
+        {.screen = "frmFileMake", .form = {7575, 4530}, .open = [](Tour &t) { t.menuButton(14); }, .centred = false,
+         .picture = "frmFileMake-unit", .session = true},
         {.screen = "frmNetSendReceive", .form = {14475, 9165},
          .open = [](Tour &t) {
              gfnfSetOption(QStringLiteral("装置用データ作成先"), QDir(gState().gsAppPath).filePath(QStringLiteral("media/QVRSTICK")));
