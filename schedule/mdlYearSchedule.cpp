@@ -119,6 +119,12 @@ void setMainPointer(bool busy)
 
 void gsbSetUpMonthGrid(SpreadGrid &grid)
 {
+    // The grid sits in a frame with a large bold month caption; its cells keep the ordinary
+    // font, or a day's pattern ("OFF", "*  7") no longer fits its 33-pixel column.
+    QFont cells = QApplication::font();
+    cells.setBold(false);                        // set explicitly, so the frame's caption font
+    cells.setPointSizeF(cells.pointSizeF());     // does not flow into the grid
+    grid.setFont(cells);
     grid.setMaxCols(7);
     grid.setMaxRows(12);
     const char *weekdays[] = {"日", "月", "火", "水", "木", "金", "土"};

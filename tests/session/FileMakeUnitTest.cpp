@@ -1,5 +1,6 @@
 // The device-data screen in its unit-write mode, driven as the operator drives it against the
 // fake unit: the unit's sounds in the grids, the plan, the write and its endings.
+#include "core/FileHeader.h"
 #include "core/ProgramState.h"
 #include "core/ProjectSchema.h"
 #include "core/frmDlgProgress.h"
@@ -31,6 +32,16 @@ using namespace LanCommand;
 using From = FakeUnitFrame::From;
 
 namespace {
+
+// A sound file with its write time blanked: the drive mode and the write make theirs apart,
+// possibly either side of a second's turn.
+QByteArray withoutWriteTime(QByteArray sound)
+{
+    if (sound.size() >= FileHeaderOffset::Specific)
+        sound.replace(FileHeaderOffset::Written, FileHeaderOffset::Specific - FileHeaderOffset::Written,
+                      QByteArray(FileHeaderOffset::Specific - FileHeaderOffset::Written, '\0'));
+    return sound;
+}
 
 class FileMakeUnitTest : public SessionFixture {
 protected:
@@ -213,8 +224,8 @@ TEST_F(FileMakeUnitTest, WritesTheScheduleAndSoundsInOrderAndReloads)
     EXPECT_EQ(deleted, (QList<int>{16, 20, 103}));
 
     // What the unit stores is what the drive mode makes from the same assignments.
-    EXPECT_EQ(unit.state().sound(16), readWholeFile(made + QStringLiteral("ONGEN016.DAT")));
-    EXPECT_EQ(unit.state().sound(103), readWholeFile(made + QStringLiteral("ONGEN103.DAT")));
+    EXPECT_EQ(withoutWriteTime(unit.state().sound(16)), withoutWriteTime(readWholeFile(made + QStringLiteral("ONGEN016.DAT"))));
+    EXPECT_EQ(withoutWriteTime(unit.state().sound(103)), withoutWriteTime(readWholeFile(made + QStringLiteral("ONGEN103.DAT"))));
     EXPECT_TRUE(unit.state().hasSound(20));
     EXPECT_EQ(unit.state().schedule().size(), 65536 + readWholeFile(programFile(QStringLiteral("QVR-PC.dat"))).size());
     EXPECT_TRUE(unit.state().schedule().startsWith("QVR-X740"));
