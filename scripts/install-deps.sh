@@ -7,6 +7,7 @@ packages=(
     libsqlite3-dev libgtest-dev libbenchmark-dev
     clang libclang-rt-14-dev
     fonts-noto-cjk locales
+    sox
 )
 missing=()
 for p in "${packages[@]}"; do
