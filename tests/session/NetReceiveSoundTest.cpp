@@ -130,7 +130,7 @@ TEST_F(NetReceiveSoundTest, ASoundTheUnitNoLongerHoldsIsAskedAbout)
     EXPECT_GE(firstFrom(From::Client, cmdSoundRecvRq, 20)->atMs() - firstFrom(From::Unit, cmdSoundRecvRq)->atMs(), 180);
     EXPECT_TRUE(QFile::exists(target("CHM_20.wav")));
     EXPECT_FALSE(QFile::exists(target("CHM_16.wav")));
-    QTest::qWait(150);
+    ASSERT_TRUE(waitNextKeepAlive());
     EXPECT_EQ(sent(cmdRemoteLogRecvRq), 0);   // the ticked history is not read
     EXPECT_FALSE(QFile::exists(target("REMOTE.csv")));
 
@@ -142,7 +142,7 @@ TEST_F(NetReceiveSoundTest, ASoundTheUnitNoLongerHoldsIsAskedAbout)
     PromptSeam::queueAnswer(mbrNo);
     clickSend();
     ASSERT_TRUE(waitIdle());
-    QTest::qWait(250);
+    ASSERT_TRUE(waitNextKeepAlive());
     EXPECT_EQ(requests(), QStringList{"21:16"});
     EXPECT_EQ(PromptSeam::shown().size(), 5u);
 }
@@ -159,7 +159,7 @@ TEST_F(NetReceiveSoundTest, CancelDuringASoundKeepsWhatCameAndWritesNoWave)
     clickSend();
     ASSERT_TRUE(waitSent(cmdSoundRecv, 3));
     ASSERT_TRUE(waitIdle());
-    QTest::qWait(150);
+    ASSERT_TRUE(waitNextKeepAlive());
     EXPECT_EQ(requests(), (QStringList{"21:16", "ack:1", "ack:2", "ack:3"}));
     const QList<FakeUnitFrame> acks = unit.recorder().framesOf(From::Client, cmdSoundRecv);
     EXPECT_EQ(quint8(acks.at(1).bytes.at(23)), resOK);

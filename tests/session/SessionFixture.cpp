@@ -86,6 +86,12 @@ int SessionFixture::sent(quint8 command) const
     return const_cast<FakeUnit &>(unit).recorder().count(FakeUnitFrame::From::Client, command);
 }
 
+bool SessionFixture::waitNextKeepAlive() const
+{
+    const int before = sent(LanCommand::cmdConnKeep);
+    return QTest::qWaitFor([&] { return sent(LanCommand::cmdConnKeep) > before; }, 5000);
+}
+
 QList<int> SessionFixture::messagesShown()
 {
     QList<int> numbers;

@@ -47,6 +47,9 @@ protected:
     TestNetScreen *openScreen(const QString &name, quint8 mode = ConnectModeCode::cmReadWrite);
     QList<quint8> clientCommands() const;
     int sent(quint8 command) const;
+    // Waits for a keep-alive sent from now on. Frames keep their order on the link, so a request
+    // written before it has reached the unit by then: what is not recorded was not sent.
+    bool waitNextKeepAlive() const;
     // Catalogue numbers of the message boxes shown so far.
     static QList<int> messagesShown();
 

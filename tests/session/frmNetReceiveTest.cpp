@@ -236,7 +236,7 @@ TEST_F(NetReceiveTest, ChecksStopTheReadBeforeAnythingIsSent)
         clickSend();
         EXPECT_EQ(messagesShown().back(), c.message) << c.name;
         EXPECT_TRUE(form->cmdSend->isEnabled()) << c.name;
-        QTest::qWait(150);   // a keep-alive period: anything sent would have gone out by now
+        ASSERT_TRUE(waitNextKeepAlive()) << c.name;
         EXPECT_EQ(requestsSince(before), QList<quint8>{}) << c.name;
         form->chkSchedule->setChecked(false);
         form->chkRemoteLog->setChecked(false);
@@ -394,7 +394,7 @@ TEST_F(NetReceiveTest, AScheduleReadCopiesTheDownloadWithoutAFrameAndOffersToOpe
     EXPECT_EQ(loaded, QStringList{target("SCHEDULE.DAT")});
     EXPECT_FALSE(form->chkSchedule->isChecked());
     EXPECT_TRUE(form->cmdSend->isEnabled());
-    QTest::qWait(150);
+    ASSERT_TRUE(waitNextKeepAlive());
     EXPECT_EQ(requestsSince(before), QList<quint8>{});
 }
 
