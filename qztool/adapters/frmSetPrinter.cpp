@@ -1,6 +1,7 @@
 #include "qztool/adapters/frmSetPrinter.h"
 
 #include "core/QvrError.h"
+#include "core/ScreenKit.h"
 #include "core/mdlErrorReport.h"
 #include "core/mdlMsg.h"
 #include "platform/Database.h"
@@ -15,13 +16,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPrinter>
 #include <QPushButton>
-#include <QScreen>
 #include <QSpinBox>
 
 namespace qz {
@@ -33,14 +32,13 @@ constexpr int kMsgNoPrinter = 118;
 const QString kPortrait = QStringLiteral("縦方向");
 const QString kLandscape = QStringLiteral("横方向");
 
+// Names a control and places it in twips; without a size it keeps its own (an auto-sized label).
 template <class Control>
 Control *placed(Control *control, const QString &name, int left, int top, int width = 0, int height = 0)
 {
-    control->setObjectName(name);
     if (width > 0)
-        control->setGeometry(Twips::toPixels(left, top, width, height));
-    else
-        control->move(Twips::toPixels(left), Twips::toPixels(top));
+        return named(control, name, Twips::toPixels(left, top, width, height));
+    named(control, name)->move(Twips::toPixels(left), Twips::toPixels(top));
     return control;
 }
 
@@ -63,7 +61,7 @@ frmSetPrinter::frmSetPrinter()
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("frmSetPrinter"));
-    setFixedSize(Twips::toPixels(7260), Twips::toPixels(4050));
+    setFormSize(this, 7260, 4050);
 
     fraPrinter = placed(new QGroupBox(QStringLiteral("ﾌﾟﾘﾝﾀ"), this), QStringLiteral("fraPrinter"), 120, 120, 6975, 1215);
     // Ends just before the list it names, so the list does not cover its colon.
@@ -124,18 +122,14 @@ frmSetPrinter::frmSetPrinter()
     job.fniPrintHeader = [this] { return fniPrintPageHeader(job, chkMargin->isChecked(), gQz().gfDebugMode); };
     job.sbShowPrintProgress = [this](int iPage, int iPageCount) { parts.showPrintProgress(iPage, iPageCount); };
 
-    const auto guarded = [this](void (frmSetPrinter::*handler)()) {
-        return [this, handler] { gsbRunGuarded([&] { (this->*handler)(); }); };
-    };
-    connect(cboPrinter, &QComboBox::currentIndexChanged, this,
-            [this](int index) { gsbRunGuarded([&] { parts.printerChosen(index); }); });
-    connect(cmdPrint, &QPushButton::clicked, this, guarded(&frmSetPrinter::cmdPrint_Click));
-    connect(cmdPreview, &QPushButton::clicked, this, guarded(&frmSetPrinter::cmdPreview_Click));
-    connect(cmdProperty, &QPushButton::clicked, this, guarded(&frmSetPrinter::cmdProperty_Click));
-    connect(cmdSave, &QPushButton::clicked, this, [this] { gsbRunGuarded([this] { parts.saveBoxes(); }); });
-    connect(cmdBack, &QPushButton::clicked, this, guarded(&frmSetPrinter::cmdBack_Click));
+    connectGuarded(cboPrinter, &QComboBox::currentIndexChanged, this, [this](int index) { parts.printerChosen(index); });
+    connectGuarded(cmdPrint, &QPushButton::clicked, this, &frmSetPrinter::cmdPrint_Click);
+    connectGuarded(cmdPreview, &QPushButton::clicked, this, &frmSetPrinter::cmdPreview_Click);
+    connectGuarded(cmdProperty, &QPushButton::clicked, this, &frmSetPrinter::cmdProperty_Click);
+    connectGuarded(cmdSave, &QPushButton::clicked, this, [this] { parts.saveBoxes(); });
+    connectGuarded(cmdBack, &QPushButton::clicked, this, &frmSetPrinter::cmdBack_Click);
     for (int i = 0; i < 2; ++i)
-        connect(cmdTest[i], &QPushButton::clicked, this, [this, i] { gsbRunGuarded([&] { cmdTest_Click(i); }); });
+        connectGuarded(cmdTest[i], &QPushButton::clicked, this, [this, i] { cmdTest_Click(i); });
     Form_Load();
 }
 
@@ -155,8 +149,7 @@ void frmSetPrinter::Form_Load()
     job.msPrintTitle = QStringLiteral("ＱＶＲ－ＱＺ２９０設定");
     setWindowTitle(QStringLiteral("印刷 - ") + job.msPrintTitle);
     job.msPrintTitle += QStringLiteral("一覧");
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    centreScreen(this);
     setEnabled(true);
     parts.mfStopRequest = false;
 }
