@@ -7,7 +7,6 @@
 #include "shell/frmMain.h"
 #include "shell/frmMainMenu.h"
 
-#include <QMenu>
 
 namespace {
 
@@ -39,9 +38,6 @@ bool gfnfStartProgram(const StartEnvironment &environment)
         return false;
     if (!frmMainMenu::load()->Form_Load())
         return false;
-    // From now on the menu bar is the main menu's.
-    for (QMenu *placeholder : {main->mnuFile, main->mnSetting, main->mnuHelp})
-        placeholder->menuAction()->setVisible(false);
     gsbWriteDebugLog(QStringLiteral("メインメニュー表示終了"));
     return true;
 }
