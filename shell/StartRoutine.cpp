@@ -7,7 +7,6 @@
 #include "shell/frmMain.h"
 #include "shell/frmMainMenu.h"
 
-
 namespace {
 
 // The user the run belongs to: the one whose password matched, or the master when passwords
