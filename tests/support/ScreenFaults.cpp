@@ -4,10 +4,13 @@
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
 #include <QTabBar>
 #include <QTableView>
 #include <QWidget>
@@ -70,6 +73,28 @@ QStringList gridFaults(const QTableView *grid, const QString &name)
     return faults;
 }
 
+// Where a frame's caption shows its letters (from their top to their baseline); empty for a
+// frame without a caption.
+QRect captionLetters(const QGroupBox *frame)
+{
+    if (frame->title().isEmpty())
+        return {};
+    QStyleOptionGroupBox option;
+    option.initFrom(frame);
+    option.text = frame->title();
+    option.textAlignment = frame->alignment();
+    option.lineWidth = 1;
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    if (frame->isCheckable())
+        option.subControls |= QStyle::SC_GroupBoxCheckBox;
+    if (frame->isFlat())
+        option.features |= QStyleOptionFrame::Flat;
+    const QRect label = frame->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, frame);
+    const QFontMetrics metrics = frame->fontMetrics();
+    const int top = label.top() + (label.height() - metrics.height()) / 2;
+    return {label.left(), top, label.width(), metrics.ascent() + 1};
+}
+
 } // namespace
 
 QStringList screenFaults(QWidget *screen)
@@ -84,6 +109,12 @@ QStringList screenFaults(QWidget *screen)
         const bool scrolled = w->width() > room.width() || w->height() > room.height();
         if (!scrolled && !w->parentWidget()->rect().contains(w->geometry()))
             faults << QStringLiteral("%1 sticks out of %2").arg(name, w->parentWidget()->objectName());
+        // A label that shows nothing (a place to click over a caption) hides none of it.
+        const auto *label = qobject_cast<const QLabel *>(w);
+        const bool showsNothing = label && label->text().isEmpty() && label->pixmap().isNull() && !label->autoFillBackground();
+        if (const auto *frame = qobject_cast<const QGroupBox *>(w->parentWidget());
+            frame && !showsNothing && w->geometry().intersects(captionLetters(frame)))
+            faults << QStringLiteral("%1 covers the caption of %2").arg(name, frame->objectName());
         if (const auto *grid = qobject_cast<const QTableView *>(w))
             faults << gridFaults(grid, name);
         const QString text = shownText(w);
