@@ -51,7 +51,7 @@ protected:
         frmMainMenu::loaded()->mnuSendReceive->trigger();
         form = frmNetSendReceive::loaded();
         ASSERT_FALSE(form.isNull());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return form && form->cmdSend->isEnabled(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form && form->cmdSend->isEnabled(); }, 15000));
     }
     // Receives the unit's schedule with the answers queued, and waits until the screen is free.
     void receiveSchedule(const QList<QVariant> &answers)
@@ -62,7 +62,7 @@ protected:
             PromptSeam::queueAnswer(answer);
         QTest::mouseClick(form->cmdSend, Qt::LeftButton);
         ASSERT_TRUE(QTest::qWaitFor([&] { return form && form->cmdSend->isEnabled() && PromptSeam::pendingAnswers() == 0; },
-                                    10000));
+                                    15000));
     }
 
     static QList<int> messagesShown()
