@@ -66,6 +66,12 @@ public:
             throw std::logic_error("schedule image section out of place");
     }
     void write(const QByteArray &bytes) { m_bytes += bytes; }
+    // Runs append(bytes, ...) on the image itself, sparing a buffer per record.
+    template <typename Record>
+    void write(void (*append)(QByteArray &, const Record &), const Record &record)
+    {
+        append(m_bytes, record);
+    }
     void fillTo(int offset, char value)
     {
         if (offset < m_bytes.size())
@@ -318,7 +324,7 @@ private:
                     < std::tie(b.time.hour, b.time.minute, b.time.second, b.joinSeq);
             });
             for (const StepRecord &step : steps)
-                m_out.write(encodeStepRecord(step));
+                m_out.write(appendStepRecord, step);
             for (std::size_t i = steps.size(); i < kMaxStepsPerPattern; ++i)
                 m_out.write(emptyStepRecord());
         }
@@ -345,7 +351,7 @@ private:
                     < std::tie(b.start.hour, b.start.minute, b.start.second);
             });
             for (const BgmRecord &bgm : periods)
-                m_out.write(encodeBgmRecord(bgm));
+                m_out.write(appendBgmRecord, bgm);
             for (std::size_t i = periods.size(); i < kMaxBgmPerPattern; ++i)
                 m_out.write(emptyBgmRecord());
         }

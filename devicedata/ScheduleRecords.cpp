@@ -36,17 +36,38 @@ void needBytes(QByteArrayView record, int size)
 
 } // namespace
 
+void appendStepRecord(QByteArray &out, const StepRecord &step)
+{
+    if (step.joinSeq != 0)
+        out.append(3, kJoinedMark);
+    else
+        appendTime(out, step.time);
+    out += step.timeSignal ? char(kTimeSignalCode) : byteOf(step.chime, "chime");
+    out += char(gfnbEncodeOffset(step.message, false));
+    out += byteOf(step.repeat, "repeat");
+}
+
+void appendIntervalRecord(QByteArray &out, const IntervalRecord &interval)
+{
+    appendTime(out, interval.start);
+    appendTime(out, interval.end);
+    out += byteOf(interval.interval, "interval");
+    for (const int message : interval.messages)
+        out += char(gfnbEncodeOffset(message, false));
+}
+
+void appendBgmRecord(QByteArray &out, const BgmRecord &bgm)
+{
+    appendTime(out, bgm.start);
+    appendTime(out, bgm.end);
+    out += char(gfnbEncodeOffset(bgm.message, true));
+}
+
 QByteArray encodeStepRecord(const StepRecord &step)
 {
     QByteArray bytes;
     bytes.reserve(kStepRecordSize);
-    if (step.joinSeq != 0)
-        bytes += QByteArray(3, kJoinedMark);
-    else
-        appendTime(bytes, step.time);
-    bytes += step.timeSignal ? char(kTimeSignalCode) : byteOf(step.chime, "chime");
-    bytes += char(gfnbEncodeOffset(step.message, false));
-    bytes += byteOf(step.repeat, "repeat");
+    appendStepRecord(bytes, step);
     return bytes;
 }
 
@@ -54,11 +75,7 @@ QByteArray encodeIntervalRecord(const IntervalRecord &interval)
 {
     QByteArray bytes;
     bytes.reserve(kIntervalRecordSize);
-    appendTime(bytes, interval.start);
-    appendTime(bytes, interval.end);
-    bytes += byteOf(interval.interval, "interval");
-    for (const int message : interval.messages)
-        bytes += char(gfnbEncodeOffset(message, false));
+    appendIntervalRecord(bytes, interval);
     return bytes;
 }
 
@@ -66,9 +83,7 @@ QByteArray encodeBgmRecord(const BgmRecord &bgm)
 {
     QByteArray bytes;
     bytes.reserve(kBgmRecordSize);
-    appendTime(bytes, bgm.start);
-    appendTime(bytes, bgm.end);
-    bytes += char(gfnbEncodeOffset(bgm.message, true));
+    appendBgmRecord(bytes, bgm);
     return bytes;
 }
 

@@ -50,6 +50,10 @@ inline bool isTimeSignalStamp(int timeStamp) { return timeStamp > 0; }
 QByteArray encodeStepRecord(const StepRecord &step);
 QByteArray encodeIntervalRecord(const IntervalRecord &interval);
 QByteArray encodeBgmRecord(const BgmRecord &bgm);
+// The same records added to the end of `out`, for a writer of many records.
+void appendStepRecord(QByteArray &out, const StepRecord &step);
+void appendIntervalRecord(QByteArray &out, const IntervalRecord &interval);
+void appendBgmRecord(QByteArray &out, const BgmRecord &bgm);
 
 // The records read back from at least their size of bytes. A joined follower's record carries
 // no time: its step comes back with joinSeq 1 and time 0, for the reader of the list to place

@@ -35,7 +35,7 @@ IntervalRecord IntervalRowReader::operator()(const Statement &row)
     interval.end = timeFields(m_fields, row, EndHour);
     interval.interval = m_fields.intValue(row, Interval);
     for (int i = 0; i < 6; ++i)
-        interval.messages[i] = m_fields.value(row, Broadcast1 + i).toInt();
+        interval.messages[i] = m_fields.intValue(row, Broadcast1 + i);
     return interval;
 }
 

@@ -1,13 +1,14 @@
 #pragma once
 // A day pattern's stored rows as records: rows of tblBroadcast, tblInterval or tblBgm read
-// from a statement that selects all of its fields. A reader serves the rows of one statement,
-// finding the columns by name on the first row.
+// from a statement that selects at least the reader's fields (`columns()`). A reader serves
+// the rows of one statement, finding the columns by name on the first row.
 
 #include "devicedata/ScheduleRecords.h"
 #include "platform/FieldColumns.h"
 
 class StepRowReader {
 public:
+    QString columns() const { return m_fields.selectList(); }
     StepRecord operator()(const Statement &row);
 
 private:
@@ -17,6 +18,7 @@ private:
 
 class IntervalRowReader {
 public:
+    QString columns() const { return m_fields.selectList(); }
     IntervalRecord operator()(const Statement &row);
 
 private:
@@ -27,6 +29,7 @@ private:
 
 class BgmRowReader {
 public:
+    QString columns() const { return m_fields.selectList(); }
     BgmRecord operator()(const Statement &row);
 
 private:

@@ -44,7 +44,8 @@ void readContent(Database &project, const char *table, Reader read, std::vector<
                  ScheduleSource &source)
 {
     FieldColumns<1> patternNo("fldPatternNo");
-    for (Statement row(project, QStringLiteral("SELECT * FROM ") + QLatin1String(table)); row.next();) {
+    const QString sql = QStringLiteral("SELECT fldPatternNo, %1 FROM %2").arg(read.columns(), QLatin1String(table));
+    for (Statement row(project, sql); row.next();) {
         const int pattern = patternNo.intValue(row, 0);
         if (inPatternRange(pattern))
             (source.content[pattern].*list).push_back(read(row));

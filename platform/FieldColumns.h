@@ -25,6 +25,14 @@ public:
     QVariant value(const Statement &row, std::size_t field) { return row.value(column(row, field)); }
     // A Null field is an empty text.
     QString text(const Statement &row, std::size_t field) { return value(row, field).toString(); }
+    // The names as the column list of a SELECT, so a statement fetches only these fields.
+    QString selectList() const
+    {
+        QString list;
+        for (const char *name : m_names)
+            list += (list.isEmpty() ? QString() : QStringLiteral(", ")) + QLatin1String(name);
+        return list;
+    }
 
 private:
     int column(const Statement &row, std::size_t field)
