@@ -18,6 +18,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPageLayout>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -300,12 +302,16 @@ TEST_F(QzPrintTest, OnA5WithTallMarginsThePreviewAndThePrinterContinueOnAFurther
     EXPECT_TRUE(pages[0].contains(QStringLiteral("1192.168.  0. 10")));
     EXPECT_TRUE(pages[1].contains(QStringLiteral("50192.168.  0. 60")));
 
-    // Every line and every text starts inside the margins of the sheet (in points), and the
-    // page number stands below the table.
+    // Every line and every text starts inside the margins of the sheet and inside the area the
+    // printer prints (its unprintable edge is wider than the 1 mm sides), in points; the page
+    // number stands below the table.
     const double mm = 72 / 25.4;
+    const QMarginsF edge = Printers::open(QStringLiteral("Office"))->pageLayout().margins(QPageLayout::Point);
+    ASSERT_GT(edge.left(), 1 * mm);
     for (const PdfMarks &marks : pdfPageMarks(pdf)) {
         const QRectF frame(QPointF(1 * mm, 30 * mm), QPointF(marks.page.width() - 1 * mm, marks.page.height() - 30 * mm));
-        const QRectF near = frame.adjusted(-0.5, -0.5, 0.5, 0.5);
+        const QRectF printable = QRectF(QPointF(0, 0), marks.page).marginsRemoved(edge);
+        const QRectF near = frame.intersected(printable).adjusted(-0.5, -0.5, 0.5, 0.5);
         double tableBottom = 0;
         for (const QPointF &p : marks.pathPoints) {
             EXPECT_TRUE(near.contains(p)) << "line at " << p.x() << ", " << p.y();
