@@ -2,7 +2,8 @@
 // menu items, the buttons of the screen before it), in both editions and in a main window of
 // 1280×1024 and of 1024×768. For each screen it checks that the frame shows whole (not
 // collapsed, not minimised, its content the screen's form size, every visible control inside
-// its parent with its text uncut, the frame inside the work area), that a way back works and
+// its parent with its text uncut and clear of its frame's caption, every grid without an empty
+// strip or a cut column, the frame inside the work area), that a way back works and
 // leaves no frame behind, and that opening it again gives the same place. It saves one picture
 // of each screen under the build folder ("tour/<edition>-<width>x<height>/<screen>.png"): look
 // at them whenever a screen changes.
@@ -193,6 +194,7 @@ protected:
         QWidget *frame = childWindowFrame(screen);
         const QSize twips = edition() == u"/general" && stop().generalForm.isValid() ? stop().generalForm : stop().form;
         expectShownWhole(screen, frame, twips);
+        expectCaptionsClear(screen);
         if (frame != screen) {
             const QRect area = workArea()->viewport()->rect();
             if (stop().centred)

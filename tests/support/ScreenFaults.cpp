@@ -95,26 +95,28 @@ QRect captionLetters(const QGroupBox *frame)
     return {label.left(), top, label.width(), metrics.ascent() + 1};
 }
 
+// The controls a person sees on the screen, each by its name (its class when it has none);
+// the parts of a compound control are its own.
+QList<std::pair<QWidget *, QString>> shownControls(QWidget *screen)
+{
+    QList<std::pair<QWidget *, QString>> shown;
+    for (QWidget *w : screen->findChildren<QWidget *>())
+        if (w->isVisibleTo(screen) && !w->isWindow() && !insideCompound(w, screen))
+            shown.append({w, w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName()});
+    return shown;
+}
+
 } // namespace
 
 QStringList screenFaults(QWidget *screen)
 {
     QStringList faults;
-    for (QWidget *w : screen->findChildren<QWidget *>()) {
-        if (!w->isVisibleTo(screen) || w->isWindow() || insideCompound(w, screen))
-            continue;
-        const QString name = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+    for (const auto &[w, name] : shownControls(screen)) {
         // Content larger than what holds it (a page in its view) scrolls there by design.
         const QSize room = w->parentWidget()->size();
         const bool scrolled = w->width() > room.width() || w->height() > room.height();
         if (!scrolled && !w->parentWidget()->rect().contains(w->geometry()))
             faults << QStringLiteral("%1 sticks out of %2").arg(name, w->parentWidget()->objectName());
-        // A label that shows nothing (a place to click over a caption) hides none of it.
-        const auto *label = qobject_cast<const QLabel *>(w);
-        const bool showsNothing = label && label->text().isEmpty() && label->pixmap().isNull() && !label->autoFillBackground();
-        if (const auto *frame = qobject_cast<const QGroupBox *>(w->parentWidget());
-            frame && !showsNothing && w->geometry().intersects(captionLetters(frame)))
-            faults << QStringLiteral("%1 covers the caption of %2").arg(name, frame->objectName());
         if (const auto *grid = qobject_cast<const QTableView *>(w))
             faults << gridFaults(grid, name);
         const QString text = shownText(w);
@@ -127,6 +129,20 @@ QStringList screenFaults(QWidget *screen)
                           .arg(w->height())
                           .arg(need.width())
                           .arg(need.height());
+    }
+    return faults;
+}
+
+QStringList captionFaults(QWidget *screen)
+{
+    QStringList faults;
+    for (const auto &[w, name] : shownControls(screen)) {
+        // A label that shows nothing (a place to click over a caption) hides none of it.
+        const auto *label = qobject_cast<const QLabel *>(w);
+        const bool showsNothing = label && label->text().isEmpty() && label->pixmap().isNull() && !label->autoFillBackground();
+        if (const auto *frame = qobject_cast<const QGroupBox *>(w->parentWidget());
+            frame && !showsNothing && w->geometry().intersects(captionLetters(frame)))
+            faults << QStringLiteral("%1 covers the caption of %2").arg(name, frame->objectName());
     }
     return faults;
 }

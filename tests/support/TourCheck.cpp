@@ -30,6 +30,12 @@ void expectShownWhole(QWidget *screen, QWidget *frame, const QSize &formTwips)
         ADD_FAILURE() << fault.toStdString();
 }
 
+void expectCaptionsClear(QWidget *screen)
+{
+    for (const QString &fault : captionFaults(screen))
+        ADD_FAILURE() << fault.toStdString();
+}
+
 void expectInside(const QRect &frame, const QRect &area, bool scrolls)
 {
     if (frame.width() <= area.width() && frame.height() <= area.height())

@@ -15,6 +15,8 @@ class QWidget;
 // `frame` is the window that holds `screen` (the screen itself when it is a window of its own);
 // `formTwips` its form size in twips.
 void expectShownWhole(QWidget *screen, QWidget *frame, const QSize &formTwips);
+// No control of the screen covers the letters of its frame's caption.
+void expectCaptionsClear(QWidget *screen);
 // The frame inside `area`; one larger than the area keeps its corner inside where the area
 // scrolls (`scrolls`).
 void expectInside(const QRect &frame, const QRect &area, bool scrolls);
