@@ -15,6 +15,8 @@
 namespace {
 QPointer<QWidget> registered;
 std::function<void()> childClosed;
+// The open screens that hand control back to the menu when they close.
+QList<QPointer<QWidget>> menuScreens;
 
 QMdiArea *workArea()
 {
@@ -126,17 +128,21 @@ void showChildWindow(QWidget *screen, bool backToMenu, bool closeBox)
 {
     screen->setAttribute(Qt::WA_DeleteOnClose);
     // The handler runs once the screen and its frame are gone, not inside their destruction:
-    // it may process events, and with them the frame's own deletion.
-    if (backToMenu)
+    // it may process events, and with them the frame's own deletion. A screen opened again
+    // in the meantime keeps the menu away.
+    if (backToMenu && !menuScreens.contains(screen)) {
+        menuScreens.append(screen);
         QObject::connect(screen, &QObject::destroyed, [] {
             QMetaObject::invokeMethod(
                 qApp,
                 [] {
-                    if (childClosed)
+                    menuScreens.removeIf([](const QPointer<QWidget> &open) { return open.isNull(); });
+                    if (childClosed && menuScreens.isEmpty())
                         childClosed();
                 },
                 Qt::QueuedConnection);
         });
+    }
     QMdiArea *area = workArea();
     if (!area) {
         screen->show();

@@ -1,9 +1,11 @@
 
 #include "core/MainWindowRef.h"
 #include "core/ScreenKit.h"
+#include "platform/SpreadGrid.h"
 #include "platform/Twips.h"
 
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLayout>
 #include <QScreen>
 #include <QWidget>
@@ -49,4 +51,20 @@ void centreOnDesktop(QWidget *window)
     const QRect desktop = screen->availableGeometry();
     const QPoint centred = desktop.center() - window->rect().center();
     window->move(std::max(centred.x(), desktop.x()), std::max(centred.y(), desktop.y()));
+}
+
+void fillGridWidth(SpreadGrid *grid, int col)
+{
+    QHeaderView *columns = grid->horizontalHeader();
+    columns->setStretchLastSection(false);
+    if (col == -1)
+        columns->setSectionResizeMode(QHeaderView::Stretch);
+    else
+        columns->setSectionResizeMode(col - 1, QHeaderView::Stretch);
+}
+
+void fillGridHeight(SpreadGrid *grid)
+{
+    grid->verticalHeader()->setStretchLastSection(false);
+    grid->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
 }

@@ -15,6 +15,8 @@
 #include <type_traits>
 #include <utility>
 
+class SpreadGrid;
+
 // Gives a control its object name (the name tests and shared modules find it by; element i
 // of a control array is "name_i") and, when `place` is valid, its place in its parent in pixels
 // (Twips::toPixels converts a place given in twips).
@@ -52,6 +54,14 @@ void centreScreen(QWidget *screen);
 // Centres a window that stands on its own (the adapter tool's screens) in the desktop's work
 // area; a window larger than that keeps its top-left corner on it.
 void centreOnDesktop(QWidget *window);
+
+// A grid that shows no empty strip at its right: column `col` (counted from 1, as the grid
+// counts; -1 for every column, sharing alike) takes the width the other columns leave, as the
+// grid's size and its scroll bar change.
+void fillGridWidth(SpreadGrid *grid, int col);
+// A grid that shows all its rows at once shares its height out among them, so no empty strip
+// shows below the last; for a grid whose rows never scroll.
+void fillGridHeight(SpreadGrid *grid);
 
 namespace ScreenKitDetail {
 // Calls the slot with as many of the signal's arguments as it takes (Qt counts them by

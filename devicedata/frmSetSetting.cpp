@@ -194,6 +194,11 @@ void frmSetSetting::buildControls()
 {
     sstSetting = listGrid(QStringLiteral("sstSetting"), this, kGridRows, {40, 190, 270, 40, 40, 40, 40, 40, 60});
     sstSetting->setToolTip(QStringLiteral("登録する設定項目を選択してください。"));
+    // The content column gives way to the others, so outside debug mode (which shows the
+    // values) the columns always fit: no scroll bar comes and goes under the rows.
+    fillGridWidth(sstSetting, 3);
+    if (!gState().gfDebugMode)
+        sstSetting->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     const char16_t *headers[] = {u"番号", u"項目", u"登録内容", u"値１", u"値２", u"値３", u"値４", u"値５", u"入力モード"};
     for (int col = 1; col <= kGridCols; ++col)
         sstSetting->SetText(col, 0, QString::fromUtf16(headers[col - 1]));

@@ -79,6 +79,7 @@ void DayStepLayout::buildStepList(QWidget *page, const QRect &where)
                              QStringLiteral("ﾒｯｾｰｼﾞ"), QStringLiteral("回数"), QStringLiteral("ｷｰ"),
                              QStringLiteral("連結"), QStringLiteral("親"), QStringLiteral("時報")},
                             {70, 250, 50, 60, 40, 70, 40, 30, 40}, SpreadGrid::OpExtendedSelect);
+    fillGridWidth(sstBroadcast, 2);
     sstBroadcast->setGeometry(where);
     sstBroadcast->verticalHeader()->hide();
 }

@@ -67,6 +67,12 @@ frmPrgBase::frmPrgBase()
     for (int n = 1; n <= 5; ++n)
         sstSaturday->SetText(n, 0, QString::fromUtf8(kNth[n - 1]));
 
+    // Each grid's days share its whole width and its rows its whole height.
+    for (SpreadGrid *grid : {sstMonth, sstWeek, sstSaturday}) {
+        fillGridWidth(grid, -1);
+        fillGridHeight(grid);
+    }
+
     picMonth->setVisible(!school);
     picWeek->setVisible(school);
     fraSaturday->setVisible(school);

@@ -81,6 +81,7 @@ frmPrgDayPattern::frmPrgDayPattern()
     sstDayPattern->setColWidth(1, 48);
     sstDayPattern->setColWidth(colName, 15 * 14);
     sstDayPattern->setColWidth(colLabel, 18 * 8);
+    fillGridWidth(sstDayPattern, colName);
     for (int pattern = 0; pattern <= kLastPattern; ++pattern)
         sstDayPattern->SetText(1, rowOf(pattern), QString::number(pattern));
     namedLabel(this, "lblLegend", QStringLiteral("※青色のパターン番号は、内容が登録してあります。"), {10, 510, 560, 20});

@@ -34,6 +34,8 @@ frmPrgHoliday::frmPrgHoliday() : CalendarEditor(QStringLiteral("frmPrgHoliday"),
     sstHoliday = named(new SpreadGrid(picHoliday), "sstHoliday", picHoliday->rect());
     frmSetPrinter::registerGrid(sstHoliday->objectName(), sstHoliday); // for the table-form job
     setUpCalendarGrid(*sstHoliday, kDayNumberRow, kDays, 23);
+    fillGridWidth(sstHoliday, -1);
+    fillGridHeight(sstHoliday);
     for (int month = 1; month <= kMonths; ++month)
         sstHoliday->SetText(0, month, QStringLiteral("%1月").arg(month, 2));
     sstHoliday->SetText(0, kDayNumberRow, QStringLiteral(" "));

@@ -81,6 +81,7 @@ SpreadGrid *soundGrid(QWidget *page, int tab)
         grid->setColWidth(2, 40);
     grid->setColWidth(nameColumn(tab), 15 * 14);    // 15 full-width characters
     grid->setColWidth(labelColumn(tab), 18 * 8);    // 18 half-width characters
+    fillGridWidth(grid, nameColumn(tab));
     // The message grid numbers its rows itself: channels without a row show empty cells.
     if (tab == kMessageTab)
         for (int ch = 1; ch <= SoundRegister::kLastMessage; ++ch)

@@ -167,6 +167,7 @@ void frmShowSchedule::buildControls()
         grid->setColWidth(1, 26);
         grid->setColWidth(2, 128);
         grid->setColWidth(3, 44);
+        fillGridWidth(grid, 2);
         grid->SetText(1, 0, QStringLiteral("曜"));
         grid->SetText(2, 0, QStringLiteral("名称・コメント"));
         grid->SetText(3, 0, QStringLiteral("日課"));
@@ -182,6 +183,7 @@ void frmShowSchedule::buildControls()
         total->setColWidth(0, 90);
         total->setColWidth(1, 0);
         total->setColWidth(2, 106);
+        fillGridWidth(total, 2);
         total->setGeometry(left, kTotalTop, kMonthWidth, kTotalHeight);
         sstTotal[i] = total;
     }

@@ -103,10 +103,12 @@ IPAddressTextBox::IPAddressTextBox(QWidget *parent) : QWidget(parent)
         box->setFrame(false);
         box->setAlignment(Qt::AlignCenter);
         box->setMaxLength(3);
-        // The box's own ground is the field's: a wide font's box never hides a dot.
-        QPalette clear = box->palette();
-        clear.setColor(QPalette::Base, Qt::transparent);
-        box->setPalette(clear);
+        // The box's own ground is the field's in every state: a wide font's box never hides a
+        // dot, and a disabled field is one grey. Said by a style sheet of its own, since under
+        // a style sheet anywhere above (a frame's bold caption, say) a disabled box is painted
+        // white whatever its palette; such a box no longer takes the field's font by itself, so
+        // placeOctetBoxes hands it on.
+        box->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
         box->installEventFilter(this);
         txtIpAddress[i] = box;
     }
@@ -119,9 +121,9 @@ IPAddressTextBox::IPAddressTextBox(QWidget *parent) : QWidget(parent)
     setFocusProxy(txtIpAddress[0]);
 }
 
-// Fits the field to its font, whenever that changes: one dot in each gap (the advance from
-// dot to dot is one box step), and each octet box centred between its dots, wide enough for
-// three digits (a line edit keeps 2 px on either side and a 1 px cursor after the text): a
+// Fits the field to its font, whenever that changes: the octet boxes in that font, one dot in
+// each gap (the advance from dot to dot is one box step), and each octet box centred between
+// its dots, wide enough for three digits (a line edit keeps 2 px on either side and a 1 px cursor after the text): a
 // narrower box scrolls the first digit out of sight.
 void IPAddressTextBox::placeOctetBoxes()
 {
@@ -133,6 +135,7 @@ void IPAddressTextBox::placeOctetBoxes()
 
     for (int i = 0; i < kOctets; ++i) {
         QLineEdit *box = txtIpAddress[i];
+        box->setFont(font());
         const int width = std::max(22, box->fontMetrics().horizontalAdvance(QStringLiteral("888")) + 1 + 4);
         box->setGeometry(23 + kBoxStep * i - width / 2, 1, width, 15);
     }

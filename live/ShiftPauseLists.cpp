@@ -14,6 +14,7 @@ SpreadGrid *gfnShiftPauseListGrid(QWidget *parent, int list, const QRect &place)
     const int widths[] = {84, 66, 60, 40, 40};
     for (int col = 1; col <= grid->MaxCols(); ++col)
         grid->setColWidth(col, widths[col - 1]);
+    fillGridWidth(grid, list == 0 ? 3 : 2);
     return grid;
 }
 

@@ -124,10 +124,10 @@ void frmNetManualBroadcast::buildControls()
     const int widths[] = {36, 150, 230, 150, 50, 50, 50, 50};
     for (int col = 1; col <= 8; ++col)
         sstSetting->setColWidth(col, widths[col - 1]);
-    for (int row = 1; row <= kManualPresets; ++row) {
+    fillGridWidth(sstSetting, 3);
+    fillGridHeight(sstSetting);
+    for (int row = 1; row <= kManualPresets; ++row)
         sstSetting->SetText(1, row, QString::number(row));
-        sstSetting->setRowHeight(row, 26);
-    }
     sstSetting->setToolTip(QStringLiteral("放送するパターンを選択してください。"));
 
     chkSetting = named(new QPushButton(QStringLiteral("放送パターンの設定"), this), "chkSetting", {10, 350, 180, 40});

@@ -127,8 +127,7 @@ void frmNetMoveUpDown::buildLists()
         auto *page = new QWidget;
         sstUpDown[list] = gfnShiftPauseListGrid(page, list, {4, 4, 318, 310});
         // The ten slots show without scrolling.
-        for (int row = 1; row <= ShiftPause::Records; ++row)
-            sstUpDown[list]->setRowHeight(row, 27);
+        fillGridHeight(sstUpDown[list]);
         tabMode->addTab(page, QString::fromUtf8(tabs[list]));
     }
 }

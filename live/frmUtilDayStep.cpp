@@ -85,7 +85,9 @@ frmUtilDayStep::frmUtilDayStep()
         period->setColWidth(1, 90);
         period->setColWidth(2, 90);
         period->setColWidth(3, 420);
+        fillGridWidth(period, 3);
     }
+    fillGridWidth(sstBroadcast, 2);
     sstBroadcast->installEventFilter(this);
 
     cmdBack = named(new QPushButton(QStringLiteral("戻る"), this), "cmdBack", {kWidth - 110, kHeight - 42, 100, 34});

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPrinter>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -113,6 +114,12 @@ void gsbRunPrint(PrintRunHost &host)
             job.miMarginBottom += offY;
             target = std::make_unique<PrintTarget>(printer.get(), [p = printer.get()] { return p->newPage(); });
             job.moPrinter = printer.get();
+            // A margin narrower than the printer's unprintable edge would put the page where the
+            // printer cannot print: the printing area keeps to the printable one.
+            job.miMarginLeft = std::max(job.miMarginLeft, 0);
+            job.miMarginTop = std::max(job.miMarginTop, 0);
+            job.miMarginRight = std::max(job.miMarginRight, job.miPaperWidth - int(target->scaleWidth()));
+            job.miMarginBottom = std::max(job.miMarginBottom, job.miPaperHeight - int(target->scaleHeight()));
         }
         target->setLineWidth(job.miLineWidth);
         job.moPrintTarget = target.get();

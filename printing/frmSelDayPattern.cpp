@@ -31,6 +31,7 @@ frmSelDayPattern::frmSelDayPattern(const QString &databasePath, QWidget *parent)
     sstDayPattern->verticalHeader()->setVisible(false);
     sstDayPattern->setColWidth(1, 40);
     sstDayPattern->setColWidth(2, 220);
+    fillGridWidth(sstDayPattern, 2);
     sstDayPattern->setOperationMode(SpreadGrid::OpExtendedSelect);
     for (int pattern = 0; pattern < kPatternRows; ++pattern)
         sstDayPattern->SetText(1, pattern + 1, QString::number(pattern));

@@ -99,7 +99,7 @@ frmSetPrinter::frmSetPrinter(int printMode, QWidget *parent)
     setFormSize(this, 8400, 7050);
 
     fraPrinter = named(new QGroupBox(QStringLiteral("ﾌﾟﾘﾝﾀ"), this), QStringLiteral("fraPrinter"), {10, 10, 540, 80});
-    new QLabel(QStringLiteral("プリンタ名："), fraPrinter);
+    named(new QLabel(QStringLiteral("プリンタ名："), fraPrinter), QStringLiteral("lblPrinterName"), {10, 22, 90, 20});
     cboPrinter = named(new QComboBox(fraPrinter), QStringLiteral("cboPrinter"), {100, 20, 300, 24});
     cboPrinter->setToolTip(QStringLiteral("印刷するプリンタを選択してください。"));
     named(new QLabel(QStringLiteral("場所："), fraPrinter), QStringLiteral("lblPlace"), {10, 52, 80, 20});
@@ -113,10 +113,12 @@ frmSetPrinter::frmSetPrinter(int printMode, QWidget *parent)
     lblOrientation = named(new QLabel(kPortrait, fraPaper), QStringLiteral("lblOrientation"), {100, 50, 160, 20});
 
     fraMargin = named(new QGroupBox(QStringLiteral("余白"), this), QStringLiteral("fraMargin"), {290, 96, 260, 150});
-    const char *marginCaptions[4] = {"左：", "上：", "右：", "下："};
+    // Left and right on the first line, top and bottom on the second; each box stands over
+    // the blank of its caption, so that "mm" follows it.
+    const char *marginCaptions[4] = {"左：　　　　　　 mm", "上：　　　　　　 mm", "右：　　　　　　 mm", "下：　　　　　　 mm"};
     for (int i = 0; i < 4; ++i) {
-        const int x = 10 + (i % 2) * 125, y = 22 + (i / 2) * 32;
-        new QLabel(QString::fromUtf8(marginCaptions[i]), fraMargin);
+        const int x = 10 + (i / 2) * 125, y = 22 + (i % 2) * 32;
+        named(new QLabel(QString::fromUtf8(marginCaptions[i]), fraMargin), QStringLiteral("lblMargin_%1").arg(i), {x, y + 2, 124, 20});
         txtMargin[i] = named(new QLineEdit(fraMargin), QStringLiteral("txtMargin_%1").arg(i), {x + 30, y, 40, 24});
         updMargin[i] = named(new QSpinBox(fraMargin), QStringLiteral("updMargin_%1").arg(i), {x + 72, y, 18, 24});
     }

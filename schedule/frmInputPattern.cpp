@@ -169,6 +169,7 @@ frmInputPattern::frmInputPattern()
     sstDayPattern->verticalHeader()->setVisible(false);
     sstDayPattern->setColWidth(1, 36);
     sstDayPattern->setColWidth(2, 150);
+    fillGridWidth(sstDayPattern, 2);
     // The full list numbers its rows itself; the content list writes its own numbers over these.
     sstDayPattern->SetText(1, 1, QStringLiteral("OFF"));
     for (int pattern = 1; pattern < kPatternRows; ++pattern)

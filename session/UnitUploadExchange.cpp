@@ -5,6 +5,8 @@
 #include "session/frmNetLog.h"
 #include "session/mdlNetwork.h"
 
+#include <utility>
+
 using namespace LanCommand;
 using namespace LanResult;
 
@@ -39,13 +41,15 @@ bool UnitUploadExchange::handle(const QByteArray &frame)
         onScheduleRequest(frame.size() > 21 ? quint8(frame.at(21)) : quint8(resOK));
         return true;
     case cmdScheduleSend:
-        onScheduleAck(frame);
+        if (!std::exchange(m_abortAnswerDue, false))
+            onScheduleAck(frame);
         return true;
     case cmdSoundSendRq:
         onSoundRequest();
         return true;
     case cmdSoundSend:
-        onSoundAck(frame);
+        if (!std::exchange(m_abortAnswerDue, false))
+            onSoundAck(frame);
         return true;
     case cmdSoundDelete:
         onDelete();
@@ -55,13 +59,14 @@ bool UnitUploadExchange::handle(const QByteArray &frame)
     }
 }
 
-void UnitUploadExchange::abandon()
+void UnitUploadExchange::abandon(quint8 command)
 {
-    // Nothing went out: the session goes idle again, so that the screen's close can end it.
-    if (frmNetLog *hub = frmNetLog::loaded()) {
+    // The unit awaits the chunk that could not be sent: the abort frame ends its upload, or the
+    // session's close would wait for an exchange that never ends. Its answer ends nothing more.
+    if (frmNetLog *hub = frmNetLog::loaded())
         hub->NetMode = NetModeCode::nmNone;
-        hub->msbSendCommand(cmdConnKeep);
-    }
+    m_abortAnswerDue = true;
+    m_transfer.sbSendAbort(command);
     m_hooks.unloadScreen();
 }
 
@@ -78,7 +83,7 @@ void UnitUploadExchange::onScheduleRequest(quint8 result)
     }
     m_transfer.miSeqNo = 1;
     if (!sendScheduleChunk())
-        abandon();
+        abandon(cmdScheduleSend);
 }
 
 void UnitUploadExchange::onScheduleAck(const QByteArray &frame)
@@ -93,7 +98,7 @@ void UnitUploadExchange::onScheduleAck(const QByteArray &frame)
         if (r != resOK)
             m_transfer.sbSendAbort(cmdScheduleSend);
         else if (!sendScheduleChunk())
-            abandon();
+            abandon(cmdScheduleSend);
         return;
     }
     if (m_transfer.mbSoundList.size() > 1 && r == resOK) {
@@ -108,7 +113,7 @@ void UnitUploadExchange::onSoundRequest()
 {
     m_transfer.miSeqNo = 1;
     if (!m_transfer.fnfSendSoundChunk())
-        abandon();
+        abandon(cmdSoundSend);
 }
 
 void UnitUploadExchange::onSoundAck(const QByteArray &frame)
@@ -122,7 +127,7 @@ void UnitUploadExchange::onSoundAck(const QByteArray &frame)
         if (r != resOK)
             m_transfer.sbSendAbort(cmdSoundSend);
         else if (!m_transfer.fnfSendSoundChunk())
-            abandon();
+            abandon(cmdSoundSend);
         return;
     }
     ++m_transfer.miSoundIndex;

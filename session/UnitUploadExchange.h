@@ -21,7 +21,8 @@ public:
         // Ends the upload: the command answered last and the result (0xF0 done, 0xF1
         // cancelled, else the unit's refusal).
         std::function<void(quint8 command, quint8 result)> finished;
-        // Nothing could be sent of a file the plan counted on (it was told): the screen closes.
+        // A chunk the plan counted on could not be sent (it was told): the upload is aborted
+        // and the screen closes.
         std::function<void()> unloadScreen;
     };
     UnitUploadExchange(SoundTransfer &transfer, Hooks hooks);
@@ -36,8 +37,11 @@ private:
     void onSoundAck(const QByteArray &frame);
     void onDelete();
     bool sendScheduleChunk();
-    void abandon();
+    // Ends the upload of `command` whose next chunk could not be sent, and closes the screen.
+    void abandon(quint8 command);
 
     SoundTransfer &m_transfer;
     Hooks m_hooks;
+    // The abort frame of an abandoned upload is out: its answer is taken and dropped.
+    bool m_abortAnswerDue = false;
 };

@@ -82,6 +82,15 @@ qint32 netMode() { return hub() ? hub()->NetMode : NetModeCode::nmNone; }
 
 } // namespace
 
+void NetReceiveProject::offerReceivedSchedule(const QString &path) const
+{
+    if (!msbLoadFile)
+        return;
+    const QString open = msFullFileName ? msFullFileName() : QString();
+    if (QFileInfo(path) == QFileInfo(open) || gfniShowMsg(130) == mbrYes)
+        msbLoadFile(path);
+}
+
 frmNetReceive::frmNetReceive(NetReceiveProject project)
     : mProject(std::move(project))
 {
@@ -933,12 +942,8 @@ void frmNetReceive::sbReceiveFinished(quint8 r)
     case resRemoteOnAir: gfniShowMsg(146); break;
     default: gfniShowMsg(82); break;
     }
-    if (r == resOK && schedule && mfScheduleRight && mProject.msbLoadFile) {
-        const QString path = schedulePath();
-        const QString open = mProject.msFullFileName ? mProject.msFullFileName() : QString();
-        if (QFileInfo(path) == QFileInfo(open) || gfniShowMsg(130) == mbrYes)
-            mProject.msbLoadFile(path);
-    }
+    if (r == resOK && schedule && mfScheduleRight)
+        mProject.offerReceivedSchedule(schedulePath());
     sbEnableControls(true, true, kNone);
 }
 

@@ -29,6 +29,11 @@ class WavePlayer;
 struct NetReceiveProject {
     std::function<QString()> msFullFileName;
     std::function<bool(const QString &)> msbLoadFile;
+
+    // A schedule file just received at `path` becomes the project: at once when it replaced
+    // the open project's own file (the project in hand is then stale, and a save would put it
+    // back over what was received), else when the operator says Yes to message 130.
+    void offerReceivedSchedule(const QString &path) const;
 };
 
 class frmNetReceive : public QWidget, public SingleInstance<frmNetReceive> {

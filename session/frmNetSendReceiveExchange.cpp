@@ -469,10 +469,7 @@ void frmNetSendReceive::sbReceiveFinished(quint8 result)
         gfniShowMsg(81);
     } else if (result != resOK && result != 0) {
         gfniShowMsg(82);
-    } else if (result == resOK && schedule && mfScheduleRight && mProject.msbLoadFile) {
-        // Into the open project's own path the receive ends without a word.
-        const QString open = mProject.msFullFileName ? mProject.msFullFileName() : QString();
-        if (QFileInfo(schedulePath()) != QFileInfo(open) && gfniShowMsg(130) == mbrYes)
-            mProject.msbLoadFile(schedulePath());
+    } else if (result == resOK && schedule && mfScheduleRight) {
+        mProject.offerReceivedSchedule(schedulePath());
     }
 }

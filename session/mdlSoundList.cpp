@@ -48,6 +48,7 @@ void gsbSetupSoundList(SpreadGrid &grid, int rows, const SoundIcon &icons, bool 
     grid.setColWidth(SoundListCol::Mark, 24);
     grid.setColWidth(SoundListCol::Name, 150);
     grid.setColWidth(SoundListCol::Time, 44);
+    fillGridWidth(&grid, SoundListCol::Name);
     grid.setItemDelegateForColumn(SoundListCol::Mark - 1, new SoundMarkDelegate(&grid));
     gsbDrawSoundCell(grid, icons, SoundListCol::Name, SoundListCol::Kind);
     grid.setColHiddenAt(2, true);

@@ -7,8 +7,6 @@
 #include "shell/frmMain.h"
 #include "shell/frmMainMenu.h"
 
-#include <QMenu>
-
 namespace {
 
 // The user the run belongs to: the one whose password matched, or the master when passwords
@@ -39,9 +37,6 @@ bool gfnfStartProgram(const StartEnvironment &environment)
         return false;
     if (!frmMainMenu::load()->Form_Load())
         return false;
-    // From now on the menu bar is the main menu's.
-    for (QMenu *placeholder : {main->mnuFile, main->mnSetting, main->mnuHelp})
-        placeholder->menuAction()->setVisible(false);
     gsbWriteDebugLog(QStringLiteral("メインメニュー表示終了"));
     return true;
 }

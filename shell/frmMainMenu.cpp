@@ -103,6 +103,8 @@ QMenu *namedMenu(QWidget *parent, const char *name, const QString &title)
     return menu;
 }
 
+QString editionText() { return gState().gfSchoolMode ? QStringLiteral("学校用") : QStringLiteral("一般用"); }
+
 bool isServiceGesture(const QMouseEvent *event)
 {
     return event->button() == Qt::RightButton
@@ -126,6 +128,11 @@ frmMainMenu::frmMainMenu()
         // The menu lives for the whole run; its close ends the program rather than the window.
         mSubWindow->setAttribute(Qt::WA_DeleteOnClose, false);
         mSubWindow->setContentsMargins(0, 0, 0, 0);
+        // The menu fills its own background and the frameless sub-window draws nothing, so the
+        // sub-window is no opaque layer of its own: when the menu shows, the frame and the
+        // controls are painted in a single pass.
+        mSubWindow->setAutoFillBackground(false);
+        setAutoFillBackground(true);
         main->setMainMenu(this);
     }
     buildMenuControls();
@@ -283,12 +290,19 @@ void frmMainMenu::buildMenuBar()
         action->setEnabled(gfnfMenuScreenAvailable(service));
         connect(action, &QAction::triggered, this, [this, service = service] { openService(service); });
     }
+}
 
-    // The menu bar is the main window's; the menu's menus show there while the menu does.
-    if (frmMain *main = frmMain::loaded()) {
-        for (QMenu *menu : {mnuFile, mnuSetting, mnuDebug, mnuHelp})
-            main->menuBar()->addMenu(menu);
-    }
+// The menu bar is the main window's; the menu's menus show there while the menu does. They
+// take the start-up placeholders' place in one change, when the menu first shows.
+void frmMainMenu::takeOverMenuBar()
+{
+    frmMain *main = frmMain::loaded();
+    if (!main)
+        return;
+    for (QMenu *placeholder : {main->mnuFile, main->mnSetting, main->mnuHelp})
+        placeholder->menuAction()->setVisible(false);
+    for (QMenu *menu : {mnuFile, mnuSetting, mnuDebug, mnuHelp})
+        main->menuBar()->addMenu(menu);
 }
 
 void frmMainMenu::buildMenuControls()
@@ -357,6 +371,10 @@ bool frmMainMenu::Form_Load()
         for (QWidget *debugOnly : std::initializer_list<QWidget *>{lblFileChange, lblScheduleName, txtMsgIdx, updMsgIdx, cmdMsgShow})
             debugOnly->setVisible(debug);
 
+        // What the activation fills in shows with the menu, so the activation repaints nothing
+        // but what it changes.
+        showRunState();
+        takeOverMenuBar();
         showMenu(true);
         QCoreApplication::processEvents();
         gsbShowMainWindowBusy(false);
@@ -383,13 +401,18 @@ void frmMainMenu::Form_Activate()
     // The frame is drawn with the menu (paintEvent); a move repaints what it uncovers, and a
     // menu that stays where it is needs no repaint.
     centreInMainWindow();
-    lblFileChange->setText(gState().gfEdited ? QStringLiteral("True") : QStringLiteral("False"));
-    lblSchool->setText(gState().gfSchoolMode ? QStringLiteral("学校用") : QStringLiteral("一般用"));
+    showRunState();
     mnuFile->menuAction()->setEnabled(mRights.mfScheduleRight);
     mnuHelp->menuAction()->setEnabled(true);
     mControls.button(mRights.miFocusMenu).setFocusSafe();
     txtImeOff->hide();
     cmdMenu[99]->setEnabled(true);
+}
+
+void frmMainMenu::showRunState()
+{
+    lblFileChange->setText(gState().gfEdited ? QStringLiteral("True") : QStringLiteral("False"));
+    lblSchool->setText(editionText());
 }
 
 void frmMainMenu::paintEvent(QPaintEvent *)
@@ -694,7 +717,7 @@ void frmMainMenu::lblSchool_Gesture()
     if (!gState().gfDebugMode)
         return;
     gState().gfSchoolMode = !gState().gfSchoolMode;
-    lblSchool->setText(gState().gfSchoolMode ? QStringLiteral("学校用") : QStringLiteral("一般用"));
+    lblSchool->setText(editionText());
 }
 
 void frmMainMenu::cmdExit_KeyPress(QChar key)

@@ -116,12 +116,14 @@ private:
     void buildControls();
     void buildMenuBar();
     void buildMenuControls();
+    void takeOverMenuBar();
     void Form_Activate();
     void Form_Unload();
     void showMenu(bool visible);
     void sbMenuEnabled(bool fEnabled);
     void sbPrepareStatusStrip();
     void showProjectDisplay();
+    void showRunState();
     void centreInMainWindow();
     void lblSecret_Gesture();
     void lblFileChange_Gesture();

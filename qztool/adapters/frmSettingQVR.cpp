@@ -1,5 +1,6 @@
 #include "qztool/adapters/frmSettingQVR.h"
 #include "qztool/adapters/QzCaption.h"
+#include "qztool/adapters/QzFrame.h"
 
 #include "core/ScreenKit.h"
 #include "core/UpDownBuddy.h"
@@ -57,7 +58,7 @@ frmSettingQVR::frmSettingQVR()
         lblCaption[index] = qzCaption(parent, indexedName("lblCaption", index), text, Twips::toPixels(left, top, 1500, 180));
     };
 
-    fraGroup[0] = named(new QGroupBox(QStringLiteral("QVR-X740との通信設定"), this), "fraGroup_0",
+    fraGroup[0] = named(new QzFrame(QStringLiteral("QVR-X740との通信設定"), this), "fraGroup_0",
                         Twips::toPixels(180, 120, 3135, 1455));
     label(3, QStringLiteral("IPアドレス"), fraGroup[0], 240, 300);
     txtX740Addr = named(new IPAddressTextBox(fraGroup[0]), QStringLiteral("txtX740Addr"), Twips::toPixels(480, 510, 2355, 270));
@@ -73,10 +74,13 @@ frmSettingQVR::frmSettingQVR()
     chkPortChange->setToolTip(QStringLiteral("接続先のポート番号を変更する場合はチェックを入れます。"));
 
     // The check box is the frame's caption.
-    fraGroup[1] = named(new QGroupBox(this), QStringLiteral("fraGroup_1"), Twips::toPixels(180, 1740, 3135, 2355));
+    fraGroup[1] = named(new QzFrame(QString(), this), QStringLiteral("fraGroup_1"), Twips::toPixels(180, 1740, 3135, 2355));
     chkRewrite = named(new QCheckBox(QStringLiteral("本体の設定を書き換える"), fraGroup[1]), "chkRewrite",
                        Twips::toPixels(120, 0, 2700, 255));
     chkRewrite->setFont(frameFont);
+    // On the frame's line as a caption is: its ground hides the line, as far as its text goes.
+    chkRewrite->setAutoFillBackground(true);
+    chkRewrite->resize(chkRewrite->sizeHint().width(), chkRewrite->height());
     label(0, QStringLiteral("IPアドレス"), fraGroup[1], 240, 300);
     txtIpAddress = named(new IPAddressTextBox(fraGroup[1]), QStringLiteral("txtIpAddress"), Twips::toPixels(480, 510, 2355, 270));
     label(1, QStringLiteral("ｻﾌﾞﾈｯﾄﾏｽｸ"), fraGroup[1], 240, 900);
@@ -90,7 +94,7 @@ frmSettingQVR::frmSettingQVR()
         qzShowIp(box, {});
     }
 
-    fraGroup[2] = named(new QGroupBox(QStringLiteral("その他"), this), QStringLiteral("fraGroup_2"), Twips::toPixels(3480, 120, 3135, 1455));
+    fraGroup[2] = named(new QzFrame(QStringLiteral("その他"), this), QStringLiteral("fraGroup_2"), Twips::toPixels(3480, 120, 3135, 1455));
     label(4, QStringLiteral("通信間隔"), fraGroup[2], 240, 360);
     txtKeepAlive = named(new QLineEdit(QStringLiteral("10"), fraGroup[2]), "txtKeepAlive",
                          Twips::toPixels(1200, 300, 390, 270));

@@ -1,5 +1,6 @@
 #include "qztool/adapters/frmSettingQZ.h"
 #include "qztool/adapters/QzCaption.h"
+#include "qztool/adapters/QzFrame.h"
 
 #include "core/ScreenKit.h"
 #include "core/mdlErrorReport.h"
@@ -202,7 +203,7 @@ void frmSettingQZ::buildEntry()
     auto ipBox = [](QWidget *parent, const QString &name, const QRect &place) {
         return named(new IPAddressTextBox(parent), name, place);
     };
-    fraGroup[0] = named(new QGroupBox(QStringLiteral("登録"), this), QStringLiteral("fraGroup_0"), Twips::toPixels(11100, 60, 3495, 5055));
+    fraGroup[0] = named(new QzFrame(QStringLiteral("登録"), this), QStringLiteral("fraGroup_0"), Twips::toPixels(11100, 60, 3495, 5055));
     QWidget *entry = fraGroup[0];
     label(0, QStringLiteral("IPアドレス"), entry, Twips::toPixels(240, 300, 1500, 180));
     txtIpAddress = ipBox(entry, QStringLiteral("txtIpAddress"), Twips::toPixels(480, 510, 2355, 270));
@@ -241,7 +242,7 @@ void frmSettingQZ::buildEntry()
     cmdSet = named(new QPushButton(QStringLiteral("登録"), entry), QStringLiteral("cmdSet"), Twips::toPixels(1980, 4500, 1095, 375));
     cmdSet->setToolTip(QStringLiteral("入力内容を登録します。"));
 
-    fraGroup[1] = named(new QGroupBox(QStringLiteral("QVR-X740の通信設定"), this), QStringLiteral("fraGroup_1"),
+    fraGroup[1] = named(new QzFrame(QStringLiteral("QVR-X740の通信設定"), this), QStringLiteral("fraGroup_1"),
                         Twips::toPixels(11100, 5220, 3495, 1455));
     QWidget *unit = fraGroup[1];
     label(7, QStringLiteral("IPアドレス"), unit, Twips::toPixels(240, 300, 1500, 180));

@@ -1,6 +1,7 @@
 // The making half of the adapter list editor: the "作成" group, the making of "QZREGIST.DAT"
 // onto a drive or a folder, and its transfer to the main unit.
 #include "qztool/adapters/QzCaption.h"
+#include "qztool/adapters/QzFrame.h"
 #include "qztool/adapters/frmSettingQZ.h"
 
 #include "core/QvrError.h"
@@ -69,7 +70,7 @@ QString rootOf(const QString &folder)
 
 void frmSettingQZ::buildMaking()
 {
-    fraGroup[2] = named(new QGroupBox(QStringLiteral("作成"), this), "fraGroup_2", Twips::toPixels(11100, 6780, 3495, 2355));
+    fraGroup[2] = named(new QzFrame(QStringLiteral("作成"), this), "fraGroup_2", Twips::toPixels(11100, 6780, 3495, 2355));
     QWidget *make = fraGroup[2];
     lblCaption[9] = qzCaption(make, QStringLiteral("lblCaption_9"), QStringLiteral("設定名"), Twips::toPixels(240, 480, 900, 180));
     txtDataName = named(new QLineEdit(make), "txtDataName", Twips::toPixels(1200, 420, 1440, 270));

@@ -57,6 +57,63 @@ QStringList cellTexts(int number, const QzAdapterRow *row)
             row->fldComment};
 }
 
+// Where the header puts the time of printing (`printed`), and the y below the header: the time
+// ends at the right limit on the title's second 9-pt line, or, on paper too narrow for both
+// side by side (a blank between them), under the title.
+struct HeaderPlace {
+    double printedX;
+    int printedY;
+    int bottom;
+};
+
+HeaderPlace placeHeader(const PrintJob &job, PrintTarget &target, const QString &printed)
+{
+    target.setFont(kGothic, 14);
+    const double titleRight = job.miMarginLeft + target.textWidth(job.msPrintTitle);
+    const int titleBottom = job.miMarginTop + int(target.textHeight(job.msPrintTitle));
+    const int h9 = headerLine(target);
+    const double printedX = job.miPrintRight - target.textWidth(printed);
+    const bool besideTitle = printedX >= titleRight + target.textWidth(QStringLiteral(" "));
+    const int printedY = besideTitle ? job.miMarginTop + h9 : titleBottom;
+    return {printedX, printedY, printedY + h9};
+}
+
+// The table's measures in one font size: a row is 1.4 texts high, its text 0.2 of a row below
+// its top, each column as wide as its sizing text.
+struct TableMeasures {
+    double points = 10;
+    int half = 0;
+    int rh = 0;
+    int dy = 0;
+    int widths[7] = {};
+    int tw = 0;
+};
+
+TableMeasures measuredAt(PrintTarget &target, double points)
+{
+    TableMeasures m;
+    m.points = points;
+    target.setFont(kGothic, points);
+    m.half = gfniRoundEven(gfniRoundEven(target.textWidth(QStringLiteral("1"))) * 0.5);
+    m.rh = gfniRoundEven(1.4 * target.textHeight(QStringLiteral("1")));
+    m.dy = gfniRoundEven(m.rh * 0.2);
+    for (int c = 0; c < 7; ++c)
+        m.tw += m.widths[c] = gfniRoundEven(target.textWidth(kColumns[c].sizing));
+    return m;
+}
+
+// 10 pt, or on paper too narrow for it the size at which the columns fill the printable width.
+TableMeasures tableMeasures(PrintTarget &target, int printableWidth)
+{
+    TableMeasures m = measuredAt(target, 10);
+    if (m.tw <= printableWidth)
+        return m;
+    for (double points = 10.0 * printableWidth / m.tw; points > 1; points -= 0.05)
+        if ((m = measuredAt(target, points)).tw <= printableWidth)
+            break;
+    return m;
+}
+
 } // namespace
 
 int fniPrintPageHeader(PrintJob &job, bool marginFrame, bool debugMode)
@@ -65,10 +122,10 @@ int fniPrintPageHeader(PrintJob &job, bool marginFrame, bool debugMode)
     PrintTarget &target = *job.moPrintTarget;
     target.setFont(kGothic, 14);
     target.printText(job.miMarginLeft, job.miMarginTop, job.msPrintTitle);
-    const int h9 = headerLine(target);
     const QString printed = QStringLiteral("印刷日時 ") + QDateTime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd HH:mm"));
-    target.printText(job.miPrintRight - target.textWidth(printed), job.miMarginTop + h9, printed);
-    return job.miMarginTop + 2 * h9;
+    const HeaderPlace place = placeHeader(job, target, printed);
+    target.printText(place.printedX, place.printedY, printed);
+    return place.bottom;
 }
 
 bool fnfPrintAdapterList(PrintJob &job, Database &work)
@@ -82,26 +139,28 @@ bool fnfPrintAdapterList(PrintJob &job, Database &work)
         return false;
 
     PrintTarget &target = *job.moPrintTarget;
-    const int headerBottom = job.miMarginTop + 2 * headerLine(target);
+    const int headerBottom = placeHeader(job, target, QStringLiteral("印刷日時 0000/00/00 00:00")).bottom;
+    TableMeasures m = tableMeasures(target, job.miPrintRight - job.miMarginLeft);
+    // The page number stands on the bottom limit; the table ends half a row above it.
     target.setFont(kGothic, 10);
-    const int w1 = gfniRoundEven(target.textWidth(QStringLiteral("1")));
-    const int half = gfniRoundEven(w1 * 0.5);
-    const int rh = gfniRoundEven(1.4 * target.textHeight(QStringLiteral("1")));
-    const int dy = gfniRoundEven(rh * 0.2);
-    int widths[7];
-    int tw = 0;
-    for (int c = 0; c < 7; ++c)
-        tw += widths[c] = gfniRoundEven(target.textWidth(kColumns[c].sizing));
-
-    // Rows that would run past the bottom margin go on to the next page.
-    const int perPage = std::clamp((job.miPrintBottom - headerBottom - 2 * rh) / std::max(rh, 1), 1, kAdapters);
+    const int pageNumberTop = job.miPrintBottom - int(target.textHeight(QStringLiteral("1")));
+    const int tableSpace = pageNumberTop - m.rh / 2 - headerBottom;
+    // The rows close up a little (down to 1.3 texts high) where that keeps the list on one page;
+    // rows that still do not fit go on to the next page.
+    const int closest = tableSpace / (kAdapters + 2);
+    target.setFont(kGothic, m.points);
+    if (closest < m.rh && closest >= gfniRoundEven(1.3 * target.textHeight(QStringLiteral("1")))) {
+        m.rh = closest;
+        m.dy = gfniRoundEven(m.rh * 0.2);
+    }
+    const int perPage = std::clamp(tableSpace / std::max(m.rh, 1) - 2, 1, kAdapters);
     job.giPageCount = (kAdapters + perPage - 1) / perPage;
     for (int page = 1; page <= job.giPageCount; ++page) {
         if (job.mfPreview && page != job.giPageNo)
             continue;
         job.sbShowPrintProgress(page, job.giPageCount);
         const int y0 = job.fniPrintHeader();
-        target.setFont(kGothic, 10);
+        target.setFont(kGothic, m.points);
         const int first = (page - 1) * perPage + 1;
         const int last = std::min(kAdapters, page * perPage);
         const int rows = last - first + 1;
@@ -109,39 +168,42 @@ bool fnfPrintAdapterList(PrintJob &job, Database &work)
         int x = job.miMarginLeft;
         for (int c = 0; c < 7; ++c) {
             const double headingWidth = target.textWidth(kColumns[c].heading);
-            const int centred = x + int(widths[c] - headingWidth) / 2;
+            const int centred = x + int(m.widths[c] - headingWidth) / 2;
             if (c == kTerminal1) {
                 const QString group = QStringLiteral("リモート番号");
-                target.box(x, y0, widths[kTerminal1] + widths[kTerminal2], rh);
-                target.printText(x + int(widths[kTerminal1] + widths[kTerminal2] - target.textWidth(group)) / 2, y0 + dy,
+                target.box(x, y0, m.widths[kTerminal1] + m.widths[kTerminal2], m.rh);
+                target.printText(x + int(m.widths[kTerminal1] + m.widths[kTerminal2] - target.textWidth(group)) / 2, y0 + m.dy,
                                  group);
             }
             if (c == kTerminal1 || c == kTerminal2) {
-                target.box(x, y0 + rh, widths[c], (rows + 1) * rh);
-                target.printText(centred, y0 + rh + dy, kColumns[c].heading);
+                target.box(x, y0 + m.rh, m.widths[c], (rows + 1) * m.rh);
+                target.printText(centred, y0 + m.rh + m.dy, kColumns[c].heading);
             } else {
-                target.box(x, y0, widths[c], (rows + 2) * rh);
-                target.printText(centred, y0 + dy + rh * 0.5, kColumns[c].heading);
+                target.box(x, y0, m.widths[c], (rows + 2) * m.rh);
+                target.printText(centred, y0 + m.dy + m.rh * 0.5, kColumns[c].heading);
             }
-            x += widths[c];
+            x += m.widths[c];
         }
         for (int n = first; n <= last; ++n) {
-            const int yn = y0 + (n - first + 2) * rh;
-            target.line(job.miMarginLeft, yn, tw, 0);
+            const int yn = y0 + (n - first + 2) * m.rh;
+            target.line(job.miMarginLeft, yn, m.tw, 0);
             const auto found = adapters.find(n);
             const QStringList texts = cellTexts(n, found == adapters.end() ? nullptr : &found->second);
             int left = job.miMarginLeft;
             for (int c = 0; c < texts.size(); ++c) {
-                const double textX = kColumns[c].align == Right ? left + widths[c] - half - target.textWidth(texts[c])
-                                                                : left + half;
-                target.printText(textX, yn + dy, texts[c]);
-                left += widths[c];
+                const double textX = kColumns[c].align == Right ? left + m.widths[c] - m.half - target.textWidth(texts[c])
+                                                                : left + m.half;
+                target.printText(textX, yn + m.dy, texts[c]);
+                left += m.widths[c];
             }
         }
         job.sbShowPrintProgress(page, job.giPageCount);
+        // Centred on the paper, and never outside the printable width.
+        target.setFont(kGothic, 10);
         const QString pageNumber = QStringLiteral("%1／%2").arg(page).arg(job.giPageCount);
-        target.printText((job.miPaperWidth - int(target.textWidth(pageNumber))) / 2,
-                         job.miPrintBottom - target.textHeight(pageNumber), pageNumber);
+        const int numberWidth = int(target.textWidth(pageNumber));
+        const int numberX = std::max(job.miMarginLeft, std::min((job.miPaperWidth - numberWidth) / 2, job.miPrintRight - numberWidth));
+        target.printText(numberX, pageNumberTop, pageNumber);
         if (!job.mfPreview && page < job.giPageCount)
             target.newPage();
     }

@@ -7,6 +7,7 @@
 #include "tests/support/ProgramFolderTest.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -250,6 +251,32 @@ TEST_F(IPAddressTextBoxTest, TheJoinedTextFollowsTheSettersOnly)
     EXPECT_EQ(box(2)->toolTip(), QStringLiteral("接続先のIPアドレスを入力します。"));
     ip->resize(300, 40);
     EXPECT_EQ(ip->size(), QSize(157, 18));
+}
+
+TEST_F(IPAddressTextBoxTest, TheOctetsShowTheFieldsGroundAndFontEvenUnderAStyleSheet)
+{
+    // A font given to the screen after the field was made reaches the octets as the dots.
+    QFont bold = window->font();
+    bold.setBold(true);
+    window->setFont(bold);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(box(i)->font().bold()) << "octet " << i;
+    // A style sheet anywhere above the field (a frame's bold caption, say) restyles it.
+    for (const char *sheet : {"", "QGroupBox { font-weight: bold; }"}) {
+        window->setStyleSheet(QLatin1String(sheet));
+        for (bool enabled : {true, false}) {
+            ip->setEnabled(enabled);
+            const QImage field = ip->grab().toImage();
+            // The field's ground left of the first octet, and inside each octet box beside its
+            // (empty) text.
+            const QColor ground = field.pixelColor(4, field.height() / 2);
+            for (int i = 0; i < 4; ++i) {
+                const QPoint inBox = box(i)->geometry().topLeft() + QPoint(2, 2);
+                EXPECT_EQ(field.pixelColor(inBox), ground) << "octet " << i << (enabled ? " enabled" : " disabled")
+                                                           << " under \"" << sheet << '"';
+            }
+        }
+    }
 }
 
 } // namespace

@@ -28,6 +28,7 @@ struct DrawnRect {
     QRectF rect;
     bool filled;
     int page;
+    QColor fill = {}; // the colour of a filled one
 };
 
 class RecordingEngine : public QPaintEngine {
@@ -37,8 +38,10 @@ public:
     bool end() override { return true; }
     void updateState(const QPaintEngineState &state) override
     {
-        if (state.state() & QPaintEngine::DirtyBrush)
+        if (state.state() & QPaintEngine::DirtyBrush) {
             m_filled = state.brush().style() != Qt::NoBrush;
+            m_fill = state.brush().color();
+        }
     }
     void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
     // One drawn text may arrive in runs (a run per script); a run that starts where the last
@@ -64,7 +67,7 @@ public:
     void drawRects(const QRectF *rects, int count) override
     {
         for (int i = 0; i < count; ++i)
-            this->rects.push_back({rects[i], m_filled, page});
+            this->rects.push_back({rects[i], m_filled, page, m_filled ? m_fill : QColor()});
     }
     Type type() const override { return QPaintEngine::User; }
 
@@ -75,6 +78,7 @@ public:
 
 private:
     bool m_filled = false;
+    QColor m_fill;
     double m_lastBaseline = -1;
     double m_lastEnd = -1;
 };
@@ -180,7 +184,8 @@ struct RecordedJob {
         job.miPrintBottom = job.miPaperHeight - gfniMmToTwips(15);
     }
     // What was drawn outside the printable frame (left and top margins, the right and bottom
-    // limits): each as a short description; empty when the pages stay inside.
+    // limits): each as a short description; empty when the pages stay inside. Marks that leave
+    // nothing on white paper (a blank, a white fill) do not count.
     QStringList outsideTheFrame() const
     {
         const QRectF frame(QPointF(job.miMarginLeft, job.miMarginTop), QPointF(job.miPrintRight, job.miPrintBottom));
@@ -190,13 +195,13 @@ struct RecordedJob {
         };
         QStringList out;
         for (const DrawnText &t : page.engine.texts)
-            if (!inside(QRectF(t.x, t.y, t.width, t.pixelSize)))
+            if (!t.text.trimmed().isEmpty() && !inside(QRectF(t.x, t.y, t.width, t.pixelSize)))
                 out << QStringLiteral("text %1 at (%2, %3)").arg(t.text).arg(t.x).arg(t.y);
         for (const DrawnLine &l : page.engine.lines)
             if (!inside(QRectF(l.line.p1(), l.line.p2()).normalized()))
                 out << QStringLiteral("line to (%1, %2)").arg(l.line.x2()).arg(l.line.y2());
         for (const DrawnRect &r : page.engine.rects)
-            if (!inside(r.rect))
+            if (r.fill != QColor(Qt::white) && !inside(r.rect))
                 out << QStringLiteral("box to (%1, %2)").arg(r.rect.right()).arg(r.rect.bottom());
         return out;
     }

@@ -297,6 +297,27 @@ TEST_F(FileMakeUnitTest, ALinkLostInTheMiddleClosesTheScreenAndItsBuildFolder)
     EXPECT_EQ(messagesShown().last(), 86);
 }
 
+TEST_F(FileMakeUnitTest, AChunkThatCannotBeSentEndsTheUploadBeforeTheScreenCloses)
+{
+    padProject();
+    const QByteArray unitSchedule = unit.state().schedule();
+    open();
+    QObject::connect(&unit.recorder(), &FakeUnitRecorder::recorded, form, [this](const FakeUnitFrame &f) {
+        if (f.from == From::Client && f.command == cmdScheduleSend && lanSequenceOf(f.bytes) == 1)
+            QFile::remove(link().buildFolder() + QStringLiteral("SCHEDULE.DAT"));
+    });
+    pressWrite({QVariant(mbrOk)});   // 133: the file is gone
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.isNull() && !frmNetLog::loaded()->isLoaded(); }, 10000));
+    EXPECT_EQ(messagesShown().last(), 133);
+    // The unit, waiting for chunk 2, hears the upload end rather than any other frame.
+    const QList<FakeUnitFrame> chunks = unit.recorder().framesOf(From::Client, cmdScheduleSend);
+    ASSERT_EQ(chunks.size(), 2);
+    EXPECT_EQ(chunks.at(1).bytes.mid(21), bytes({2, 0, LanChunkFlag::cfAbort}));
+    EXPECT_TRUE(unit.protocolErrors().isEmpty()) << unit.protocolErrors().join(u'\n').toStdString();
+    EXPECT_EQ(unit.state().schedule(), unitSchedule);
+    EXPECT_FALSE(buildFoldersLeft());
+}
+
 TEST_F(FileMakeUnitTest, CancelDuringTheScheduleAbortsItsStreamAndReloadsWithoutTheModeBack)
 {
     padProject();

@@ -231,7 +231,11 @@ TEST_F(NetSendReceiveFaultTest, AScheduleDeletedAfterTheCheckIsToldAndTheScreenC
     QTest::mouseClick(form->cmdSend, Qt::LeftButton);
     ASSERT_TRUE(closed());
     EXPECT_EQ(messagesShown().back(), 133);
-    EXPECT_EQ(sent(cmdScheduleSend), 0);
+    // The unit, waiting for chunk 1, hears the upload end.
+    const QList<FakeUnitFrame> chunks = unit.recorder().framesOf(FakeUnitFrame::From::Client, cmdScheduleSend);
+    ASSERT_EQ(chunks.size(), 1);
+    EXPECT_EQ(chunks.at(0).bytes.mid(21), bytes({1, 0, LanChunkFlag::cfAbort}));
+    EXPECT_TRUE(unit.protocolErrors().isEmpty()) << unit.protocolErrors().join(u'\n').toStdString();
 }
 
 } // namespace

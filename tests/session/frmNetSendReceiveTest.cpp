@@ -71,12 +71,12 @@ TEST_F(NetSendReceiveTest, ReceivingTheScheduleAloneCopiesTheDownloadWithoutAFra
     EXPECT_EQ(form->lblScheduleType[0]->text(), QStringLiteral("学校用"));
     EXPECT_FALSE(form->chkSchedule[1]->isChecked());
 
-    // Into the open project's own file: no question, nothing reopened.
+    // Into the open project's own file: no question; the received file is the project now.
     projectPath = target("SCHEDULE.DAT");
     form->chkSchedule[1]->setChecked(true);
     transfer({mbrYes});   // 129 in place of the closing question
     EXPECT_EQ(messagesShown().mid(2), QList<int>{129});
-    EXPECT_TRUE(loaded.isEmpty());
+    EXPECT_EQ(loaded, QStringList{projectPath});
 }
 
 TEST_F(NetSendReceiveTest, AReceivedSoundBecomesAWaveOrReplacesTheSoundFile)

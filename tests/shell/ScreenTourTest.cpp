@@ -124,13 +124,7 @@ public:
     static void answerNext(int button) { PromptSeam::queueAnswer(button); }
     static void answerNext(const QString &file) { PromptSeam::queueAnswer(file); }
     // The next prompt of the program's own (a dialog run through the prompt seam) is the screen.
-    void promptShows()
-    {
-        PromptSeam::queueInteraction([this](QWidget *dialog) {
-            if (m_atShown)
-                m_atShown(dialog);
-        });
-    }
+    void promptShows() { m_visitor.promptShows(); }
     // The main menu's hidden service item, with the unit's export chosen in its file dialog.
     void unitDataMenu()
     {
@@ -187,32 +181,11 @@ protected:
     // a modal screen); `atScreen` must leave it.
     void visit(const std::function<void(QWidget *)> &atScreen)
     {
-        bool seen = false;
-        m_atShown = [&](QWidget *screen) {
-            seen = true;
-            atScreen(screen);
-        };
-        // A screen that is not modal is looked at once its opening has returned: its load may
-        // let events through, and the operator's clicks come after it.
-        bool opened = false;
-        QTimer poll;
-        poll.setInterval(5);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            QWidget *screen = findShown(QLatin1String(stop().screen));
-            if (!screen || !screen->isEnabled() || !(opened || stop().modal) || seen)
-                return;
-            poll.stop();
-            m_atShown(screen);
-        });
-        poll.start();
-        stop().open(*this);
-        opened = true;
-        QTRY_VERIFY_WITH_TIMEOUT(seen, 5000);
-        poll.stop();
-        m_atShown = {};
+        m_visitor.visit([this] { return findShown(QLatin1String(stop().screen)); }, stop().modal,
+                        [this] { stop().open(*this); }, atScreen);
     }
 
-    std::function<void(QWidget *)> m_atShown;
+    TourVisitor m_visitor;
 
     // What shows of the screen: its frame, its size, its controls, and the picture.
     void inspect(QWidget *screen)

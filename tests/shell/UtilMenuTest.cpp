@@ -338,7 +338,7 @@ TEST_F(UtilMenuTest, AViewWithoutTheFilesDatabaseGivesTheMenuBack)
         QTest::mouseClick(form->cmdMenu[i], Qt::LeftButton);
         EXPECT_EQ(PromptSeam::shown().back().number, 67);
         QTRY_VERIFY(frmUtilMoveUpDown::loaded() == nullptr && frmUtilYear::loaded() == nullptr);
-        EXPECT_TRUE(form->isVisible());
+        QTRY_VERIFY(form->isVisible());
         EXPECT_TRUE(form->isEnabled());
     }
     EXPECT_NE(frmMainMenu::loaded(), nullptr);   // the program goes on

@@ -1,12 +1,13 @@
 #pragma once
-// What a test reads back from a PDF file that a test printer wrote: its pages, their sizes and
-// the texts drawn on them.
+// What a test reads back from a PDF file that a test printer wrote: its pages, their sizes, the
+// texts drawn on them and where lines and texts were put.
 
 #include <QByteArray>
 #include <QRegularExpression>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
+#include <QTransform>
 #include <map>
 #include <vector>
 
@@ -92,6 +93,50 @@ inline std::map<int, QString> toUnicode(const QByteArray &cmap)
     }
     return map;
 }
+// Each font of the file by resource name ("F7"): glyph code to text.
+using FontMaps = std::map<QString, std::map<int, QString>>;
+inline FontMaps fontMaps(const QByteArray &pdf, const std::map<int, PdfObject> &objects)
+{
+    FontMaps fonts;
+    static const QRegularExpression fontRef(QStringLiteral("/(F\\d+) (\\d+) 0 R"));
+    static const QRegularExpression unicodeRef(QStringLiteral("/ToUnicode (\\d+) 0 R"));
+    for (auto it = fontRef.globalMatch(QString::fromLatin1(pdf)); it.hasNext();) {
+        const auto m = it.next();
+        const auto font = objects.find(m.captured(2).toInt());
+        if (font == objects.end())
+            continue;
+        const auto ref = unicodeRef.match(QString::fromLatin1(font->second.dictionary));
+        if (ref.hasMatch() && objects.count(ref.captured(1).toInt()))
+            fonts[m.captured(1)] = toUnicode(objects.at(ref.captured(1).toInt()).stream);
+    }
+    return fonts;
+}
+
+// The text of a hex string of glyph codes in a font (none without one).
+inline QString glyphText(const std::map<int, QString> *font, const QString &hex)
+{
+    QString text;
+    for (qsizetype i = 0; font && i + 4 <= hex.size(); i += 4) {
+        const auto glyph = font->find(hex.mid(i, 4).toInt(nullptr, 16));
+        if (glyph != font->end())
+            text += glyph->second;
+    }
+    return text;
+}
+
+// Each page's dictionary and its content stream, in the order of the objects.
+inline std::vector<std::pair<QByteArray, QByteArray>> pageContents(const std::map<int, PdfObject> &objects)
+{
+    static const QRegularExpression contents(QStringLiteral("/Type /Page\\b.*/Contents (\\d+) 0 R"),
+                                             QRegularExpression::DotMatchesEverythingOption);
+    std::vector<std::pair<QByteArray, QByteArray>> pages;
+    for (const auto &[number, object] : objects) {
+        const auto page = contents.match(QString::fromLatin1(object.dictionary));
+        if (page.hasMatch() && objects.count(page.captured(1).toInt()))
+            pages.emplace_back(object.dictionary, objects.at(page.captured(1).toInt()).stream);
+    }
+    return pages;
+}
 } // namespace PdfFileDetail
 
 // A text in the form pdfPageTexts gives: compatibility characters folded (NFKC), so "１" and
@@ -105,42 +150,97 @@ inline QStringList pdfPageTexts(const QByteArray &pdf)
 {
     using namespace PdfFileDetail;
     const std::map<int, PdfObject> objects = pdfObjects(pdf);
-    std::map<QString, std::map<int, QString>> fonts; // resource name ("F7") to its map
-    static const QRegularExpression fontRef(QStringLiteral("/(F\\d+) (\\d+) 0 R"));
-    static const QRegularExpression unicodeRef(QStringLiteral("/ToUnicode (\\d+) 0 R"));
-    for (auto it = fontRef.globalMatch(QString::fromLatin1(pdf)); it.hasNext();) {
-        const auto m = it.next();
-        const auto font = objects.find(m.captured(2).toInt());
-        if (font == objects.end())
-            continue;
-        const auto ref = unicodeRef.match(QString::fromLatin1(font->second.dictionary));
-        if (ref.hasMatch() && objects.count(ref.captured(1).toInt()))
-            fonts[m.captured(1)] = toUnicode(objects.at(ref.captured(1).toInt()).stream);
-    }
+    const FontMaps fonts = fontMaps(pdf, objects);
     QStringList pages;
-    static const QRegularExpression contents(QStringLiteral("/Type /Page\\b.*/Contents (\\d+) 0 R"),
-                                             QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression ops(QStringLiteral("/(F\\d+) [\\d.]+ Tf|<([0-9A-Fa-f]+)> Tj"));
-    for (const auto &[number, object] : objects) {
-        const auto page = contents.match(QString::fromLatin1(object.dictionary));
-        if (!page.hasMatch() || !objects.count(page.captured(1).toInt()))
-            continue;
+    for (const auto &[dictionary, stream] : pageContents(objects)) {
         QString text;
         const std::map<int, QString> *font = nullptr;
-        for (auto it = ops.globalMatch(QString::fromLatin1(objects.at(page.captured(1).toInt()).stream)); it.hasNext();) {
+        for (auto it = ops.globalMatch(QString::fromLatin1(stream)); it.hasNext();) {
             const auto m = it.next();
             if (!m.captured(1).isEmpty()) {
                 font = fonts.count(m.captured(1)) ? &fonts.at(m.captured(1)) : nullptr;
                 continue;
             }
-            const QString hex = m.captured(2);
-            for (qsizetype i = 0; font && i + 4 <= hex.size(); i += 4) {
-                const auto glyph = font->find(hex.mid(i, 4).toInt(nullptr, 16));
-                if (glyph != font->end())
-                    text += glyph->second;
-            }
+            text += glyphText(font, m.captured(2));
         }
         pages << pdfComparable(text.replace(QChar(0x0009), QChar(0x0020)).replace(QChar(0x2215), QChar(0xFF0F)));
+    }
+    return pages;
+}
+
+// Where things were put on a page, in points from the paper's top-left corner: the corners of
+// the drawn paths (lines and boxes; paths filled white leave nothing on paper and are left out)
+// and the start of each text run on its baseline, with its text.
+struct PdfMarks {
+    QSizeF page;
+    std::vector<QPointF> pathPoints;
+    std::vector<std::pair<QPointF, QString>> texts;
+};
+
+// The marks of each page, in page order. The content is read as the writer puts it: q/Q, cm,
+// the fill colour, the path points of m and l, and text placed by Tf, Tm, Td and Tj.
+inline std::vector<PdfMarks> pdfPageMarks(const QByteArray &pdf)
+{
+    using namespace PdfFileDetail;
+    const std::map<int, PdfObject> objects = pdfObjects(pdf);
+    const FontMaps fonts = fontMaps(pdf, objects);
+    std::vector<PdfMarks> pages;
+    for (const auto &[dictionary, stream] : pageContents(objects)) {
+        PdfMarks marks;
+        const std::vector<QSizeF> size = pdfPageSizes(dictionary);
+        marks.page = size.empty() ? QSizeF() : size.front();
+        const double height = marks.page.height();
+        QTransform ctm;
+        std::vector<QTransform> saved;
+        QTransform line; // the text line matrix
+        bool white = false;
+        const std::map<int, QString> *font = nullptr;
+        std::vector<double> operands;
+        QByteArray name;
+        for (const QByteArray &token : stream.simplified().split(' ')) {
+            bool isNumber = false;
+            const double value = token.toDouble(&isNumber);
+            if (isNumber) {
+                operands.push_back(value);
+                continue;
+            }
+            const auto operand = [&operands](std::size_t fromEnd) { return operands[operands.size() - fromEnd]; };
+            const auto onPaper = [&ctm, height](const QPointF &p) {
+                const QPointF at = p * ctm;
+                return QPointF(at.x(), height - at.y());
+            };
+            if (token.startsWith('/') || token.startsWith('<')) {
+                name = token; // an operand of the next operator
+                continue;
+            }
+            if (token == "q") {
+                saved.push_back(ctm);
+            } else if (token == "Q" && !saved.empty()) {
+                ctm = saved.back();
+                saved.pop_back();
+            } else if (token == "cm" && operands.size() >= 6) {
+                ctm = QTransform(operand(6), operand(5), operand(4), operand(3), operand(2), operand(1)) * ctm;
+            } else if (token == "scn" && operands.size() >= 3) {
+                white = operand(3) == 1 && operand(2) == 1 && operand(1) == 1;
+            } else if ((token == "m" || token == "l") && operands.size() >= 2 && !white) {
+                marks.pathPoints.push_back(onPaper(QPointF(operand(2), operand(1))));
+            } else if (token == "Tf") {
+                const QString resource = QString::fromLatin1(name.mid(1));
+                font = fonts.count(resource) ? &fonts.at(resource) : nullptr;
+            } else if (token == "BT") {
+                line = QTransform();
+            } else if (token == "Tm" && operands.size() >= 6) {
+                line = QTransform(operand(6), operand(5), operand(4), operand(3), operand(2), operand(1));
+            } else if (token == "Td" && operands.size() >= 2) {
+                line = QTransform::fromTranslate(operand(2), operand(1)) * line;
+            } else if (token == "Tj") {
+                const QString hex = QString::fromLatin1(name.mid(1, name.size() - 2));
+                marks.texts.emplace_back(onPaper(QPointF(0, 0) * line), glyphText(font, hex));
+            }
+            operands.clear();
+        }
+        pages.push_back(marks);
     }
     return pages;
 }

@@ -4,9 +4,12 @@
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabBar>
+#include <QTableView>
 #include <QWidget>
 #include <algorithm>
 
@@ -46,6 +49,27 @@ QSize textNeed(const QWidget *w, const QString &text)
     return {hint.width(), std::min(hint.height(), w->fontMetrics().height())};
 }
 
+// A grid whose columns stop short of its right edge, or whose rows stop short of its bottom
+// with no more rows to scroll to, shows an empty strip; one whose last column runs past its
+// edge with no scroll bar to bring it in shows that column cut.
+QStringList gridFaults(const QTableView *grid, const QString &name)
+{
+    // The last pixel or two of a header line and a cell's grid line are no strip.
+    constexpr int slack = 2;
+    QStringList faults;
+    const QSize view = grid->viewport()->size();
+    const int columns = grid->horizontalHeader()->length();
+    const bool scrollsAcross = grid->horizontalScrollBar()->isVisible();
+    if (!scrollsAcross && columns + slack < view.width())
+        faults << QStringLiteral("%1: its columns leave an empty strip of %2 pixels at the right").arg(name).arg(view.width() - columns);
+    if (!scrollsAcross && columns > view.width() + slack)
+        faults << QStringLiteral("%1: its last column is cut by %2 pixels").arg(name).arg(columns - view.width());
+    const int rows = grid->verticalHeader()->length();
+    if (!grid->verticalScrollBar()->isVisible() && rows + slack < view.height())
+        faults << QStringLiteral("%1: its rows leave an empty strip of %2 pixels at the bottom").arg(name).arg(view.height() - rows);
+    return faults;
+}
+
 } // namespace
 
 QStringList screenFaults(QWidget *screen)
@@ -60,6 +84,8 @@ QStringList screenFaults(QWidget *screen)
         const bool scrolled = w->width() > room.width() || w->height() > room.height();
         if (!scrolled && !w->parentWidget()->rect().contains(w->geometry()))
             faults << QStringLiteral("%1 sticks out of %2").arg(name, w->parentWidget()->objectName());
+        if (const auto *grid = qobject_cast<const QTableView *>(w))
+            faults << gridFaults(grid, name);
         const QString text = shownText(w);
         const QSize need = textNeed(w, text);
         // A line's leading may be a pixel or two short: only a text that loses glyphs counts.

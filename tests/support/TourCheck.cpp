@@ -1,11 +1,14 @@
 #include "tests/support/TourCheck.h"
 
+#include "platform/PromptSeam.h"
 #include "tests/support/ScreenFaults.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMdiSubWindow>
+#include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -45,4 +48,38 @@ void saveTourPicture(QWidget *frame, const QString &file)
 {
     QDir().mkpath(QFileInfo(file).path());
     EXPECT_TRUE(frame->grab().save(file)) << file.toStdString();
+}
+
+void TourVisitor::visit(const std::function<QWidget *()> &find, bool modal, const std::function<void()> &open,
+                        const Look &look)
+{
+    bool seen = false;
+    m_look = [&](QWidget *screen) {
+        seen = true;
+        look(screen);
+    };
+    bool opened = false;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget *screen = find();
+        if (!screen || !screen->isEnabled() || !(opened || modal) || seen)
+            return;
+        poll.stop();
+        m_look(screen);
+    });
+    poll.start();
+    open();
+    opened = true;
+    QTRY_VERIFY_WITH_TIMEOUT(seen, 5000);
+    poll.stop();
+    m_look = {};
+}
+
+void TourVisitor::promptShows()
+{
+    PromptSeam::queueInteraction([this](QWidget *dialog) {
+        if (m_look)
+            m_look(dialog);
+    });
 }

@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <functional>
 
 class QWidget;
 
@@ -21,3 +22,20 @@ void expectInside(const QRect &frame, const QRect &area, bool scrolls);
 void expectCentred(const QRect &frame, const QRect &area);
 // Saves the frame's picture as `file` (its folder made).
 void saveTourPicture(QWidget *frame, const QString &file);
+
+// A tour's way into a screen: it runs what the operator does and looks at the screen once it
+// shows and is enabled. A modal screen is looked at from inside its modal loop (opening it
+// returns only once it has closed), any other once opening has returned, since its load may
+// let events through and the operator's clicks come after it. What looks at the screen must
+// leave it.
+class TourVisitor {
+public:
+    using Look = std::function<void(QWidget *)>;
+    // `find` gives the screen when it shows (or null).
+    void visit(const std::function<QWidget *()> &find, bool modal, const std::function<void()> &open, const Look &look);
+    // The next dialog run through the prompt seam is the screen: it is looked at there.
+    void promptShows();
+
+private:
+    Look m_look;
+};

@@ -18,6 +18,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPageLayout>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -246,11 +248,15 @@ TEST_F(QzPrintTest, SaveStoresTheFiveOptionsAfterYes)
     EXPECT_EQ(stored.marginTop, 15);
 }
 
-TEST_F(QzPrintTest, OnA5WithWideMarginsThePreviewAndThePrinterContinueOnAFurtherPage)
+TEST_F(QzPrintTest, OnA5WithTallMarginsThePreviewAndThePrinterContinueOnAFurtherPageInsideTheMargins)
 {
     threeAdapters();
     setOption(QStringLiteral("用紙サイズ"), QStringLiteral("11"));
-    for (const char *margin : {"印刷の左余白", "印刷の右余白", "印刷の上余白", "印刷の下余白"})
+    // Narrow sides, so the table is drawn smaller to fit the width, and tall top and bottom
+    // margins, so its rows still need a second page.
+    for (const char *margin : {"印刷の左余白", "印刷の右余白"})
+        setOption(QString::fromUtf8(margin), QStringLiteral("1"));
+    for (const char *margin : {"印刷の上余白", "印刷の下余白"})
         setOption(QString::fromUtf8(margin), QStringLiteral("30"));
     gQz().gfDebugMode = gQz().gfDesignEnv = true;
     qz::frmSetPrinter *d = dialog();
@@ -271,14 +277,16 @@ TEST_F(QzPrintTest, OnA5WithWideMarginsThePreviewAndThePrinterContinueOnAFurther
     ASSERT_FALSE(first.isNull());
     EXPECT_EQ(first.width(), gfniMmToTwips(148) / 15);
     // Grey margins around a white printing area, and the second page drawn afresh.
-    EXPECT_EQ(first.pixelColor(gfniMmToTwips(15) / 15, first.height() / 2), QColor(0xE0, 0xE0, 0xE0));
+    EXPECT_EQ(first.pixelColor(first.width() / 2, gfniMmToTwips(15) / 15), QColor(0xE0, 0xE0, 0xE0));
     EXPECT_EQ(first.pixelColor(first.width() - 3, first.height() - 3), QColor(0xE0, 0xE0, 0xE0));
     EXPECT_EQ(first.pixelColor(first.width() / 2, gfniMmToTwips(30) / 15 + 3), QColor(Qt::white));
     EXPECT_NE(first, second);
     EXPECT_TRUE(d->isVisible());
     EXPECT_TRUE(Printers::writtenForTest().isEmpty());
 
-    // On paper: two A5 pages, each with the title and column titles, the numbers running on.
+    // On paper (without the printing area's outline): two A5 pages, each with the title and
+    // column titles, the numbers running on.
+    d->chkMargin->setChecked(false);
     PromptSeam::queueAnswer(mbrOk);
     QTest::mouseClick(d->cmdPrint, Qt::LeftButton);
     ASSERT_EQ(Printers::writtenForTest().size(), 1);
@@ -293,10 +301,53 @@ TEST_F(QzPrintTest, OnA5WithWideMarginsThePreviewAndThePrinterContinueOnAFurther
     }
     EXPECT_TRUE(pages[0].contains(QStringLiteral("1192.168.  0. 10")));
     EXPECT_TRUE(pages[1].contains(QStringLiteral("50192.168.  0. 60")));
+
+    // Every line and every text starts inside the margins of the sheet and inside the area the
+    // printer prints (its unprintable edge is wider than the 1 mm sides), in points; the page
+    // number stands below the table.
+    const double mm = 72 / 25.4;
+    const QMarginsF edge = Printers::open(QStringLiteral("Office"))->pageLayout().margins(QPageLayout::Point);
+    ASSERT_GT(edge.left(), 1 * mm);
+    for (const PdfMarks &marks : pdfPageMarks(pdf)) {
+        const QRectF frame(QPointF(1 * mm, 30 * mm), QPointF(marks.page.width() - 1 * mm, marks.page.height() - 30 * mm));
+        const QRectF printable = QRectF(QPointF(0, 0), marks.page).marginsRemoved(edge);
+        const QRectF near = frame.intersected(printable).adjusted(-0.5, -0.5, 0.5, 0.5);
+        double tableBottom = 0;
+        for (const QPointF &p : marks.pathPoints) {
+            EXPECT_TRUE(near.contains(p)) << "line at " << p.x() << ", " << p.y();
+            tableBottom = std::max(tableBottom, p.y());
+        }
+        ASSERT_FALSE(marks.texts.empty());
+        for (const auto &[at, text] : marks.texts)
+            EXPECT_TRUE(text.trimmed().isEmpty() || near.contains(at)) << text.toStdString() << " at " << at.x() << ", " << at.y();
+        // The page number comes last, its top (0.88 of its 10 pt above the baseline) below the
+        // table.
+        EXPECT_GT(marks.texts.back().first.y() - 0.88 * 10, tableBottom);
+    }
 }
+
+// A paper and its margins, in millimetres.
+struct Sheet {
+    const char *name;
+    int width, height;
+    int left, top, right, bottom;
+};
+
+constexpr Sheet kA4{"A4 at the usual margins", 210, 297, 25, 15, 15, 15};
+constexpr Sheet kA5Tall{"A5, 1 mm sides, 30 mm top and bottom", 148, 210, 1, 30, 1, 30};
 
 class AdapterPageTest : public QzSettingFixture {
 protected:
+    static void useSheet(RecordedJob &recorded, const Sheet &sheet)
+    {
+        PrintJob &job = recorded.job;
+        job.miPaperWidth = gfniMmToTwips(sheet.width);
+        job.miPaperHeight = gfniMmToTwips(sheet.height);
+        job.miMarginLeft = gfniMmToTwips(sheet.left);
+        job.miMarginTop = gfniMmToTwips(sheet.top);
+        job.miPrintRight = job.miPaperWidth - gfniMmToTwips(sheet.right);
+        job.miPrintBottom = job.miPaperHeight - gfniMmToTwips(sheet.bottom);
+    }
     // The page header as the dialog draws it, on the recorded job.
     void useToolHeader(RecordedJob &recorded, bool marginFrame = false)
     {
@@ -305,6 +356,22 @@ protected:
             ++recorded.headers;
             return fniPrintPageHeader(recorded.job, marginFrame, false);
         };
+    }
+    // The list printed under the tool's own header on the sheet.
+    void printOn(RecordedJob &recorded, const Sheet &sheet)
+    {
+        useToolHeader(recorded);
+        useSheet(recorded, sheet);
+        Database db = work();
+        ASSERT_TRUE(fnfPrintAdapterList(recorded.job, db));
+    }
+    // The header's time of printing, or null.
+    static const DrawnText *timeOfPrinting(const RecordingPage &page)
+    {
+        for (const DrawnText &t : page.engine.texts)
+            if (t.text.startsWith(QStringLiteral("印刷日時 ")))
+                return &t;
+        return nullptr;
     }
     QStringList numbersOn(const RecordingPage &page, int sheet)
     {
@@ -358,15 +425,7 @@ TEST_F(AdapterPageTest, RowsThatDoNotFitGoOnToAFurtherPage)
 {
     addAdapter(40, {10, 0, 0, 40});
     RecordedJob recorded;
-    useToolHeader(recorded);
-    // A5 with 30 mm margins all round.
-    recorded.job.miPaperWidth = gfniMmToTwips(148);
-    recorded.job.miPaperHeight = gfniMmToTwips(210);
-    recorded.job.miMarginLeft = recorded.job.miMarginTop = gfniMmToTwips(30);
-    recorded.job.miPrintRight = recorded.job.miPaperWidth - gfniMmToTwips(30);
-    recorded.job.miPrintBottom = recorded.job.miPaperHeight - gfniMmToTwips(30);
-    Database db = work();
-    ASSERT_TRUE(fnfPrintAdapterList(recorded.job, db));
+    ASSERT_NO_FATAL_FAILURE(printOn(recorded, kA5Tall));
     ASSERT_GE(recorded.job.giPageCount, 2);
     const int pages = recorded.job.giPageCount;
     EXPECT_EQ(recorded.page.engine.page, pages);
@@ -386,15 +445,116 @@ TEST_F(AdapterPageTest, RowsThatDoNotFitGoOnToAFurtherPage)
 
     // A preview draws only the page it shows.
     RecordedJob second(true, 2);
-    useToolHeader(second);
-    second.job.miPaperWidth = recorded.job.miPaperWidth;
-    second.job.miPaperHeight = recorded.job.miPaperHeight;
-    second.job.miMarginLeft = second.job.miMarginTop = gfniMmToTwips(30);
-    second.job.miPrintRight = recorded.job.miPrintRight;
-    second.job.miPrintBottom = recorded.job.miPrintBottom;
-    ASSERT_TRUE(fnfPrintAdapterList(second.job, db));
+    ASSERT_NO_FATAL_FAILURE(printOn(second, kA5Tall));
     EXPECT_EQ(second.headers, 1);
     EXPECT_TRUE(second.page.textsOn().contains(QStringLiteral("2／%1").arg(pages)));
+}
+
+// What overlaps on one sheet: two texts whose boxes meet, or a line (a box's edge too) running
+// through a text. Blanks do not count.
+QStringList overlapsOn(const RecordingPage &page, int sheet)
+{
+    std::vector<const DrawnText *> texts;
+    for (const DrawnText &t : page.engine.texts)
+        if (t.page == sheet && !t.text.trimmed().isEmpty())
+            texts.push_back(&t);
+    std::vector<QLineF> lines;
+    for (const DrawnLine &l : page.engine.lines)
+        if (l.page == sheet)
+            lines.push_back(l.line);
+    for (const DrawnRect &r : page.engine.rects)
+        if (r.page == sheet && !r.filled)
+            lines.insert(lines.end(), {QLineF(r.rect.topLeft(), r.rect.topRight()), QLineF(r.rect.topRight(), r.rect.bottomRight()),
+                                       QLineF(r.rect.bottomLeft(), r.rect.bottomRight()), QLineF(r.rect.topLeft(), r.rect.bottomLeft())});
+    const auto boxOf = [](const DrawnText *t) { return QRectF(t->x, t->y, t->width, t->pixelSize).adjusted(0.5, 0.5, -0.5, -0.5); };
+    QStringList out;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const QRectF box = boxOf(texts[i]);
+        for (std::size_t j = i + 1; j < texts.size(); ++j)
+            if (box.intersects(boxOf(texts[j])))
+                out << texts[i]->text + QStringLiteral(" meets ") + texts[j]->text;
+        for (const QLineF &l : lines) {
+            const QRectF span = QRectF(l.p1(), l.p2()).normalized();
+            if (span.left() < box.right() && span.right() > box.left() && span.top() < box.bottom() && span.bottom() > box.top())
+                out << QStringLiteral("a line through ") + texts[i]->text;
+        }
+    }
+    return out;
+}
+
+TEST_F(AdapterPageTest, OnEveryPaperTheListStaysInsideTheMarginsWithNothingOverlapping)
+{
+    // The widest cells there are.
+    const QString comment(15, QChar(0xFF37));
+    addAdapter(1, {223, 255, 255, 255}, 255, 50, comment);
+    addAdapter(50, {223, 255, 255, 255}, 50, 255, comment);
+    struct Case {
+        Sheet sheet;
+        bool timeUnderTitle;
+    };
+    const Case cases[] = {
+        {kA4, false},
+        {{"A4, 30 mm all round", 210, 297, 30, 30, 30, 30}, false},
+        {{"B5 at the usual margins", 182, 257, 25, 15, 15, 15}, false},
+        {{"A5 at the usual margins", 148, 210, 25, 15, 15, 15}, false},
+        {{"A5, 30 mm all round", 148, 210, 30, 30, 30, 30}, true},
+        {kA5Tall, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.sheet.name);
+        RecordedJob recorded;
+        ASSERT_NO_FATAL_FAILURE(printOn(recorded, c.sheet));
+        const QStringList outside = recorded.outsideTheFrame();
+        EXPECT_TRUE(outside.isEmpty()) << outside.join(QStringLiteral("; ")).toStdString();
+        QStringList numbers;
+        for (int sheet = 1; sheet <= recorded.job.giPageCount; ++sheet) {
+            const QStringList overlaps = overlapsOn(recorded.page, sheet);
+            EXPECT_TRUE(overlaps.isEmpty()) << "sheet " << sheet << ": " << overlaps.join(QStringLiteral("; ")).toStdString();
+            // The table ends clear above the page number.
+            const DrawnText *number = recorded.page.find(QStringLiteral("%1／%2").arg(sheet).arg(recorded.job.giPageCount), sheet);
+            ASSERT_TRUE(number);
+            for (const DrawnLine &l : recorded.page.engine.lines)
+                if (l.page == sheet)
+                    EXPECT_LT(std::max(l.line.y1(), l.line.y2()), number->y - number->pixelSize / 4);
+            numbers << numbersOn(recorded.page, sheet);
+        }
+        EXPECT_EQ(numbers, numbersUpTo(50));
+        // The time of printing ends at the right limit, beside the title or, on narrow paper,
+        // under it.
+        const DrawnText *title = recorded.page.find(QStringLiteral("ＱＶＲ－ＱＺ２９０設定一覧"));
+        const DrawnText *time = timeOfPrinting(recorded.page);
+        ASSERT_TRUE(title && time);
+        EXPECT_NEAR(time->x + time->width, recorded.job.miPrintRight, 1);
+        EXPECT_EQ(time->y >= title->y + title->pixelSize, c.timeUnderTitle);
+    }
+}
+
+TEST_F(AdapterPageTest, OnA4AtTheUsualMarginsTheListKeepsItsSizeAndPlaces)
+{
+    addAdapter(1, {192, 168, 0, 10});
+    RecordedJob recorded;
+    ASSERT_NO_FATAL_FAILURE(printOn(recorded, kA4));
+    EXPECT_EQ(recorded.job.giPageCount, 1);
+    // The table in 10 pt, but for the hair (under 2 %) that brings its width within the
+    // printing width, which it fills; the page number in 10 pt; the time on the title's second
+    // 9-pt line (1.2 × 180 twips down), and the table starting on the line after that.
+    for (const char *cell : {"No.", "192.168.  0. 10", "50"})
+        EXPECT_NEAR(recorded.page.find(QString::fromUtf8(cell))->pixelSize, 200, 4) << cell;
+    EXPECT_EQ(recorded.page.find(QStringLiteral("1／1"))->pixelSize, 200);
+    const int printingWidth = recorded.job.miPrintRight - recorded.job.miMarginLeft;
+    ASSERT_EQ(recorded.page.engine.lines.size(), 50u); // the rows' rules
+    for (const DrawnLine &rule : recorded.page.engine.lines) {
+        EXPECT_LE(rule.line.dx(), printingWidth);
+        EXPECT_GE(rule.line.dx(), 0.98 * printingWidth);
+    }
+    const DrawnText *time = timeOfPrinting(recorded.page);
+    ASSERT_TRUE(time);
+    EXPECT_EQ(time->y, recorded.job.miMarginTop + 216);
+    double tableTop = recorded.job.miPaperHeight;
+    for (const DrawnRect &r : recorded.page.engine.rects)
+        if (!r.filled)
+            tableTop = std::min(tableTop, r.rect.top());
+    EXPECT_EQ(tableTop, recorded.job.miMarginTop + 2 * 216);
 }
 
 TEST_F(AdapterPageTest, ThePreviewShowsGreyMarginsAroundAWhitePrintingArea)

@@ -18,8 +18,37 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTimer>
+
+// The captions inside the form's frames that a frame's top line, as drawn, runs through: one
+// line per such caption. The top line is the first row of the frame's picture that is marked
+// across most of its width.
+inline QStringList captionsOnFrameLines(QWidget *form)
+{
+    QStringList faults;
+    for (QGroupBox *frame : form->findChildren<QGroupBox *>()) {
+        const QImage picture = frame->grab().toImage();
+        const QColor ground = frame->palette().color(QPalette::Window);
+        int line = -1;
+        for (int y = 0; y < picture.height() && line < 0; ++y) {
+            int marked = 0;
+            for (int x = 0; x < picture.width(); ++x)
+                marked += picture.pixelColor(x, y) != ground;
+            if (marked > picture.width() * 4 / 5)
+                line = y;
+        }
+        for (QLabel *caption : frame->findChildren<QLabel *>(Qt::FindDirectChildrenOnly))
+            if (caption->isVisible() && caption->geometry().top() <= line && line <= caption->geometry().bottom())
+                faults << QStringLiteral("%1 \"%2\" on the line of %3 at y %4")
+                              .arg(caption->objectName(), caption->text(), frame->objectName())
+                              .arg(line);
+    }
+    return faults;
+}
 
 class QzSettingFixture : public QzStartFixture {
 protected:

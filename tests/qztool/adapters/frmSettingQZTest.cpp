@@ -243,4 +243,14 @@ TEST_F(SettingQZTest, ClosingAsksOnlyAfterAnEditAndByMode)
     EXPECT_EQ(frmMain::loaded()->tmrRestart->interval(), 100);
 }
 
+TEST_F(SettingQZTest, TheFramesCaptionsStandClearOfTheirLines)
+{
+    gQz().gfDebugMode = true; // the detail button, and the dialog it opens
+    frmSettingQZ *form = editor();
+    EXPECT_EQ(captionsOnFrameLines(form), QStringList());
+    QTest::mouseClick(form->cmdDetail, Qt::LeftButton);
+    ASSERT_TRUE(frmSettingQVR::loaded());
+    EXPECT_EQ(captionsOnFrameLines(frmSettingQVR::loaded()), QStringList());
+}
+
 } // namespace

@@ -8,11 +8,13 @@
 // Adding a screen: one row in gQzTourStops() with its object name, its form size in twips,
 // `open` (what the operator does, from the menu), the name of its way-back button and `leave`
 // (back from the screens opened on the way); `monitoring` where the screen needs the adapters'
-// monitoring on.
+// monitoring on, `modal` for a screen that runs modally (it is looked at inside its modal
+// loop), and `picture` where one screen is shown in more than one way.
+#include "platform/Printers.h"
+#include "platform/PromptSeam.h"
 #include "qztool/adapters/frmMonitorQZ.h"
 #include "qztool/adapters/frmSettingNew.h"
 #include "qztool/adapters/frmSettingQVR.h"
-#include "platform/PromptSeam.h"
 #include "qztool/adapters/frmSettingQZ.h"
 #include "tests/qztool/shell/QzSessionFixture.h"
 #include "tests/support/TourCheck.h"
@@ -20,10 +22,12 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -35,6 +39,8 @@ struct QzTourStop {
     const char *back = "cmdBack";         // the way back
     std::function<void()> leave = {};     // back from the screens opened on the way
     bool monitoring = false;              // the tool starts with the adapters' monitoring on
+    bool modal = false;                   // runs modally
+    const char *picture = nullptr;        // the picture's name, when not the screen's
 };
 
 const std::vector<QzTourStop> &gQzTourStops();
@@ -80,22 +86,24 @@ protected:
         frmSettingQZ::unload();
         frmSettingNew::unload();
         frmMonitorQZ::unloadMonitor();
+        Printers::restorePlatform();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QzSessionFixture::TearDown();
     }
     const QzTourStop &stop() const { return gQzTourStops()[GetParam()]; }
 
-    // Opens the row's screen, runs `atScreen` on it, and waits until the operator is back at
-    // the notification area's menu.
+    // Opens the row's screen, runs `atScreen` on it, leaves it by its way back, and waits until
+    // the operator is back at the notification area's menu.
     void visit(const std::function<void(QWidget *)> &atScreen)
     {
-        stop().open();
-        QPointer<QWidget> screen = waitShown(stop().screen);
-        ASSERT_TRUE(screen);
-        atScreen(screen);
-        auto *back = screen->findChild<QAbstractButton *>(QLatin1String(stop().back));
-        ASSERT_TRUE(back) << stop().back;
-        QTest::mouseClick(back, Qt::LeftButton);
+        QPointer<QWidget> screen;
+        m_visitor.visit([this] { return shownWindow(stop().screen); }, stop().modal, stop().open, [&](QWidget *shown) {
+            screen = shown;
+            atScreen(shown);
+            auto *back = shown->findChild<QAbstractButton *>(QLatin1String(stop().back));
+            ASSERT_TRUE(back) << stop().back;
+            QTest::mouseClick(back, Qt::LeftButton);
+        });
         QTRY_VERIFY_WITH_TIMEOUT(!screen || !screen->isVisible(), 5000);
         if (stop().leave)
             stop().leave();
@@ -103,6 +111,8 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::sendPostedEvents();
     }
+
+    TourVisitor m_visitor;
 };
 
 TEST_P(QzTour, OpensWholeLeavesCleanAndReopensInPlace)
@@ -115,7 +125,8 @@ TEST_P(QzTour, OpensWholeLeavesCleanAndReopensInPlace)
         // (the border around it is the window system's).
         expectCentred(QRect(screen->pos(), screen->size()), desktop);
         expectInside(screen->frameGeometry(), desktop, true);   // one larger than the desktop: its corner on it
-        saveTourPicture(screen, QStringLiteral(QVR_TOUR_DIR "/qz-%1.png").arg(QLatin1String(stop().screen)));
+        saveTourPicture(screen, QStringLiteral(QVR_TOUR_DIR "/qz-%1.png")
+                                    .arg(QLatin1String(stop().picture ? stop().picture : stop().screen)));
         first = screen->frameGeometry();
     });
     QRect again;
@@ -132,6 +143,15 @@ const std::vector<QzTourStop> &gQzTourStops()
         click("frmSettingNew", "optMode_0");   // a new setting
         click("frmSettingNew", "cmdOk");
     };
+    // The list editor's print button; printing needs a printer, whose pages go to files.
+    const auto printDialog = [editor](bool developer) {
+        return [editor, developer] {
+            editor();
+            Printers::replaceForTest({{QStringLiteral("Office"), QStringLiteral("USB001")}}, QDir::tempPath());
+            gQz().gfDebugMode = gQz().gfDesignEnv = developer;
+            click("frmSettingQZ", "cmdPrint");
+        };
+    };
     static const std::vector<QzTourStop> stops{
         {.screen = "frmSetOption", .form = {6300, 6450}, .open = menu(&frmMain::mnuSettingOption)},
         {.screen = "frmMonitorQZ", .form = {14460, 10035}, .open = menu(&frmMain::mnuMonitor), .monitoring = true},
@@ -143,13 +163,21 @@ const std::vector<QzTourStop> &gQzTourStops()
              click("frmSettingQZ", "cmdDetail");
          },
          .leave = [] { click("frmSettingQZ", "cmdBack"); }},
+        {.screen = "frmSetPrinter", .form = {7260, 4050}, .open = printDialog(false),
+         .leave = [] { click("frmSettingQZ", "cmdBack"); }, .modal = true},
+        // With debug mode and the developer marker: the preview, test and save tools show.
+        {.screen = "frmSetPrinter", .form = {7260, 4050}, .open = printDialog(true),
+         .leave = [] { click("frmSettingQZ", "cmdBack"); }, .modal = true, .picture = "frmSetPrinter-developer"},
     };
     return stops;
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryScreen, QzTour, ::testing::Range(0, int(gQzTourStops().size())),
                          [](const ::testing::TestParamInfo<int> &info) {
-                             return std::string(gQzTourStops()[info.param].screen);
+                             const QzTourStop &stop = gQzTourStops()[info.param];
+                             std::string name = stop.picture ? stop.picture : stop.screen;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
                          });
 
 } // namespace
