@@ -23,7 +23,7 @@ void centreInMainWindow(QWidget *dialog);
 // (hidden and shown with it, deleted with it, never minimised); the frame has a close box only
 // with `closeBox`. The screen is destroyed when it closes, and
 // the handler the shell registered then runs (right after, from the event loop), so the main
-// menu comes back.
+// menu comes back, unless a screen opened meanwhile in its place is still open.
 // With backToMenu false the screen opens in front of another screen, which takes control back
 // itself when it closes: the menu does not return then.
 void showChildWindow(QWidget *screen, bool backToMenu = true, bool closeBox = false);
