@@ -328,6 +328,16 @@ const std::vector<TourStop> &gTourStops()
              Tour::click("frmPrgDayPattern", "cmdShowPrgStep");
          },
          .leave = [](Tour &) { Tour::back("frmPrgDayPattern"); }, .generalForm = {13800, 10500}},
+        {.screen = "frmPrgDayStep", .form = {13800, 10020},
+         .open = [dayPatterns](Tour &t) {
+             // The general edition's BGM and interval page (the school edition has none).
+             dayPatterns(t);
+             Tour::click("frmPrgDayPattern", "cmdShowPrgStep");
+             if (auto *pages = Tour::shown("frmPrgDayStep")->findChild<QTabWidget *>(QStringLiteral("tabStep")))
+                 pages->setCurrentIndex(1);
+         },
+         .leave = [](Tour &) { Tour::back("frmPrgDayPattern"); }, .generalForm = {13800, 10500},
+         .picture = "frmPrgDayStep-periods"},
         {.screen = "frmPrgYear", .form = {11805, 8590}, .open = year, .centred = false},
         {.screen = "frmPrgBase", .form = {9135, 3975}, .open = yearEditor("cmdShowPrgTunen_0"), .leave = backToYear,
          .centred = false, .generalForm = {4575, 3255}},
