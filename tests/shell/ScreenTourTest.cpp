@@ -3,10 +3,11 @@
 // 1280×1024 and of 1024×768. For each screen it checks that the frame shows whole (not
 // collapsed, not minimised, its content the screen's form size, every visible control inside
 // its parent with its text uncut and clear of its frame's caption, every grid without an empty
-// strip or a cut column, the frame inside the work area), that a way back works and
-// leaves no frame behind, and that opening it again gives the same place. It saves one picture
-// of each screen under the build folder ("tour/<edition>-<width>x<height>/<screen>.png"): look
-// at them whenever a screen changes.
+// strip or a cut column, the frame inside the work area; the same on every other page of its
+// tab sets), that a way back works and leaves no frame behind, and that opening it again gives
+// the same place. It saves pictures of each screen under the build folder
+// ("tour/<edition>-<width>x<height>/<screen>.png", and "<screen>-<tab set>-<page>.png" for the
+// other pages): look at them whenever a screen changes.
 //
 // Adding a screen: add one row to gTourStops() below with
 //   - the screen's object name (also the picture's name),
@@ -204,6 +205,7 @@ protected:
             expectInside(frame->geometry(), frmMain::loaded()->geometry(), false);
         }
         saveTourPicture(frame, pictureFile());
+        expectOtherPagesWhole(screen, frame, pictureFile());
     }
 
     // No frame of the screen is left in the work area, and the screen itself is not shown.

@@ -22,6 +22,10 @@ void expectCaptionsClear(QWidget *screen);
 void expectInside(const QRect &frame, const QRect &area, bool scrolls);
 // The frame centred in `area`, or in its corner where it is larger.
 void expectCentred(const QRect &frame, const QRect &area);
+// Every other page of the screen's tab sets, one at a time, checked as the screen's own
+// controls are and pictured beside `file` ("<name>-<tab set>-<page>.png"); each set then shows
+// the page it showed at first.
+void expectOtherPagesWhole(QWidget *screen, QWidget *frame, const QString &file);
 // Saves the frame's picture as `file` (its folder made).
 void saveTourPicture(QWidget *frame, const QString &file);
 
