@@ -1,6 +1,6 @@
 #pragma once
 // The caption above an entry box of the adapter forms: it stands on its place's bottom line,
-// as high as a box (270 twips), which its text needs.
+// as high as a box (270 twips), which its text needs, short of its frame's caption.
 
 #include <QRect>
 #include <QString>

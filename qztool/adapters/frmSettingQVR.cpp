@@ -51,9 +51,6 @@ frmSettingQVR::frmSettingQVR()
     setObjectName(QStringLiteral("frmSettingQVR"));
     setWindowTitle(QStringLiteral("QVR本体設定詳細"));
     setFormSize(this, 6795, 4260);
-    QFont frameFont(QStringLiteral("ＭＳ Ｐゴシック"));
-    frameFont.setPointSizeF(9);
-    frameFont.setBold(true);
     auto label = [this](int index, const QString &text, QWidget *parent, int left, int top) {
         lblCaption[index] = qzCaption(parent, indexedName("lblCaption", index), text, Twips::toPixels(left, top, 1500, 180));
     };
@@ -77,7 +74,6 @@ frmSettingQVR::frmSettingQVR()
     fraGroup[1] = named(new QzFrame(QString(), this), QStringLiteral("fraGroup_1"), Twips::toPixels(180, 1740, 3135, 2355));
     chkRewrite = named(new QCheckBox(QStringLiteral("本体の設定を書き換える"), fraGroup[1]), "chkRewrite",
                        Twips::toPixels(120, 0, 2700, 255));
-    chkRewrite->setFont(frameFont);
     // On the frame's line as a caption is: its ground hides the line, as far as its text goes.
     chkRewrite->setAutoFillBackground(true);
     chkRewrite->resize(chkRewrite->sizeHint().width(), chkRewrite->height());
@@ -112,8 +108,6 @@ frmSettingQVR::frmSettingQVR()
     cboLogMode->addItem(QStringLiteral("なし"), int(qlmNone));
     cboLogMode->addItem(QStringLiteral("接続維持以外"), int(qlmExceptKeepAlive));
     cboLogMode->addItem(QStringLiteral("すべて"), int(qlmAll));
-    for (QGroupBox *frame : fraGroup)
-        frame->setFont(frameFont);
 
     cmdEntry = named(new QPushButton(QStringLiteral("登録"), this), QStringLiteral("cmdEntry"), Twips::toPixels(4140, 3480, 1095, 615));
     cmdEntry->setToolTip(QStringLiteral("入力された内容を登録します。"));

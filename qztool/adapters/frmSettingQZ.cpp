@@ -85,14 +85,6 @@ SpreadGrid *captionStrip(QWidget *parent, int index, const QRect &place, double 
     return strip;
 }
 
-QFont boldFrameFont()
-{
-    QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
-    font.setPointSizeF(9);
-    font.setBold(true);
-    return font;
-}
-
 QFont gothic9()
 {
     QFont font(QStringLiteral("ＭＳ ゴシック"));
@@ -126,8 +118,6 @@ frmSettingQZ::frmSettingQZ()
     buildList();
     buildEntry();
     buildMaking();
-    for (QGroupBox *frame : fraGroup)
-        frame->setFont(boldFrameFont());
     cmdPrint = named(new QPushButton(QStringLiteral("印刷"), this), QStringLiteral("cmdPrint"), Twips::toPixels(12120, 9240, 1095, 615));
     cmdPrint->setToolTip(QStringLiteral("設定一覧表を印刷します。"));
     cmdBack = named(new QPushButton(QStringLiteral("戻る"), this), QStringLiteral("cmdBack"), Twips::toPixels(13500, 9240, 1095, 615));

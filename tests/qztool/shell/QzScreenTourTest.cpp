@@ -121,6 +121,7 @@ TEST_P(QzTour, OpensWholeLeavesCleanAndReopensInPlace)
     QRect first;
     visit([&](QWidget *screen) {
         expectShownWhole(screen, screen, stop().form);
+        expectCaptionsClear(screen);
         // Placed as the program places it: its corner where a window of its size stands centred
         // (the border around it is the window system's).
         expectCentred(QRect(screen->pos(), screen->size()), desktop);
