@@ -53,6 +53,8 @@ void centreOnDesktop(QWidget *window)
     window->move(std::max(centred.x(), desktop.x()), std::max(centred.y(), desktop.y()));
 }
 
+int belowCaption(const QWidget *frame) { return frame->fontMetrics().height() + 2; }
+
 void fillGridWidth(SpreadGrid *grid, int col)
 {
     QHeaderView *columns = grid->horizontalHeader();

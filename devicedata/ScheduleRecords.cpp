@@ -3,6 +3,8 @@
 #include "core/QvrError.h"
 #include "core/mdlCodec.h"
 
+#include <array>
+
 namespace {
 
 constexpr char kJoinedMark = char(0xAA);
@@ -15,12 +17,28 @@ char byteOf(int value, const char *what)
     return static_cast<char>(value);
 }
 
-void appendTime(QByteArray &bytes, const ClockTime &time)
-{
-    bytes += char(gfnbToBcd(time.hour));
-    bytes += char(gfnbToBcd(time.minute));
-    bytes += char(gfnbToBcd(time.second));
-}
+// A record's bytes gathered in place and added to the output in one piece: the image is
+// thousands of records, and a byte-by-byte append costs more than the encoding.
+template <int N>
+class RecordBytes {
+public:
+    void put(char byte) { m_bytes[m_size++] = byte; }
+    void putTime(const ClockTime &time)
+    {
+        put(char(gfnbToBcd(time.hour)));
+        put(char(gfnbToBcd(time.minute)));
+        put(char(gfnbToBcd(time.second)));
+    }
+    void appendTo(QByteArray &out) const
+    {
+        Q_ASSERT(m_size == N);
+        out.append(m_bytes.data(), N);
+    }
+
+private:
+    std::array<char, N> m_bytes{};
+    int m_size = 0;
+};
 
 ClockTime readTime(QByteArrayView bytes, int at)
 {
@@ -38,29 +56,37 @@ void needBytes(QByteArrayView record, int size)
 
 void appendStepRecord(QByteArray &out, const StepRecord &step)
 {
-    if (step.joinSeq != 0)
-        out.append(3, kJoinedMark);
-    else
-        appendTime(out, step.time);
-    out += step.timeSignal ? char(kTimeSignalCode) : byteOf(step.chime, "chime");
-    out += char(gfnbEncodeOffset(step.message, false));
-    out += byteOf(step.repeat, "repeat");
+    RecordBytes<kStepRecordSize> record;
+    if (step.joinSeq != 0) {
+        for (int i = 0; i < 3; ++i)
+            record.put(kJoinedMark);
+    } else {
+        record.putTime(step.time);
+    }
+    record.put(step.timeSignal ? char(kTimeSignalCode) : byteOf(step.chime, "chime"));
+    record.put(char(gfnbEncodeOffset(step.message, false)));
+    record.put(byteOf(step.repeat, "repeat"));
+    record.appendTo(out);
 }
 
 void appendIntervalRecord(QByteArray &out, const IntervalRecord &interval)
 {
-    appendTime(out, interval.start);
-    appendTime(out, interval.end);
-    out += byteOf(interval.interval, "interval");
+    RecordBytes<kIntervalRecordSize> record;
+    record.putTime(interval.start);
+    record.putTime(interval.end);
+    record.put(byteOf(interval.interval, "interval"));
     for (const int message : interval.messages)
-        out += char(gfnbEncodeOffset(message, false));
+        record.put(char(gfnbEncodeOffset(message, false)));
+    record.appendTo(out);
 }
 
 void appendBgmRecord(QByteArray &out, const BgmRecord &bgm)
 {
-    appendTime(out, bgm.start);
-    appendTime(out, bgm.end);
-    out += char(gfnbEncodeOffset(bgm.message, true));
+    RecordBytes<kBgmRecordSize> record;
+    record.putTime(bgm.start);
+    record.putTime(bgm.end);
+    record.put(char(gfnbEncodeOffset(bgm.message, true)));
+    record.appendTo(out);
 }
 
 QByteArray encodeStepRecord(const StepRecord &step)

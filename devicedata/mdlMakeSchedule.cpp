@@ -79,6 +79,9 @@ QByteArray readWhole(const QString &path)
 
 ScheduleSource gfnReadScheduleSource(Database &project)
 {
+    // One read transaction: every table comes from the same state of the project, and the file
+    // is locked and checked once rather than once a statement.
+    const ReadSnapshot snapshot(project);
     ScheduleSource source;
     for (Statement row(project, QStringLiteral("SELECT fldPatternNo, fldPatternNameQVR, fldProgramStep FROM tblDayPattern"));
          row.next();)

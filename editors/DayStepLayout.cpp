@@ -155,6 +155,9 @@ void DayStepLayout::buildPeriods(QWidget *page)
                         QStringLiteral("開始ｷｰ"), QStringLiteral("終了ｷｰ")},
                        {60, 60, 360, 40, 70, 70}, SpreadGrid::OpSingleSelect);
     sstStep->setGeometry(16, 8, 500, 200);
+    // The six BGM periods and the interval show at once, the text column giving way to the others.
+    fillGridWidth(sstStep, 3);
+    fillGridHeight(sstStep);
 
     QGroupBox *set = fraSet[1] = named(new QGroupBox(QStringLiteral("登録"), page), indexedName("fraSet", 1),
                                        {525, 4, 360, 420});

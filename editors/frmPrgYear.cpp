@@ -21,7 +21,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -78,9 +77,8 @@ frmPrgYear::frmPrgYear()
         fraMonth[g]->setFont(caption);
         // The month's heading, the frame's bold title, stands whole above the weekday row.
         const QRect grid = Twips::toPixels({135, 270, 3600, 3120});
-        const int headingBottom = QFontMetrics(caption).height() + 2;
         sstMonth[g] = named(new SpreadGrid(fraMonth[g]), indexedName("sstMonth", g),
-                            grid.adjusted(0, std::max(0, headingBottom - grid.top()), 0, 0));
+                            grid.adjusted(0, std::max(0, belowCaption(fraMonth[g]) - grid.top()), 0, 0));
         lblZoom[g] = named(new QLabel(fraMonth[g]), indexedName("lblZoom", g), Twips::toPixels({0, 0, 1680, 225}));
     }
 

@@ -117,12 +117,12 @@ frmSetPrinter::frmSetPrinter(int printMode, QWidget *parent)
     // the blank of its caption, so that "mm" follows it.
     const char *marginCaptions[4] = {"左：　　　　　　 mm", "上：　　　　　　 mm", "右：　　　　　　 mm", "下：　　　　　　 mm"};
     for (int i = 0; i < 4; ++i) {
-        const int x = 10 + (i / 2) * 125, y = 22 + (i % 2) * 32;
+        const int x = 6 + (i / 2) * 128, y = 22 + (i % 2) * 32;
         named(new QLabel(QString::fromUtf8(marginCaptions[i]), fraMargin), QStringLiteral("lblMargin_%1").arg(i), {x, y + 2, 124, 20});
         txtMargin[i] = named(new QLineEdit(fraMargin), QStringLiteral("txtMargin_%1").arg(i), {x + 30, y, 40, 24});
         updMargin[i] = named(new QSpinBox(fraMargin), QStringLiteral("updMargin_%1").arg(i), {x + 72, y, 18, 24});
     }
-    named(new QLabel(QStringLiteral("線の太さ："), fraMargin), QStringLiteral("lblWidthLine"), {10, 88, 80, 20});
+    named(new QLabel(QStringLiteral("線の太さ："), fraMargin), QStringLiteral("lblWidthLine"), {6, 88, 80, 20});
     txtWidthLine = named(new QLineEdit(fraMargin), QStringLiteral("txtWidthLine"), {90, 86, 40, 24});
     updWidthLine = named(new QSpinBox(fraMargin), QStringLiteral("updWidthLine"), {132, 86, 18, 24});
     cmdSave = named(new QPushButton(QStringLiteral("保存"), fraMargin), QStringLiteral("cmdSave"), {170, 84, 70, 28});

@@ -6,9 +6,11 @@
 #include "core/ScreenKit.h"
 #include "platform/MsgBoxCodes.h"
 #include "platform/PromptSeam.h"
+#include "platform/SpreadGrid.h"
 #include "tests/support/ProgramFolderTest.h"
 
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QScreen>
 #include <QMainWindow>
@@ -16,7 +18,9 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QtTest/QTest>
+#include <cstdlib>
 
 namespace {
 
@@ -200,3 +204,43 @@ TEST(CentreScreen, WithoutAMainWindowCentresOnTheDesktop)
 }
 
 } // namespace
+
+// The column named (or every column) takes the width the others leave, through a resize and
+// the coming of a scroll bar; rows that never scroll share the height.
+TEST(FillGrid, ColumnsAndRowsLeaveNoStrip)
+{
+    QWidget screen;
+    auto *list = new SpreadGrid(&screen);
+    list->setGeometry(0, 0, 300, 200);
+    list->setMaxCols(3);
+    list->setMaxRows(5);
+    for (int col = 1; col <= 3; ++col)
+        list->setColWidth(col, 50);
+    fillGridWidth(list, 2);
+    auto *calendar = new SpreadGrid(&screen);
+    calendar->setGeometry(0, 210, 300, 200);
+    calendar->setMaxCols(7);
+    calendar->setMaxRows(5);
+    fillGridWidth(calendar, -1);
+    fillGridHeight(calendar);
+    screen.resize(320, 420);
+    screen.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+
+    // Header lengths follow a resize once the grid has laid itself out again.
+    const auto fills = [](const SpreadGrid *grid) {
+        return QTest::qWaitFor([grid] { return grid->horizontalHeader()->length() == grid->viewport()->width(); }, 1000);
+    };
+    EXPECT_TRUE(fills(list));
+    EXPECT_EQ(list->ColWidth(1), 50);
+    EXPECT_EQ(list->ColWidth(3), 50);
+    list->setMaxRows(40);   // a vertical scroll bar takes its room from the named column
+    EXPECT_TRUE(QTest::qWaitFor([list] { return list->verticalScrollBar()->isVisible(); }, 1000));
+    EXPECT_TRUE(fills(list));
+    list->resize(260, 200);
+    EXPECT_TRUE(fills(list));
+
+    EXPECT_TRUE(fills(calendar));
+    EXPECT_LE(std::abs(calendar->ColWidth(1) - calendar->ColWidth(7)), 1);
+    EXPECT_EQ(calendar->verticalHeader()->length(), calendar->viewport()->height());
+}

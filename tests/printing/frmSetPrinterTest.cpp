@@ -121,6 +121,24 @@ TEST_F(SetPrinterTest, FirstOpeningShowsTheDefaultsAndRepairsTheStoredOptions)
         EXPECT_EQ(option(s.item), QLatin1String(s.value)) << s.item;
 }
 
+TEST_F(SetPrinterTest, EachMarginBoxStandsOverTheBlankOfItsOwnCaption)
+{
+    frmSetPrinter *d = open(pmChimeList);
+    const char *sides[] = {"左：", "上：", "右：", "下："};
+    for (int i = 0; i < 4; ++i) {
+        const auto *caption = d->fraMargin->findChild<QLabel *>(QStringLiteral("lblMargin_%1").arg(i));
+        ASSERT_TRUE(caption);
+        EXPECT_TRUE(caption->text().startsWith(QString::fromUtf8(sides[i]))) << sides[i];
+        EXPECT_TRUE(caption->text().endsWith(QStringLiteral("mm"))) << sides[i];
+        EXPECT_TRUE(caption->geometry().contains(d->txtMargin[size_t(i)]->geometry().center())) << sides[i];
+    }
+    // Left and right on the first line, top and bottom on the second.
+    EXPECT_EQ(d->txtMargin[0]->y(), d->txtMargin[2]->y());
+    EXPECT_EQ(d->txtMargin[1]->y(), d->txtMargin[3]->y());
+    EXPECT_LT(d->txtMargin[0]->y(), d->txtMargin[1]->y());
+    EXPECT_LT(d->txtMargin[0]->x(), d->txtMargin[2]->x());
+}
+
 TEST_F(SetPrinterTest, PaperComesFromTheStoredCodeOrTheStoredSize)
 {
     const struct {

@@ -2,10 +2,12 @@
 // menu items, the buttons of the screen before it), in both editions and in a main window of
 // 1280×1024 and of 1024×768. For each screen it checks that the frame shows whole (not
 // collapsed, not minimised, its content the screen's form size, every visible control inside
-// its parent with its text uncut, the frame inside the work area), that a way back works and
-// leaves no frame behind, and that opening it again gives the same place. It saves one picture
-// of each screen under the build folder ("tour/<edition>-<width>x<height>/<screen>.png"): look
-// at them whenever a screen changes.
+// its parent with its text uncut and clear of its frame's caption, every grid without an empty
+// strip or a cut column, the frame inside the work area; the same on every other page of its
+// tab sets), that a way back works and leaves no frame behind, and that opening it again gives
+// the same place. It saves pictures of each screen under the build folder
+// ("tour/<edition>-<width>x<height>/<screen>.png", and "<screen>-<tab set>-<page>.png" for the
+// other pages): look at them whenever a screen changes.
 //
 // Adding a screen: add one row to gTourStops() below with
 //   - the screen's object name (also the picture's name),
@@ -193,6 +195,7 @@ protected:
         QWidget *frame = childWindowFrame(screen);
         const QSize twips = edition() == u"/general" && stop().generalForm.isValid() ? stop().generalForm : stop().form;
         expectShownWhole(screen, frame, twips);
+        expectCaptionsClear(screen);
         if (frame != screen) {
             const QRect area = workArea()->viewport()->rect();
             if (stop().centred)
@@ -202,6 +205,7 @@ protected:
             expectInside(frame->geometry(), frmMain::loaded()->geometry(), false);
         }
         saveTourPicture(frame, pictureFile());
+        expectOtherPagesWhole(screen, frame, pictureFile());
     }
 
     // No frame of the screen is left in the work area, and the screen itself is not shown.
@@ -326,6 +330,16 @@ const std::vector<TourStop> &gTourStops()
              Tour::click("frmPrgDayPattern", "cmdShowPrgStep");
          },
          .leave = [](Tour &) { Tour::back("frmPrgDayPattern"); }, .generalForm = {13800, 10500}},
+        {.screen = "frmPrgDayStep", .form = {13800, 10020},
+         .open = [dayPatterns](Tour &t) {
+             // The general edition's BGM and interval page (the school edition has none).
+             dayPatterns(t);
+             Tour::click("frmPrgDayPattern", "cmdShowPrgStep");
+             if (auto *pages = Tour::shown("frmPrgDayStep")->findChild<QTabWidget *>(QStringLiteral("tabStep")))
+                 pages->setCurrentIndex(1);
+         },
+         .leave = [](Tour &) { Tour::back("frmPrgDayPattern"); }, .generalForm = {13800, 10500},
+         .picture = "frmPrgDayStep-periods"},
         {.screen = "frmPrgYear", .form = {11805, 8590}, .open = year, .centred = false},
         {.screen = "frmPrgBase", .form = {9135, 3975}, .open = yearEditor("cmdShowPrgTunen_0"), .leave = backToYear,
          .centred = false, .generalForm = {4575, 3255}},

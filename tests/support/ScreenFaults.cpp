@@ -4,10 +4,13 @@
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
 #include <QTabBar>
 #include <QTableView>
 #include <QWidget>
@@ -70,15 +73,45 @@ QStringList gridFaults(const QTableView *grid, const QString &name)
     return faults;
 }
 
+// Where a frame's caption shows its letters (from their top to their baseline); empty for a
+// frame without a caption.
+QRect captionLetters(const QGroupBox *frame)
+{
+    if (frame->title().isEmpty())
+        return {};
+    QStyleOptionGroupBox option;
+    option.initFrom(frame);
+    option.text = frame->title();
+    option.textAlignment = frame->alignment();
+    option.lineWidth = 1;
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    if (frame->isCheckable())
+        option.subControls |= QStyle::SC_GroupBoxCheckBox;
+    if (frame->isFlat())
+        option.features |= QStyleOptionFrame::Flat;
+    const QRect label = frame->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, frame);
+    const QFontMetrics metrics = frame->fontMetrics();
+    const int top = label.top() + (label.height() - metrics.height()) / 2;
+    return {label.left(), top, label.width(), metrics.ascent() + 1};
+}
+
+// The controls a person sees on the screen, each by its name (its class when it has none);
+// the parts of a compound control are its own.
+QList<std::pair<QWidget *, QString>> shownControls(QWidget *screen)
+{
+    QList<std::pair<QWidget *, QString>> shown;
+    for (QWidget *w : screen->findChildren<QWidget *>())
+        if (w->isVisibleTo(screen) && !w->isWindow() && !insideCompound(w, screen))
+            shown.append({w, w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName()});
+    return shown;
+}
+
 } // namespace
 
 QStringList screenFaults(QWidget *screen)
 {
     QStringList faults;
-    for (QWidget *w : screen->findChildren<QWidget *>()) {
-        if (!w->isVisibleTo(screen) || w->isWindow() || insideCompound(w, screen))
-            continue;
-        const QString name = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+    for (const auto &[w, name] : shownControls(screen)) {
         // Content larger than what holds it (a page in its view) scrolls there by design.
         const QSize room = w->parentWidget()->size();
         const bool scrolled = w->width() > room.width() || w->height() > room.height();
@@ -96,6 +129,20 @@ QStringList screenFaults(QWidget *screen)
                           .arg(w->height())
                           .arg(need.width())
                           .arg(need.height());
+    }
+    return faults;
+}
+
+QStringList captionFaults(QWidget *screen)
+{
+    QStringList faults;
+    for (const auto &[w, name] : shownControls(screen)) {
+        // A label that shows nothing (a place to click over a caption) hides none of it.
+        const auto *label = qobject_cast<const QLabel *>(w);
+        const bool showsNothing = label && label->text().isEmpty() && label->pixmap().isNull() && !label->autoFillBackground();
+        if (const auto *frame = qobject_cast<const QGroupBox *>(w->parentWidget());
+            frame && !showsNothing && w->geometry().intersects(captionLetters(frame)))
+            faults << QStringLiteral("%1 covers the caption of %2").arg(name, frame->objectName());
     }
     return faults;
 }

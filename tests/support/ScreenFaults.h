@@ -1,6 +1,7 @@
 #pragma once
 // What a person would see wrong on a screen: visible controls that stick out of the control
-// holding them (so out of the screen), and texts cut short by their control.
+// holding them (so out of the screen), texts cut short by their control, grids that show an
+// empty strip or a cut column; and, apart, controls that cover a frame's caption.
 
 #include <QStringList>
 
@@ -8,3 +9,5 @@ class QWidget;
 
 // One line per fault, naming the control; empty for a screen that shows whole.
 QStringList screenFaults(QWidget *screen);
+// One line per control that covers the letters of its frame's caption.
+QStringList captionFaults(QWidget *screen);

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMdiSubWindow>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -27,6 +28,12 @@ void expectShownWhole(QWidget *screen, QWidget *frame, const QSize &formTwips)
     EXPECT_FALSE(frame->windowIcon().isNull());
     EXPECT_EQ(frame->windowIcon().cacheKey(), QApplication::windowIcon().cacheKey()) << "the program's icon";
     for (const QString &fault : screenFaults(screen))
+        ADD_FAILURE() << fault.toStdString();
+}
+
+void expectCaptionsClear(QWidget *screen)
+{
+    for (const QString &fault : captionFaults(screen))
         ADD_FAILURE() << fault.toStdString();
 }
 
@@ -82,4 +89,24 @@ void TourVisitor::promptShows()
         if (m_look)
             m_look(dialog);
     });
+}
+
+void expectOtherPagesWhole(QWidget *screen, QWidget *frame, const QString &file)
+{
+    for (QTabWidget *pages : screen->findChildren<QTabWidget *>()) {
+        if (!pages->isVisibleTo(screen))
+            continue;
+        const int first = pages->currentIndex();
+        for (int page = 0; page < pages->count(); ++page) {
+            if (page == first || !pages->isTabEnabled(page) || !pages->isTabVisible(page))
+                continue;
+            pages->setCurrentIndex(page);
+            for (const QString &fault : screenFaults(screen) + captionFaults(screen))
+                ADD_FAILURE() << "page " << page << " of " << pages->objectName().toStdString() << ": " << fault.toStdString();
+            QString pageFile = file;
+            pageFile.insert(pageFile.lastIndexOf(u'.'), QStringLiteral("-%1-%2").arg(pages->objectName()).arg(page));
+            saveTourPicture(frame, pageFile);
+        }
+        pages->setCurrentIndex(first);
+    }
 }

@@ -15,11 +15,17 @@ class QWidget;
 // `frame` is the window that holds `screen` (the screen itself when it is a window of its own);
 // `formTwips` its form size in twips.
 void expectShownWhole(QWidget *screen, QWidget *frame, const QSize &formTwips);
+// No control of the screen covers the letters of its frame's caption.
+void expectCaptionsClear(QWidget *screen);
 // The frame inside `area`; one larger than the area keeps its corner inside where the area
 // scrolls (`scrolls`).
 void expectInside(const QRect &frame, const QRect &area, bool scrolls);
 // The frame centred in `area`, or in its corner where it is larger.
 void expectCentred(const QRect &frame, const QRect &area);
+// Every other page of the screen's tab sets, one at a time, checked as the screen's own
+// controls are and pictured beside `file` ("<name>-<tab set>-<page>.png"); each set then shows
+// the page it showed at first.
+void expectOtherPagesWhole(QWidget *screen, QWidget *frame, const QString &file);
 // Saves the frame's picture as `file` (its folder made).
 void saveTourPicture(QWidget *frame, const QString &file);
 
