@@ -100,6 +100,10 @@ frmUtilFirmUp::frmUtilFirmUp()
     lblSaveDir = namedLabel(QStringLiteral("lblSaveDir"), QStringLiteral("作成先ドライブ"), fraSaveDir);
     cboDrive = named(new QComboBox(fraSaveDir), "cboDrive");
     cboDrive->setToolTip(QStringLiteral("装置用データを作成する、ドライブを選択してください。"));
+    // The drives' names (a label and where it is mounted) may be long: the list shows what fits
+    // and the window keeps its width, whatever is mounted.
+    cboDrive->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cboDrive->setMinimumContentsLength(28);
     cmdDriveUpdate = button(QStringLiteral("cmdDriveUpdate"), QStringLiteral("更新"), QStringLiteral("ドライブ一覧を更新します。"), fraSaveDir);
     auto *drive = new QHBoxLayout(fraSaveDir);
     drive->addWidget(lblSaveDir);

@@ -37,6 +37,7 @@
 #include "shell/frmMainMenu.h"
 #include "live/frmNetDayStep.h"
 #include "live/frmNetMoveUpDown.h"
+#include "tests/devicedata/FirmwareBytes.h"
 #include "tests/shell/LiveUnitFixture.h"
 #include "tests/support/TourCheck.h"
 #include "tests/support/UnitExportFile.h"
@@ -137,6 +138,15 @@ public:
                           Qt::ShiftModifier | Qt::ControlModifier);
         answerNext(file);
         trigger(menu()->mnuUtilMenu);
+    }
+    // The main menu's hidden firmware item, with an image chosen in its file dialog.
+    void firmwareMenu()
+    {
+        const QString image = writeProgramFile(QStringLiteral("images/fw.bin"), firmwareImage(4096));
+        QTest::mouseClick(menu()->findChild<QWidget *>(QStringLiteral("lblSecret")), Qt::RightButton,
+                          Qt::ShiftModifier | Qt::ControlModifier);
+        answerNext(image);
+        trigger(menu()->mnuMaintenanceFirm);
     }
     // Printing needs a printer; pages go to files.
     void printer()
@@ -408,6 +418,7 @@ const std::vector<TourStop> &gTourStops()
              Tour::answerNext(mbrYes);
          },
          .generalForm = {13800, 10950}, .picture = "frmNetDayStep-preview", .session = true},
+        {.screen = "frmUtilFirmUp", .form = {7440, 3000}, .open = [](Tour &t) { t.firmwareMenu(); }, .esc = true},
         {.screen = "frmUtilMenu", .form = {8400, 7500}, .open = unitData},
         {.screen = "frmUtilDayStep", .form = {12000, 10500}, .open = unitView("cmdMenu_12"), .leave = backToUnitData},
         {.screen = "frmUtilDayStep", .form = {12000, 10500},
