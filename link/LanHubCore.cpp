@@ -52,6 +52,13 @@ void LanHubCore::endSession()
     mbSendData = QByteArray(1, '\0');
 }
 
+void LanHubCore::dropPending()
+{
+    ++m_session;
+    tmrSendInterval->stop();
+    m_deferred = 0;
+}
+
 void LanHubCore::msbSendFrame()
 {
     if (!m_open)

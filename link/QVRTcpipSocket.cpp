@@ -198,6 +198,7 @@ void QVRTcpipSocket::writePiece()
 
 void QVRTcpipSocket::onConnected()
 {
+    m_heard.start();
     // Set once connected: before, the option does not reach the connection, and every small
     // frame would wait for the acknowledgement of the one before.
     m_socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
@@ -260,6 +261,7 @@ void QVRTcpipSocket::onReadyRead()
 {
     if (m_selfClosing)
         return;
+    m_heard.start();
     m_receiveWait.stop();
     const quint64 link = m_link;
     for (const LanReceiveEvent &ev : m_receiver.feed(m_socket.readAll())) {

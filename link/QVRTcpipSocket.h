@@ -12,6 +12,7 @@
 #include "link/LanResultPolicyPc.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QTcpSocket>
@@ -72,6 +73,9 @@ public:
     void setDevideInterval(qint16 ms) { m_devideTimer.setInterval(ms); }
     bool DebugMode() const { return m_debugMode; }
     void setDebugMode(bool on) { m_debugMode = on; }
+
+    // Milliseconds since the unit last sent anything on the link, or since the link connected.
+    qint64 msSinceHeard() const { return m_heard.isValid() ? m_heard.elapsed() : 0; }
 
     // Shortens the gap between frames, so that tests need not wait it out.
     void setFrameGap(int ms) { m_frameGap.setInterval(ms); }
@@ -137,6 +141,7 @@ private:
     QTimer m_receiveWait;
     QTimer m_frameGap;
     QTimer m_devideTimer;
+    QElapsedTimer m_heard;
 
     QByteArray m_outgoing;      // the frame being written, whole or piece by piece
     qint64 m_outgoingAt = 0;    // its bytes handed to the socket so far

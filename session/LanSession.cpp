@@ -136,6 +136,9 @@ bool LanSession::unload()
     if (tcpSock->State() == 7 && !mfDisconnecting) {
         view().logLine(QStringLiteral("☆") + gfnsFormName(m_parentForm) + QStringLiteral(" 終了"));
         mfDisconnecting = true;
+        // A start-up step still due (a deferred keep-alive, the file-information request)
+        // would otherwise go after the disconnect, or replace it while the link holds it.
+        dropPending();
         msbSendCommand(cmdDisconnect);
         return false;
     }

@@ -13,6 +13,8 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QLineEdit>
@@ -51,6 +53,13 @@ void runClosingStep(const std::function<void()> &step)
         }
         QCoreApplication::processEvents();
     }
+}
+
+// Whether the unit has sent nothing for as long as the link waits for an answer, counting from
+// the start of `waiting` at the earliest: an exchange it has left that long will not end.
+bool unitSilent(const frmNetLog &hub, const QElapsedTimer &waiting)
+{
+    return qMin(waiting.elapsed(), hub.tcpSock->msSinceHeard()) >= hub.tcpSock->ReceiveInterval();
 }
 
 // The duration (ms) of a sound in the unit's file information; 0 when the block is too short.
@@ -110,7 +119,10 @@ void gsbNetSessionClose(QWidget *screen, bool unloadHub)
     if (!hub)
         return;
     waitMs(hub->timing.closeSettleMs);
-    while (hub && hub->NetworkActive())
+    QElapsedTimer waiting;
+    waiting.start();
+    bool silent = false;
+    while (hub && hub->NetworkActive() && !(silent = unitSilent(*hub, waiting)))
         waitMs(hub->timing.closePollMs);
     if (!hub)
         return;
@@ -127,8 +139,13 @@ void gsbNetSessionClose(QWidget *screen, bool unloadHub)
         screen->hide();
     runClosingStep([&] {
         if (hub && !hub->Form_Unload()) {
-            while (hub && hub->isLoaded() && hub->tcpSock->State() == 7)
+            // The disconnect is answered within the link's answer wait or not at all; a unit
+            // already silent is not waited for twice.
+            const QDeadlineTimer answer(silent ? 0 : hub->tcpSock->ReceiveInterval() + QVRTcpipSocket::FrameGapMs);
+            while (hub && hub->isLoaded() && hub->tcpSock->State() == 7 && !answer.hasExpired())
                 waitMs(hub->timing.closePollMs);
+            if (hub && hub->isLoaded() && answer.hasExpired())
+                hub->Form_Unload(); // the disconnect under way: this ends the link
         }
     });
     if (const NetMenuHook *menu = gNetMenuHook(); menu && menu->showMenuAfterSession)

@@ -17,7 +17,9 @@ class QWidget;
 // "chkNetLog" shows in debug mode only.
 QVRTcpipSocket *gsbNetSessionOpen(QWidget *screen, quint8 connectMode);
 // Ends the screen's part of the session: waits until an exchange under way has ended, then,
-// when `unloadHub`, unloads the hub (a polite disconnect) and waits until it is gone.
+// when `unloadHub`, unloads the hub (a polite disconnect) and waits until it is gone. A unit
+// that stops answering is waited for no longer than the link waits for an answer: the link
+// then ends without its answer.
 void gsbNetSessionClose(QWidget *screen, bool unloadHub);
 // Shows the communication log when the screen's "chkNetLog" is checked, else hides it.
 void gsbNetLogShow(QWidget *screen);
