@@ -716,14 +716,12 @@ bool frmNetReceive::fnfCheckReceive(qint16 &steps)
         bool overwrite = false, overwriteProject = false;
         if (chkSchedule->isChecked()) {
             ++steps;
-            const ScheduleTarget target =
-                gfnScheduleTarget(schedulePath(), mProject.msFullFileName ? mProject.msFullFileName() : QString());
-            if (target == ScheduleTarget::OpenProject && !mfScheduleRight) {
-                gfniShowMsg(128);
+            const std::optional<ScheduleTarget> target = gfnReceivableScheduleTarget(
+                schedulePath(), mProject.msFullFileName ? mProject.msFullFileName() : QString(), mfScheduleRight);
+            if (!target)
                 return false;
-            }
-            overwrite = target != ScheduleTarget::None;
-            overwriteProject = target == ScheduleTarget::OpenProject;
+            overwrite = *target != ScheduleTarget::None;
+            overwriteProject = *target == ScheduleTarget::OpenProject;
         }
         for (int i = 0; i < 2; ++i)
             for (int row = 1; row <= sstSource[size_t(i)]->MaxRows(); ++row)

@@ -266,14 +266,12 @@ bool frmNetSendReceive::fnfCheckTransfer(bool fSend, qint16 &steps)
         bool overwrite = false, overwriteProject = false;
         if (schedule) {
             ++steps;
-            const ScheduleTarget target =
-                gfnScheduleTarget(schedulePath(), mProject.msFullFileName ? mProject.msFullFileName() : QString());
-            if (target == ScheduleTarget::OpenProject && !mfScheduleRight) {
-                gfniShowMsg(128);
+            const std::optional<ScheduleTarget> target = gfnReceivableScheduleTarget(
+                schedulePath(), mProject.msFullFileName ? mProject.msFullFileName() : QString(), mfScheduleRight);
+            if (!target)
                 return false;
-            }
-            overwrite = target != ScheduleTarget::None;
-            overwriteProject = target == ScheduleTarget::OpenProject;
+            overwrite = *target != ScheduleTarget::None;
+            overwriteProject = *target == ScheduleTarget::OpenProject;
         }
         for (int message = 0; message < 2; ++message) {
             const SpreadGrid &grid = message ? *sstMessage[1] : *sstChime[1];

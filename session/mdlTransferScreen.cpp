@@ -3,6 +3,7 @@
 #include "core/ProgramState.h"
 #include "core/mdlFile.h"
 #include "core/mdlLocalSetting.h"
+#include "core/mdlMsg.h"
 
 #include <QFileInfo>
 
@@ -19,4 +20,15 @@ ScheduleTarget gfnScheduleTarget(const QString &path, const QString &openProject
     if (!gfnfFileExists(path))
         return ScheduleTarget::None;
     return QFileInfo(path) == QFileInfo(openProject) ? ScheduleTarget::OpenProject : ScheduleTarget::File;
+}
+
+std::optional<ScheduleTarget> gfnReceivableScheduleTarget(const QString &path, const QString &openProject,
+                                                          bool scheduleRight)
+{
+    const ScheduleTarget target = gfnScheduleTarget(path, openProject);
+    if (target == ScheduleTarget::OpenProject && !scheduleRight) {
+        gfniShowMsg(128);
+        return std::nullopt;
+    }
+    return target;
 }

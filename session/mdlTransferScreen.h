@@ -4,6 +4,7 @@
 // into a folder would replace.
 
 #include <QString>
+#include <optional>
 
 // The logged-in user may work on the schedule: the master user always, another user with
 // right 1 (a user whose settings cannot be read may not).
@@ -13,3 +14,7 @@ bool gfnfScheduleRight();
 // (the file `openProject` names).
 enum class ScheduleTarget { None, File, OpenProject };
 ScheduleTarget gfnScheduleTarget(const QString &path, const QString &openProject);
+// The same for a schedule about to be received, or nothing when it would replace the open
+// project and the user may not work on the schedule (message 128 is shown).
+std::optional<ScheduleTarget> gfnReceivableScheduleTarget(const QString &path, const QString &openProject,
+                                                          bool scheduleRight);
