@@ -4,6 +4,7 @@
 
 #include "core/ProgramState.h"
 #include "core/ProjectSchema.h"
+#include "core/SafeFileWrite.h"
 #include "devicedata/mdlMakeSchedule.h"
 #include "platform/Database.h"
 
@@ -90,6 +91,22 @@ void BM_ImageFromRows(benchmark::State &state)
         benchmark::DoNotOptimize(gfnBuildScheduleImage(source, header));
 }
 BENCHMARK(BM_ImageFromRows)->Unit(benchmark::kMillisecond);
+
+// What follows the image: "Temp.dat" written, then the schedule file made from it and the project.
+void BM_WriteScheduleFile(benchmark::State &state)
+{
+    FullProject project;
+    Database db(project.file("QVR-PC.dat"));
+    const QByteArray image = gfnBuildScheduleImage(gfnReadScheduleSource(db),
+                                                   {QStringLiteral("ﾍﾞﾝﾁ"), QDateTime::currentDateTime(), kStartYear});
+    db.close();
+    const QString temp = project.file("Temp.dat");
+    for (auto _ : state) {
+        gsbWriteScratchFile(temp, image);
+        gsbWriteScheduleFile(temp, project.file("QVR-PC.dat"), project.file("SCHEDULE.DAT"));
+    }
+}
+BENCHMARK(BM_WriteScheduleFile)->Unit(benchmark::kMillisecond);
 
 // What the device-data screen does: read the project, write "Temp.dat", then the finished
 // schedule file with its header stamped and the database appended.

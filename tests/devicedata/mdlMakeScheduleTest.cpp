@@ -188,6 +188,14 @@ TEST_F(MakeScheduleTest, FixtureProjectGivesItsImageByteForByte)
     EXPECT_TRUE(sameImage(fixtureImage(false), buildFixtureImage()));
 }
 
+// Rows written and not yet committed are part of what is read, from every table.
+TEST_F(MakeScheduleTest, ReadInsideAnOpenWriteSeesItsRows)
+{
+    Transaction write(project);
+    addFixtureContent();
+    EXPECT_TRUE(sameImage(fixtureImage(false), buildFixtureImage()));
+}
+
 TEST_F(MakeScheduleTest, SchoolEditionEmptiesEveryIntervalAndBgmRecord)
 {
     addFixtureContent();
