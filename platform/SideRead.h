@@ -1,6 +1,6 @@
 #pragma once
-// A long read run on a second connection to the same file, on a thread of its own, while this
-// thread goes on reading other tables. It goes there only while the second connection is sure to
+// A read run on a second connection to the same file, on a thread of its own, while this thread
+// goes on with a read of its own. It goes there only while the second connection is sure to
 // read the state this one reads (`Database::sharesReadState`); otherwise, or when it fails there
 // (the file held by a writer waiting for our lock, say), `take()` runs it on this connection, so
 // its result and its errors are those of a plain read.
