@@ -53,7 +53,11 @@ void centreOnDesktop(QWidget *window)
     window->move(std::max(centred.x(), desktop.x()), std::max(centred.y(), desktop.y()));
 }
 
-int belowCaption(const QWidget *frame) { return frame->fontMetrics().height() + 2; }
+QRect belowCaption(const QWidget *frame, const QRect &place)
+{
+    const int firstRow = frame->fontMetrics().height() + 2;
+    return place.adjusted(0, std::max(0, firstRow - place.top()), 0, 0);
+}
 
 void fillGridWidth(SpreadGrid *grid, int col)
 {

@@ -55,9 +55,9 @@ void centreScreen(QWidget *screen);
 // area; a window larger than that keeps its top-left corner on it.
 void centreOnDesktop(QWidget *window);
 
-// The first row of pixels inside a frame (a group box, in its font) below its caption: where
-// a control may start without covering the caption's letters.
-int belowCaption(const QWidget *frame);
+// `place` inside a frame (a group box, in its font), its top moved down where needed to the
+// first row of pixels below the frame's caption, so the control does not cover its letters.
+QRect belowCaption(const QWidget *frame, const QRect &place);
 
 // A grid that shows no empty strip at its right: column `col` (counted from 1, as the grid
 // counts; -1 for every column, sharing alike) takes the width the other columns leave, as the

@@ -25,7 +25,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <algorithm>
 
 namespace {
 
@@ -76,9 +75,8 @@ frmPrgYear::frmPrgYear()
         fraMonth[g] = named(new QGroupBox(this), indexedName("fraMonth", g), Twips::toPixels(place));
         fraMonth[g]->setFont(caption);
         // The month's heading, the frame's bold title, stands whole above the weekday row.
-        const QRect grid = Twips::toPixels({135, 270, 3600, 3120});
         sstMonth[g] = named(new SpreadGrid(fraMonth[g]), indexedName("sstMonth", g),
-                            grid.adjusted(0, std::max(0, belowCaption(fraMonth[g]) - grid.top()), 0, 0));
+                            belowCaption(fraMonth[g], Twips::toPixels({135, 270, 3600, 3120})));
         lblZoom[g] = named(new QLabel(fraMonth[g]), indexedName("lblZoom", g), Twips::toPixels({0, 0, 1680, 225}));
     }
 

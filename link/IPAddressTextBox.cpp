@@ -123,8 +123,8 @@ IPAddressTextBox::IPAddressTextBox(QWidget *parent) : QWidget(parent)
 
 // Fits the field to its font, whenever that changes: the octet boxes in that font, one dot in
 // each gap (the advance from dot to dot is one box step), and each octet box centred between
-// its dots, wide enough for three digits (a line edit keeps 2 px on either side and a 1 px cursor after the text): a
-// narrower box scrolls the first digit out of sight.
+// its dots, wide enough for three digits (a line edit keeps 2 px on either side and a 1 px
+// cursor after the text): a narrower box scrolls the first digit out of sight.
 void IPAddressTextBox::placeOctetBoxes()
 {
     QFont dots = font();

@@ -15,6 +15,7 @@ SpreadGrid *gfnShiftPauseListGrid(QWidget *parent, int list, const QRect &place)
     for (int col = 1; col <= grid->MaxCols(); ++col)
         grid->setColWidth(col, widths[col - 1]);
     fillGridWidth(grid, list == 0 ? 3 : 2);
+    fillGridHeight(grid);   // the ten slots show without scrolling
     return grid;
 }
 

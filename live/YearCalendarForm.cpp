@@ -12,7 +12,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
-#include <algorithm>
 
 namespace {
 
@@ -86,9 +85,8 @@ void YearCalendarForm::buildMonths()
                             twips(60 + (g % 3) * kMonthWidth, kMonthsTop + (g / 3) * kMonthHeight, kMonthWidth, kMonthHeight));
         fraMonth[g]->setFont(caption);
         // The month's heading, the frame's bold title, stands whole above the weekday row.
-        const QRect grid = twips(120, 270, 3600, 3120);
         sstMonth[g] = named(new SpreadGrid(fraMonth[g]), indexedName("sstMonth", g),
-                            grid.adjusted(0, std::max(0, belowCaption(fraMonth[g]) - grid.top()), 0, 0));
+                            belowCaption(fraMonth[g], twips(120, 270, 3600, 3120)));
         lblZoom[g] = namedLabel(fraMonth[g], indexedName("lblZoom", g), QString(), twips(0, 0, 1680, 225));
     }
     picLoadMessage = named(new QWidget(this), "picLoadMessage",

@@ -126,8 +126,6 @@ void frmNetMoveUpDown::buildLists()
     for (int list = 0; list < 2; ++list) {
         auto *page = new QWidget;
         sstUpDown[list] = gfnShiftPauseListGrid(page, list, {4, 4, 318, 310});
-        // The ten slots show without scrolling.
-        fillGridHeight(sstUpDown[list]);
         tabMode->addTab(page, QString::fromUtf8(tabs[list]));
     }
 }

@@ -42,7 +42,6 @@ frmUtilMoveUpDown::frmUtilMoveUpDown()
     for (int i = 0; i < 2; ++i) {
         auto *page = new QWidget;
         sstUpDown[i] = gfnShiftPauseListGrid(page, i, {4, 4, 300, 290});
-        fillGridHeight(sstUpDown[i]);   // the ten slots show without scrolling
         tabMode->addTab(page, QString::fromUtf8(tabs[i]));
         connectGuarded(sstUpDown[i], &SpreadGrid::MouseUp, this, [this, i] { sbSelectionStep(i); });
         connectGuarded(sstUpDown[i], &SpreadGrid::KeyUp, this, [this, i] { sbSelectionStep(i); });

@@ -1,12 +1,12 @@
 #pragma once
 // The print run both programs' print dialogs share (sbPrint): the page model from the boxes,
 // the surface (the chosen printer, with its margins corrected for the printer's offsets and kept
-// within its printable area, or the preview's page), the dialog's layout, the surface closed, and the outcome: a preview shown, a
-// printed job ended with message 120 and the dialog closed, a declined job leaving the dialog
-// open. Every failure ends in one handler: printer and device errors (57, 68, 482-484) and 450
-// give message 31 and a report, 380 message 31, a stop nothing; any other error is fatal. The
-// surface is then given up (a printed document aborted), the preview closed and the dialog
-// closed.
+// within its printable area, or the preview's page), the dialog's layout, the surface closed,
+// and the outcome: a preview shown, a printed job ended with message 120 and the dialog closed,
+// a declined job leaving the dialog open. Every failure ends in one handler: printer and device
+// errors (57, 68, 482-484) and 450 give message 31 and a report, 380 message 31, a stop nothing;
+// any other error is fatal. The surface is then given up (a printed document aborted), the
+// preview closed and the dialog closed.
 
 class QDialog;
 struct PrintDialogParts;

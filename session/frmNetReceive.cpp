@@ -86,8 +86,7 @@ void NetReceiveProject::offerReceivedSchedule(const QString &path) const
 {
     if (!msbLoadFile)
         return;
-    const QString open = msFullFileName ? msFullFileName() : QString();
-    if (QFileInfo(path) == QFileInfo(open) || gfniShowMsg(130) == mbrYes)
+    if (QFileInfo(path) == QFileInfo(openFile()) || gfniShowMsg(130) == mbrYes)
         msbLoadFile(path);
 }
 
@@ -716,8 +715,8 @@ bool frmNetReceive::fnfCheckReceive(qint16 &steps)
         bool overwrite = false, overwriteProject = false;
         if (chkSchedule->isChecked()) {
             ++steps;
-            const std::optional<ScheduleTarget> target = gfnReceivableScheduleTarget(
-                schedulePath(), mProject.msFullFileName ? mProject.msFullFileName() : QString(), mfScheduleRight);
+            const std::optional<ScheduleTarget> target =
+                gfnReceivableScheduleTarget(schedulePath(), mProject.openFile(), mfScheduleRight);
             if (!target)
                 return false;
             overwrite = *target != ScheduleTarget::None;

@@ -30,6 +30,8 @@ struct NetReceiveProject {
     std::function<QString()> msFullFileName;
     std::function<bool(const QString &)> msbLoadFile;
 
+    // The open project's file; empty without a way to ask.
+    QString openFile() const { return msFullFileName ? msFullFileName() : QString(); }
     // A schedule file just received at `path` becomes the project: at once when it replaced
     // the open project's own file (the project in hand is then stale, and a save would put it
     // back over what was received), else when the operator says Yes to message 130.

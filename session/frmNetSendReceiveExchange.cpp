@@ -266,8 +266,8 @@ bool frmNetSendReceive::fnfCheckTransfer(bool fSend, qint16 &steps)
         bool overwrite = false, overwriteProject = false;
         if (schedule) {
             ++steps;
-            const std::optional<ScheduleTarget> target = gfnReceivableScheduleTarget(
-                schedulePath(), mProject.msFullFileName ? mProject.msFullFileName() : QString(), mfScheduleRight);
+            const std::optional<ScheduleTarget> target =
+                gfnReceivableScheduleTarget(schedulePath(), mProject.openFile(), mfScheduleRight);
             if (!target)
                 return false;
             overwrite = *target != ScheduleTarget::None;
