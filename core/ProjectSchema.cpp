@@ -2,6 +2,9 @@
 
 #include "platform/Database.h"
 
+#include <QFileInfo>
+#include <QSet>
+
 namespace {
 
 struct TableDefinition {
@@ -72,6 +75,67 @@ const TableDefinition projectTables[] = {
     {"tblUseMessage", "fldCh SMALLINT NOT NULL PRIMARY KEY, fldUse TINYINT DEFAULT 0", nullptr},
 };
 
+// What the program relies on in one table: its columns and its key, names in lower case
+// (SQLite compares them so).
+struct TableShape {
+    QString name;
+    QSet<QString> columns;
+    QSet<QString> key;   // empty for a table without a key
+};
+
+TableShape shapeOf(Database &db, const QString &table)
+{
+    TableShape shape{table, {}, {}};
+    for (Statement info(db, QStringLiteral("SELECT name, pk FROM pragma_table_info(?)"), {table}); info.next();) {
+        const QString column = info.value(0).toString().toLower();
+        shape.columns.insert(column);
+        if (info.intValue(1) > 0)
+            shape.key.insert(column);
+    }
+    return shape;
+}
+
+// Every set of columns the table keeps unique: its primary key and its unique indexes.
+QList<QSet<QString>> uniqueKeys(Database &db, const TableShape &table)
+{
+    QList<QSet<QString>> keys;
+    if (!table.key.isEmpty())
+        keys << table.key;
+    QStringList indexes;
+    for (Statement list(db, QStringLiteral("SELECT name FROM pragma_index_list(?) WHERE \"unique\" = 1"), {table.name});
+         list.next();)
+        indexes << list.value(0).toString();
+    for (const QString &index : indexes) {
+        QSet<QString> columns;
+        for (Statement info(db, QStringLiteral("SELECT name FROM pragma_index_info(?)"), {index}); info.next();)
+            columns.insert(info.value(0).toString().toLower());
+        keys << columns;
+    }
+    return keys;
+}
+
+// The shapes of the project tables as this program creates them, read once from an empty
+// database made in memory.
+const QList<TableShape> &projectShapes()
+{
+    static const QList<TableShape> shapes = [] {
+        Database db(QStringLiteral(":memory:"), Database::Mode::Create);
+        createProjectTables(db);
+        QList<TableShape> list;
+        for (const TableDefinition &table : projectTables)
+            list << shapeOf(db, QLatin1String(table.name));
+        return list;
+    }();
+    return shapes;
+}
+
+QString joined(const QSet<QString> &names)
+{
+    QStringList list(names.begin(), names.end());
+    list.sort();
+    return list.join(QStringLiteral(", "));
+}
+
 } // namespace
 
 const QStringList &projectTableNames()
@@ -98,4 +162,30 @@ void createProjectTables(Database &db, SettingHints hints)
                            .arg(QLatin1String(table.name), QLatin1String(table.index)));
     }
     transaction.commit();
+}
+
+void verifyProjectDatabase(const QString &path)
+{
+    Database db(path, Database::Mode::ReadOnly);
+    const QString check = db.scalar(QStringLiteral("PRAGMA integrity_check(1)")).toString();
+    if (check != u"ok")
+        throw DbError(DbErrorNo::Corrupted, QStringLiteral("データベースが壊れています。(%1)").arg(check));
+    // A file cut short inside its last page reads as if the missing bytes were zeros, which
+    // the page check cannot tell from data.
+    const qint64 pages = db.scalar(QStringLiteral("PRAGMA page_count")).toLongLong();
+    const qint64 pageSize = db.scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
+    if (const qint64 size = QFileInfo(path).size(); size < pages * pageSize)
+        throw DbError(DbErrorNo::Corrupted, QStringLiteral("データベースが壊れています。(ファイルサイズ %1)").arg(size));
+    for (const TableShape &expected : projectShapes()) {
+        if (!db.tableExists(expected.name))
+            throw DbError(DbErrorNo::TableNotFound, QStringLiteral("テーブル %1 がありません。").arg(expected.name));
+        const TableShape found = shapeOf(db, expected.name);
+        const QSet<QString> missing = expected.columns - found.columns;
+        if (!missing.isEmpty())
+            throw DbError(DbErrorNo::FieldNotFound,
+                          QStringLiteral("テーブル %1 にフィールド %2 がありません。").arg(expected.name, joined(missing)));
+        if (!expected.key.isEmpty() && !uniqueKeys(db, found).contains(expected.key))
+            throw DbError(DbErrorNo::Corrupted,
+                          QStringLiteral("テーブル %1 にキー (%2) がありません。").arg(expected.name, joined(expected.key)));
+    }
 }

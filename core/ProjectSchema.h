@@ -17,3 +17,10 @@ const QStringList &projectTableNames();
 
 // Creates every project table, empty, in db (which must hold none of them yet).
 void createProjectTables(Database &db, SettingHints hints = SettingHints::Without);
+
+// Checks that the file at `path` is a whole, undamaged project database the program can work
+// on: every page readable and consistent, the file as long as its pages at least, and every
+// project table with the columns and the keys the tables above declare (the program's writes
+// rely on those keys). Further tables, columns and indexes are allowed. Throws DbError: 3343
+// not a database, 3049 damaged or a key missing, 3078 a table missing, 3265 a column missing.
+void verifyProjectDatabase(const QString &path);

@@ -13,14 +13,26 @@
 #include <unistd.h>
 
 namespace {
-constexpr int kDiskFull = 61;
-
+// Every failure names the file the caller asked for, never the scratch copy behind it, and
+// keeps the system's cause.
 [[noreturn]] void throwErrno(int error, const QString &path)
 {
-    ErrorInfo info = gfnFileSystemError(error);
-    if (error == ENOSPC || error == EDQUOT)
-        info.number = kDiskFull;
+    const ErrorInfo info = gfnFileSystemError(error);
     throw QvrError(info.number, info.description + QStringLiteral(": ") + path);
+}
+
+// Flushes a file, or a folder's list of names, to the disk.
+bool syncToDisk(const QByteArray &path, int &error)
+{
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = errno;
+        return false;
+    }
+    const bool synced = ::fsync(fd) == 0;
+    error = errno;
+    ::close(fd);
+    return synced;
 }
 
 // The permissions the new file gets: the old file's, else what a plain create would give.
@@ -90,28 +102,40 @@ void gsbWriteFileReplacingStreamed(const QString &target, const std::function<vo
     const QString scratchPath = QFile::decodeName(pattern);
     try {
         ::fchmod(fd, newFileMode(targetName));
-        produce([&](QByteArrayView block) { writeAll(fd, block, scratchPath); });
+        produce([&](QByteArrayView block) { writeAll(fd, block, normal); });
     } catch (...) {
         ::close(fd);
         throw;
     }
     if (::close(fd) != 0)
-        throwErrno(errno, scratchPath);
-    if (finish)
-        finish(scratchPath);
+        throwErrno(errno, normal);
+    if (finish) {
+        try {
+            finish(scratchPath);
+        } catch (const QvrError &e) {
+            QString description = e.description();
+            throw QvrError(e.number(), description.replace(scratchPath, normal));
+        }
+    }
+    gsbReplaceWithFile(scratchPath, normal);
+    scratch.placed();
+}
+
+void gsbReplaceWithFile(const QString &staged, const QString &target)
+{
+    const QString normal = gfnsNormalPath(target);
+    const QFileInfo info(normal);
+    const QByteArray stagedName = QFile::encodeName(gfnsNormalPath(staged));
     // The contents must be on the disk before the name points at them, or a power cut could
     // leave an empty file where the old one was.
-    const int sync = ::open(pattern.constData(), O_RDONLY);
-    if (sync < 0)
-        throwErrno(errno, scratchPath);
-    const bool synced = ::fsync(sync) == 0;
-    const int syncError = errno;
-    ::close(sync);
-    if (!synced)
-        throwErrno(syncError, scratchPath);
-    if (std::rename(pattern.constData(), targetName.constData()) != 0)
+    int error = 0;
+    if (!syncToDisk(stagedName, error))
+        throwErrno(error, normal);
+    if (std::rename(stagedName.constData(), QFile::encodeName(info.absoluteFilePath()).constData()) != 0)
         throwErrno(errno, normal);
-    scratch.placed();
+    // The new name reaches the disk with its folder. Should that fail, a power cut gives back
+    // the old file, which is whole too; the replace itself has been done.
+    syncToDisk(QFile::encodeName(info.absolutePath()), error);
 }
 
 void gsbWriteScratchFile(const QString &path, const QByteArray &bytes)

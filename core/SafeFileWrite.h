@@ -1,7 +1,9 @@
 #pragma once
 // Writing a file the operator cannot afford to lose: the new contents go to a scratch file
-// beside the target (same folder, same extension), are finished there, and replace the target
-// in one rename. Any failure removes the scratch file and leaves the target exactly as it was.
+// beside the target (same folder, same extension), are finished and synced there, and replace
+// the target in one rename, after which the folder is synced. Any failure removes the scratch
+// file and leaves the target exactly as it was; its text names the target and the system's
+// cause.
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -10,8 +12,9 @@
 
 // Writes `bytes` to a scratch file in the target's folder, runs `finish` on the scratch file's
 // path (to stamp a header, say), flushes it to the disk and renames it over `target`.
-// Failures throw QvrError with the file error number: 61 disk full, 70 permission denied,
-// 76 path not found, 75 any other; a QvrError thrown by `finish` passes through unchanged.
+// Failures throw QvrError with the file error number: 61 disk full, 70 permission denied or
+// read-only, 76 path not found, 75 any other; a QvrError thrown by `finish` passes through
+// with the scratch file's name in its text replaced by the target's.
 void gsbWriteFileReplacing(const QString &target, const QByteArray &bytes,
                            const std::function<void(const QString &scratchPath)> &finish = {});
 
@@ -23,6 +26,11 @@ using ScratchSink = std::function<void(QByteArrayView block)>;
 // error of its source) removes the scratch file and passes through unchanged.
 void gsbWriteFileReplacingStreamed(const QString &target, const std::function<void(const ScratchSink &)> &produce,
                                    const std::function<void(const QString &scratchPath)> &finish = {});
+
+// Puts the finished file `staged` (in the target's folder, or at least on its file system) in
+// the place of `target`: synced, renamed over it, the folder synced. Throws QvrError as
+// gsbWriteFileReplacing does, naming `target`; `target` is then as it was.
+void gsbReplaceWithFile(const QString &staged, const QString &target);
 
 // For a scratch file that is read back at once and then removed: written in place, with no
 // sync, since nothing relies on it surviving a power cut. Fails as gsbWriteFileReplacing

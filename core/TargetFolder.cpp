@@ -7,6 +7,7 @@
 #include "core/mdlFile.h"
 #include "core/mdlFolderBrowse.h"
 #include "core/mdlMsg.h"
+#include "platform/Database.h"
 #include "platform/DriveTable.h"
 #include "platform/MsgBoxCodes.h"
 
@@ -41,6 +42,11 @@ bool gfnfRunMake(const std::function<void()> &make, int fileErrorMessage)
             gfniShowMsg(fileErrorMessage);
         else
             gsbErrorReport(QString(), false);
+    } catch (const DbError &) {
+        // The project could not be read: the operator is told the make failed, and the
+        // cause goes to the debug log.
+        gsbErrorReport(QString(), false);
+        gfniShowMsg(fileErrorMessage);
     } catch (...) {
         gsbErrorReport(QString(), false);
     }

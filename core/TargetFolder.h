@@ -20,7 +20,8 @@ bool gfnfIsMakeFileError(int number);
 
 // Runs a make inside its one failure handler: true when it ran through. A stop (the internal
 // cancel) ends it silently, a file, path, drive or disk error shows the message numbered
-// `fileErrorMessage`, any other error goes to the error reporter, not fatal.
+// `fileErrorMessage`, a database error shows it too after the error reporter (not fatal) has
+// logged it, any other error goes to the error reporter, not fatal.
 bool gfnfRunMake(const std::function<void()> &make, int fileErrorMessage);
 
 // Chooses the target folder on the drive selected in the box: for a removable drive, after

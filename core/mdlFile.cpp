@@ -38,6 +38,7 @@ QString folderPart(const QString &path) { return path.left(path.lastIndexOf(QLat
 
 ErrorInfo gfnFileSystemError(int error)
 {
+    constexpr int kDiskFull = 61;
     int number = FileErr::PathFileAccess;
     switch (error) {
     case EACCES:
@@ -45,6 +46,8 @@ ErrorInfo gfnFileSystemError(int error)
     case EROFS: number = FileErr::PermissionDenied; break;
     case ENOENT:
     case ENOTDIR: number = FileErr::PathNotFound; break;
+    case ENOSPC:
+    case EDQUOT: number = kDiskFull; break;
     case EEXIST: number = FileErr::FileAlreadyExists; break;
     default: break;
     }

@@ -11,6 +11,7 @@
 #include "platform/SideRead.h"
 
 #include <QFile>
+#include <cerrno>
 
 namespace {
 
@@ -58,10 +59,12 @@ QString programFile(const char *name)
     return gState().gsAppPath + u'/' + QLatin1String(name);
 }
 
+// The number follows the system's cause (disk full, read-only, no permission, not found),
+// which QFile's error string carries as text; it is read before anything else can change it.
 [[noreturn]] void fileError(const QFile &file)
 {
-    const int number = file.error() == QFileDevice::PermissionsError ? FileErr::PermissionDenied
-                                                                     : FileErr::PathFileAccess;
+    const int cause = errno;
+    const int number = cause ? gfnFileSystemError(cause).number : FileErr::PathFileAccess;
     throw QvrError(number, QStringLiteral("%1: %2").arg(file.fileName(), file.errorString()));
 }
 

@@ -1,6 +1,9 @@
 #include "session/LanSession.h"
 
 #include "core/ProgramState.h"
+#include "core/ProjectSchema.h"
+#include "core/QvrError.h"
+#include "core/SafeFileWrite.h"
 #include "core/mdlCodec.h"
 #include "core/mdlErrorReport.h"
 #include "core/mdlFile.h"
@@ -44,13 +47,13 @@ bool appendBytes(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly | QIODevice::Append) && file.write(bytes) == bytes.size();
 }
 
+// True for a whole project database the program can work on.
 bool databaseOpens(const QString &path)
 {
     if (!gfnfFileExists(path))
         return false;
     try {
-        Database db(path, Database::Mode::ReadOnly);
-        db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        verifyProjectDatabase(path);
         return true;
     } catch (const std::exception &) {
         return false;
@@ -60,16 +63,12 @@ bool databaseOpens(const QString &path)
 // Replaces `target` by `source`; false leaves `target` as it was.
 bool replaceFile(const QString &source, const QString &target)
 {
-    const QString old = target + QStringLiteral(".old");
-    QFile::remove(old);
-    if (QFile::exists(target) && !QFile::rename(target, old))
-        return false;
-    if (!QFile::rename(source, target)) {
-        QFile::rename(old, target);
+    try {
+        gsbReplaceWithFile(source, target);
+        return true;
+    } catch (const QvrError &) {
         return false;
     }
-    QFile::remove(old);
-    return true;
 }
 
 } // namespace

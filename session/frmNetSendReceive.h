@@ -120,6 +120,7 @@ private:
     void showUnitSide();
     void sbFillUnitGrids(const QByteArray &frame);
     bool fnfCheckTransfer(bool fSend, qint16 &steps);
+    bool fnfFilesSendable(bool schedule);
     int fnfSoundSpace(const SpreadGrid &source, const SpreadGrid &target, qint32 cluster, qint64 &space, qint16 &chunks) const;
 
     // The exchange (frmNetSendReceiveExchange.cpp).

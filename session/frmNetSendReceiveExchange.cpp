@@ -291,6 +291,8 @@ bool frmNetSendReceive::fnfCheckTransfer(bool fSend, qint16 &steps)
         if (overwrite)
             return gfniShowMsg(overwriteProject ? 129 : 131) == mbrYes;
     } else {
+        if (!fnfFilesSendable(schedule))
+            return false;
         if (mlUnitFreeSpace < soundSpace) {
             gfniShowMsg(74);
             return false;
@@ -300,6 +302,36 @@ bool frmNetSendReceive::fnfCheckTransfer(bool fSend, qint16 &steps)
         steps = qint16(steps + chimes + messages);
     }
     return gfniShowMsg(fSend ? 75 : 76) == mbrYes;
+}
+
+// Every file a send would take is checked before anything is deleted on the unit: a damaged
+// file must not cost the unit the good one it holds. A schedule that fails is told as a file
+// of another kind; a sound that fails is named.
+bool frmNetSendReceive::fnfFilesSendable(bool schedule)
+{
+    if (schedule && !gfnfScheduleFileSendable(schedulePath())) {
+        gfniShowMsg(67);
+        return false;
+    }
+    for (int message = 0; message < 2; ++message) {
+        const SpreadGrid &grid = message ? *sstMessage[0] : *sstChime[0];
+        for (int row = 1; row <= grid.MaxRows(); ++row) {
+            if (!gfnfSoundRowMarked(grid, row))
+                continue;
+            const QString path = QDir(folder()).filePath(gfnsSoundFileName(row + (message ? kMessageIdBase : 0)));
+            if (!gfnfFileExists(path)) {
+                gfniShowMsg(122);
+                return false;
+            }
+            if (!gfnfSoundFileSendable(path)) {
+                MsgBoxRequest request = gfnMsgRequest(68);
+                request.sPrompt = QLatin1Char('\'') + path + QStringLiteral("'\r") + request.sPrompt;
+                frmMsgBox::showRequest(request, 68);
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 // ---- the exchange --------------------------------------------------------------------------

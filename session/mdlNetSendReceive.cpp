@@ -20,6 +20,8 @@ constexpr int kSoundNameBytes = 18;
 constexpr int kSizeAt = 16;
 constexpr int kDurationAt = 20;
 constexpr int kFormatAt = 32;
+constexpr int kWholeLengthAt = 60;
+constexpr quint32 kScheduleImageSize = 65536;
 constexpr double kSamplesPerSecond = 22050.0;
 
 // The file's bytes from `offset`, at most `count`; empty when it cannot be opened.
@@ -32,6 +34,19 @@ QByteArray readPart(const QString &path, qint64 offset, qint64 count)
         return {};
     return file.read(count);
 }
+
+// The file's header and length; false when it cannot be read or is shorter than the header.
+bool readHeader(const QString &path, QByteArray &header, qint64 &length)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    header = file.read(kHeaderSize);
+    length = file.size();
+    return header.size() == kHeaderSize;
+}
+
+quint32 field(const QByteArray &header, int at) { return quint32(gfnlBytesToLong(QByteArrayView(header).sliced(at, 4))); }
 
 } // namespace
 
@@ -61,15 +76,15 @@ SoundListRow gfnLocalSoundRow(const QString &folder, int soundId, bool &present)
     const QString path = QDir(folder).filePath(gfnsSoundFileName(soundId));
     if (!gfnfFileExists(path))
         return row;
-    const QByteArray header = readPart(path, 0, kHeaderSize + 1);
-    if (header.size() <= kFormatAt || !header.startsWith("QVR-X740ONGN"))
+    const QByteArray header = readPart(path, 0, kHeaderSize);
+    if (header.size() < kHeaderSize || !header.startsWith("QVR-X740ONGN"))
         return row;
     present = true;
     row.kind = gfniSoundCodeToKind(quint8(header.at(kFormatAt)));
     if (row.kind == 0)
         return row;
     const qint64 length = QFileInfo(path).size();
-    row.size = quint32(gfnlBytesToLong(QByteArrayView(header).sliced(kSizeAt, 4)));
+    row.size = field(header, kSizeAt);
     if (length == row.size + kHeaderSize) {
         row.duration = gfnlBytesToLong(QByteArrayView(header).sliced(kDurationAt, 4));
     } else {
@@ -77,4 +92,24 @@ SoundListRow gfnLocalSoundRow(const QString &folder, int soundId, bool &present)
         row.duration = qint32(std::nearbyint(double(row.size) / (row.kind * kSamplesPerSecond) * 1000.0 - 0.5));
     }
     return row;
+}
+
+bool gfnfScheduleFileSendable(const QString &path)
+{
+    QByteArray header;
+    qint64 length = 0;
+    if (!readHeader(path, header, length))
+        return false;
+    const QByteArray type = header.mid(8, 4);
+    return header.startsWith("QVR-X740") && (type == "DATA" || type == "SCHL")
+           && field(header, kSizeAt) == kScheduleImageSize - kHeaderSize && length > kScheduleImageSize
+           && field(header, kWholeLengthAt) == length;
+}
+
+bool gfnfSoundFileSendable(const QString &path)
+{
+    QByteArray header;
+    qint64 length = 0;
+    return readHeader(path, header, length) && header.startsWith("QVR-X740ONGN")
+           && gfniSoundCodeToKind(quint8(header.at(kFormatAt))) != 0 && field(header, kSizeAt) == length - kHeaderSize;
 }

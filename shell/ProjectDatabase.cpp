@@ -55,17 +55,6 @@ void createProjectDatabase(const QString &path, const QString &masterPath, bool 
         throw DbError(DbErrorNo::Other, QStringLiteral("%1: %2").arg(path, file.errorString()));
 }
 
-void verifyProjectDatabase(const QString &path)
-{
-    Database db(path, Database::Mode::ReadOnly);
-    const QString check = db.scalar(QStringLiteral("PRAGMA quick_check(1)")).toString();
-    if (check != u"ok")
-        throw DbError(DbErrorNo::Corrupted, QStringLiteral("データベースが壊れています。(%1)").arg(check));
-    for (const QString &table : projectTableNames())
-        if (!db.tableExists(table))
-            throw DbError(DbErrorNo::TableNotFound, QStringLiteral("テーブル %1 がありません。").arg(table));
-}
-
 bool upgradeProjectSettings(const QString &projectPath, const QString &masterPath)
 {
     Database db(projectPath, Database::Mode::ReadWrite);

@@ -1,6 +1,5 @@
 #pragma once
 // The project database as a file: a new one made from the template tables of "Master.dat",
-// the check that a file taken out of a project or schedule file is a sound project database,
 // and the upgrade of an older project's unit settings to the template's.
 
 #include <QString>
@@ -10,10 +9,6 @@
 // template's hints behind. The school edition starts with no broadcast on national holidays.
 // Failures throw DbError.
 void createProjectDatabase(const QString &path, const QString &masterPath, bool schoolMode);
-
-// Opens the file as a database and checks it through: every page readable and every project
-// table present. Throws DbError (3343 not a database, 3049 damaged, 3078 a table missing).
-void verifyProjectDatabase(const QString &path);
 
 // Brings the unit settings (tblSetting) of the project at `projectPath` up to the templates
 // in `masterPath`: two renamed items take their new names, items the project lacks are added

@@ -4,6 +4,7 @@
 #include "core/FileHeader.h"
 #include "core/MainWindowRef.h"
 #include "core/ProgramState.h"
+#include "core/ProjectSchema.h"
 #include "core/QvrError.h"
 #include "core/SafeFileWrite.h"
 #include "core/frmMsgBox.h"
@@ -407,6 +408,7 @@ bool ProjectFileService::fnfTestDatabase(const QString &path)
         case DbErrorNo::NotADatabase:
         case DbErrorNo::Corrupted:
         case DbErrorNo::TableNotFound:
+        case DbErrorNo::FieldNotFound:
             detail = QStringLiteral("データベースエラー：") + error.description;
             break;
         case DbErrorNo::FileInUse:

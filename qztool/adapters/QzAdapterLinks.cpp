@@ -3,6 +3,7 @@
 #include "core/mdlErrorReport.h"
 #include "core/QvrError.h"
 #include "core/SafeFileWrite.h"
+#include "core/mdlFile.h"
 #include "platform/Database.h"
 #include "qztool/adapters/frmMonitorQZ.h"
 #include "qztool/adapters/frmSettingNew.h"
@@ -62,23 +63,26 @@ void gsbApplyRegistrationValues(const QzRegistrationValues &values)
 void gsbSaveUnitRegImage(const QByteArray &image)
 {
     const QString target = programFile(QzRegFileName::UnitImage);
-    const QString kept = target + QStringLiteral(".old");
-    QFile::remove(kept);
-    const bool hadOld = QFile::exists(target);
-    if (hadOld && !QFile::rename(target, kept))
-        throw QvrError(75, target);
+    // The last image stays in memory, so that an image that cannot be read is taken back
+    // without a moment in which only a moved-aside copy exists.
+    std::optional<QByteArray> old;
+    if (QFile file(target); file.exists()) {
+        if (!file.open(QIODevice::ReadOnly))
+            throw QvrError(FileErr::PathFileAccess, file.errorString() + QStringLiteral(": ") + target);
+        old = file.readAll();
+    }
+    gsbWriteFileReplacing(target, image);
     QzRegistrationValues values;
     try {
-        gsbWriteFileReplacing(target, image);
         std::optional<Database> work;
         values = gsbReadRegFile(openWork(work), gQz().gsAppPath, QStringLiteral("tblMonitorQZ"));
     } catch (...) {
-        QFile::remove(target);
-        if (hadOld)
-            QFile::rename(kept, target);
+        if (old)
+            gsbWriteFileReplacing(target, *old);
+        else
+            QFile::remove(target);
         throw;
     }
-    QFile::remove(kept);
     gsbApplyRegistrationValues(values);
 }
 

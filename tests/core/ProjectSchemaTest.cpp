@@ -1,5 +1,6 @@
 #include "core/ProjectSchema.h"
 #include "platform/Database.h"
+#include "tests/support/AlteredDatabase.h"
 #include "tests/support/ProgramFolderTest.h"
 
 namespace {
@@ -89,6 +90,47 @@ TEST_F(ProjectSchemaTest, CommentsThatReadersTakeAsTextDefaultToEmpty)
     db.execute(QStringLiteral("INSERT INTO tblBase (fldMonth, fldWeekNo, fldWeek) VALUES (0, 1, 1)"));
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT fldComment FROM tblHoliday")), QVariant(QString()));
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT fldComment FROM tblBase")), QVariant(QString()));
+}
+
+// One check stands before every project the program takes on: opened, restored or received.
+TEST_F(ProjectSchemaTest, TheProjectCheckRefusesWhatTheProgramCouldNotWorkOn)
+{
+    createProjectTables(db);
+    db.execute(QStringLiteral("INSERT INTO tblYear VALUES (2026, 4, 1, '始業式', 3)"));
+    db.close();
+    const QByteArray whole = readWholeFile(programFile(QStringLiteral("QVR-PC.dat")));
+    struct Case {
+        const char *what;
+        QByteArray file;
+        int error;   // 0: accepted
+    } cases[] = {
+        {"whole", whole, 0},
+        {"extra table, column and trailing bytes",
+         alteredDatabase(whole, QStringLiteral("CREATE TABLE tblMore (a); ALTER TABLE tblChime ADD COLUMN fldMore TEXT;"))
+             + QByteArray(100, '\0'),
+         0},
+        {"key kept by a unique index",
+         alteredDatabase(whole, kYearWithoutKey + QStringLiteral("CREATE UNIQUE INDEX ixDay ON tblYear (fldDay, fldMonth, fldYear);")),
+         0},
+        {"text in a number field", alteredDatabase(whole, QStringLiteral("UPDATE tblYear SET fldPattern = 'x';")), 0},
+        {"last byte missing", whole.left(whole.size() - 1), DbErrorNo::Corrupted},
+        {"a page spoiled", whole.left(4096) + QByteArray(4096, '\x5A') + whole.mid(8192), DbErrorNo::Corrupted},
+        {"not a database", QByteArray(8192, 'x'), DbErrorNo::NotADatabase},
+        {"table missing", alteredDatabase(whole, QStringLiteral("DROP TABLE tblUseMessage;")), DbErrorNo::TableNotFound},
+        {"column missing", alteredDatabase(whole, kChimeWithoutColumn), DbErrorNo::FieldNotFound},
+        {"key missing", alteredDatabase(whole, kYearWithoutKey), DbErrorNo::Corrupted},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = writeProgramFile(QStringLiteral("check.dat"), c.file);
+        int error = 0;
+        try {
+            verifyProjectDatabase(path);
+        } catch (const DbError &e) {
+            error = e.number();
+        }
+        EXPECT_EQ(error, c.error);
+    }
 }
 
 } // namespace

@@ -75,3 +75,36 @@ TEST_F(SafeFileWriteTest, AStreamThatFailsHalfWayLeavesTheOldFile)
     });
     EXPECT_EQ(readWholeFile(target), QByteArray("abcd"));
 }
+
+TEST_F(SafeFileWriteTest, AFailureInTheFinishNamesTheTargetNotTheScratchCopy)
+{
+    const QString target = writeProgramFile(QStringLiteral("out/a.qvp"), QByteArray("old"));
+    try {
+        gsbWriteFileReplacing(target, QByteArray("new"), [](const QString &scratch) {
+            throw QvrError(61, QStringLiteral("%1: disk full").arg(scratch));
+        });
+        ADD_FAILURE() << "no error";
+    } catch (const QvrError &e) {
+        EXPECT_EQ(e.number(), 61);
+        EXPECT_EQ(e.description(), target + QStringLiteral(": disk full"));
+    }
+    EXPECT_EQ(readWholeFile(target), QByteArray("old"));
+}
+
+TEST_F(SafeFileWriteTest, AStagedFileTakesTheTargetsPlaceWithNothingLeftAside)
+{
+    const QString target = writeProgramFile(QStringLiteral("out/network.tmp"), QByteArray("old"));
+    const QString staged = writeProgramFile(QStringLiteral("out/network.part"), QByteArray("new"));
+    gsbReplaceWithFile(staged, target);
+    EXPECT_EQ(readWholeFile(target), QByteArray("new"));
+    EXPECT_EQ(filesIn(QStringLiteral("out")), QStringList{QStringLiteral("network.tmp")});
+
+    try {
+        gsbReplaceWithFile(staged, target);
+        ADD_FAILURE() << "no error";
+    } catch (const QvrError &e) {
+        EXPECT_EQ(e.number(), 76);
+        EXPECT_TRUE(e.description().endsWith(target));
+    }
+    EXPECT_EQ(readWholeFile(target), QByteArray("new"));
+}

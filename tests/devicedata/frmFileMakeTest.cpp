@@ -153,6 +153,18 @@ TEST_F(FileMakeTest, AFailedWriteIsToldAndLeavesNoScratchFile)
     EXPECT_EQ(namedOnMenu, QStringLiteral("(untouched)"));
 }
 
+TEST_F(FileMakeTest, AProjectThatCannotBeReadDuringTheMakeIsToldAsAFailedMake)
+{
+    execute("DROP TABLE tblHoliday");
+    open();
+    PromptSeam::queueAnswer(mbrOk); // do not pull the medium
+    PromptSeam::queueAnswer(mbrOk); // 59
+    QTest::mouseClick(screen->cmdStart, Qt::LeftButton);
+    EXPECT_EQ(shownNumbers(), (QList<int>{165, 59}));
+    EXPECT_FALSE(QFile::exists(unitFolder(QStringLiteral("E")) + QStringLiteral("SCHEDULE.DAT")));
+    EXPECT_TRUE(unlocked());
+}
+
 TEST_F(FileMakeTest, AScheduleFileProjectOffersTheNameOfItsHeader)
 {
     FileMakeProject project{QStringLiteral("/media/E/QVR-X740/SCHEDULE.DAT"), QStringLiteral(" ﾕｳﾋﾞﾝ "),

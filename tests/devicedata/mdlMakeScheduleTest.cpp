@@ -7,6 +7,7 @@
 
 #include "tests/devicedata/HandImage.h"
 #include "tests/support/ProgramFolderTest.h"
+#include "tests/support/SmallDisk.h"
 
 #include <QDir>
 #include <QFile>
@@ -317,6 +318,34 @@ TEST_F(MakeScheduleTest, AFailedScheduleFileLeavesTheOldOne)
     EXPECT_EQ(QDir(programFile(QStringLiteral("QVR-X740"))).entryList(QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("SCHEDULE.DAT")});
     EXPECT_TRUE(QFile::exists(programFile(QStringLiteral("Temp.dat"))));
+}
+
+TEST_F(MakeScheduleTest, AScheduleFileOnAFullDiskNamesTheFileAndTheCause)
+{
+    SmallDisk disk("128k");
+    if (!disk.mounted())
+        GTEST_SKIP() << "a tmpfs cannot be mounted here (needs root and mount rights)";
+    addFixtureContent();
+    // The image fits on the disk; the database appended to it does not.
+    project.execute(QStringLiteral("CREATE TABLE tblPad (fldBytes BLOB)"));
+    project.execute(QStringLiteral("INSERT INTO tblPad VALUES (zeroblob(100000))"));
+    gsbMakeScheduleImage(QString());
+    project.close();
+    const QString target = disk.filePath(QStringLiteral("SCHEDULE.DAT"));
+    {
+        QFile old(target);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old schedule");
+    }
+    try {
+        gsbWriteScheduleFile(programFile(QStringLiteral("Temp.dat")), programFile(QStringLiteral("QVR-PC.dat")), target);
+        ADD_FAILURE() << "no error";
+    } catch (const QvrError &e) {
+        EXPECT_EQ(e.number(), 61);
+        EXPECT_TRUE(e.description().startsWith(target + QStringLiteral(": "))) << e.description().toStdString();
+    }
+    EXPECT_EQ(readWholeFile(target), QByteArray("old schedule"));
+    EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("SCHEDULE.DAT")});
 }
 
 TEST_F(MakeScheduleTest, AppendWritesTheDatabaseAndTheWholeLength)

@@ -6,6 +6,7 @@
 #include "core/mdlFile.h"
 #include "session/mdlNetwork.h"
 #include "tests/session/SessionFixture.h"
+#include "tests/support/AlteredDatabase.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -82,16 +83,21 @@ TEST_F(HubTest, ASingleChunkScheduleBecomesTheSessionDatabaseAtOnce)
 
 TEST_F(HubTest, ABrokenDownloadEndsTheSessionWithMessage69)
 {
-    QByteArray schedule = scheduleFile();
-    schedule.replace(65536, 16, QByteArray(16, 'x')); // not a database
-    unit.state().setSchedule(schedule);
-    PromptSeam::queueAnswer(mbrOk);
-    screen = new TestNetScreen(QStringLiteral("frmNetReceive"));
-    screen->open(ConnectModeCode::cmReadWrite);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.isNull(); }, 5000));
-    EXPECT_EQ(messagesShown(), QList<int>{69});
-    EXPECT_FALSE(QFile::exists(programFile(QStringLiteral("QVR-NET.dat"))));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !hub->isLoaded(); }, 5000));
+    const QByteArray whole = scheduleFile();
+    QByteArray notADatabase = whole;
+    notADatabase.replace(65536, 16, QByteArray(16, 'x'));
+    const QByteArray withoutKey = whole.left(65536) + alteredDatabase(whole.mid(65536), kYearWithoutKey);
+    for (const QByteArray &schedule : {notADatabase, withoutKey}) {
+        unit.state().setSchedule(schedule);
+        PromptSeam::queueAnswer(mbrOk);
+        screen = new TestNetScreen(QStringLiteral("frmNetReceive"));
+        screen->open(ConnectModeCode::cmReadWrite);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return screen.isNull(); }, 5000));
+        EXPECT_EQ(messagesShown().back(), 69);
+        EXPECT_FALSE(QFile::exists(programFile(QStringLiteral("QVR-NET.dat"))));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !hub->isLoaded(); }, 5000));
+    }
+    EXPECT_EQ(messagesShown(), (QList<int>{69, 69}));
 }
 
 struct StartUpRefusal {

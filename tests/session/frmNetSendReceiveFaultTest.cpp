@@ -19,7 +19,7 @@ protected:
     // A send of a schedule of three chunks, with the answers queued.
     void sendSchedule(const QList<QVariant> &answers)
     {
-        writeProgramFile(QStringLiteral("pc/SCHEDULE.DAT"), handScheduleFile().leftJustified(kThreeChunks, '\0', true));
+        writeProgramFile(QStringLiteral("pc/SCHEDULE.DAT"), handScheduleFile(kThreeChunks));
         open();
         form->chkSchedule[0]->setChecked(true);
         transfer(answers);
@@ -67,7 +67,7 @@ TEST_F(NetSendReceiveFaultTest, ASoundChunkTheUnitHasNoRoomForIsToldAsFullMemory
 
 TEST_F(NetSendReceiveFaultTest, CancellingTheScheduleStreamSendsTheAbortFrameWhateverTheUnitAnswers)
 {
-    writeProgramFile(QStringLiteral("pc/SCHEDULE.DAT"), handScheduleFile().leftJustified(kThreeChunks, '\0', true));
+    writeProgramFile(QStringLiteral("pc/SCHEDULE.DAT"), handScheduleFile(kThreeChunks));
     open();
     for (quint8 abortAnswer : {quint8(resAbort), quint8(resOK)}) {
         SCOPED_TRACE(abortAnswer);
@@ -107,7 +107,7 @@ TEST_F(NetSendReceiveFaultTest, CancellingDuringTheDeletesStillStartsTheFirstSou
 TEST_F(NetSendReceiveFaultTest, ASilentUnitEndsTheSessionAndLeavesTheFolderAlone)
 {
     unit.scenario().on(cmdScheduleSend).when(isChunk(2)).silent();
-    const QByteArray file = handScheduleFile().leftJustified(kThreeChunks, '\0', true);
+    const QByteArray file = handScheduleFile(kThreeChunks);
     writeProgramFile(QStringLiteral("pc/SCHEDULE.DAT"), file);
     open();
     hub->tcpSock->setReceiveInterval(200);
@@ -219,7 +219,7 @@ TEST_F(NetSendReceiveFaultTest, AReceivedSoundThatCannotBeStoredLeavesTheOldFile
 
 TEST_F(NetSendReceiveFaultTest, AScheduleDeletedAfterTheCheckIsToldAndTheScreenCloses)
 {
-    writeProgramFile(QStringLiteral("pc/SCHEDULE.DAT"), handScheduleFile());
+    writeProgramFile(QStringLiteral("pc/SCHEDULE.DAT"), handScheduleFile(102400));
     open();
     form->chkSchedule[0]->setChecked(true);
     QObject::connect(&unit.recorder(), &FakeUnitRecorder::recorded, form, [this](const FakeUnitFrame &f) {

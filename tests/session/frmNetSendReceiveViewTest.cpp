@@ -41,6 +41,7 @@ TEST_F(NetSendReceiveViewTest, ThePcSideShowsTheFoldersScheduleAndSounds)
     writeProgramFile(QStringLiteral("pc/ONGEN016.DAT"), handSoundFile(441, 441));
     writeProgramFile(QStringLiteral("pc/ONGEN017.DAT"), handSoundFile(441, 441, "ONGX"));
     writeProgramFile(QStringLiteral("pc/ONGEN101.DAT"), handSoundFile(5000, 1000));
+    writeProgramFile(QStringLiteral("pc/ONGEN018.DAT"), handSoundFile(441, 441).left(40));
     open();
     EXPECT_EQ(form->txtLocalFolder->text(), folder);
     EXPECT_EQ(form->lblScheduleType[0]->text(), QStringLiteral("一般用"));
@@ -60,6 +61,10 @@ TEST_F(NetSendReceiveViewTest, ThePcSideShowsTheFoldersScheduleAndSounds)
     EXPECT_EQ(cell(chimes, SoundListCol::Size, 17), QString());
     mark(form->sstChime[0], 17);
     EXPECT_EQ(form->lblSelCnt[0]->text(), QStringLiteral("0"));
+    // A file shorter than its header is a file without one, not a sound of negative length.
+    EXPECT_EQ(cell(chimes, SoundListCol::Kind, 18), QStringLiteral("0"));
+    EXPECT_EQ(cell(chimes, SoundListCol::Duration, 18), QString());
+    EXPECT_EQ(cell(chimes, SoundListCol::Size, 18), QString());
     // A file whose length disagrees with its header: what it holds counts.
     EXPECT_EQ(cell(form->sstMessage[0], SoundListCol::Size, 1), QStringLiteral("1000"));
     EXPECT_EQ(cell(form->sstMessage[0], SoundListCol::Duration, 1), QStringLiteral("45"));   // 45.35 − 0.5
@@ -214,6 +219,54 @@ TEST_F(NetSendReceiveViewTest, ChecksStopATransferBeforeAnythingIsSent)
     EXPECT_EQ(form->mlUnitFreeSpace, 999);
 }
 
+// A file of the folder that would reach the unit damaged stops the send before the unit deletes
+// the good sound it holds: neither 0x13, 0x25 nor 0x23 goes out.
+TEST_F(NetSendReceiveViewTest, ATruncatedSoundIsNamedAndTheUnitKeepsItsOwn)
+{
+    writeSchedule();
+    const QByteArray chime16 = writeSound(16, 150000);
+    writeSound(103, 30000);
+    writeProgramFile(QStringLiteral("pc/ONGEN016.DAT"), chime16.left(100000));
+    unit.state().setSound(16, chime16);
+    const QByteArray unitSchedule = unit.state().schedule();
+    open();
+    form->chkSchedule[0]->setChecked(true);
+    mark(form->sstChime[0], 16);
+    mark(form->sstMessage[0], 3);
+    ASSERT_EQ(form->lblSelCntChime->text(), QStringLiteral("1"));
+    expectRefused(68);
+    EXPECT_EQ(PromptSeam::shown().back().text,
+              QLatin1Char('\'') + target("ONGEN016.DAT") + QStringLiteral("'\rＱＶＲ－Ｘ７４０用のファイルではありません。"));
+    EXPECT_EQ(unit.state().sound(16), chime16);
+    EXPECT_EQ(unit.state().schedule(), unitSchedule);
+    EXPECT_EQ(frmDlgProgress::loaded(), nullptr);
+}
+
+TEST_F(NetSendReceiveViewTest, AScheduleCutShortOrWithoutItsLengthsIsRefusedAsNoScheduleFile)
+{
+    const QByteArray made = writeSchedule();
+    QByteArray noLength = made;
+    noLength.replace(60, 4, QByteArray(4, '\0'));
+    QByteArray wrongImage = made;
+    wrongImage.replace(16, 4, QByteArray(4, '\0'));
+    writeSound(16, 30000);
+    unit.state().setSound(16, unitSoundFile(441, 20, 0x12));
+    const QByteArray unitChime = unit.state().sound(16);
+    const QByteArray unitSchedule = unit.state().schedule();
+    open();
+    for (const QByteArray &schedule : {made.left(65536 + (made.size() - 65536) / 2), noLength, wrongImage}) {
+        writeProgramFile(QStringLiteral("pc/SCHEDULE.DAT"), schedule);
+        form->chkSchedule[0]->setChecked(false);
+        form->txtLocalFolder->setText(programFile(QString()));
+        form->txtLocalFolder->setText(folder);
+        form->chkSchedule[0]->setChecked(true);
+        mark(form->sstChime[0], 16);
+        expectRefused(67);
+        EXPECT_EQ(unit.state().sound(16), unitChime);
+        EXPECT_EQ(unit.state().schedule(), unitSchedule);
+    }
+}
+
 TEST_F(NetSendReceiveViewTest, EqualSpaceOnTheUnitIsEnoughAndAReplacedSoundCountsAsFree)
 {
     writeProgramFile(QStringLiteral("pc/ONGEN016.DAT"), handSoundFile(1000, 1000));
@@ -261,7 +314,7 @@ TEST_F(NetSendReceiveViewTest, TheSendPlanCountsScheduleChunks)
         int steps;
     };
     for (const Case &c : {Case{102400, 2}, Case{204800, 2}, Case{307200, 4}}) {
-        writeProgramFile(QStringLiteral("pc/SCHEDULE.DAT"), handScheduleFile().leftJustified(c.size, '\0', true));
+        writeProgramFile(QStringLiteral("pc/SCHEDULE.DAT"), handScheduleFile(c.size));
         form->txtLocalFolder->setText(programFile(QString()));
         form->txtLocalFolder->setText(folder);
         form->chkSchedule[0]->setChecked(true);

@@ -11,6 +11,7 @@
 #include "schedule/frmInputPattern.h"
 #include "platform/SystemBeep.h"
 #include "shell/MainMenuDispatch.h"
+#include "core/ProjectSchema.h"
 #include "shell/ProjectDatabase.h"
 #include "shell/StartRoutine.h"
 #include "shell/frmMain.h"

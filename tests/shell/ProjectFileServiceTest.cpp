@@ -4,14 +4,16 @@
 #include "platform/Database.h"
 #include "platform/MsgBoxCodes.h"
 #include "platform/PromptSeam.h"
+#include "tests/support/AlteredDatabase.h"
 #include "tests/support/Bytes.h"
 #include "tests/support/ProgramFolderTest.h"
+#include "tests/support/SmallDisk.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <cstring>
 #include <gtest/gtest.h>
-#include <sys/mount.h>
 
 namespace {
 const QString kNew = ProjectFileService::kNew;
@@ -230,6 +232,9 @@ TEST_F(ProjectFileServiceTest, RefusedFilesLeaveTheWorkingProjectAsItWas)
         {"truncated.qvp", truncated, false, {}, "データベースエラー："},
         {"damaged.qvp", damaged, false, {}, "データベースエラー："},
         {"foreign.qvp", foreign, false, {}, "データベースエラー："},
+        {"lastbyte.qvp", valid.left(valid.size() - 1), false, {}, "データベースエラー："},
+        {"nocolumn.qvp", valid.left(64) + alteredDatabase(valid.mid(64), kChimeWithoutColumn), false, {}, "データベースエラー："},
+        {"nokey.qvp", valid.left(64) + alteredDatabase(valid.mid(64), kYearWithoutKey), false, {}, "データベースエラー："},
         {"project.txt", valid, false, {}, "拡張子（txt）が一致しない。"},
     };
     const QByteArray workBefore = readWholeFile(work());
@@ -259,6 +264,32 @@ TEST_F(ProjectFileServiceTest, RefusedFilesLeaveTheWorkingProjectAsItWas)
     }
     EXPECT_EQ(chimeComment(), QStringLiteral("作業中"));
     EXPECT_TRUE(gState().gfEdited);
+}
+
+TEST_F(ProjectFileServiceTest, OddButWholeProjectsStillOpen)
+{
+    struct Case {
+        const char *name;
+        const char *edit;
+        std::vector<QString> prompts;
+    } cases[] = {
+        {"text.qvp", "UPDATE tblChime SET fldRepeat = 'abc' WHERE fldCh = 1", {}},
+        {"long.qvp", "UPDATE tblDayPattern SET fldPatternName = printf('%.*c', 100000, 'x') WHERE fldPatternNo = 1", {}},
+        {"nosetting.qvp", "DELETE FROM tblSetting", {QStringLiteral("msgbox 140")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        service.fnfNewFile();
+        projectExecute(QString::fromUtf8(c.edit));
+        const QString path = programFile(QLatin1String(c.name));
+        service.sbWriteProjectFile(path);
+        service.fnfNewFile();
+        const size_t from = PromptSeam::shown().size();
+        answer(mbrOk, int(c.prompts.size()));
+        EXPECT_TRUE(service.fnfOpenFile(path));
+        EXPECT_EQ(promptsSince(from), c.prompts);
+        EXPECT_EQ(service.msFullFileName, path);
+    }
 }
 
 TEST_F(ProjectFileServiceTest, ReadOnlyOrMissingFilesAreRefusedOutsideDebugModeWithOneBox)
@@ -356,14 +387,9 @@ TEST_F(ProjectFileServiceTest, ScheduleFileOpensAsTheProjectAndIsSavedUnderANewN
 
 TEST_F(ProjectFileServiceTest, SaveThatCannotBeWrittenLeavesTheOldFileByteForByte)
 {
-    QTemporaryDir mountPoint;
-    const QByteArray where = QFile::encodeName(mountPoint.path());
-    if (::mount("tmpfs", where.constData(), "tmpfs", 0, "size=64k") != 0)
+    SmallDisk mountPoint("64k");
+    if (!mountPoint.mounted())
         GTEST_SKIP() << "a tmpfs cannot be mounted here (needs root and mount rights)";
-    struct Unmount {
-        QByteArray path;
-        ~Unmount() { ::umount2(path.constData(), MNT_DETACH); }
-    } unmount{where};
 
     service.fnfNewFile();
     editChimeComment(QStringLiteral("未保存"));
@@ -383,7 +409,7 @@ TEST_F(ProjectFileServiceTest, SaveThatCannotBeWrittenLeavesTheOldFileByteForByt
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         if (c.readOnly) {
-            ASSERT_EQ(::mount(nullptr, where.constData(), nullptr, MS_REMOUNT | MS_RDONLY, "size=64k"), 0);
+            ASSERT_TRUE(mountPoint.remountReadOnly());
         }
         const size_t from = PromptSeam::shown().size();
         answer(mbrOk);
@@ -391,6 +417,9 @@ TEST_F(ProjectFileServiceTest, SaveThatCannotBeWrittenLeavesTheOldFileByteForByt
         ASSERT_EQ(PromptSeam::shown().size(), from + 1);
         EXPECT_EQ(PromptSeam::shown().back().kind, QStringLiteral("stdmsgbox"));
         EXPECT_EQ(PromptSeam::shown().back().icon, mbiExclamation);
+        // The text names the file chosen, not the scratch copy, and the system's cause.
+        EXPECT_EQ(PromptSeam::shown().back().text,
+                  QString::fromLocal8Bit(std::strerror(c.readOnly ? EROFS : ENOSPC)) + QStringLiteral(": ") + target);
         EXPECT_EQ(readWholeFile(target), old);
         EXPECT_EQ(QDir(mountPoint.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("term.qvp")});
         EXPECT_TRUE(gState().gfEdited);
@@ -482,6 +511,7 @@ TEST_F(ProjectFileServiceTest, BrokenOrDeclinedRestorationStartsANewProject)
         std::vector<QString> prompts;
     } cases[] = {
         {"broken", QByteArray(5000, '\x01'), mbrYes, {QStringLiteral("msgbox 111"), QStringLiteral("msgbox 112")}},
+        {"without its key", {}, mbrYes, {QStringLiteral("msgbox 111"), QStringLiteral("msgbox 112")}},
         {"declined", {}, mbrNo, {QStringLiteral("msgbox 111")}},
     };
     for (const Case &c : cases) {
@@ -490,6 +520,8 @@ TEST_F(ProjectFileServiceTest, BrokenOrDeclinedRestorationStartsANewProject)
         editChimeComment(QStringLiteral("残り"));
         if (!c.leftover.isEmpty())
             writeProgramFile(QStringLiteral("QVR-PC.dat"), c.leftover);
+        else if (c.answer == mbrYes)
+            writeProgramFile(QStringLiteral("QVR-PC.dat"), alteredDatabase(readWholeFile(work()), kYearWithoutKey));
         ProjectFileService next;
         const size_t from = PromptSeam::shown().size();
         answer(c.answer);

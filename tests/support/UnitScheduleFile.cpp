@@ -1,9 +1,18 @@
 #include "tests/support/UnitScheduleFile.h"
 
+#include "core/ProjectSchema.h"
 #include "platform/Database.h"
 #include "tests/support/ProgramFolderTest.h"
 
 #include <QTemporaryDir>
+
+namespace {
+void put(QByteArray &file, int at, quint32 value)
+{
+    for (int i = 0; i < 4; ++i)
+        file[at + i] = char((value >> (8 * i)) & 0xFF);
+}
+} // namespace
 
 QByteArray unitScheduleFile(const QByteArray &type, quint8 major, quint8 stamp)
 {
@@ -16,21 +25,22 @@ QByteArray unitScheduleFile(const QByteArray &type, quint8 major, quint8 stamp)
     const QString path = dir.filePath(QStringLiteral("project.dat"));
     {
         Database db(path, Database::Mode::Create);
-        db.execute(QStringLiteral("CREATE TABLE tblSetting (id INTEGER, value TEXT)"));
-        db.execute(QStringLiteral("INSERT INTO tblSetting VALUES (?, ?)"), {101, QStringLiteral("2026")});
+        // Small pages keep the file within one chunk of the unit's.
+        db.execute(QStringLiteral("PRAGMA page_size = 512"));
+        createProjectTables(db);
+        db.execute(QStringLiteral("INSERT INTO tblSetting (fldItem, fldSettingNo, fldValue1) VALUES ('開始年', 101, 26)"));
     }
-    return file + readWholeFile(path);
+    file += readWholeFile(path);
+    put(file, 16, 65536 - 64);
+    put(file, 60, quint32(file.size()));
+    return file;
 }
 
 QByteArray unitSoundFile(quint32 samples, quint32 ms, quint8 code)
 {
     QByteArray file = QByteArray("QVR-X740ONGN").leftJustified(64, '\0');
-    const auto put = [&file](int at, quint32 v) {
-        for (int i = 0; i < 4; ++i)
-            file[at + i] = char((v >> (8 * i)) & 0xFF);
-    };
-    put(16, samples);
-    put(20, ms);
+    put(file, 16, samples);
+    put(file, 20, ms);
     file[32] = char(code);
     for (quint32 i = 0; i < samples; ++i)
         file.append(char((i * 13 + code) % 253));

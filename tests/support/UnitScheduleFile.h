@@ -1,7 +1,7 @@
 #pragma once
 // Files as the main unit keeps them, for tests of the sessions that download them. A schedule:
-// the 64-byte header (tag, type, version, time stamp), the rest of the 65,536-byte schedule
-// image and an appended project database. A sound: the 64-byte header (sample-data length at
+// the 64-byte header (tag, type, version, image length, time stamp, whole length), the rest of
+// the 65,536-byte schedule image and an appended empty project database. A sound: the 64-byte header (sample-data length at
 // 16, duration in ms at 20, format code at 32) and samples of a recognisable pattern.
 
 #include <QByteArray>
