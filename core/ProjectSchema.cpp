@@ -3,6 +3,7 @@
 #include "platform/Database.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 
 namespace {
@@ -75,56 +76,53 @@ const TableDefinition projectTables[] = {
     {"tblUseMessage", "fldCh SMALLINT NOT NULL PRIMARY KEY, fldUse TINYINT DEFAULT 0", nullptr},
 };
 
-// What the program relies on in one table: its columns and its key, names in lower case
-// (SQLite compares them so).
+// What the program relies on in one table: its columns and the sets of columns it keeps
+// unique (its primary key, its unique indexes), names in lower case as SQLite compares them.
 struct TableShape {
-    QString name;
     QSet<QString> columns;
-    QSet<QString> key;   // empty for a table without a key
+    QSet<QString> key;               // the primary key; empty for a table without one
+    QList<QSet<QString>> uniqueKeys; // the primary key and every unique index
 };
 
-TableShape shapeOf(Database &db, const QString &table)
+// The shapes of every table of the database, read in two statements.
+QHash<QString, TableShape> shapesOf(Database &db)
 {
-    TableShape shape{table, {}, {}};
-    for (Statement info(db, QStringLiteral("SELECT name, pk FROM pragma_table_info(?)"), {table}); info.next();) {
-        const QString column = info.value(0).toString().toLower();
-        shape.columns.insert(column);
-        if (info.intValue(1) > 0)
-            shape.key.insert(column);
+    QHash<QString, TableShape> shapes;
+    for (Statement column(db, QStringLiteral("SELECT m.name, c.name, c.pk FROM sqlite_master AS m, "
+                                             "pragma_table_info(m.name) AS c WHERE m.type = 'table'"));
+         column.next();) {
+        TableShape &shape = shapes[column.value(0).toString().toLower()];
+        const QString name = column.value(1).toString().toLower();
+        shape.columns.insert(name);
+        if (column.intValue(2) > 0)
+            shape.key.insert(name);
     }
-    return shape;
-}
-
-// Every set of columns the table keeps unique: its primary key and its unique indexes.
-QList<QSet<QString>> uniqueKeys(Database &db, const TableShape &table)
-{
-    QList<QSet<QString>> keys;
-    if (!table.key.isEmpty())
-        keys << table.key;
-    QStringList indexes;
-    for (Statement list(db, QStringLiteral("SELECT name FROM pragma_index_list(?) WHERE \"unique\" = 1"), {table.name});
-         list.next();)
-        indexes << list.value(0).toString();
-    for (const QString &index : indexes) {
-        QSet<QString> columns;
-        for (Statement info(db, QStringLiteral("SELECT name FROM pragma_index_info(?)"), {index}); info.next();)
-            columns.insert(info.value(0).toString().toLower());
-        keys << columns;
+    QHash<QString, QSet<QString>> indexes;
+    QHash<QString, QString> tableOfIndex;
+    for (Statement column(db, QStringLiteral("SELECT m.name, i.name, c.name FROM sqlite_master AS m, "
+                                             "pragma_index_list(m.name) AS i, pragma_index_info(i.name) AS c "
+                                             "WHERE m.type = 'table' AND i.\"unique\" = 1"));
+         column.next();) {
+        const QString index = column.value(1).toString();
+        tableOfIndex.insert(index, column.value(0).toString().toLower());
+        indexes[index].insert(column.value(2).toString().toLower());
     }
-    return keys;
+    for (auto shape = shapes.begin(); shape != shapes.end(); ++shape)
+        if (!shape->key.isEmpty())
+            shape->uniqueKeys << shape->key;
+    for (auto index = indexes.cbegin(); index != indexes.cend(); ++index)
+        shapes[tableOfIndex.value(index.key())].uniqueKeys << index.value();
+    return shapes;
 }
 
 // The shapes of the project tables as this program creates them, read once from an empty
 // database made in memory.
-const QList<TableShape> &projectShapes()
+const QHash<QString, TableShape> &projectShapes()
 {
-    static const QList<TableShape> shapes = [] {
+    static const QHash<QString, TableShape> shapes = [] {
         Database db(QStringLiteral(":memory:"), Database::Mode::Create);
         createProjectTables(db);
-        QList<TableShape> list;
-        for (const TableDefinition &table : projectTables)
-            list << shapeOf(db, QLatin1String(table.name));
-        return list;
+        return shapesOf(db);
     }();
     return shapes;
 }
@@ -176,16 +174,24 @@ void verifyProjectDatabase(const QString &path)
     const qint64 pageSize = db.scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
     if (const qint64 size = QFileInfo(path).size(); size < pages * pageSize)
         throw DbError(DbErrorNo::Corrupted, QStringLiteral("データベースが壊れています。(ファイルサイズ %1)").arg(size));
-    for (const TableShape &expected : projectShapes()) {
-        if (!db.tableExists(expected.name))
-            throw DbError(DbErrorNo::TableNotFound, QStringLiteral("テーブル %1 がありません。").arg(expected.name));
-        const TableShape found = shapeOf(db, expected.name);
-        const QSet<QString> missing = expected.columns - found.columns;
+    QHash<QString, TableShape> found;
+    try {
+        found = shapesOf(db);
+    } catch (const DbError &e) {
+        // A schema SQLite cannot even describe is a damaged file like any other.
+        throw DbError(DbErrorNo::Corrupted, QStringLiteral("データベースが壊れています。(%1)").arg(e.description()));
+    }
+    for (const QString &table : projectTableNames()) {
+        const TableShape &expected = projectShapes()[table.toLower()];
+        const auto shape = found.constFind(table.toLower());
+        if (shape == found.cend())
+            throw DbError(DbErrorNo::TableNotFound, QStringLiteral("テーブル %1 がありません。").arg(table));
+        const QSet<QString> missing = expected.columns - shape->columns;
         if (!missing.isEmpty())
             throw DbError(DbErrorNo::FieldNotFound,
-                          QStringLiteral("テーブル %1 にフィールド %2 がありません。").arg(expected.name, joined(missing)));
-        if (!expected.key.isEmpty() && !uniqueKeys(db, found).contains(expected.key))
+                          QStringLiteral("テーブル %1 にフィールド %2 がありません。").arg(table, joined(missing)));
+        if (!expected.key.isEmpty() && !shape->uniqueKeys.contains(expected.key))
             throw DbError(DbErrorNo::Corrupted,
-                          QStringLiteral("テーブル %1 にキー (%2) がありません。").arg(expected.name, joined(expected.key)));
+                          QStringLiteral("テーブル %1 にキー (%2) がありません。").arg(table, joined(expected.key)));
     }
 }
