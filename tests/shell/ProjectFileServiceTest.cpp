@@ -235,6 +235,8 @@ TEST_F(ProjectFileServiceTest, RefusedFilesLeaveTheWorkingProjectAsItWas)
         {"lastbyte.qvp", valid.left(valid.size() - 1), false, {}, "データベースエラー："},
         {"nocolumn.qvp", valid.left(64) + alteredDatabase(valid.mid(64), kChimeWithoutColumn), false, {}, "データベースエラー："},
         {"nokey.qvp", valid.left(64) + alteredDatabase(valid.mid(64), kYearWithoutKey), false, {}, "データベースエラー："},
+        {"nokey/SCHEDULE.DAT", valid.left(64).leftJustified(65536, '\0') + alteredDatabase(valid.mid(64), kYearWithoutKey),
+         false, {}, "データベースエラー："},
         {"project.txt", valid, false, {}, "拡張子（txt）が一致しない。"},
     };
     const QByteArray workBefore = readWholeFile(work());
