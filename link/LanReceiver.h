@@ -63,7 +63,8 @@ public:
     // announced more data).
     bool receiveWaitWanted() const { return !m_buffer.isEmpty() || m_waitForData; }
 
-    // The connection ended or was dropped: forget any partial frame.
+    // The connection ended or was dropped, or the receive wait ran out: forget any partial
+    // frame.
     void reset();
 
     // Sending side. A frame handed over to be sent (kept as the last frame, its sequence number

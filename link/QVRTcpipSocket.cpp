@@ -7,6 +7,7 @@
 #include "link/SocketCodes.h"
 
 #include <QHostAddress>
+#include <QScopeGuard>
 #include <utility>
 
 using Kind = LanReceiveEvent::Kind;
@@ -46,6 +47,8 @@ QVRTcpipSocket::QVRTcpipSocket(std::unique_ptr<const LanResultPolicy> policy, QO
     connect(&m_socket, &QTcpSocket::errorOccurred, this, &QVRTcpipSocket::onSocketError);
     connect(&m_socket, &QTcpSocket::bytesWritten, this, &QVRTcpipSocket::onBytesWritten);
     connect(&m_socket, &QTcpSocket::readyRead, this, &QVRTcpipSocket::onReadyRead);
+    // Raised also while a handler of readyRead still runs, when readyRead itself is not.
+    connect(&m_socket, &QTcpSocket::channelReadyRead, this, &QVRTcpipSocket::onArrivalWhileDelivering);
     // States are named after the event that changed them has been handled, so that an owner
     // never meets StateChange inside its own call, and passing states fold into the last one.
     connect(&m_socket, &QTcpSocket::stateChanged, this, &QVRTcpipSocket::nameState, Qt::QueuedConnection);
@@ -259,18 +262,34 @@ void QVRTcpipSocket::onBytesWritten(qint64 bytes)
 
 void QVRTcpipSocket::onReadyRead()
 {
-    if (m_selfClosing)
+    if (m_selfClosing || m_delivering)
+        return;
+    // The socket reports no new bytes while a handler of its last report still runs (a
+    // message box it shows runs an event loop of its own): what arrived meanwhile is read here
+    // once the handlers have returned, in the order it came, one handler at a time.
+    m_delivering = true;
+    const auto delivered = qScopeGuard([this] { m_delivering = false; });
+    const quint64 link = m_link;
+    do {
+        m_heard.start();
+        m_receiveWait.stop();
+        for (const LanReceiveEvent &ev : m_receiver.feed(m_socket.readAll())) {
+            raise(ev);
+            if (link != m_link)
+                return; // the owner ended the link while handling the event
+        }
+        if (m_receiver.receiveWaitWanted())
+            m_receiveWait.start();
+    } while (m_socket.bytesAvailable() > 0);
+}
+
+void QVRTcpipSocket::onArrivalWhileDelivering()
+{
+    // The unit has answered: its answer waits for the handler under way, not for the wait.
+    if (!m_delivering || m_selfClosing)
         return;
     m_heard.start();
     m_receiveWait.stop();
-    const quint64 link = m_link;
-    for (const LanReceiveEvent &ev : m_receiver.feed(m_socket.readAll())) {
-        raise(ev);
-        if (link != m_link)
-            return; // the owner ended the link while handling the event
-    }
-    if (m_receiver.receiveWaitWanted())
-        m_receiveWait.start();
 }
 
 void QVRTcpipSocket::raise(const LanReceiveEvent &ev)
@@ -325,6 +344,9 @@ void QVRTcpipSocket::onFrameGapOver()
 
 void QVRTcpipSocket::onReceiveWaitOver()
 {
+    // A frame the unit left unfinished for the whole wait will not be finished: what comes
+    // next is a frame of its own.
+    m_receiver.reset();
     // Deleting a sound may take the unit longer than any answer: its owner keeps the link
     // alive meanwhile, and the late answer is still taken.
     if (m_receiver.expectCommand() == LanCommand::cmdSoundDelete) {

@@ -121,6 +121,7 @@ private:
     void onSocketError(QAbstractSocket::SocketError error);
     void onBytesWritten(qint64 bytes);
     void onReadyRead();
+    void onArrivalWhileDelivering();
     void raise(const LanReceiveEvent &ev);
     void onFrameGapOver();
     void onReceiveWaitOver();
@@ -151,6 +152,7 @@ private:
     bool m_failed = false;      // a socket failure ended the link
     bool m_selfClosing = false; // our own close is under way
     bool m_naming = false;      // state changes are being reported
+    bool m_delivering = false;  // the events of a read are being raised
     QString m_stateText;
     int m_dumpCount = 0;
     quint64 m_link = 0;         // counts links, so that handlers notice a Disconnect under them

@@ -350,7 +350,9 @@ int LanSession::onModeChangeAnswer(const QByteArray &frame)
 {
     if (at(frame, LanFrameLayout::ResultOffset) == resNoSchedule) {
         hideConnecting();
-        msbSendCommand(cmdConnKeep);
+        // A reload that could not switch automatic broadcast back on still reads the unit
+        // again: its screen waits for the file information and would be left locked.
+        msbSendCommand(NetMode == nmInitialize ? cmdFileInfoRq : cmdConnKeep);
         switch (at(frame, LanFrameLayout::DetailOffset)) {
         case 0: view().showMessage(83); break;
         case 3: view().showMessage(158); break;
@@ -653,6 +655,8 @@ void LanSession::tcpSock_Error(qint16 Number, const QString &Description, qint32
 
 void LanSession::tcpSock_Closed()
 {
+    // Nothing due for the link may go after it: it would only fail, as a second message.
+    dropPending();
     if (mfDisconnecting) {
         // The unit ended the link before answering the disconnect: the session is over.
         gsbRunGuarded([&] { unload(); });

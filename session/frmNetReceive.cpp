@@ -563,7 +563,6 @@ void frmNetReceive::NetToolClickSend()
 
 void frmNetReceive::NetToolClickReload()
 {
-    mfReloadAfterDelete = false;
     showConnecting();
     sbEnableControls(false, false, kNone);
     QFile::remove(programFile("TempNET.dat"));
@@ -802,12 +801,6 @@ void frmNetReceive::tcpSock_ReceiveComplete(qint32, const QByteArray &RecvData)
     case cmdFileInfo:
         msFileInfoFrame = RecvData;
         break;
-    case cmdActModeChange:
-        // The unit stayed in standby after a deletion: reload anyway. Not through the toolbar,
-        // whose buttons are off while the deletion holds the screen.
-        if (result == resNoSchedule && mfReloadAfterDelete)
-            NetToolClickReload();
-        break;
     case cmdConnKeep:
         if (netMode() == NetModeCode::nmInitialize) {
             // The answer to a keep-alive sent before the reload asked for the file information
@@ -947,7 +940,6 @@ void frmNetReceive::sbReceiveFinished(quint8 r)
 void frmNetReceive::sbDeleteFinished(quint8 r)
 {
     mfDeleting = false;
-    mfReloadAfterDelete = true;
     setNetMode(NetModeCode::nmNone);
     sbSelectRows(0, ssNone);
     sbSelectRows(1, ssNone);

@@ -121,7 +121,6 @@ private:
     NetReceiveProject mProject;
     std::unique_ptr<SoundTransfer> mTransfer;
     bool mfScheduleRight = false;
-    bool mfReloadAfterDelete = false;
     bool mfDeleting = false;
     quint8 mbFileInfoResult = 0;
     QByteArray msFileInfoFrame;

@@ -135,6 +135,10 @@ void gsbInstallQzLinks()
         if (frmMonitorQZ *window = frmMonitorQZ::loadHidden())
             window->msbReadSetting(readStatus);
     };
+    monitor.msbPicBackColorInit = [](bool fullInit) {
+        if (frmMonitorQZ *window = frmMonitorQZ::loaded())
+            window->msbPicBackColorInit(fullInit);
+    };
     monitor.msbEventErrRetry = [](const QString &text, bool popup) {
         if (frmMonitorQZ *window = frmMonitorQZ::loadHidden())
             window->msbEventErrRetry(text, popup);

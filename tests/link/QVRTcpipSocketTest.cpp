@@ -358,6 +358,55 @@ TEST_F(QVRTcpipSocketTest, ReceiveWaitRaisesErrorSix)
     EXPECT_EQ(sock.State(), SocketState::Connected); // what follows is the owner's decision
 }
 
+TEST_F(QVRTcpipSocketTest, APartialFrameEndsWithTheReceiveWait)
+{
+    sock.setReceiveInterval(100);
+    connectUp();
+    QSignalSpy errors(&sock, &QVRTcpipSocket::Error);
+    QSignalSpy dataErrors(&sock, &QVRTcpipSocket::ReceiveDataError);
+    unit.scenario().on(cmdConnKeep).announceLength(25); // one byte more than the unit sends
+    sock.SendBytes(lanBuildFrame(cmdConnKeep));
+    ASSERT_TRUE(errors.wait(5000));
+    EXPECT_EQ(errors[0].at(0), qint16(6));
+
+    // The next answer stands on its own: nothing of the dead frame is left to meet it.
+    exchange(lanBuildFrame(cmdConnKeep));
+    EXPECT_TRUE(dataErrors.isEmpty());
+}
+
+// A handler that shows a modal box runs its own event loop: answers that arrive meanwhile are
+// not handed to it there, but once it returns, in the order they came.
+TEST_F(QVRTcpipSocketTest, FramesArrivingWhileAHandlerRunsFollowItInOrder)
+{
+    connectUp();
+    unit.scenario().on(cmdConnKeep).reply(resOK, 1);
+    unit.scenario().on(cmdConnKeep).reply(resOK, 2);
+    unit.scenario().on(cmdConnKeep).reply(resOK, 3);
+    QList<int> details;
+    int running = 0;
+    bool overlapped = false;
+    bool deliveredWhileOpen = true;
+    QObject::connect(&sock, &QVRTcpipSocket::ReceiveComplete, &sock, [&](qint32, const QByteArray &frame) {
+        overlapped = overlapped || running > 0;
+        ++running;
+        details << quint8(frame.at(LanFrameLayout::DetailOffset));
+        if (details.size() == 1) {
+            // The box is open while two more answers come in.
+            for (int n = 2; n <= 3; ++n) {
+                sock.SendBytes(lanBuildFrame(cmdConnKeep));
+                EXPECT_TRUE(QTest::qWaitFor([&] { return unit.recorder().count(From::Unit, cmdConnKeep) == n; }, 5000));
+            }
+            deliveredWhileOpen = QTest::qWaitFor([&] { return details.size() > 1; }, 100);
+        }
+        --running;
+    });
+    sock.SendBytes(lanBuildFrame(cmdConnKeep));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return details.size() == 3; }, 5000));
+    EXPECT_FALSE(deliveredWhileOpen);
+    EXPECT_FALSE(overlapped);
+    EXPECT_EQ(details, (QList<int>{1, 2, 3}));
+}
+
 TEST_F(QVRTcpipSocketTest, RefusalsReachTheirOwnEvents)
 {
     connectUp();

@@ -12,6 +12,7 @@
 #include "platform/Database.h"
 #include "platform/SpreadGrid.h"
 #include "session/FileMakeUnitLink.h"
+#include "session/mdlNetReceive.h"
 #include "session/NetworkToolbar.h"
 #include "tests/devicedata/CompleteProject.h"
 #include "tests/devicedata/WaveBytes.h"
@@ -361,6 +362,26 @@ TEST_F(FileMakeUnitTest, AScheduleRefusedForADayPatternGoesAfterStandbyAndTheMod
     EXPECT_EQ(quint8(modes.at(1).bytes.at(21)), 1);
     EXPECT_EQ(unit.state().mode() & 0x0F, 1);
     EXPECT_TRUE(unit.state().schedule().startsWith("QVR-X740"));
+    EXPECT_FALSE(buildFoldersLeft());
+}
+
+// The reload after the write cannot switch automatic broadcast back on (a channel the unit has
+// no sound for): the unit is still read again, and the write's result shows with the unit's
+// new schedule beside it.
+TEST_F(FileMakeUnitTest, AReturnToAutomaticBroadcastRefusedAfterTheWriteStillEndsIt)
+{
+    open();
+    unit.state().setMode(0x11);
+    unit.scenario().on(cmdActModeChange).after(1).reply(LanResult::resNoSchedule, 3);
+    const QString updateBefore = form->lblScheduleUpdate->text();
+    write({QVariant(mbrOk), QVariant(mbrOk)}); // 158, 80
+    EXPECT_EQ(messagesShown().mid(messagesShown().size() - 2), (QList<int>{158, 80}));
+    const UnitScheduleLabels labels = gfnUnitScheduleLabels(QByteArray(21, '\0') + unit.state().fileInfoBody(), false);
+    EXPECT_NE(labels.update, updateBefore);
+    EXPECT_EQ(form->lblScheduleUpdate->text(), labels.update);
+    EXPECT_EQ(form->lblScheduleFile->text(), labels.file);
+    EXPECT_TRUE(form->isEnabled());
+    EXPECT_TRUE(link().netTool->toolbarEnabled());
     EXPECT_FALSE(buildFoldersLeft());
 }
 

@@ -22,6 +22,24 @@ protected:
         unit.state().setSchedule(scheduleFile());
     }
     bool screenClosed() { return QTest::qWaitFor([&] { return screen.isNull(); }, 5000); }
+    // The unit cuts the link as the file information is acknowledged; the operator reads 86
+    // until the command the session deferred would have gone out.
+    void cutAfterTheFileInformation()
+    {
+        unit.scenario().on(cmdFileInfo).drop();
+        PromptSeam::queueInteraction([this](QWidget *box) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !hub->tmrSendInterval->isActive(); }, 2000));
+            if (auto *ok = box->findChild<QPushButton *>(QStringLiteral("cmdResult_1")))
+                ok->click();
+        });
+    }
+    void expectToldOnce()
+    {
+        ASSERT_TRUE(screenClosed());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !hub->isLoaded(); }, 5000));
+        ASSERT_EQ(PromptSeam::shown().size(), 1u);
+        EXPECT_EQ(PromptSeam::shown().front().number, 86);
+    }
 };
 
 struct ModeRefusal {
@@ -119,6 +137,25 @@ TEST_F(LinkEventTest, ASlowSoundDeleteIsKeptAliveUntilItsAnswerArrives)
     EXPECT_GT(sent(cmdConnKeep), keepAlives);
     EXPECT_TRUE(PromptSeam::shown().empty());
     EXPECT_TRUE(hub->isLoaded());
+}
+
+TEST_F(LinkEventTest, ALinkCutAfterTheFileInformationAtStartUpIsToldOnce)
+{
+    hub->timing.deferredMs = 100;
+    cutAfterTheFileInformation();
+    screen = new TestNetScreen(QStringLiteral("frmNetReceive"));
+    screen->open(ConnectModeCode::cmReadWrite);
+    expectToldOnce();
+    EXPECT_EQ(sent(cmdScheduleRecvRq), 0);
+}
+
+TEST_F(LinkEventTest, ALinkCutAfterTheFileInformationOfAReloadIsToldOnce)
+{
+    hub->timing.deferredMs = 100;
+    openScreen(QStringLiteral("frmNetReceive"));
+    cutAfterTheFileInformation();
+    hub->msbReload();
+    expectToldOnce();
 }
 
 TEST_F(LinkEventTest, ALoadWithoutAScreenConnectsNowhere)

@@ -5,6 +5,7 @@
 // and messages 5, 6; the project database behind the schedule names every chime and message.
 // The live screens' tests open their screens from the main menu on top of it.
 
+#include "link/LanFrame.h"
 #include "platform/Database.h"
 #include "tests/shell/StartUpFixture.h"
 #include "tests/support/FakeUnit.h"
@@ -36,6 +37,14 @@ protected:
 
     QList<quint8> sentCommands() { return unit.recorder().commands(FakeUnitFrame::From::Client); }
     QList<FakeUnitFrame> sent(quint8 command) { return unit.recorder().framesOf(FakeUnitFrame::From::Client, command); }
+    // The commands sent after the last frame of `command`, keep-alives left out.
+    QList<quint8> sentAfterLast(quint8 command)
+    {
+        QList<quint8> after = sentCommands();
+        after.remove(0, after.lastIndexOf(command) + 1);
+        after.removeAll(LanCommand::cmdConnKeep);
+        return after;
+    }
     // The session database in the program folder.
     Database session() { return Database(programFile(QStringLiteral("QVR-NET.dat"))); }
 

@@ -24,6 +24,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -305,6 +306,29 @@ TEST_F(NetDayStepTest, ADayWithoutAPatternClosesTheScreenWritingNothing)
     EXPECT_EQ(rowsAbove100(), 0);
 }
 
+// The operator reads 137 while the keep-alive goes out and is answered, and for longer than
+// the link waits for an answer: OK still closes the screen at once, politely.
+TEST_F(NetDayStepTest, AMessageReadSlowlyOnADayWithoutAPatternStillEndsThePoliteWay)
+{
+    prepareUnit(0);
+    startProgram();
+    QVRTcpipSocket *link = frmNetLog::loaded()->tcpSock;
+    link->setReceiveInterval(300);
+    QSignalSpy linkErrors(link, &QVRTcpipSocket::Error);
+    PromptSeam::queueInteraction([&](QWidget *box) {
+        const int answered = unit.recorder().count(From::Unit, LanCommand::cmdConnKeep);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return unit.recorder().count(From::Unit, LanCommand::cmdConnKeep) > answered; }, 5000));
+        EXPECT_FALSE(linkErrors.wait(link->ReceiveInterval() + 200));
+        box->findChild<QPushButton *>(QStringLiteral("cmdResult_1"))->click();
+    });
+    open(16);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.isNull(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sent(LanCommand::cmdDisconnect).size() == 1; }, 2000));
+    ASSERT_EQ(boxesShown().size(), 1u);
+    EXPECT_EQ(boxesShown()[0].number, 137);
+    EXPECT_TRUE(linkErrors.isEmpty());
+}
+
 TEST_F(NetDayStepTest, ALinkLostDuringAReloadLeavesNoWorkingRows)
 {
     openDay();
@@ -416,6 +440,26 @@ TEST_F(NetDayStepTest, ASendRefusedWhileTheUnitBroadcastsGoesAgainInStandby)
     EXPECT_EQ(sent(LanCommand::cmdTodaySendRq).size(), 2);
     EXPECT_EQ(sent(LanCommand::cmdTodaySend).size(), 1);
     EXPECT_EQ(unit.state().storedDay(), sent(LanCommand::cmdTodaySend).front().bytes.mid(21));
+}
+
+// The reload after the send cannot switch automatic broadcast back on (a channel the unit has
+// no sound for): the unit is read again as in every reload, and the screen is the operator's.
+TEST_F(NetDayStepTest, AReturnToAutomaticBroadcastRefusedAfterASendReadsTheUnitAgain)
+{
+    openDay();
+    unit.state().setMode(0x11);
+    unit.scenario().on(LanCommand::cmdActModeChange).after(1).reply(LanResult::resNoSchedule, 3);
+    editFirstStepChime(QStringLiteral("2"));
+    PromptSeam::queueAnswer(mbrYes); // 47
+    PromptSeam::queueAnswer(mbrOk);  // 158
+    click(screen->cmdSend);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sent(LanCommand::cmdTodayRecvRq).size() == 2; }, 5000));
+    waitIdle();
+    EXPECT_EQ(boxesShown().back().number, 158);
+    EXPECT_EQ(sentAfterLast(LanCommand::cmdActModeChange).mid(0, 3),
+              (QList<quint8>{LanCommand::cmdFileInfoRq, LanCommand::cmdFileInfo, LanCommand::cmdTodayRecvRq}));
+    EXPECT_TRUE(screen->cmdBack->isEnabled());
+    EXPECT_EQ(frmNetLog::loaded()->NetMode, NetModeCode::nmNone);
 }
 
 TEST_F(NetDayStepTest, ALinkLostAfterTheSendAnswerKeepsTheUnitsDay)

@@ -489,6 +489,27 @@ TEST_F(NetMoveUpDownTest, ASendRefusedWhileTheUnitBroadcastsGoesAgainInStandby)
     EXPECT_EQ(rowTexts(0, 1).front(), dateText(workday(2)));
 }
 
+// The reload after the send cannot switch automatic broadcast back on: the unit is read again
+// as in every reload, and the screen is the operator's.
+TEST_F(NetMoveUpDownTest, AReturnToAutomaticBroadcastRefusedAfterASendReadsTheUnitAgain)
+{
+    open();
+    setInto(1, workday(2));
+    unit.state().setMode(0x11);
+    unit.scenario().on(LanCommand::cmdActModeChange).after(1).reply(LanResult::resNoSchedule, 3);
+    const auto reads = sent(LanCommand::cmdShiftRecv).size();
+    PromptSeam::queueAnswer(mbrYes); // 47
+    PromptSeam::queueAnswer(mbrOk);  // 158
+    click(screen->cmdSend);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sent(LanCommand::cmdShiftRecv).size() > reads; }, 5000));
+    waitIdle();
+    EXPECT_EQ(lastMessage(), 158);
+    EXPECT_EQ(sentAfterLast(LanCommand::cmdActModeChange).mid(0, 5),
+              (QList<quint8>{LanCommand::cmdFileInfoRq, LanCommand::cmdFileInfo, LanCommand::cmdTodayRecvRq,
+                             LanCommand::cmdTodayRecv, LanCommand::cmdShiftRecvRq}));
+    EXPECT_TRUE(screen->cmdBack->isEnabled());
+}
+
 TEST_F(NetMoveUpDownTest, ALinkLostAfterTheSendAnswerKeepsTheUnitsTable)
 {
     const QByteArray old = table({shiftRecord(QDateTime(workday(4), QTime(8, 0)), 1, 5)});

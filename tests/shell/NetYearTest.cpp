@@ -417,6 +417,30 @@ TEST_F(NetYearTest, ASendRefusedOnAirGoesAgainAfterTheSwitchToStandby)
     EXPECT_EQ(modes.at(1).bytes.at(21), 1);
 }
 
+// The reload after the send cannot switch automatic broadcast back on (a channel the unit has
+// no sound for): the unit is read again as in every reload, and the calendar is the operator's.
+TEST_F(NetYearTest, AReturnToAutomaticBroadcastRefusedAfterASendReadsTheUnitAgain)
+{
+    prepare();
+    unit.state().setMode(0x11);
+    unit.scenario().on(cmdActModeChange).after(1).reply(LanResult::resNoSchedule, 3);
+    open();
+    paint(otherDay(), 3);
+    PromptSeam::queueAnswer(mbrYes); // 47
+    PromptSeam::queueAnswer(mbrOk);  // 158
+    click(screen->cmdSend);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sent(cmdActModeChange).size() == 2; }, 5000));
+    waitIdle();
+    EXPECT_EQ(boxesShown().back().number, 158);
+    const QList<quint8> after = sentAfterLast(cmdActModeChange);
+    EXPECT_EQ(after.value(0), cmdFileInfoRq);
+    EXPECT_GT(after.indexOf(cmdYearRecvRq), 0);
+    EXPECT_EQ(unit.state().schedule(), readWholeFile(programFile(QStringLiteral("network.tmp"))));
+    ASSERT_FALSE(screen.isNull());
+    EXPECT_TRUE(screen->isEnabled());
+    EXPECT_TRUE(screen->cmdBack->isEnabled());
+}
+
 TEST_F(NetYearTest, AFileGoneBeforeAChunkClosesTheScreen)
 {
     prepare();

@@ -5,16 +5,22 @@
 #include "platform/PromptSeam.h"
 #include "platform/SpreadGrid.h"
 #include "qztool/adapters/frmSettingNew.h"
+#include "qztool/adapters/frmMonitorQZ.h"
 #include "qztool/adapters/frmSettingQZ.h"
 #include "qztool/adapters/mdlSettingQZ.h"
 #include "tests/qztool/shell/QzSessionFixture.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
+#include <QUdpSocket>
+#include <memory>
+#include <optional>
 
 using namespace LanCommand;
 using namespace LanResult;
@@ -47,6 +53,7 @@ protected:
     }
     void TearDown() override
     {
+        frmMonitorQZ::unloadMonitor();
         frmSettingQZ::unload();
         frmSettingNew::unload();
         qputenv("TMPDIR", oldTemp);
@@ -143,6 +150,62 @@ TEST_F(SettingTransferTest, AnAbortedTransferIsToldReadBackAndKeepsTheEditsMarke
     PromptSeam::queueAnswer(mbrNo);
     QTest::mouseClick(form->cmdBack, Qt::LeftButton);
     EXPECT_EQ(PromptSeam::shown().back().number, 20022);
+}
+
+// Whatever the unit answered to the file, the monitor starts afresh from the new list: its
+// tiles, the adapters' states and the sequence byte of the last state change are reset.
+TEST_F(SettingTransferTest, TheMonitorIsResetAfterEveryTransfer)
+{
+    addAdapter(5);
+    gsbInstallQzLinks(); // the real monitor behind the links
+    QUdpSocket probe;
+    ASSERT_TRUE(probe.bind(QHostAddress::LocalHost, 0));
+    gQz().glMonitorPort = probe.localPort();
+    probe.close();
+    frmMonitorQZ *monitor = frmMonitorQZ::loadHidden();
+    ASSERT_TRUE(monitor && monitor->formLoaded());
+    struct Case {
+        std::optional<quint8> result; // forced on the answer to the file; none: the unit's own
+        int message;
+    };
+    for (const Case &c : {Case{std::nullopt, 80}, Case{resAbort, 81}, Case{0xF2, 82}}) {
+        SCOPED_TRACE(c.message);
+        // Adapter 5 in a connection error, told as state change 7.
+        gQz().gfMonitorEntry = true;
+        QUdpSocket unitSide;
+        ASSERT_TRUE(unitSide.bind(QHostAddress::LocalHost, 0));
+        unitSide.writeDatagram(FakeUnitStatusSender::stateChange(5, 7, qasConnectError), QHostAddress::LocalHost,
+                               monitor->receiver().localPort());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return unitSide.hasPendingDatagrams(); }, 2000)); // acknowledged
+        ASSERT_EQ(monitor->receiver().lastSequence(), 7);
+        ASSERT_FALSE(monitor->lblState[5]->text().isEmpty());
+        gQz().gfMonitorEntry = false;
+
+        PromptSeam::clear();
+        if (c.result == std::optional<quint8>(0xF2)) {
+            // A result the link itself would refuse: the unit's answer is stood in for.
+            unit.scenario().on(cmdQzSettingSend).silent();
+            auto standIn = std::make_shared<QMetaObject::Connection>();
+            *standIn = QObject::connect(&unit.recorder(), &FakeUnitRecorder::recorded, [standIn](const FakeUnitFrame &f) {
+                if (f.from != FakeUnitFrame::From::Client || f.command != cmdQzSettingSend)
+                    return;
+                QObject::disconnect(*standIn);
+                QTimer::singleShot(0, [] {
+                    emit qz::frmNetLog::loaded()->tcpSock->ReceiveComplete(
+                        23, lanBuildFrame(cmdQzSettingSend, QByteArray("\xF2\x00", 2)));
+                });
+            });
+        } else if (c.result) {
+            unit.scenario().on(cmdQzSettingSend).reply(*c.result);
+        }
+        frmSettingQZ *form = startTransfer(c.message == 80 ? std::initializer_list<int>{mbrOk}
+                                                           : std::initializer_list<int>{mbrOk, mbrOk});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form->cmdSend->isEnabled(); }, 5000));
+        EXPECT_EQ(shownNumbers().value(1), QString::number(c.message));
+        EXPECT_TRUE(monitor->lblState[5]->text().isEmpty());
+        EXPECT_EQ(monitor->receiver().adapterStates(), QByteArray(50, '\0'));
+        EXPECT_EQ(monitor->receiver().lastSequence(), 0);
+    }
 }
 
 TEST_F(SettingTransferTest, ALinkCutDuringTheFileLeavesTheEditorUsableAndTheImageAlone)

@@ -7,6 +7,7 @@
 #include "tests/qztool/shell/QzSessionFixture.h"
 
 #include <QAction>
+#include <QPushButton>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
@@ -186,6 +187,46 @@ TEST_F(QzSessionTest, RefusedModeChangeEndsWithTheDisconnect)
         EXPECT_EQ(clientCommands(), commands({0xFA, 0x83, 0xAB, 0xFE}));
         qz::frmNetLog::loaded()->Form_Unload();
     }
+}
+
+// The operator reads 134 while the keep-alive goes out and is answered, and for longer than
+// the link waits for an answer: that answer is taken once the box is closed, and the session
+// ends with its disconnect.
+TEST_F(QzSessionTest, AKeepAliveAnsweredWhileARefusalIsReadIsTakenAfterIt)
+{
+    unit.scenario().on(cmdQzSettingSendRq).reply(resAutoOnAir, 17);
+    unit.scenario().on(cmdActModeChange).reply(resAutoOnAir);
+    QVRTcpipSocket *link = qz::frmNetLog::loaded()->tcpSock;
+    link->setReceiveInterval(300);
+    QSignalSpy linkErrors(link, &QVRTcpipSocket::Error);
+    PromptSeam::queueAnswer(mbrYes); // 97
+    PromptSeam::queueInteraction([&](QWidget *box) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return unit.recorder().count(From::Unit, cmdConnKeep) > 0; }, 5000));
+        EXPECT_FALSE(linkErrors.wait(link->ReceiveInterval() + 200));
+        box->findChild<QPushButton *>(QStringLiteral("cmdResult_1"))->click();
+    });
+    RecordingOwner owner;
+    openTransfer(owner);
+    ASSERT_TRUE(QTest::qWaitFor([] { return !hubLoaded(); }, 3000));
+    EXPECT_EQ(owner.received.mid(owner.received.size() - 2), commands({0xFB, 0xFE}));
+    EXPECT_TRUE(owner.errors.isEmpty());
+    ASSERT_EQ(PromptSeam::shown().size(), 2u);
+    EXPECT_EQ(PromptSeam::shown().at(1).number, 134);
+}
+
+// An answer that announces one byte more than it brings: the time-out is the one fault told;
+// the disconnect's answer that follows is not taken for the rest of the dead frame.
+TEST_F(QzSessionTest, AnAnswerCutShortIsToldOnceAsTheTimeOut)
+{
+    unit.scenario().on(cmdQzSettingSend).announceLength(24);
+    qz::frmNetLog::loaded()->tcpSock->setReceiveInterval(200);
+    PromptSeam::queueAnswer(mbrOk);
+    RecordingOwner owner;
+    openTransfer(owner);
+    ASSERT_TRUE(QTest::qWaitFor([] { return !hubLoaded(); }, 3000));
+    ASSERT_EQ(PromptSeam::shown().size(), 1u);
+    EXPECT_EQ(PromptSeam::shown().at(0).text, QStringLiteral("6 : 受信タイムアウトしました。"));
+    EXPECT_EQ(clientCommands().back(), cmdDisconnect);
 }
 
 TEST_F(QzSessionTest, SessionCountOverIsShownAndEndsWithoutDisconnect)
