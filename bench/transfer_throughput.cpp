@@ -59,16 +59,6 @@ QByteArray soundFile(int sampleBytes = SampleBytes)
     return file;
 }
 
-QApplication &application()
-{
-    static int argc = 1;
-    static char name[] = "bench_transfer_throughput";
-    static char *argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
-}
-
 // The fake unit on 127.0.0.1 and a program folder pointing at it.
 class UnitOnLoopback {
 public:
@@ -97,7 +87,6 @@ public:
         return ms / 1000.0;
     }
 
-    QApplication &app = application(); // before any widget
     QTemporaryDir folder;
     FakeUnit unit;
     QEventLoop loop;
@@ -318,3 +307,16 @@ void UnitWrite(benchmark::State &state)
 BENCHMARK(UnitWrite)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+// The application is main's own, so it is gone before the exit handlers take down what it uses.
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

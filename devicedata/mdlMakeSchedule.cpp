@@ -8,7 +8,6 @@
 #include "core/mdlFile.h"
 #include "devicedata/ScheduleRows.h"
 #include "platform/Database.h"
-#include "platform/SideRead.h"
 
 #include <QFile>
 #include <cerrno>
@@ -79,20 +78,18 @@ QByteArray readWhole(const QString &path)
     return bytes;
 }
 
-std::vector<ScheduleSource::Pattern> patternRows(Database &project)
+} // namespace
+
+ScheduleSource gfnReadScheduleSource(Database &project)
 {
-    std::vector<ScheduleSource::Pattern> patterns;
+    // One read transaction: every table comes from the same state of the project, and the file
+    // is locked and checked once rather than once a statement.
+    const ReadSnapshot snapshot(project);
+    ScheduleSource source;
     for (Statement row(project, QStringLiteral("SELECT fldPatternNo, fldPatternNameQVR, fldProgramStep FROM tblDayPattern"));
          row.next();)
-        patterns.push_back({intField(row, "fldPatternNo"), textField(row, "fldPatternNameQVR"),
-                            intField(row, "fldProgramStep") != 0});
-    return patterns;
-}
-
-// Every table of the source but tblDayPattern and tblBroadcast.
-ScheduleSource sourceBesidesSteps(Database &project)
-{
-    ScheduleSource source;
+        source.patterns.push_back({intField(row, "fldPatternNo"), textField(row, "fldPatternNameQVR"),
+                                   intField(row, "fldProgramStep") != 0});
     source.chimeUse = useRows(project, QStringLiteral("tblUseChime"));
     source.messageUse = useRows(project, QStringLiteral("tblUseMessage"));
     for (Statement row(project, QStringLiteral("SELECT fldSettingNo, fldValue1, fldValue2, fldValue3, fldValue4 "
@@ -107,30 +104,11 @@ ScheduleSource sourceBesidesSteps(Database &project)
         source.chimes.push_back({intField(row, "fldCh"), intField(row, "fldRepeat"), textField(row, "fldCommentQVR")});
     for (Statement row(project, QStringLiteral("SELECT fldCh, fldCommentQVR FROM tblMessage")); row.next();)
         source.messages.push_back({intField(row, "fldCh"), textField(row, "fldCommentQVR")});
+
+    readContent(project, "tblBroadcast", StepRowReader(), &PatternContent::steps, source);
     readContent(project, "tblBgm", BgmRowReader(), &PatternContent::bgm, source);
     readContent(project, "tblInterval", IntervalRowReader(), &PatternContent::intervals, source);
     source.calendar = gfnReadCalendarSources(project);
-    return source;
-}
-
-} // namespace
-
-ScheduleSource gfnReadScheduleSource(Database &project)
-{
-    // One read transaction: every table comes from the same state of the project, and the file
-    // is locked and checked once rather than once a statement.
-    const ReadSnapshot snapshot(project);
-    std::vector<ScheduleSource::Pattern> patterns = patternRows(project);   // takes the file's lock
-    // The steps are most of the rows; the other tables are read meanwhile, on a second
-    // connection where that one is sure to see this state.
-    SideRead<ScheduleSource> besidesSteps(project, sourceBesidesSteps);
-    ScheduleSource steps;
-    readContent(project, "tblBroadcast", StepRowReader(), &PatternContent::steps, steps);
-
-    ScheduleSource source = besidesSteps.take();
-    source.patterns = std::move(patterns);
-    for (std::size_t p = 0; p < source.content.size(); ++p)
-        source.content[p].steps = std::move(steps.content[p].steps);
     return source;
 }
 

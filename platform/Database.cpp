@@ -349,18 +349,6 @@ void Database::dropPrepared()
     m_prepared.clear();
 }
 
-bool Database::sharesReadState()
-{
-    if (!m_handle || sqlite3_txn_state(m_handle, "main") != SQLITE_TXN_READ)
-        return false;
-    const char *file = sqlite3_db_filename(m_handle, "main");
-    if (!file || !*file)
-        return false;   // a database in memory has no second connection
-    // A write-ahead log lets a writer commit past a reader's lock.
-    const QString journal = scalar(QStringLiteral("PRAGMA main.journal_mode")).toString();
-    return journal.compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0;
-}
-
 void Database::compactInto(const QString &target) { execute(QStringLiteral("VACUUM INTO ?"), {target}); }
 
 Transaction::Transaction(Database &db) : m_db(db) { m_db.beginTransaction(); }

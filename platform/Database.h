@@ -110,11 +110,6 @@ public:
     // Writes a compacted copy of this database to target (which must not exist).
     void compactInto(const QString &target);
 
-    // True while this connection holds a read lock, has written nothing, and its file's journal
-    // keeps writers out for as long as that lock is held: a connection opened now on the same
-    // file then reads exactly the state this one reads.
-    bool sharesReadState();
-
     sqlite3 *handle() const { return m_handle; }
     [[noreturn]] void throwLastError(const QString &context) const;
 
