@@ -38,7 +38,8 @@ function(qvr_test_folder name folder)
     add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE testsupport ${ARG_DEPS})
     target_precompile_headers(${name} PRIVATE
-        <gtest/gtest.h> <QtTest/QTest> <QtCore/QString> <QtWidgets/QWidget>)
+        <gtest/gtest.h> <QtTest/QTest> "${PROJECT_SOURCE_DIR}/tests/support/QtWaitChecks.h"
+        <QtCore/QString> <QtWidgets/QWidget>)
     # Test names as GoogleTest gives them: a parameterised case is named by its name generator,
     # not followed by a dump of its parameter.
     gtest_discover_tests(${name}

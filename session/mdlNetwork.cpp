@@ -118,6 +118,8 @@ void gsbNetSessionClose(QWidget *screen, bool unloadHub)
     QPointer<frmNetLog> hub = frmNetLog::loaded();
     if (!hub)
         return;
+    // The waits below run the event loop, in which the screen may be deleted.
+    const QPointer<QWidget> owner(screen);
     waitMs(hub->timing.closeSettleMs);
     QElapsedTimer waiting;
     waiting.start();
@@ -127,16 +129,16 @@ void gsbNetSessionClose(QWidget *screen, bool unloadHub)
     if (!hub)
         return;
     // The screen receives no more events of the link.
-    if (screen)
-        QObject::disconnect(hub->tcpSock, nullptr, screen, nullptr);
+    if (owner)
+        QObject::disconnect(hub->tcpSock, nullptr, owner, nullptr);
     if (!unloadHub) {
         if (strip && strip->picToolbar)
             strip->picToolbar->setEnabled(true);
         return;
     }
     frmDlgProgress::unload();
-    if (screen)
-        screen->hide();
+    if (owner)
+        owner->hide();
     runClosingStep([&] {
         if (hub && !hub->Form_Unload()) {
             // The disconnect is answered within the link's answer wait or not at all; a unit

@@ -1,0 +1,23 @@
+#pragma once
+// QTest's waiting checks report a failure to QTest's own log, which GoogleTest never reads: a
+// wait that timed out would only leave the test early, and the test would pass. These keep
+// QTest's names and its waiting, and fail the GoogleTest test instead.
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
+
+#undef QTRY_VERIFY_WITH_TIMEOUT
+#define QTRY_VERIFY_WITH_TIMEOUT(expr, timeout)                                                    \
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return bool(expr); }, timeout)) << "waited for " #expr
+
+#undef QTRY_VERIFY
+#define QTRY_VERIFY(expr) QTRY_VERIFY_WITH_TIMEOUT(expr, 5000)
+
+#undef QTRY_COMPARE_WITH_TIMEOUT
+#define QTRY_COMPARE_WITH_TIMEOUT(expr, expected, timeout)                                         \
+    do {                                                                                           \
+        QTest::qWaitFor([&]() { return (expr) == (expected); }, timeout);                          \
+        ASSERT_EQ(expr, expected) << "waited for " #expr;                                          \
+    } while (false)
+
+#undef QTRY_COMPARE
+#define QTRY_COMPARE(expr, expected) QTRY_COMPARE_WITH_TIMEOUT(expr, expected, 5000)
