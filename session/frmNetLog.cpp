@@ -24,12 +24,6 @@ frmNetLog::frmNetLog()
 
 frmNetLog::~frmNetLog() { session.setView(nullptr); }
 
-void frmNetLog::Form_Load()
-{
-    resetLogWindow();
-    session.load();
-}
-
 QString frmNetLog::netModeWord() const { return gfnsNetModeWord(session.NetMode); }
 
 void frmNetLog::cmdConnect_Click() { session.connectByHand(chkInitMode->isChecked()); }

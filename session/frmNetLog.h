@@ -35,7 +35,7 @@ public:
 
     // A session's start and end. Form_Unload returns false when it only started the polite
     // disconnect (0xFE): the hub unloads itself on the answer, an error or a close.
-    void Form_Load();
+    void Form_Load() { session.load(); }
     bool Form_Unload() { return session.unload(); }
     bool isLoaded() const { return session.isLoaded(); }
 
@@ -99,6 +99,7 @@ private:
     void showConnecting(Connecting step) override;
     void showUnitMode(qint32 modeStatus, quint8 connectMode) override;
     void restoreCursor() override;
+    void sessionStarted() override { resetLogWindow(); }
     void sessionEnded() override;
     void showKeepAlive(bool running) override;
     void enableInitMode(bool enabled) override;
