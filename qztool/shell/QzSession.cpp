@@ -11,7 +11,6 @@
 #include "qztool/shell/mdlQzCommand.h"
 #include "qztool/shell/mdlQzLog.h"
 
-#include <QWidget>
 
 using namespace LanCommand;
 using namespace LanResult;
