@@ -60,12 +60,6 @@ QzSession::~QzSession()
 
 QzSession *QzSession::current() { return g_current; }
 
-void QzSession::setView(QzSessionView *view)
-{
-    m_qzView = view;
-    LanSessionCore::setView(view);
-}
-
 // ---- opening ----
 
 void QzSession::open(QzSessionOwner &owner, quint8 bMode, qint32 eMode)
@@ -298,7 +292,7 @@ void QzSession::onRegistrationData(const QByteArray &frame)
 void QzSession::onMonitorEntryAnswer()
 {
     const bool registering = NetMode == nmInitialize;
-    qzView().showTrayIcon(registering ? ticEntered : ticStandby, false);
+    tray().showTrayIcon(registering ? ticEntered : ticStandby, false);
     if (monitorLoaded() && monitor().msbAddEventLog)
         monitor().msbAddEventLog(registering ? QStringLiteral("監視開始") : QStringLiteral("監視解除"), alcInfo, false,
                                  false, true, false);
@@ -460,7 +454,7 @@ void QzSession::reportToMonitor(const QString &text)
         if (link.setEnabled)
             link.setEnabled(true);
     } else {
-        qzView().enableTrayMenu();
+        tray().enableTrayMenu();
     }
 }
 
@@ -479,7 +473,7 @@ void QzSession::tcpSock_Closed()
             view().showMessage(86);
         }
         gQz().gfMonitorEntry = false;
-        qzView().showTrayIcon(ticError, gQz().gfMonitorUse);
+        tray().showTrayIcon(ticError, gQz().gfMonitorUse);
     });
 }
 

@@ -21,9 +21,10 @@ class QzSessionOwner;
 
 namespace qz {
 
-// What the adapter tool's session shows besides the shared view: the notification area.
-class QzSessionView : public LanSessionView {
+// What the adapter tool's session shows besides its view: the notification area.
+class QzTrayView {
 public:
+    virtual ~QzTrayView() = default;
     // The tray icon; `restart` restarts the re-registration timer when monitoring is on.
     virtual void showTrayIcon(int /*icon*/, bool /*restart*/) {}
     // The tray menu usable again.
@@ -46,7 +47,7 @@ public:
     // The program's session, through which the adapter frames go; null before one is made.
     static QzSession *current();
 
-    void setView(QzSessionView *view);
+    void setTrayView(QzTrayView *tray) { m_tray = tray; }
 
     // Opens a session for the window: a running session is closed first (its disconnect
     // answered), then the session loads with the owner, mode and purpose, connects and shows
@@ -98,9 +99,9 @@ private:
     void closeSession() { unload(); }
     void closeSessionLater();
 
-    QzSessionView *m_qzView = nullptr;
-    QzSessionView m_silent;
-    QzSessionView &qzView() { return m_qzView ? *m_qzView : m_silent; }
+    QzTrayView *m_tray = nullptr;
+    QzTrayView m_noTray;
+    QzTrayView &tray() { return m_tray ? *m_tray : m_noTray; }
 
     QzSessionOwner *m_owner = nullptr;
     QPointer<QObject> m_ownerGuard;

@@ -8,12 +8,12 @@
 // the namespace keeps an accidental link from mixing them.
 
 #include "core/SingleInstance.h"
-#include "link/LanLogWindow.h"
+#include "link/LanSessionWindow.h"
 #include "qztool/shell/QzSession.h"
 
 namespace qz {
 
-class frmNetLog : public LanLogWindow, public SingleInstance<frmNetLog>, private QzSessionView {
+class frmNetLog : public LanSessionWindow, public SingleInstance<frmNetLog>, private QzTrayView {
     Q_OBJECT
 public:
     frmNetLog();
@@ -39,28 +39,14 @@ protected:
     QString netModeWord() const override;
 
 private:
-    // What the session shows and asks.
-    int showMessage(int number) override;
-    void showLinkText(const QString &text) override;
-    bool messageBoxOpen() const override;
-    void closeMessageBox() override;
-    void reportNoOwner() override;
-    void showConnecting(Connecting step) override;
+    // What the session shows besides the log window's part.
     void restoreCursor() override;
-    void sessionStarted() override { resetLogWindow(); }
-    void sessionEnded() override;
-    void showKeepAlive(bool running) override { showKeepAlivePicture(running); }
-    void enableInitMode(bool enabled) override;
-    void logFrame(const QByteArray &frame, bool sent, const QString &eventText) override;
-    void logDataError(const QByteArray &frame, const QString &description) override;
-    void logLinkError(qint32 sCode, qint16 number, const QString &text) override;
-    void logMemo(quint8 command, const QString &memo) override { writeMemoRow(command, memo); }
-    void logLine(const QString &line) override;
+    NetLogFields splitFrame(const QByteArray &frame, bool sent) const override;
+    QString frameDetail(const QByteArray &frame, bool sent, const QString &eventText) const override;
+    // Frame and error rows go to the debug log too.
+    void rowWritten(const QString &direction, const NetLogFields &fields, const QString &detail) override;
     void showTrayIcon(int icon, bool restart) override;
     void enableTrayMenu() override;
-
-    // One frame or error row: the list, "TcpLog.log" and the debug log.
-    void msbLogRow(const QString &direction, const NetLogFields &fields, const QString &detail);
 };
 
 // Opens a session for the window (QzSession::open on the hub's session).

@@ -50,7 +50,7 @@ QList<quint8> commands(std::initializer_list<int> codes)
     return list;
 }
 
-class RecordingView : public qz::QzSessionView {
+class RecordingView : public LanSessionView, public qz::QzTrayView {
 public:
     int showMessage(int number) override
     {
@@ -94,6 +94,7 @@ protected:
         links.monitor.msbEventErrRetry = [this](const QString &text, bool) { monitorErrors << text; };
 
         session.setView(&view);
+        session.setTrayView(&view);
         session.timing = {20, 10, 20};
         session.tcpSock->setFrameGap(5);
         session.tmrConnKeep->setInterval(50);
