@@ -308,6 +308,20 @@ TEST_F(QzSessionCoreTest, LinkCutByTheUnitIsToldToTheMonitorOrShown)
     }
 }
 
+TEST_F(QzSessionCoreTest, NothingOfTheFlowFollowsThePoliteDisconnect)
+{
+    // The owner ends the session while the step after the connection answer is still due.
+    unit.scenario().on(LanCommand::cmdDisconnect).delay(100);
+    TestOwner owner(QStringLiteral("frmSettingNew"));
+    owner.onFrame = [&](const QByteArray &frame) {
+        if (lanCommandOf(frame) == cmdConnectAuth)
+            EXPECT_FALSE(session.unload());
+    };
+    run(owner, cmReadOnly, nmReceive);
+    EXPECT_EQ(clientCommands(), commands({0xFA, 0xFE}));
+    EXPECT_EQ(view.lines.last(), QStringLiteral("○frmSettingNew 終了準備"));
+}
+
 TEST_F(QzSessionCoreTest, RefusedConnectionIsShownOnceAndTheOwnerHearsIt)
 {
     gQz().glUnitPort = 1; // nothing listens there
