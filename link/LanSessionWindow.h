@@ -16,7 +16,8 @@ protected:
     virtual NetLogFields splitFrame(const QByteArray &frame, bool sent) const = 0;
     virtual QString frameDetail(const QByteArray &frame, bool sent, const QString &eventText) const = 0;
     // A frame or error row has been written (in debug mode).
-    virtual void rowWritten(const QString & /*direction*/, const NetLogFields & /*fields*/, const QString & /*detail*/) {}
+    virtual void rowWritten(const QString & /*direction*/, const NetLogFields & /*fields*/,
+                            const QString & /*detail*/) {}
 
     int showMessage(int number) override;
     void showLinkText(const QString &text) override;

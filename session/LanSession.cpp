@@ -104,7 +104,10 @@ void LanSession::resetForLoad()
 
 quint8 LanSession::startUpRequest() const { return cmdFileInfoRq; }
 
-QString LanSession::closingMemo() const { return QStringLiteral("☆") + gfnsFormName(m_parentForm) + QStringLiteral(" 終了"); }
+QString LanSession::closingMemo() const
+{
+    return QStringLiteral("☆") + gfnsFormName(m_parentForm) + QStringLiteral(" 終了");
+}
 
 // A refused mode change leaves the screen's session open: the keep-alive goes on.
 quint8 LanSession::afterRefusedModeChange() const { return cmdConnKeep; }

@@ -363,7 +363,8 @@ void QzSession::tcpSock_ReceiveNowOnAir(quint8 Result, const QByteArray &RecvDat
         view().showKeepAlive(true);
         hideConnecting();
         const quint64 session = currentSession();
-        const int answer = view().showMessage(onAirQuestion(Result, at(RecvData, LanFrameLayout::DetailOffset), ModeStatus()));
+        const quint8 detail = at(RecvData, LanFrameLayout::DetailOffset);
+        const int answer = view().showMessage(onAirQuestion(Result, detail, ModeStatus()));
         if (!sessionStill(session))
             return; // the session ended while the question was open
         if (answer == mbrYes) {

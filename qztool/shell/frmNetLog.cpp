@@ -34,7 +34,10 @@ QString frmNetLog::netModeWord() const { return gfnsNetModeWord(session.NetMode)
 
 void frmNetLog::restoreCursor() { restoreNormalCursor(); }
 
-NetLogFields frmNetLog::splitFrame(const QByteArray &frame, bool sent) const { return msbSplitFrameFields(frame, sent); }
+NetLogFields frmNetLog::splitFrame(const QByteArray &frame, bool sent) const
+{
+    return msbSplitFrameFields(frame, sent);
+}
 
 QString frmNetLog::frameDetail(const QByteArray &frame, bool sent, const QString &eventText) const
 {

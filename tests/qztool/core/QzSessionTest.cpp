@@ -90,7 +90,9 @@ protected:
         links.regData.saveRegImage = [this](const QByteArray &saved) { savedImages << saved; };
         links.regData.readRemoteData = [this](const QByteArray &frame, bool) { remoteFrames << frame; };
         links.monitor.loaded = [] { return true; };
-        links.monitor.msbAddEventLog = [this](const QString &text, int, bool, bool, bool, bool) { monitorEvents << text; };
+        links.monitor.msbAddEventLog = [this](const QString &text, int, bool, bool, bool, bool) {
+            monitorEvents << text;
+        };
         links.monitor.msbEventErrRetry = [this](const QString &text, bool) { monitorErrors << text; };
 
         session.setView(&view);
