@@ -23,14 +23,8 @@
 using namespace LanCommand;
 using namespace LanResult;
 using namespace NetModeCode;
-using Connecting = LanSessionView::Connecting;
 
 namespace {
-
-// The working code that keeps the keep-alive off after a frame whose exchange goes on.
-constexpr int NoKeepAlive = 9;
-// The working code that starts it after a frame that ends an exchange.
-constexpr int KeepAlive = 0x0A;
 
 quint8 at(const QByteArray &frame, int offset) { return offset < frame.size() ? quint8(frame.at(offset)) : 0; }
 
@@ -80,95 +74,45 @@ QString gfnsFormName(const QObject *form)
     return form->objectName().isEmpty() ? QString::fromLatin1(form->metaObject()->className()) : form->objectName();
 }
 
-LanSession::LanSession(QObject *parent) : LanHubCore(std::make_unique<LanResultPolicyPc>(), parent)
+LanSession::LanSession(QObject *parent) : LanSessionCore(std::make_unique<LanResultPolicyPc>(), parent)
 {
-    connect(tmrConnKeep, &QTimer::timeout, this, &LanSession::tmrConnKeep_Timer);
-    connect(this, &LanHubCore::keepAliveShown, this, [this](bool running) { view().showKeepAlive(running); });
-    connect(this, &LanHubCore::memoAdded, this, [this](quint8 command, const QString &memo) { view().logMemo(command, memo); });
-
     // The session's handlers run before those of the screen that shares the control.
-    connect(tcpSock, &QVRTcpipSocket::Connected, this, &LanSession::tcpSock_Connected);
     connect(tcpSock, &QVRTcpipSocket::ReceiveComplete, this, &LanSession::tcpSock_ReceiveComplete);
-    connect(tcpSock, &QVRTcpipSocket::SendComplete, this, &LanSession::tcpSock_SendComplete);
     connect(tcpSock, &QVRTcpipSocket::ReceiveNowOnAir, this, &LanSession::tcpSock_ReceiveNowOnAir);
-    connect(tcpSock, &QVRTcpipSocket::ReceiveModeChange, this, &LanSession::tcpSock_ReceiveModeChange);
-    connect(tcpSock, &QVRTcpipSocket::ReceiveTakeTime, this, &LanSession::tcpSock_ReceiveTakeTime);
     connect(tcpSock, &QVRTcpipSocket::ReceiveConnectNG, this, &LanSession::tcpSock_ReceiveConnectNG);
     connect(tcpSock, &QVRTcpipSocket::ReceiveDataError, this, &LanSession::tcpSock_ReceiveDataError);
     connect(tcpSock, &QVRTcpipSocket::Error, this, &LanSession::tcpSock_Error);
     connect(tcpSock, &QVRTcpipSocket::Closed, this, &LanSession::tcpSock_Closed);
 }
 
-// ---- load and unload ----
+// ---- what sets this session apart ----
 
-void LanSession::load()
+LanSessionCore::Settings LanSession::settings() const
 {
-    tmrSendInterval->setInterval(timing.deferredMs);
-    beginSession();
+    return {gfnsUnitIpAddress(), quint16(gState().glUnitPort), gState().gfDebugMode, gState().gsAppPath,
+            timing.deferredMs};
+}
+
+QString LanSession::currentOwnerName() const { return gfnsFormName(m_parentForm); }
+
+void LanSession::resetForLoad()
+{
     NetMode = nmInitialize;
-    tcpSock->setConnectMode(ConnectMode);
-    ActModeBack = false;
-    mfDisconnecting = false;
-    mfErrorShown = false;
-    // A frame refused in an earlier session is never sent into this one.
-    msRetryFrame.clear();
     tcpSock->setDebugMode(gState().gfDebugMode && gfnfNetFrameDumpChecked());
-
-    view().showConnecting(Connecting::Load);
-    if (gState().gfDebugMode)
-        QDir().mkpath(programFile(QStringLiteral("SocketLog")));
-    tcpSock->setRemoteHost(gfnsUnitIpAddress());
-    tcpSock->setRemotePort(gState().glUnitPort);
-
-    if (m_parentForm) {
-        view().logLine(QStringLiteral("★") + gfnsFormName(m_parentForm) + QStringLiteral(" 起動"));
-        msbConnect();
-    } else if (gState().gfDebugMode) {
-        view().reportNoOwner();
-    }
 }
 
-bool LanSession::unload()
+quint8 LanSession::startUpRequest() const { return cmdFileInfoRq; }
+
+QString LanSession::closingMemo() const
 {
-    if (!isLoaded())
-        return true;
-    if (tcpSock->State() == 7 && !mfDisconnecting) {
-        view().logLine(QStringLiteral("☆") + gfnsFormName(m_parentForm) + QStringLiteral(" 終了"));
-        mfDisconnecting = true;
-        // A start-up step still due (a deferred keep-alive, the file-information request)
-        // would otherwise go after the disconnect, or replace it while the link holds it.
-        dropPending();
-        msbSendCommand(cmdDisconnect);
-        return false;
-    }
-    endSession();
-    tcpSock->Disconnect();
-    view().showConnecting(Connecting::Unload);
-    view().sessionEnded();
-    m_parentForm = nullptr;
-    emit unloaded();
-    return true;
+    return QStringLiteral("☆") + gfnsFormName(m_parentForm) + QStringLiteral(" 終了");
 }
 
-bool LanSession::NetworkActive() const { return tcpSock->State() == 7 && !tmrConnKeep->isActive(); }
+// A refused mode change leaves the screen's session open: the keep-alive goes on.
+quint8 LanSession::afterRefusedModeChange() const { return cmdConnKeep; }
 
-void LanSession::msbConnect() { tcpSock->Connect(); }
-
-void LanSession::pressDisconnect()
-{
-    hideConnecting();
-    deferCommand(cmdDisconnect);
-    view().enableInitMode(true);
-}
-
-void LanSession::connectByHand(bool initMode)
-{
-    if (initMode)
-        NetMode = nmInitialize;
-    tcpSock->Connect();
-}
-
-void LanSession::hideConnecting() { view().showConnecting(Connecting::Hide); }
+// The schedule writing keeps its link alive through every phase.
+bool LanSession::keepsAliveInAnyPhase() const { return gfnsFormName(m_parentForm) == QLatin1String("frmFileMake"); }
 
 void LanSession::unloadScreen()
 {
@@ -185,16 +129,6 @@ bool LanSession::screenSendsSchedules() const
 }
 
 // ---- start-up and dispatcher ----
-
-void LanSession::tcpSock_Connected()
-{
-    gsbRunGuarded([&] {
-        view().enableInitMode(false);
-        QByteArray frame(22, '\0');
-        frame[21] = char(ConnectMode == ConnectModeCode::cmTest ? 1 : ConnectMode);
-        msbSendData(cmdConnectAuth, frame);
-    });
-}
 
 void LanSession::tcpSock_ReceiveComplete(qint32, const QByteArray &RecvData)
 {
@@ -217,7 +151,7 @@ LanSession::Handler LanSession::handlerOf(quint8 command)
     case cmdFileInfo: return &LanSession::onFileInfo;
     case cmdActModeChange: return &LanSession::onModeChangeAnswer;
     case cmdConnectAuth: return &LanSession::onConnectAnswer;
-    case cmdConnKeep: return &LanSession::onKeepAliveAnswer;
+    case cmdConnKeep: return &LanSession::onStartUpKeepAliveAnswer;
     case cmdDisconnect: return &LanSession::onDisconnectAnswer;
     default: return nullptr;
     }
@@ -228,9 +162,7 @@ void LanSession::dispatch(const QByteArray &frame)
     view().logFrame(frame, false, {});
     const quint8 command = at(frame, LanFrameLayout::CommandOffset);
     const Handler handler = handlerOf(command);
-    const int w = handler ? (this->*handler)(frame) : command;
-    if (w != Ends && endsExchange(w))
-        startKeepAlive(command, QStringLiteral("受信完了"));
+    applyKeepAliveRule(command, handler ? (this->*handler)(frame) : command);
 }
 
 int LanSession::onScheduleChunk(const QByteArray &frame)
@@ -297,10 +229,8 @@ int LanSession::onBroadcastAnswer(const QByteArray &)
 {
     if (ConnectMode == ConnectModeCode::cmManualBroadcast)
         return cmdManualBroadcast;
-    if (NetMode == nmSend || NetMode == nmReceive) {
-        later(timing.afterStopMs, [this] { msbSendCommand(cmdConnKeep); });
+    if (keepAliveAfterStop(timing.afterStopMs))
         return NoKeepAlive;
-    }
     if (NetMode == nmCancel) {
         later(timing.cancelMs, [this] {
             NetMode = nmChange;
@@ -346,25 +276,6 @@ int LanSession::onFileInfo(const QByteArray &frame)
     }
 }
 
-int LanSession::onModeChangeAnswer(const QByteArray &frame)
-{
-    if (at(frame, LanFrameLayout::ResultOffset) == resNoSchedule) {
-        hideConnecting();
-        // A reload that could not switch automatic broadcast back on still reads the unit
-        // again: its screen waits for the file information and would be left locked.
-        msbSendCommand(NetMode == nmInitialize ? cmdFileInfoRq : cmdConnKeep);
-        switch (at(frame, LanFrameLayout::DetailOffset)) {
-        case 0: view().showMessage(83); break;
-        case 3: view().showMessage(158); break;
-        case 4: view().showMessage(159); break;
-        default: break;
-        }
-        return Ends;
-    }
-    msbSendCommand(NetMode == nmInitialize ? cmdFileInfoRq : cmdConnKeep);
-    return NoKeepAlive;
-}
-
 int LanSession::onConnectAnswer(const QByteArray &frame)
 {
     if (ConnectMode == ConnectModeCode::cmTest) {
@@ -372,13 +283,12 @@ int LanSession::onConnectAnswer(const QByteArray &frame)
     } else if (NetMode == nmInitialize) {
         later(timing.beforeFileInfoMs, [this] { msbSendCommand(cmdFileInfoRq); });
     } else {
-        m_modeStatus = at(frame, LanFrameLayout::UnitModeOffset);
-        msbShowUnitMode();
+        setModeStatus(frame);
     }
     return Ends;
 }
 
-int LanSession::onKeepAliveAnswer(const QByteArray &frame)
+int LanSession::onStartUpKeepAliveAnswer(const QByteArray &frame)
 {
     if (mbFileInfoResult == resNoSchedule && !screenSendsSchedules()) {
         pressDisconnect();
@@ -386,30 +296,7 @@ int LanSession::onKeepAliveAnswer(const QByteArray &frame)
         unloadScreen();
         return Ends;
     }
-    int w = cmdConnKeep;
-    // A sound deletion waits for its held request as a transfer does: after a switch to
-    // standby nothing else would send it, and the screen would stay locked.
-    if (NetMode == nmSend || NetMode == nmReceive || NetMode == nmSoundDelete) {
-        w = NoKeepAlive;
-        if (!msRetryFrame.isEmpty()) {
-            later(timing.retryMs, [this] {
-                if (!msRetryFrame.isEmpty())
-                    resendAsIs(std::exchange(msRetryFrame, {}));
-            });
-        }
-    }
-    m_modeStatus = at(frame, LanFrameLayout::UnitModeOffset);
-    msbShowUnitMode();
-    return w;
-}
-
-int LanSession::onDisconnectAnswer(const QByteArray &)
-{
-    view().showKeepAlive(false);
-    tcpSock->Disconnect();
-    if (mfDisconnecting)
-        unload();
-    return Ends;
+    return onKeepAliveAnswer(frame, timing.retryMs);
 }
 
 // ---- schedule download ----
@@ -473,109 +360,35 @@ bool LanSession::goOnWithoutDatabase()
     return false;
 }
 
-void LanSession::msbReload()
-{
-    NetMode = nmInitialize;
-    if (ActModeBack) {
-        sendActMode(1);
-        ActModeBack = false;
-    } else {
-        msbSendCommand(cmdFileInfoRq);
-    }
-}
-
 // ---- keep-alive, unit mode and link events ----
-
-void LanSession::tmrConnKeep_Timer()
-{
-    if (gfnsFormName(m_parentForm) == QLatin1String("frmFileMake") || NetMode == nmNone
-        || ConnectMode == ConnectModeCode::cmManualBroadcast)
-        gsbRunGuarded([&] { msbSendCommand(cmdConnKeep); });
-}
-
-void LanSession::tcpSock_SendComplete(const QByteArray &)
-{
-    gsbRunGuarded([&] {
-        view().logFrame(lastSent(), true, {});
-        const quint8 command = at(lastSent(), LanFrameLayout::CommandOffset);
-        bool start = false;
-        switch (command) {
-        case cmdScheduleRecv:
-        case cmdSoundRecv:
-        case cmdRemoteLogRecv:
-            start = lastChunkAcknowledged();
-            break;
-        case cmdTodayRecv:
-        case cmdShiftRecv:
-        case cmdYearRecv:
-        case cmdFileInfo:
-            start = true;
-            break;
-        default:
-            break;
-        }
-        if (start)
-            startKeepAlive(command, QStringLiteral("送信完了"));
-    });
-}
-
-void LanSession::tcpSock_ReceiveTakeTime(quint8 Command)
-{
-    if (Command == cmdSoundDelete)
-        gsbRunGuarded([&] { msbSendCommand(cmdConnKeep); });
-}
 
 void LanSession::tcpSock_ReceiveNowOnAir(quint8 Result, const QByteArray &RecvData)
 {
     gsbRunGuarded([&] {
         view().logFrame(RecvData, false, QStringLiteral("ReceiveNowOnAir"));
-        msRetryFrame = lastSent();
+        holdRefusedFrame();
+        // The automatic broadcast gives way without a question.
         if (Result == resAutoOnAir) {
-            ActModeBack = true;
-            sendActMode(0);
+            resumeAfterOnAir(Result);
             return;
         }
         const qint32 remembered = NetMode;
         NetMode = nmNone;
         tmrConnKeep->start();
         hideConnecting();
-        const int question = Result == resManualOnAir ? 98 : (m_modeStatus == 64 || m_modeStatus == 65) ? 153 : 99;
-        const int answer = view().showMessage(question);
+        const int answer = view().showMessage(onAirQuestion(Result, 0, ModeStatus()));
         if (answer == mbrYes) {
-            view().showConnecting(Connecting::Show);
+            view().showConnecting(LanSessionView::Connecting::Show);
             NetMode = remembered;
-            if (m_modeStatus == 0 || m_modeStatus == 1 || m_modeStatus == 16 || m_modeStatus == 17)
-                msbSendCommand(cmdConnKeep);
-            else
-                sendBroadStop();
+            resumeAfterOnAir(Result);
         } else if (answer == mbrNo) {
-            view().showConnecting(Connecting::Show);
-            msRetryFrame.clear();
+            view().showConnecting(LanSessionView::Connecting::Show);
+            dropRefusedFrame();
             NetMode = nmChange;
             msbSendCommand(cmdConnKeep);
         } else {
-            msRetryFrame.clear();
+            dropRefusedFrame();
         }
-    });
-}
-
-void LanSession::tcpSock_ReceiveModeChange(quint8, quint8 Result, const QByteArray &RecvData)
-{
-    gsbRunGuarded([&] {
-        view().logFrame(RecvData, false, QStringLiteral("ReceiveModeChange"));
-        // A frame whose recovery failed here is not sent at a later keep-alive answer.
-        msRetryFrame.clear();
-        hideConnecting();
-        NetMode = nmNone;
-        tmrConnKeep->start();
-        if (Result == resAutoOnAir)
-            view().showMessage(134);
-        else if (Result == resManualOnAir)
-            view().showMessage(135);
-        else if (Result == resRemoteOnAir)
-            view().showMessage(136);
-        NetMode = nmChange;
-        msbSendCommand(cmdConnKeep);
     });
 }
 
@@ -591,10 +404,7 @@ void LanSession::tcpSock_ReceiveConnectNG(quint8 Command, const QByteArray &Recv
             unloadScreen();
             return;
         }
-        view().closeMessageBox();
-        hideConnecting();
-        view().showLinkText(QStringLiteral("セッション数オーバーエラーのため接続できません。(0x") + lanHex(Command)
-                            + QStringLiteral(" : 0xF6 - 0x") + lanHex(SubCode) + QLatin1Char(')'));
+        showSessionOver(Command, SubCode);
         unloadScreen();
     });
 }
@@ -602,15 +412,8 @@ void LanSession::tcpSock_ReceiveConnectNG(quint8 Command, const QByteArray &Recv
 void LanSession::tcpSock_ReceiveDataError(qint16 Number, const QString &Description, const QByteArray &RecvData)
 {
     gsbRunGuarded([&] {
-        view().logDataError(RecvData, Description);
-        // A keep-alive answer that arrives after another request was sent is only logged.
-        if (Number == LanErrorCode::leBadCommand && RecvData.size() > LanFrameLayout::CommandOffset
-            && at(RecvData, LanFrameLayout::CommandOffset) == cmdConnKeep)
+        if (!takeDataError(Number, Description, RecvData))
             return;
-        tcpSock->Disconnect();
-        view().closeMessageBox();
-        hideConnecting();
-        view().showLinkText(Description);
         if (mfDisconnecting)
             unload(); // the screen's closing waits on the session, which no answer will end now
         unloadScreen();
@@ -619,31 +422,18 @@ void LanSession::tcpSock_ReceiveDataError(qint16 Number, const QString &Descript
 
 void LanSession::tcpSock_Error(qint16 Number, const QString &Description, qint32 sCode)
 {
-    if (mfErrorShown)
-        return;
-    mfErrorShown = true;
     gsbRunGuarded([&] {
-        QString text = Description;
-        if (Number == 10053)
-            text = QStringLiteral("本体から通信が切断されました。");
-        else if (Number == 10060)
-            text = QStringLiteral("接続タイムアウトしました。");
-        else if (Number == 10061)
-            text = QStringLiteral("接続先が見つかりませんでした。");
-        if (!mfDisconnecting)
-            stopKeepAlive();
-        view().closeMessageBox();
-        hideConnecting();
+        QString text;
+        if (!beginLinkError(Number, Description, text, true))
+            return;
         if (!mfDisconnecting && tcpSock->State() == 7) {
             if (sCode != 0)
                 tcpSock->Disconnect();
             else
                 pressDisconnect();
         }
-        view().logLinkError(sCode, Number, text);
-        view().restoreCursor();
-        const bool socketError = Number == 10053 || Number == 10054 || Number == 10060 || Number == 10061;
-        view().showLinkText(socketError || sCode == 0 ? text : QString::number(Number) + QStringLiteral(" : ") + text);
+        noteLinkError(sCode, Number, text);
+        view().showLinkText(linkErrorBox(Number, sCode, text));
         if (mfDisconnecting) {
             unload();
             return;
@@ -657,11 +447,8 @@ void LanSession::tcpSock_Closed()
 {
     // Nothing due for the link may go after it: it would only fail, as a second message.
     dropPending();
-    if (mfDisconnecting) {
-        // The unit ended the link before answering the disconnect: the session is over.
-        gsbRunGuarded([&] { unload(); });
+    if (closedWhileClosing())
         return;
-    }
     gsbRunGuarded([&] {
         view().restoreCursor();
         if (!view().messageBoxOpen())
@@ -669,8 +456,6 @@ void LanSession::tcpSock_Closed()
         unloadScreen();
     });
 }
-
-void LanSession::msbShowUnitMode() { view().showUnitMode(m_modeStatus, ConnectMode); }
 
 void LanSession::msbActModeChange()
 {
@@ -687,23 +472,10 @@ void LanSession::msbBroadCancel()
     sendBroadStop();
 }
 
-void LanSession::sendActMode(quint8 mode)
-{
-    QByteArray frame(22, '\0');
-    frame[21] = char(mode);
-    msbSendData(cmdActModeChange, frame);
-}
-
 void LanSession::actModeToggle()
 {
     NetMode = nmChange;
-    sendActMode((m_modeStatus & 0x0F) == 0 ? 1 : 0);
-}
-
-void LanSession::sendBroadStop()
-{
-    view().showConnecting(Connecting::Show);
-    msbSendData(cmdManualBroadcast, QByteArray(25, '\0'));
+    sendActMode((ModeStatus() & 0x0F) == 0 ? 1 : 0);
 }
 
 void LanSession::msbSendTimeAdjust()

@@ -1,9 +1,6 @@
 #include "session/frmNetLog.h"
 
 #include "core/ProgramState.h"
-#include "core/frmDlgConnecting.h"
-#include "core/frmMsgBox.h"
-#include "core/mdlMsg.h"
 #include "session/NetStatusStrip.h"
 #include "session/mdlNetLog.h"
 
@@ -24,51 +21,11 @@ frmNetLog::frmNetLog()
 
 frmNetLog::~frmNetLog() { session.setView(nullptr); }
 
-void frmNetLog::Form_Load()
-{
-    resetLogWindow();
-    session.load();
-}
-
 QString frmNetLog::netModeWord() const { return gfnsNetModeWord(session.NetMode); }
 
 void frmNetLog::cmdConnect_Click() { session.connectByHand(chkInitMode->isChecked()); }
 
-// ---- what the session shows and asks ----
-
-int frmNetLog::showMessage(int number) { return gfniShowMsg(number); }
-
-void frmNetLog::showLinkText(const QString &text) { frmMsgBox::ShowModeless(text, mbiCritical, mbbOk, mbdFirst); }
-
-bool frmNetLog::messageBoxOpen() const { return frmMsgBox::isLoaded(); }
-
-void frmNetLog::closeMessageBox() { frmMsgBox::unload(); }
-
-void frmNetLog::reportNoOwner()
-{
-    show();
-    frmMsgBox::ShowModeless(QStringLiteral("呼び出し元フォーム未設定"), mbiCritical, mbbOk, mbdFirst);
-}
-
-void frmNetLog::showConnecting(Connecting step)
-{
-    switch (step) {
-    case Connecting::Load:
-        frmDlgConnecting::load();
-        break;
-    case Connecting::Unload:
-        frmDlgConnecting::unload();
-        break;
-    case Connecting::Show:
-        if (frmDlgConnecting *dialog = frmDlgConnecting::loaded())
-            dialog->show();
-        break;
-    case Connecting::Hide:
-        if (frmDlgConnecting *dialog = frmDlgConnecting::loaded(); dialog && dialog->isVisible())
-            dialog->hide();
-        break;
-    }
-}
+// ---- what the session shows besides the log window ----
 
 void frmNetLog::showUnitMode(qint32 modeStatus, quint8 connectMode) { gsbShowUnitModeStrip(modeStatus, connectMode); }
 
@@ -76,19 +33,8 @@ void frmNetLog::restoreCursor() { gsbRestoreStripCursor(); }
 
 void frmNetLog::sessionEnded()
 {
-    if (gState().gfDebugMode)
-        appendLogFile(QString());
+    LanSessionWindow::sessionEnded();
     gsbHideStrip();
-    hide();
-}
-
-void frmNetLog::showKeepAlive(bool running) { showKeepAlivePicture(running); }
-
-void frmNetLog::enableInitMode(bool enabled)
-{
-    chkInitMode->setEnabled(enabled);
-    if (!enabled)
-        chkInitMode->setChecked(false);
 }
 
 void frmNetLog::tcpSock_StateChange(qint16 State)
@@ -101,29 +47,9 @@ void frmNetLog::tcpSock_StateChange(qint16 State)
 
 // ---- log window ----
 
-void frmNetLog::msbSocketLogMemo(const QString &sLogText)
-{
-    if (gState().gfDebugMode)
-        appendLogFile(sLogText);
-}
+NetLogFields frmNetLog::splitFrame(const QByteArray &frame, bool sent) const { return msbSplitFrameFields(frame, sent); }
 
-void frmNetLog::logDataError(const QByteArray &frame, const QString &description)
+QString frmNetLog::frameDetail(const QByteArray &frame, bool sent, const QString &eventText) const
 {
-    writeLogRow(QStringLiteral("エラー"), msbSplitFrameFields(frame, false), description);
-}
-
-void frmNetLog::logLinkError(qint32 sCode, qint16 number, const QString &text)
-{
-    writeLogRow(QStringLiteral("エラー"),
-                NetLogFields{QString::number(sCode), QString::number(number), sCode, number, QStringLiteral(" "),
-                             QStringLiteral(" ")},
-                text);
-}
-
-void frmNetLog::msbLogFrame(const QByteArray &frame, bool sent, const QString &eventText)
-{
-    if (!gState().gfDebugMode)
-        return;
-    writeLogRow(sent ? QStringLiteral("送信==>") : QStringLiteral("<--受信"), msbSplitFrameFields(frame, sent),
-                gfnsFrameDetail(frame, sent, eventText));
+    return gfnsFrameDetail(frame, sent, eventText);
 }

@@ -8,7 +8,7 @@
 // The hub is created once and lives for the run: a session loads and unloads it.
 
 #include "core/SingleInstance.h"
-#include "link/LanLogWindow.h"
+#include "link/LanSessionWindow.h"
 #include "session/LanSession.h"
 
 #include <QByteArray>
@@ -25,7 +25,7 @@ class QSlider;
 class QSpinBox;
 class QTreeWidget;
 
-class frmNetLog : public LanLogWindow, public SingleInstance<frmNetLog>, private LanSessionView {
+class frmNetLog : public LanSessionWindow, public SingleInstance<frmNetLog> {
     Q_OBJECT
 public:
     using Timing = LanSession::Timing;
@@ -35,7 +35,7 @@ public:
 
     // A session's start and end. Form_Unload returns false when it only started the polite
     // disconnect (0xFE): the hub unloads itself on the answer, an error or a close.
-    void Form_Load();
+    void Form_Load() { session.load(); }
     bool Form_Unload() { return session.unload(); }
     bool isLoaded() const { return session.isLoaded(); }
 
@@ -63,7 +63,7 @@ public:
         session.msbSendResultSeq(bCommand, bResult, iSeq, fLast);
     }
     void msbSendData(quint8 bCommand, const QByteArray &bSend) { session.msbSendData(bCommand, bSend); }
-    void msbSocketLogMemo(const QString &sLogText);
+    void msbSocketLogMemo(const QString &sLogText) { logLine(sLogText); }
 
     // The frame last handed to the link control.
     const QByteArray &lastSent() const { return session.lastSent(); }
@@ -89,27 +89,10 @@ private slots:
     void tcpSock_StateChange(qint16 State);
 
 private:
-
-    // What the session shows and asks.
-    int showMessage(int number) override;
-    void showLinkText(const QString &text) override;
-    bool messageBoxOpen() const override;
-    void closeMessageBox() override;
-    void reportNoOwner() override;
-    void showConnecting(Connecting step) override;
+    // What the session shows besides the log window's part.
     void showUnitMode(qint32 modeStatus, quint8 connectMode) override;
     void restoreCursor() override;
     void sessionEnded() override;
-    void showKeepAlive(bool running) override;
-    void enableInitMode(bool enabled) override;
-    void logFrame(const QByteArray &frame, bool sent, const QString &eventText) override
-    {
-        msbLogFrame(frame, sent, eventText);
-    }
-    void logDataError(const QByteArray &frame, const QString &description) override;
-    void logLinkError(qint32 sCode, qint16 number, const QString &text) override;
-    void logMemo(quint8 command, const QString &memo) override { writeMemoRow(command, memo); }
-    void logLine(const QString &line) override { msbSocketLogMemo(line); }
-
-    void msbLogFrame(const QByteArray &frame, bool sent, const QString &eventText);
+    NetLogFields splitFrame(const QByteArray &frame, bool sent) const override;
+    QString frameDetail(const QByteArray &frame, bool sent, const QString &eventText) const override;
 };

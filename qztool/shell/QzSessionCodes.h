@@ -1,6 +1,6 @@
 #pragma once
 // The phases (NetModeCode) and connect modes (ConnectModeCode) of the adapter tool's link
-// sessions.
+// sessions, and the states of the tray icon that the sessions set.
 
 #include <QtGlobal>
 
@@ -20,3 +20,6 @@ enum QzConnectMode : quint8 {
     cmReadWrite = 17,
     cmTest = 255, // sent as 1
 };
+
+// The tray icon's states (frmMain::msbIconChange).
+enum TrayIconCode : int { ticStandby = 1, ticEntered = 2, ticReceiving = 3, ticError = 4 };

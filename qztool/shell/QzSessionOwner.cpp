@@ -1,11 +1,11 @@
 #include "qztool/shell/QzSessionOwner.h"
 
 #include <QMetaObject>
-#include <QWidget>
+#include <QObject>
 
 void QzSessionOwner::unloadForSession()
 {
     // Closed once the handler that decided it has returned.
-    if (QWidget *form = sessionForm())
+    if (QObject *form = sessionForm())
         QMetaObject::invokeMethod(form, "close", Qt::QueuedConnection);
 }

@@ -7,14 +7,14 @@
 
 #include <QPointer>
 
-class QWidget;
+class QObject;
 
 class QzSessionOwner {
 public:
     virtual ~QzSessionOwner() = default;
 
-    // The window itself: its name, the owner of the connecting dialog.
-    virtual QWidget *sessionForm() = 0;
+    // The window itself: its name, and the object whose end ends its hearing of the session.
+    virtual QObject *sessionForm() = 0;
     virtual void tcpSock_ReceiveComplete(qint32 bytesTotal, const QByteArray &RecvData) = 0;
     virtual void tcpSock_Error(qint16 Number, const QString &Description, qint32 sCode) = 0;
     // The session ended the window's work (the unit holds no schedule): it closes.

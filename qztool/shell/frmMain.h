@@ -10,6 +10,7 @@
 
 #include "core/SingleInstance.h"
 #include "core/StartEnvironment.h"
+#include "qztool/shell/QzSessionCodes.h"
 #include "qztool/shell/QzSessionOwner.h"
 
 #include <QLockFile>
@@ -25,9 +26,6 @@ class QMenu;
 class QPushButton;
 class QSystemTrayIcon;
 class QTimer;
-
-// The icon states (msbIconChange).
-enum TrayIconCode : int { ticStandby = 1, ticEntered = 2, ticReceiving = 3, ticError = 4 };
 
 struct QzStartEnvironment : StartEnvironment {
     bool trayAvailable = true; // the desktop has a notification area

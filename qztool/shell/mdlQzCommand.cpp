@@ -1,11 +1,9 @@
 #include "qztool/shell/mdlQzCommand.h"
 
 #include "core/QvrError.h"
-#include "core/frmDlgConnecting.h"
 #include "core/mdlErrorReport.h"
 #include "link/LanFrame.h"
-#include "qztool/shell/QzScreenLinks.h"
-#include "qztool/shell/frmNetLog.h"
+#include "qztool/shell/QzSession.h"
 #include "qztool/shell/mdlQzLog.h"
 
 #include <QFile>
@@ -64,43 +62,13 @@ bool gfnfSendRegFile(const QString &path)
             throw QvrError(PastEndOfFile, path);
         QByteArray frame(LanFrameLayout::HeaderSize, '\0');
         frame[LanFrameLayout::CommandOffset] = char(LanCommand::cmdQzSettingSend);
-        frmNetLog::load()->msbSendData(LanCommand::cmdQzSettingSend, frame + bytes);
+        if (QzSession *session = QzSession::current())
+            session->msbSendData(LanCommand::cmdQzSettingSend, frame + bytes);
         return true;
     } catch (...) {
         gsbErrorReport(QString(), false);
         return false;
     }
-}
-
-void gsbSendMonitorEntry(bool fEntry)
-{
-    QzProgramState &state = gQz();
-    frmNetLog *hub = frmNetLog::load();
-    state.gbLocalIp = qzIpBytes(hub->tcpSock->LocalIP());
-    const QByteArray frame = qzMonitorEntryFrame(fEntry, state.gbLocalIp, quint16(state.glMonitorPort),
-                                                 state.gbMonitorSpan);
-    gsbWriteDebugLog(qzMonitorEntryText(fEntry, state.gbLocalIp, state.glMonitorPort), true, alcInfo);
-    if (fEntry) {
-        const QzMonitorLink &monitor = gQzLinks().monitor;
-        if (monitor.loaded && monitor.loaded() && monitor.rebindIfPortChanged)
-            monitor.rebindIfPortChanged(quint16(state.glMonitorPort));
-    }
-    state.gfMonitorEntry = fEntry;
-    hub->msbSendData(LanCommand::cmdQzMonitorEntry, frame);
-}
-
-void gsbSendActMode(quint8 bMode)
-{
-    QByteArray frame(22, '\0');
-    frame[LanFrameLayout::HeaderSize] = char(bMode);
-    frmNetLog::load()->msbSendData(LanCommand::cmdActModeChange, frame);
-}
-
-void gsbSendBroadStop()
-{
-    if (frmDlgConnecting *dialog = frmDlgConnecting::load())
-        dialog->show();
-    frmNetLog::load()->msbSendData(LanCommand::cmdManualBroadcast, QByteArray(25, '\0'));
 }
 
 } // namespace qz

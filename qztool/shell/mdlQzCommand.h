@@ -1,7 +1,6 @@
 #pragma once
-// The adapter tool's own frames: the registration file as one 0x84 frame, the monitoring
-// registration or cancel 0x8A, and the shared operation-mode change 0xAB and broadcast stop
-// 0x6C, all sent through the session hub.
+// The adapter tool's own frames: the registration file as one 0x84 frame, and the monitoring
+// registration or cancel 0x8A with its log line, both sent through the program's session.
 
 #include "qztool/shell/QzProgramState.h"
 
@@ -23,14 +22,5 @@ IpBytes qzIpBytes(const QString &dotted);
 // Sends the file as one 0x84 frame; false (reported as not fatal) when it cannot be read or
 // sent.
 bool gfnfSendRegFile(const QString &path);
-
-// Sends 0x8A, registering (true) or cancelling (false); gfMonitorEntry follows at once.
-void gsbSendMonitorEntry(bool fEntry);
-
-// 0xAB with the mode (1 automatic broadcast, 0 standby).
-void gsbSendActMode(quint8 bMode);
-
-// Shows the connecting dialog and stops the manual broadcast (0x6C, all zero).
-void gsbSendBroadStop();
 
 } // namespace qz

@@ -165,7 +165,7 @@ TEST_F(QzSessionTest, NoToTheLanBroadcastQuestionEndsTheSession)
     QTRY_VERIFY_WITH_TIMEOUT(!hubLoaded(), 5000);
     EXPECT_EQ(PromptSeam::shown().at(0).number, 153);
     EXPECT_EQ(clientCommands(), commands({0xFA, 0x83, 0xFE}));
-    EXPECT_TRUE(qz::frmNetLog::loaded()->heldFrame().isEmpty());
+    EXPECT_TRUE(qz::frmNetLog::loaded()->session.retryFrame().isEmpty());
 }
 
 TEST_F(QzSessionTest, RefusedModeChangeEndsWithTheDisconnect)
@@ -306,7 +306,7 @@ TEST_F(QzSessionTest, RefusalOfAnEarlierSessionDoesNotEndALaterOne)
     RecordingOwner owner;
     qz::gsbNetSessionOpen(owner, cmReadOnly, nmReceive);
     QTRY_VERIFY_WITH_TIMEOUT(owner.received.contains(LanCommand::cmdDisconnect), 5000);
-    EXPECT_EQ(qz::frmNetLog::loaded()->lastQzSettingResult(), resNoSchedule);
+    EXPECT_EQ(qz::frmNetLog::loaded()->session.lastQzSettingResult(), resNoSchedule);
     qz::frmNetLog::loaded()->Form_Unload();
 
     // A later transfer refused for a broadcast keeps alive (0xFB) without message 83.

@@ -30,6 +30,8 @@ public:
     // The main window's strip: the unit's mode and lamp, its pointer, its end of a session.
     virtual void showUnitMode(qint32 /*modeStatus*/, quint8 /*connectMode*/) {}
     virtual void restoreCursor() {}
+    // A session is loading (the log window starts afresh), or has been unloaded.
+    virtual void sessionStarted() {}
     virtual void sessionEnded() {}
 
     // The log window.

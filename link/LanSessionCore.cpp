@@ -1,0 +1,356 @@
+#include "link/LanSessionCore.h"
+
+#include "core/mdlErrorReport.h"
+#include "link/LanFrame.h"
+
+#include <QDir>
+
+using namespace LanCommand;
+using namespace LanResult;
+using namespace NetModeCode;
+using Connecting = LanSessionView::Connecting;
+
+namespace {
+
+constexpr qint16 StateConnected = 7;
+
+quint8 at(const QByteArray &frame, int offset) { return offset < frame.size() ? quint8(frame.at(offset)) : 0; }
+
+} // namespace
+
+LanSessionCore::LanSessionCore(std::unique_ptr<const LanResultPolicy> policy, QObject *parent)
+    : LanHubCore(std::move(policy), parent)
+{
+    connect(tmrConnKeep, &QTimer::timeout, this, &LanSessionCore::tmrConnKeep_Timer);
+    connect(this, &LanHubCore::keepAliveShown, this, [this](bool running) { view().showKeepAlive(running); });
+    connect(this, &LanHubCore::memoAdded, this, [this](quint8 command, const QString &memo) { view().logMemo(command, memo); });
+    // The session's handlers run before those of the owner that shares the control.
+    connect(tcpSock, &QVRTcpipSocket::Connected, this, &LanSessionCore::tcpSock_Connected);
+    connect(tcpSock, &QVRTcpipSocket::SendComplete, this, &LanSessionCore::tcpSock_SendComplete);
+    connect(tcpSock, &QVRTcpipSocket::ReceiveTakeTime, this, &LanSessionCore::tcpSock_ReceiveTakeTime);
+    connect(tcpSock, &QVRTcpipSocket::ReceiveModeChange, this, &LanSessionCore::tcpSock_ReceiveModeChange);
+}
+
+// ---- load and unload ----
+
+void LanSessionCore::load()
+{
+    const Settings place = settings();
+    view().sessionStarted();
+    tmrSendInterval->setInterval(place.deferredMs);
+    beginSession();
+    ++m_sessionCount;
+    tcpSock->setConnectMode(ConnectMode);
+    ActModeBack = false;
+    mfDisconnecting = false;
+    mfErrorShown = false;
+    // A frame refused in an earlier session is never sent into this one.
+    msRetryFrame.clear();
+    resetForLoad();
+
+    view().showConnecting(Connecting::Load);
+    if (place.debugMode)
+        QDir().mkpath(QDir(place.programFolder).filePath(QStringLiteral("SocketLog")));
+    tcpSock->setRemoteHost(place.unitHost);
+    tcpSock->setRemotePort(place.unitPort);
+
+    m_ownerName = currentOwnerName();
+    if (!m_ownerName.isEmpty()) {
+        view().logLine(QStringLiteral("★") + m_ownerName + QStringLiteral(" 起動"));
+        msbConnect();
+    } else if (place.debugMode) {
+        view().reportNoOwner();
+    }
+}
+
+bool LanSessionCore::unload()
+{
+    if (!isLoaded())
+        return true;
+    if (tcpSock->State() == StateConnected && !mfDisconnecting) {
+        view().logLine(closingMemo());
+        mfDisconnecting = true;
+        // A step still due (a deferred keep-alive, the next request of a flow) would otherwise
+        // go after the disconnect, or replace it while the link holds it.
+        dropPending();
+        msbSendCommand(cmdDisconnect);
+        return false;
+    }
+    endSession();
+    ++m_sessionCount;
+    tcpSock->Disconnect();
+    view().showConnecting(Connecting::Unload);
+    view().sessionEnded();
+    releaseAtUnload();
+    emit unloaded();
+    return true;
+}
+
+bool LanSessionCore::NetworkActive() const { return tcpSock->State() == StateConnected && !tmrConnKeep->isActive(); }
+
+void LanSessionCore::msbConnect() { tcpSock->Connect(); }
+
+void LanSessionCore::msbReload()
+{
+    NetMode = nmInitialize;
+    if (ActModeBack) {
+        sendActMode(1);
+        ActModeBack = false;
+    } else {
+        msbSendCommand(startUpRequest());
+    }
+}
+
+void LanSessionCore::sendActMode(quint8 mode)
+{
+    QByteArray frame(22, '\0');
+    frame[LanFrameLayout::HeaderSize] = char(mode);
+    msbSendData(cmdActModeChange, frame);
+}
+
+void LanSessionCore::sendBroadStop()
+{
+    view().showConnecting(Connecting::Show);
+    msbSendData(cmdManualBroadcast, QByteArray(25, '\0'));
+}
+
+void LanSessionCore::pressDisconnect()
+{
+    hideConnecting();
+    deferCommand(cmdDisconnect);
+    view().enableInitMode(true);
+}
+
+void LanSessionCore::connectByHand(bool initMode)
+{
+    if (initMode)
+        NetMode = nmInitialize;
+    tcpSock->Connect();
+}
+
+void LanSessionCore::hideConnecting() { view().showConnecting(Connecting::Hide); }
+
+void LanSessionCore::setModeStatus(const QByteArray &answer)
+{
+    m_modeStatus = at(answer, LanFrameLayout::UnitModeOffset);
+    view().showUnitMode(m_modeStatus, ConnectMode);
+}
+
+// ---- the shared handlers ----
+
+void LanSessionCore::tcpSock_Connected()
+{
+    gsbRunGuarded([&] {
+        view().enableInitMode(false);
+        QByteArray frame(22, '\0');
+        frame[LanFrameLayout::HeaderSize] = char(ConnectMode == ConnectModeCode::cmTest ? 1 : ConnectMode);
+        msbSendData(cmdConnectAuth, frame);
+    });
+}
+
+void LanSessionCore::tcpSock_SendComplete(const QByteArray &)
+{
+    gsbRunGuarded([&] {
+        view().logFrame(lastSent(), true, {});
+        // The acknowledgement of the last chunk or of a whole data frame ends the exchange.
+        const quint8 command = at(lastSent(), LanFrameLayout::CommandOffset);
+        bool start = false;
+        switch (command) {
+        case cmdScheduleRecv:
+        case cmdSoundRecv:
+        case cmdRemoteLogRecv:
+            start = lastChunkAcknowledged();
+            break;
+        case cmdTodayRecv:
+        case cmdShiftRecv:
+        case cmdYearRecv:
+        case cmdFileInfo:
+            start = true;
+            break;
+        default:
+            break;
+        }
+        if (start)
+            startKeepAlive(command, QStringLiteral("送信完了"));
+    });
+}
+
+void LanSessionCore::tcpSock_ReceiveTakeTime(quint8 Command)
+{
+    if (Command == cmdSoundDelete)
+        gsbRunGuarded([&] { msbSendCommand(cmdConnKeep); });
+}
+
+void LanSessionCore::tmrConnKeep_Timer()
+{
+    if (NetMode == nmNone || ConnectMode == ConnectModeCode::cmManualBroadcast || keepsAliveInAnyPhase())
+        gsbRunGuarded([&] { msbSendCommand(cmdConnKeep); });
+}
+
+void LanSessionCore::applyKeepAliveRule(quint8 command, int workingCode)
+{
+    if (workingCode != Ends && endsExchange(workingCode))
+        startKeepAlive(command, QStringLiteral("受信完了"));
+}
+
+int LanSessionCore::onModeChangeAnswer(const QByteArray &frame)
+{
+    if (at(frame, LanFrameLayout::ResultOffset) == resNoSchedule) {
+        hideConnecting();
+        // A reload that could not switch automatic broadcast back on still reads the unit
+        // again: its screen waits for the start-up answer and would be left locked.
+        msbSendCommand(NetMode == nmInitialize ? startUpRequest() : cmdConnKeep);
+        switch (at(frame, LanFrameLayout::DetailOffset)) {
+        case 0: view().showMessage(83); break;
+        case 3: view().showMessage(158); break;
+        case 4: view().showMessage(159); break;
+        default: break;
+        }
+        return Ends;
+    }
+    msbSendCommand(NetMode == nmInitialize ? startUpRequest() : cmdConnKeep);
+    return NoKeepAlive;
+}
+
+int LanSessionCore::onKeepAliveAnswer(const QByteArray &frame, int retryMs)
+{
+    int w = cmdConnKeep;
+    // A sound deletion waits for its held request as a transfer does: after a switch to
+    // standby nothing else would send it.
+    if (NetMode == nmSend || NetMode == nmReceive || NetMode == nmSoundDelete) {
+        w = NoKeepAlive;
+        if (!msRetryFrame.isEmpty()) {
+            later(retryMs, [this] {
+                if (!msRetryFrame.isEmpty())
+                    resendAsIs(std::exchange(msRetryFrame, {}));
+            });
+        }
+    }
+    setModeStatus(frame);
+    return w;
+}
+
+int LanSessionCore::onDisconnectAnswer(const QByteArray &)
+{
+    view().showKeepAlive(false);
+    tcpSock->Disconnect();
+    if (mfDisconnecting)
+        unload();
+    return Ends;
+}
+
+bool LanSessionCore::keepAliveAfterStop(int waitMs)
+{
+    if (NetMode != nmSend && NetMode != nmReceive)
+        return false;
+    later(waitMs, [this] { msbSendCommand(cmdConnKeep); });
+    return true;
+}
+
+// ---- refusals ----
+
+int LanSessionCore::onAirQuestion(quint8 result, quint8 detail, qint32 modeStatus)
+{
+    if (result == resAutoOnAir)
+        return detail == 17 ? 97 : 142;
+    if (result == resManualOnAir)
+        return 98;
+    return modeStatus == 64 || modeStatus == 65 ? 153 : 99;
+}
+
+void LanSessionCore::resumeAfterOnAir(quint8 result)
+{
+    if (result == resAutoOnAir) {
+        ActModeBack = true;
+        sendActMode(0);
+    } else if (m_modeStatus == 0 || m_modeStatus == 1 || m_modeStatus == 16 || m_modeStatus == 17) {
+        msbSendCommand(cmdConnKeep);
+    } else {
+        sendBroadStop();
+    }
+}
+
+void LanSessionCore::tcpSock_ReceiveModeChange(quint8, quint8 Result, const QByteArray &RecvData)
+{
+    gsbRunGuarded([&] {
+        view().logFrame(RecvData, false, QStringLiteral("ReceiveModeChange"));
+        // A frame whose recovery failed here is not sent at a later keep-alive answer.
+        msRetryFrame.clear();
+        hideConnecting();
+        NetMode = nmNone;
+        tmrConnKeep->start();
+        view().showKeepAlive(true);
+        const quint64 session = m_sessionCount;
+        view().showMessage(Result == resAutoOnAir ? 134 : Result == resManualOnAir ? 135 : 136);
+        if (!sessionStill(session))
+            return; // the session ended while the message was open
+        NetMode = nmChange;
+        msbSendCommand(afterRefusedModeChange());
+    });
+}
+
+void LanSessionCore::showSessionOver(quint8 command, quint8 subCode)
+{
+    view().closeMessageBox();
+    hideConnecting();
+    view().showLinkText(QStringLiteral("セッション数オーバーエラーのため接続できません。(0x") + lanHex(command)
+                        + QStringLiteral(" : 0xF6 - 0x") + lanHex(subCode) + QLatin1Char(')'));
+}
+
+// ---- failures ----
+
+bool LanSessionCore::takeDataError(qint16 number, const QString &description, const QByteArray &frame)
+{
+    view().logDataError(frame, description);
+    // A keep-alive answer that arrives after another request was sent is of no account.
+    if (number == LanErrorCode::leBadCommand && frame.size() > LanFrameLayout::CommandOffset
+        && at(frame, LanFrameLayout::CommandOffset) == cmdConnKeep)
+        return false;
+    tcpSock->Disconnect();
+    view().closeMessageBox();
+    hideConnecting();
+    view().showLinkText(description);
+    return true;
+}
+
+bool LanSessionCore::beginLinkError(qint16 number, const QString &description, QString &text, bool closeBoxes)
+{
+    if (mfErrorShown)
+        return false;
+    mfErrorShown = true;
+    text = description;
+    if (number == 10053)
+        text = QStringLiteral("本体から通信が切断されました。");
+    else if (number == 10060)
+        text = QStringLiteral("接続タイムアウトしました。");
+    else if (number == 10061)
+        text = QStringLiteral("接続先が見つかりませんでした。");
+    if (!mfDisconnecting)
+        stopKeepAlive();
+    if (closeBoxes) {
+        view().closeMessageBox();
+        hideConnecting();
+    }
+    return true;
+}
+
+void LanSessionCore::noteLinkError(qint32 sCode, qint16 number, const QString &text)
+{
+    view().logLinkError(sCode, number, text);
+    view().restoreCursor();
+}
+
+QString LanSessionCore::linkErrorBox(qint16 number, qint32 sCode, const QString &text)
+{
+    const bool socketError = number == 10053 || number == 10054 || number == 10060 || number == 10061;
+    return socketError || sCode == 0 ? text : QString::number(number) + QStringLiteral(" : ") + text;
+}
+
+bool LanSessionCore::closedWhileClosing()
+{
+    if (!mfDisconnecting)
+        return false;
+    // The unit ended the link before answering the disconnect: the session is over.
+    gsbRunGuarded([&] { unload(); });
+    return true;
+}

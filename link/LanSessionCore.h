@@ -1,0 +1,171 @@
+#pragma once
+// What a link session does the same way in both programs, over the hub's link control and
+// frame writer: its load and the owner's start memo, the connection command, the keep-alive of
+// an idle session, the re-send of a request refused while a broadcast was on air, the answers
+// to a mode change, to a broadcast stop and to the disconnect command, the refused mode
+// change, the first steps of a spoilt frame and of a link error, and the polite disconnect
+// (0xFE) that ends a session whose link is up. What it shows or asks goes through its view.
+//
+// Each program's session derives from it; the hooks under "Where the programs differ" are the
+// places where the two part, each program's answer to them written in its own session.
+
+#include "link/LanHubCore.h"
+#include "link/LanSessionView.h"
+
+// Phases of a session (QVR-PC's full list; the adapter tool numbers the shared ones alike).
+namespace NetModeCode {
+inline constexpr qint32 nmNone = 0;
+inline constexpr qint32 nmInitialize = 10;
+inline constexpr qint32 nmSend = 20;
+inline constexpr qint32 nmReceive = 30;
+inline constexpr qint32 nmExecute = 40;
+inline constexpr qint32 nmSoundDelete = 45;
+inline constexpr qint32 nmCancel = 50;
+inline constexpr qint32 nmChange = 60;
+}
+
+// How a session announces itself to the unit.
+namespace ConnectModeCode {
+inline constexpr quint8 cmReadOnly = 1;
+inline constexpr quint8 cmManualBroadcast = 16;
+inline constexpr quint8 cmReadWrite = 17;
+inline constexpr quint8 cmTest = 255; // sent as 1
+}
+
+class LanSessionCore : public LanHubCore {
+    Q_OBJECT
+public:
+    // Where the link goes and how its session is recorded, read at each load.
+    struct Settings {
+        QString unitHost;
+        quint16 unitPort = 0;
+        bool debugMode = false;
+        QString programFolder; // "SocketLog" is made under it in debug mode
+        int deferredMs = 150;  // the deferred command's wait
+    };
+
+    explicit LanSessionCore(std::unique_ptr<const LanResultPolicy> policy, QObject *parent = nullptr);
+
+    void setView(LanSessionView *view) { m_view = view; }
+
+    // A session's start and end. unload() returns false when it only started the polite
+    // disconnect (0xFE): the session unloads itself on the answer, an error or a close.
+    void load();
+    bool unload();
+    bool isLoaded() const { return sessionOpen(); }
+
+    quint8 ConnectMode = 0;
+    qint32 NetMode = NetModeCode::nmNone;
+    bool ActModeBack = false;
+    qint32 ModeStatus() const { return m_modeStatus; }
+    // True while connected and no keep-alive is waiting: an exchange is under way.
+    bool NetworkActive() const;
+    // The owner's name, taken at load.
+    const QString &ownerName() const { return m_ownerName; }
+
+    void msbConnect();
+    // The start-up again (after a transfer): the unit back to automatic broadcast first when
+    // this session switched it to standby, else the first request of the start-up.
+    void msbReload();
+
+    // Operation mode 1 (automatic broadcast) or 0 (standby) as 0xAB, and the stop of a manual
+    // broadcast (0x6C with zeros, the communicating dialog shown).
+    void sendActMode(quint8 mode);
+    void sendBroadStop();
+
+    // The disconnect button: 0xFE once the deferred-command wait has passed.
+    void pressDisconnect();
+    // The log window's connect button; with `initMode` the connection runs the start-up.
+    void connectByHand(bool initMode);
+
+    // A refused request held for a re-send; empty when none.
+    const QByteArray &retryFrame() const { return msRetryFrame; }
+    // The polite disconnect has been sent (or the session was refused): no answer is awaited.
+    bool closing() const { return mfDisconnecting; }
+
+signals:
+    // The session has been unloaded.
+    void unloaded();
+
+protected:
+    // ---- Where the programs differ ----
+    virtual Settings settings() const = 0;
+    // The owner of the session, by name (empty: none).
+    virtual QString currentOwnerName() const = 0;
+    // What a load resets besides the shared state.
+    virtual void resetForLoad() {}
+    // What an unload releases besides the shared state (the owner).
+    virtual void releaseAtUnload() {}
+    // The first request of the start-up: after an accepted mode change and at a reload.
+    virtual quint8 startUpRequest() const = 0;
+    // The memo line of the polite disconnect.
+    virtual QString closingMemo() const = 0;
+    // The command that follows the message of a refused mode change.
+    virtual quint8 afterRefusedModeChange() const = 0;
+    // Whether the keep-alive runs for this owner even while its phase is not nmNone.
+    virtual bool keepsAliveInAnyPhase() const { return false; }
+
+    LanSessionView &view() { return m_view ? *m_view : m_silent; }
+    void hideConnecting();
+    // The session that is open now; a step saved with it does nothing once it has ended.
+    quint64 currentSession() const { return m_sessionCount; }
+    bool sessionStill(quint64 session) const { return isLoaded() && session == m_sessionCount; }
+    void setModeStatus(const QByteArray &answer);
+
+    // The working codes of the keep-alive rule after an answer: one that keeps it off while an
+    // exchange goes on, one that starts it, and the end of a handling (no rule at all).
+    static constexpr int NoKeepAlive = 9;
+    static constexpr int KeepAlive = 0x0A;
+    static constexpr int Ends = -1;
+    // Starts the keep-alive after an answer whose working code ends an exchange.
+    void applyKeepAliveRule(quint8 command, int workingCode);
+
+    // The answers both sessions treat alike; each returns the working code.
+    int onModeChangeAnswer(const QByteArray &frame);
+    int onKeepAliveAnswer(const QByteArray &frame, int retryMs);
+    int onDisconnectAnswer(const QByteArray &frame);
+    // The answer to a broadcast stop in a transfer: 0xFB after `waitMs`. False in other phases.
+    bool keepAliveAfterStop(int waitMs);
+
+    // A request refused because a broadcast is on air: the frame is held, and the message
+    // number of the question the operator answers (0 when none is asked).
+    void holdRefusedFrame() { msRetryFrame = lastSent(); }
+    void dropRefusedFrame() { msRetryFrame.clear(); }
+    static int onAirQuestion(quint8 result, quint8 detail, qint32 modeStatus);
+    // Yes to it: the unit to standby for an automatic broadcast (switched back at the reload),
+    // else the manual broadcast stopped unless the unit is in a mode without one.
+    void resumeAfterOnAir(quint8 result);
+
+    // "セッション数オーバーエラー…" shown, any open message box and the dialog removed first.
+    void showSessionOver(quint8 command, quint8 subCode);
+    // A spoilt frame: logged; false for a late keep-alive answer, which is only logged; else
+    // the link is dropped and the description shown.
+    bool takeDataError(qint16 number, const QString &description, const QByteArray &frame);
+    // A link error: false when one of this session was handled already. `text` takes the
+    // wording of the socket errors; the keep-alive stops unless closing, and with
+    // `closeBoxes` the open message box and the dialog go.
+    bool beginLinkError(qint16 number, const QString &description, QString &text, bool closeBoxes);
+    // Its row in the log and the pointer restored.
+    void noteLinkError(qint32 sCode, qint16 number, const QString &text);
+    // The box of a link error: the socket errors and the control's own by their text alone.
+    static QString linkErrorBox(qint16 number, qint32 sCode, const QString &text);
+    // The unit closed the link: true when that ends a polite disconnect (the session unloads).
+    bool closedWhileClosing();
+
+    bool mfDisconnecting = false;
+
+private:
+    void tcpSock_Connected();
+    void tcpSock_SendComplete(const QByteArray &SendData);
+    void tcpSock_ReceiveTakeTime(quint8 Command);
+    void tcpSock_ReceiveModeChange(quint8 Command, quint8 Result, const QByteArray &RecvData);
+    void tmrConnKeep_Timer();
+
+    LanSessionView *m_view = nullptr;
+    LanSessionView m_silent;
+    QString m_ownerName;
+    qint32 m_modeStatus = 0;
+    QByteArray msRetryFrame;
+    bool mfErrorShown = false;
+    quint64 m_sessionCount = 0;
+};

@@ -1,0 +1,481 @@
+#include "qztool/shell/QzSession.h"
+
+#include "core/QvrError.h"
+#include "core/mdlErrorReport.h"
+#include "platform/MsgBoxCodes.h"
+#include "link/LanFrame.h"
+#include "link/LanResultPolicyQz.h"
+#include "qztool/shell/QzProgramState.h"
+#include "qztool/shell/QzScreenLinks.h"
+#include "qztool/shell/QzSessionOwner.h"
+#include "qztool/shell/mdlQzCommand.h"
+#include "qztool/shell/mdlQzLog.h"
+
+
+using namespace LanCommand;
+using namespace LanResult;
+
+namespace qz {
+
+namespace {
+
+constexpr qint16 StateConnected = 7;
+const QString DisconnectedText = QStringLiteral("本体から通信が切断されました。");
+
+QzSession *g_current = nullptr;
+
+quint8 at(const QByteArray &frame, int offset) { return offset < frame.size() ? quint8(frame.at(offset)) : 0; }
+
+QString unitAddressText()
+{
+    const IpBytes &ip = gQz().gbUnitIp;
+    return QStringLiteral("%1.%2.%3.%4").arg(ip[0]).arg(ip[1]).arg(ip[2]).arg(ip[3]);
+}
+
+const QzMonitorLink &monitor() { return gQzLinks().monitor; }
+bool monitorLoaded() { return monitor().loaded && monitor().loaded(); }
+bool monitorVisible() { return monitorLoaded() && monitor().visible && monitor().visible(); }
+
+} // namespace
+
+QzSession::QzSession(QObject *parent) : LanSessionCore(std::make_unique<LanResultPolicyQz>(), parent)
+{
+    g_current = this;
+    // The session's handlers run before those of the window that shares the control.
+    connect(tcpSock, &QVRTcpipSocket::ReceiveComplete, this, &QzSession::tcpSock_ReceiveComplete);
+    connect(tcpSock, &QVRTcpipSocket::ReceiveNowOnAir, this, &QzSession::tcpSock_ReceiveNowOnAir);
+    connect(tcpSock, &QVRTcpipSocket::ReceiveConnectNG, this, &QzSession::tcpSock_ReceiveConnectNG);
+    connect(tcpSock, &QVRTcpipSocket::ReceiveDataError, this, &QzSession::tcpSock_ReceiveDataError);
+    connect(tcpSock, &QVRTcpipSocket::Error, this, &QzSession::tcpSock_Error);
+    connect(tcpSock, &QVRTcpipSocket::Closed, this, &QzSession::tcpSock_Closed);
+    connect(tcpSock, &QVRTcpipSocket::UnitVersionChecked, this,
+            [](bool supported) { gQz().gfProtocolVersionError = !supported; });
+}
+
+QzSession::~QzSession()
+{
+    if (g_current == this)
+        g_current = nullptr;
+}
+
+QzSession *QzSession::current() { return g_current; }
+
+// ---- opening ----
+
+void QzSession::open(QzSessionOwner &owner, quint8 bMode, qint32 eMode)
+{
+    if (!isLoaded() || unload()) {
+        openNow(owner, bMode, eMode);
+        return;
+    }
+    // The running session is ending with its disconnect command: the new one opens when it
+    // has, so the old owner alone hears the old answer. A later open replaces a waiting one.
+    m_pending = {owner.sessionForm(), &owner, bMode, eMode};
+    disconnect(m_waiting);
+    m_waiting = connect(this, &LanSessionCore::unloaded, this, [this] {
+        disconnect(m_waiting);
+        if (m_pending.form)
+            openNow(*m_pending.owner, m_pending.mode, m_pending.purpose);
+    }, Qt::QueuedConnection);
+}
+
+void QzSession::openNow(QzSessionOwner &owner, quint8 bMode, qint32 eMode)
+{
+    setParentForm(&owner);
+    ConnectMode = bMode;
+    NetMode = eMode;
+    // The owner is attached before the session connects, so it hears even an error raised at once.
+    attachOwner(owner);
+    load();
+    view().showConnecting(LanSessionView::Connecting::Show);
+    gsbWriteDebugLog(QStringLiteral("Load frmNetLog from ") + ownerName());
+}
+
+// The owner hears the control's answers and errors after the session (connected after it).
+void QzSession::attachOwner(QzSessionOwner &owner)
+{
+    for (const QMetaObject::Connection &c : m_ownerConnections)
+        disconnect(c);
+    m_ownerConnections.clear();
+    owner.tcpSock = tcpSock;
+    QObject *form = owner.sessionForm();
+    QzSessionOwner *target = &owner;
+    m_ownerConnections.push_back(connect(tcpSock, &QVRTcpipSocket::ReceiveComplete, form,
+                                         [target](qint32 bytesTotal, const QByteArray &data) {
+                                             gsbRunGuarded([&] { target->tcpSock_ReceiveComplete(bytesTotal, data); });
+                                         }));
+    m_ownerConnections.push_back(connect(tcpSock, &QVRTcpipSocket::Error, form,
+                                         [target](qint16 number, const QString &description, qint32 sCode) {
+                                             gsbRunGuarded([&] { target->tcpSock_Error(number, description, sCode); });
+                                         }));
+}
+
+QzSessionOwner *QzSession::ParentForm() const { return m_ownerGuard ? m_owner : nullptr; }
+
+void QzSession::setParentForm(QzSessionOwner *owner)
+{
+    m_owner = owner;
+    m_ownerGuard = owner ? owner->sessionForm() : nullptr;
+}
+
+// ---- what sets this session apart ----
+
+LanSessionCore::Settings QzSession::settings() const
+{
+    const QzProgramState &state = gQz();
+    return {unitAddressText(), quint16(state.glUnitPort), state.gfDebugMode, state.gsAppPath, timing.deferredMs};
+}
+
+QString QzSession::currentOwnerName() const
+{
+    QzSessionOwner *owner = ParentForm();
+    const QObject *form = owner ? owner->sessionForm() : nullptr;
+    if (!form)
+        return {};
+    return form->objectName().isEmpty() ? QString::fromLatin1(form->metaObject()->className()) : form->objectName();
+}
+
+void QzSession::resetForLoad()
+{
+    mfReRead = false;
+    // A refusal remembered from an earlier session must not end this one.
+    mbQzSettingResult = 0;
+}
+
+void QzSession::releaseAtUnload()
+{
+    setParentForm(nullptr);
+    gsbWriteDebugLog(QStringLiteral("Unload frmNetLog (") + ownerName() + QLatin1Char(')'));
+}
+
+quint8 QzSession::startUpRequest() const { return cmdQzSettingRecvRq; }
+
+QString QzSession::closingMemo() const { return QStringLiteral("○") + ownerName() + QStringLiteral(" 終了準備"); }
+
+// A refused mode change ends the adapter tool's session.
+quint8 QzSession::afterRefusedModeChange() const { return LanCommand::cmdDisconnect; }
+
+bool QzSession::ownerIsMainOrMonitor() const
+{
+    return ownerName() == QLatin1String("frmMain") || ownerName() == QLatin1String("frmMonitorQZ");
+}
+
+void QzSession::closeSessionLater()
+{
+    later(timing.stepMs, [this] { closeSession(); });
+}
+
+void QzSession::msbReload()
+{
+    mfReRead = true;
+    LanSessionCore::msbReload();
+}
+
+void QzSession::sendMonitorEntry(bool fEntry)
+{
+    QzProgramState &state = gQz();
+    state.gbLocalIp = qzIpBytes(tcpSock->LocalIP());
+    const QByteArray frame = qzMonitorEntryFrame(fEntry, state.gbLocalIp, quint16(state.glMonitorPort),
+                                                 state.gbMonitorSpan);
+    gsbWriteDebugLog(qzMonitorEntryText(fEntry, state.gbLocalIp, state.glMonitorPort), true, alcInfo);
+    if (fEntry && monitorLoaded() && monitor().rebindIfPortChanged)
+        monitor().rebindIfPortChanged(quint16(state.glMonitorPort));
+    state.gfMonitorEntry = fEntry;
+    msbSendData(cmdQzMonitorEntry, frame);
+}
+
+// ---- answers ----
+
+void QzSession::tcpSock_ReceiveComplete(qint32, const QByteArray &RecvData)
+{
+    gsbRunGuarded([&] { dispatch(RecvData); });
+}
+
+void QzSession::dispatch(const QByteArray &frame)
+{
+    view().logFrame(frame, false, {});
+    const quint8 command = at(frame, LanFrameLayout::CommandOffset);
+    const quint8 result = at(frame, LanFrameLayout::ResultOffset);
+    int w = command; // what the keep-alive rule looks at
+    switch (command) {
+    case cmdConnectAuth:
+        if (ConnectMode == cmTest) {
+            pressDisconnect();
+            return;
+        }
+        later(timing.stepMs, [this] { afterConnectAuth(); });
+        setModeStatus(frame);
+        return;
+    case cmdQzSettingRecvRq:
+        mbQzSettingResult = result;
+        if (result != resOK)
+            pressDisconnect();
+        break;
+    case cmdQzSettingRecv:
+        onRegistrationData(frame);
+        break;
+    case cmdQzMonitorEntry:
+        onMonitorEntryAnswer();
+        break;
+    case cmdActModeChange:
+        w = onModeChangeAnswer(frame);
+        break;
+    case cmdRemoteEntryRecv:
+        onRemoteEntries(frame);
+        break;
+    case cmdConnKeep:
+        if (mbQzSettingResult == resNoSchedule) {
+            pressDisconnect();
+            view().showMessage(83);
+            if (QzSessionOwner *owner = ParentForm())
+                owner->unloadForSession();
+            return;
+        }
+        w = onKeepAliveAnswer(frame, timing.stepMs);
+        break;
+    case LanCommand::cmdDisconnect:
+        onDisconnectAnswer(frame);
+        return;
+    case cmdManualBroadcast:
+        if (keepAliveAfterStop(timing.afterStopMs))
+            w = NoKeepAlive;
+        break;
+    default:
+        break;
+    }
+    applyKeepAliveRule(command, w);
+}
+
+void QzSession::afterConnectAuth()
+{
+    const bool registered = gQz().gfMonitorEntry;
+    switch (NetMode) {
+    case nmInitialize:
+        msbSendCommand(cmdQzSettingRecvRq);
+        break;
+    case nmSend:
+        registered ? sendMonitorEntry(false) : msbSendCommand(cmdQzSettingSendRq);
+        break;
+    case nmReceive:
+        registered ? sendMonitorEntry(false) : msbSendCommand(cmdQzSettingRecvRq);
+        break;
+    case nmMonitorCancel:
+        sendMonitorEntry(false);
+        break;
+    case nmRemoteCheck:
+        msbSendCommand(cmdRemoteEntryRecvRq);
+        break;
+    default:
+        break;
+    }
+}
+
+void QzSession::onRegistrationData(const QByteArray &frame)
+{
+    msbSendResult(cmdQzSettingRecv, resOK);
+    if (!msbSaveRegData(frame)) {
+        closeSessionLater();
+        return;
+    }
+    if (NetMode == nmInitialize) {
+        if (gQz().gfMonitorUse && !mfReRead) {
+            later(timing.stepMs, [this] { sendMonitorEntry(true); });
+        } else {
+            mfReRead = false;
+            closeSessionLater();
+        }
+    } else if (NetMode == nmReceive) {
+        later(timing.stepMs, [this] { msbSendCommand(cmdRemoteEntryRecvRq); });
+    }
+}
+
+void QzSession::onMonitorEntryAnswer()
+{
+    const bool registering = NetMode == nmInitialize;
+    tray().showTrayIcon(registering ? ticEntered : ticStandby, false);
+    if (monitorLoaded() && monitor().msbAddEventLog)
+        monitor().msbAddEventLog(registering ? QStringLiteral("監視開始") : QStringLiteral("監視解除"), alcInfo, false,
+                                 false, true, false);
+    switch (NetMode) {
+    case nmInitialize:
+        if (monitorLoaded() && monitor().msbReadSetting)
+            monitor().msbReadSetting(true);
+        closeSessionLater();
+        break;
+    case nmSend:
+        msbSendCommand(cmdQzSettingSendRq);
+        break;
+    case nmReceive:
+        msbSendCommand(cmdQzSettingRecvRq);
+        break;
+    case nmMonitorCancel:
+        closeSessionLater();
+        break;
+    default:
+        break;
+    }
+}
+
+void QzSession::onRemoteEntries(const QByteArray &frame)
+{
+    msbSendResult(cmdRemoteEntryRecv, resOK);
+    const QzRegDataLink &regData = gQzLinks().regData;
+    if (regData.readRemoteData)
+        regData.readRemoteData(frame, NetMode == nmRemoteCheck);
+    mfReRead = false;
+    closeSessionLater();
+}
+
+bool QzSession::msbSaveRegData(const QByteArray &frame)
+{
+    const QzRegDataLink &regData = gQzLinks().regData;
+    try {
+        if (regData.saveRegImage)
+            regData.saveRegImage(frame.mid(LanFrameLayout::HeaderSize));
+        return true;
+    } catch (const std::exception &fault) {
+        // The old image and table stay; the session ends as after a link error, without
+        // the registration that would follow.
+        const QvrError *known = dynamic_cast<const QvrError *>(&fault);
+        const QString text = QStringLiteral("ＱＺ設定データの保存に失敗しました。")
+                             + (known ? QStringLiteral("(%1)").arg(known->number()) : QString());
+        gsbAppLog(text + QLatin1Char(' ') + QString::fromUtf8(fault.what()), alcError);
+        if (ownerIsMainOrMonitor()) {
+            reportToMonitor(text);
+        } else {
+            hideConnecting();
+            view().showLinkText(text);
+        }
+        return false;
+    }
+}
+
+// ---- refusals ----
+
+void QzSession::tcpSock_ReceiveNowOnAir(quint8 Result, const QByteArray &RecvData)
+{
+    gsbRunGuarded([&] {
+        view().logFrame(RecvData, false, QStringLiteral("ReceiveNowOnAir"));
+        holdRefusedFrame();
+        const qint32 remembered = NetMode;
+        NetMode = nmNone;
+        tmrConnKeep->start();
+        view().showKeepAlive(true);
+        hideConnecting();
+        const quint64 session = currentSession();
+        const quint8 detail = at(RecvData, LanFrameLayout::DetailOffset);
+        const int answer = view().showMessage(onAirQuestion(Result, detail, ModeStatus()));
+        if (!sessionStill(session))
+            return; // the session ended while the question was open
+        if (answer == mbrYes) {
+            view().showConnecting(LanSessionView::Connecting::Show);
+            NetMode = remembered;
+            resumeAfterOnAir(Result);
+        } else if (answer == mbrNo) {
+            dropRefusedFrame();
+            closeSessionLater();
+        } else {
+            dropRefusedFrame();
+        }
+    });
+}
+
+void QzSession::tcpSock_ReceiveConnectNG(quint8 Command, const QByteArray &RecvData, quint8 SubCode)
+{
+    gsbRunGuarded([&] {
+        view().logFrame(RecvData, false, QStringLiteral("ReceiveConnectNG"));
+        // The session ends with the refusal: no disconnect command is sent.
+        mfDisconnecting = true;
+        showSessionOver(Command, SubCode);
+        unload();
+    });
+}
+
+// ---- failures ----
+
+void QzSession::tcpSock_ReceiveDataError(qint16 Number, const QString &Description, const QByteArray &RecvData)
+{
+    gsbRunGuarded([&] {
+        const quint64 session = currentSession();
+        if (!takeDataError(Number, Description, RecvData) || !sessionStill(session))
+            return;
+        // The session ends as after a link error, and the owner hears of it through its error
+        // handler, so the window or menu that waits for the session is usable again.
+        if (handleLinkError(Number, Description, 0, false))
+            emit tcpSock->Error(Number, Description, 0);
+    });
+}
+
+void QzSession::tcpSock_Error(qint16 Number, const QString &Description, qint32 sCode)
+{
+    if (!isLoaded())
+        return;
+    gsbRunGuarded([&] { handleLinkError(Number, Description, sCode, true); });
+}
+
+bool QzSession::handleLinkError(qint16 Number, const QString &Description, qint32 sCode, bool showBox)
+{
+    QString text;
+    if (!beginLinkError(Number, Description, text, showBox))
+        return false;
+    QzProgramState &state = gQz();
+    if (ownerName() != QLatin1String("frmMonitorQZ"))
+        state.gfMonitorEntry = false;
+    noteLinkError(sCode, Number, text);
+    if (tcpSock->State() == StateConnected)
+        pressDisconnect();
+    const quint64 session = currentSession();
+    if (ownerIsMainOrMonitor()) {
+        reportToMonitor(text);
+    } else if (showBox) {
+        if (ConnectMode != cmTest) {
+            const bool entryFailed = lastSent().size() >= LanFrameLayout::HeaderSize
+                                     && lanCommandOf(lastSent()) == cmdQzMonitorEntry;
+            if (state.gfMonitorUse && entryFailed && monitor().msbEventErrRetry)
+                monitor().msbEventErrRetry(text, false);
+            else
+                gsbAppLog(text, alcError);
+        }
+        view().showLinkText(linkErrorBox(Number, sCode, text));
+    }
+    if (sessionStill(session))
+        unload();
+    return true;
+}
+
+// The monitor's error state (with its pop-up), then the monitor or the menu usable again.
+void QzSession::reportToMonitor(const QString &text)
+{
+    const QzMonitorLink &link = monitor();
+    if (!monitorLoaded() && link.loadHidden)
+        link.loadHidden();
+    if (link.msbEventErrRetry)
+        link.msbEventErrRetry(text, true);
+    if (monitorVisible()) {
+        if (link.setEnabled)
+            link.setEnabled(true);
+    } else {
+        tray().enableTrayMenu();
+    }
+}
+
+void QzSession::tcpSock_Closed()
+{
+    if (closedWhileClosing())
+        return;
+    gsbRunGuarded([&] {
+        view().restoreCursor();
+        if (ownerName() == QLatin1String("frmMain")) {
+            if (!monitorLoaded() && monitor().loadHidden)
+                monitor().loadHidden();
+            if (monitor().msbEventErrRetry)
+                monitor().msbEventErrRetry(DisconnectedText, true);
+        } else if (!view().messageBoxOpen()) {
+            view().showMessage(86);
+        }
+        gQz().gfMonitorEntry = false;
+        tray().showTrayIcon(ticError, gQz().gfMonitorUse);
+    });
+}
+
+} // namespace qz

@@ -1,0 +1,122 @@
+#pragma once
+// The adapter tool's link session with the main unit, without a window: one session at a
+// time for the window that opened it. It connects, announces the session, runs the whole
+// exchange of the session's purpose from the unit's answers (registration for status
+// datagrams, its cancel, the registration file to the unit, the registration data and
+// remote-broadcast registrations from it, the connection test), handles refusals, spoilt
+// frames and link errors, and ends the session with the disconnect command. What it shows or
+// asks goes through its view; the owner hears every answer and error after the session.
+//
+// Where it differs from QVR-PC's session, it says so in the hooks of LanSessionCore: its
+// sessions end themselves on refusals and errors (QVR-PC closes the screen), a refused mode
+// change ends with the disconnect command, and its start-up asks 0x81.
+
+#include "link/LanSessionCore.h"
+#include "qztool/shell/QzSessionCodes.h"
+
+#include <QPointer>
+#include <vector>
+
+class QzSessionOwner;
+
+namespace qz {
+
+// What the adapter tool's session shows besides its view: the notification area.
+class QzTrayView {
+public:
+    virtual ~QzTrayView() = default;
+    // The tray icon; `restart` restarts the re-registration timer when monitoring is on.
+    virtual void showTrayIcon(int /*icon*/, bool /*restart*/) {}
+    // The tray menu usable again.
+    virtual void enableTrayMenu() {}
+};
+
+class QzSession : public LanSessionCore {
+    Q_OBJECT
+public:
+    // The session's waits between frames, shortened by tests.
+    struct Timing {
+        int deferredMs = 150;  // the disconnect after the disconnect button
+        int stepMs = 100;      // before the next request of a flow
+        int afterStopMs = 200; // 0xFB after the answer to a broadcast stop
+    };
+
+    explicit QzSession(QObject *parent = nullptr);
+    ~QzSession() override;
+
+    // The program's session, through which the adapter frames go; null before one is made.
+    static QzSession *current();
+
+    void setTrayView(QzTrayView *tray) { m_tray = tray; }
+
+    // Opens a session for the window: a running session is closed first (its disconnect
+    // answered), then the session loads with the owner, mode and purpose, connects and shows
+    // the connecting dialog. The owner hears the answers and errors after the session.
+    void open(QzSessionOwner &owner, quint8 bMode, qint32 eMode);
+
+    QzSessionOwner *ParentForm() const;
+    void setParentForm(QzSessionOwner *owner);
+
+    // The start-up again after a transfer, as a re-read: no registration follows.
+    void msbReload();
+    // Sends 0x8A, registering (true) or cancelling (false); gfMonitorEntry follows at once.
+    void sendMonitorEntry(bool fEntry);
+
+    // The result of the last answer to 0x81.
+    quint8 lastQzSettingResult() const { return mbQzSettingResult; }
+
+    Timing timing;
+
+private:
+    Settings settings() const override;
+    QString currentOwnerName() const override;
+    void resetForLoad() override;
+    void releaseAtUnload() override;
+    quint8 startUpRequest() const override;
+    QString closingMemo() const override;
+    quint8 afterRefusedModeChange() const override;
+
+    void openNow(QzSessionOwner &owner, quint8 bMode, qint32 eMode);
+    void attachOwner(QzSessionOwner &owner);
+
+    void tcpSock_ReceiveComplete(qint32 bytesTotal, const QByteArray &RecvData);
+    void tcpSock_ReceiveNowOnAir(quint8 Result, const QByteArray &RecvData);
+    void tcpSock_ReceiveConnectNG(quint8 Command, const QByteArray &RecvData, quint8 SubCode);
+    void tcpSock_ReceiveDataError(qint16 Number, const QString &Description, const QByteArray &RecvData);
+    void tcpSock_Error(qint16 Number, const QString &Description, qint32 sCode);
+    void tcpSock_Closed();
+
+    void dispatch(const QByteArray &frame);
+    void afterConnectAuth();
+    void onRegistrationData(const QByteArray &frame);
+    void onMonitorEntryAnswer();
+    void onRemoteEntries(const QByteArray &frame);
+    bool msbSaveRegData(const QByteArray &frame);
+    // False when an error of this session was handled already.
+    bool handleLinkError(qint16 Number, const QString &Description, qint32 sCode, bool showBox);
+    void reportToMonitor(const QString &text);
+    bool ownerIsMainOrMonitor() const;
+    void closeSession() { unload(); }
+    void closeSessionLater();
+
+    QzTrayView *m_tray = nullptr;
+    QzTrayView m_noTray;
+    QzTrayView &tray() { return m_tray ? *m_tray : m_noTray; }
+
+    QzSessionOwner *m_owner = nullptr;
+    QPointer<QObject> m_ownerGuard;
+    std::vector<QMetaObject::Connection> m_ownerConnections;
+    // The session waiting for the running one to end.
+    struct PendingOpen {
+        QPointer<QObject> form;
+        QzSessionOwner *owner = nullptr;
+        quint8 mode = 0;
+        qint32 purpose = 0;
+    } m_pending;
+    QMetaObject::Connection m_waiting;
+
+    bool mfReRead = false;
+    quint8 mbQzSettingResult = 0;
+};
+
+} // namespace qz
