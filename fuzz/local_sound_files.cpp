@@ -19,7 +19,7 @@
 namespace {
 
 constexpr qsizetype kHeader = 64;
-constexpr qsizetype kWaveHeader = 46;
+constexpr qsizetype kWaveHeader = 46;   // RIFF, an 18-byte format chunk, the data chunk's head
 
 // The WAV writer syncs every file it writes: a folder in memory keeps that off the disk.
 const QString &folder()
