@@ -4,8 +4,8 @@
 // stored day goes back out with the steps and BGM periods it came with.
 //
 // Input: one selector byte (bit 0: the day table), then for today's schedule the frame; for
-// the day table the image's first year and the screen's start year (each 2000 + byte % 100),
-// then the frame.
+// the day table the image's first year and the screen's start year (each 2000 + byte % 42: the
+// screen's ten years end by 2050), then the frame.
 
 #include "core/ProjectSchema.h"
 #include "core/QvrError.h"
@@ -121,8 +121,8 @@ void dayTable(QByteArrayView input)
 {
     if (input.size() < 2)
         return;
-    const int imageFirst = 2000 + quint8(input[0]) % 100;
-    const int startYear = 2000 + quint8(input[1]) % 100;
+    const int imageFirst = 2000 + quint8(input[0]) % 42;
+    const int startYear = 2000 + quint8(input[1]) % 42;
     const QByteArrayView frame = input.sliced(2);
     Database &db = project();
     const QByteArray &image = imageTable(imageFirst);
