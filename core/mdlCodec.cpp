@@ -93,6 +93,15 @@ QDateTime gfndBytesToDate(QByteArrayView bytes, bool bcd)
     return QDateTime(date, QTime(0, 0).addSecs(int(seconds % 86400)));
 }
 
+QString bcdDateTimeText(QByteArrayView bytes)
+{
+    try {
+        return gfndBytesToDate(bytes, true).toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+    } catch (const QvrError &) {
+        return {};
+    }
+}
+
 QByteArray bcdDateTimeBytes(const QDateTime &when)
 {
     const QDate d = when.date();

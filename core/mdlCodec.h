@@ -32,6 +32,9 @@ void gsbLongToBytes(std::int32_t value, QByteArray &bytes, int offset);
 QDateTime gfndBytesToDate(QByteArrayView bytes, bool bcd);
 // The seven BCD bytes of a date and time (century, year, month, day, hour, minute, second).
 QByteArray bcdDateTimeBytes(const QDateTime &when);
+// Those bytes as "yyyy/MM/dd HH:mm:ss"; empty for bytes that are no calendar time (a damaged
+// or erased stamp is shown blank, it stops nothing).
+QString bcdDateTimeText(QByteArrayView bytes);
 
 std::int32_t gfnlHmsToSec(std::int32_t hour, std::int32_t minute, std::int32_t second);
 // "hh:mm:ss" to seconds.

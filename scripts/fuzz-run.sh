@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each one for a bounded time.
+# FUZZ_SECONDS: the time per target (20); FUZZ_JOBS: build jobs (all processors).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-20}
+jobs=${FUZZ_JOBS:-$(nproc)}
+# Recording every allocation's stack costs most of the time of a target that allocates per
+# input; a caller's own options still apply, and win over this one.
+export ASAN_OPTIONS="malloc_context_size=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DQVR_BUILD_FUZZ=ON -DQVR_BUILD_TESTS=OFF >/dev/null
-cmake --build build-fuzz -j"$(nproc)" --target fuzz_all
+cmake --build build-fuzz -j"$jobs" --target fuzz_all
 for target in build-fuzz/bin/fuzz_*; do
     name=$(basename "$target")
     corpus=$(mktemp -d)

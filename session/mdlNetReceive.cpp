@@ -56,7 +56,7 @@ UnitScheduleLabels gfnUnitScheduleLabels(const QByteArray &frame, bool debug)
     for (int i = 0; i < v.size(); ++i)
         version[size_t(i)] = quint8(v.at(i));
     labels.version = gfnsVersionBytesToText(version, debug ? 4 : 2);
-    labels.update = gfndBytesToDate(bytesAt(frame, kStampAt, 7), true).toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+    labels.update = bcdDateTimeText(bytesAt(frame, kStampAt, 7));
     // Shown as far as the first NUL, blanks and all.
     QByteArray name = bytesAt(frame, kNameAt, kNameBytes);
     if (const int end = name.indexOf('\0'); end >= 0)

@@ -2,7 +2,6 @@
 
 #include "core/Cp932.h"
 #include "core/FileHeader.h"
-#include "core/QvrError.h"
 #include "core/mdlCodec.h"
 #include "core/mdlInputText.h"
 
@@ -106,13 +105,7 @@ QString headerScheduleName(QByteArrayView head)
 
 QString headerTimeText(QByteArrayView head)
 {
-    const QByteArray bytes = headOf(head);
-    try {
-        const QDateTime written = gfndBytesToDate(bytes.sliced(FileHeaderOffset::Written, 7), true);
-        return written.isValid() ? written.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")) : QString();
-    } catch (const QvrError &) {
-        return {}; // bytes that are no calendar time
-    }
+    return bcdDateTimeText(headOf(head).sliced(FileHeaderOffset::Written, 7));
 }
 
 } // namespace ProjectFileFormat

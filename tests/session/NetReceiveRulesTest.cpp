@@ -3,6 +3,7 @@
 // and the stores that never cost the old file.
 #include "core/QvrError.h"
 #include "session/mdlNetReceive.h"
+#include "session/mdlNetSendReceive.h"
 #include "session/mdlSoundList.h"
 #include "core/SoundIcon.h"
 #include "platform/SpreadGrid.h"
@@ -63,6 +64,26 @@ TEST(NetReceiveRules, TheScheduleLabelsFollowTheFileInformation)
     EXPECT_EQ(gfnUnitScheduleLabels(fileInfoFrame("DATA"), true).type, QStringLiteral("一般用"));
     EXPECT_EQ(gfnUnitScheduleLabels(fileInfoFrame("DATA"), true).version, QStringLiteral("1.20.00"));
     EXPECT_EQ(gfnUnitScheduleLabels(fileInfoFrame("ABCD"), false).type, QStringLiteral("？？？"));
+}
+
+// An erased or damaged stamp, from the unit or in a folder's schedule file, leaves the update
+// blank and the rest of the labels shown.
+TEST(NetReceiveRules, AStampThatIsNoTimeLeavesTheUpdateBlank)
+{
+    for (const QByteArray &stamp : {QByteArray(7, char(0xFF)), QByteArray(7, char(0xD4))}) {
+        QByteArray frame = fileInfoFrame("SCHL");
+        frame.replace(45, 7, stamp);
+        const UnitScheduleLabels unit = gfnUnitScheduleLabels(frame, false);
+        EXPECT_EQ(unit.update, QString()) << stamp.toHex().constData();
+        EXPECT_EQ(unit.type, QStringLiteral("学校用"));
+        EXPECT_EQ(unit.file, QStringLiteral(" TESTSCHOOL "));
+
+        const std::optional<UnitScheduleLabels> local = gfnLocalScheduleLabels("QVR-X740" + frame.sliced(29, 56));
+        ASSERT_TRUE(local.has_value());
+        EXPECT_EQ(local->update, QString());
+        EXPECT_EQ(local->version, QStringLiteral("1.20.00"));
+    }
+    EXPECT_EQ(gfnUnitScheduleLabels(fileInfoFrame("SCHL").first(48), false).update, QString());
 }
 
 TEST(NetReceiveRules, ASoundRowNeedsADurationAndAKnownCode)
