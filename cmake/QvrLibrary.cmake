@@ -41,9 +41,10 @@ function(qvr_test_folder name folder)
         <gtest/gtest.h> <QtTest/QTest> "${PROJECT_SOURCE_DIR}/tests/support/QtWaitChecks.h"
         <QtCore/QString> <QtWidgets/QWidget>)
     # Test names as GoogleTest gives them: a parameterised case is named by its name generator,
-    # not followed by a dump of its parameter.
+    # not followed by a dump of its parameter. The properties take one value each: a list here
+    # would be split into property names. The locale is set by the test entry points.
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
         NO_PRETTY_VALUES
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=ja_JP.UTF-8" TIMEOUT 120)
+        PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT 120)
 endfunction()

@@ -5,6 +5,7 @@
 #include "platform/Twips.h"
 
 #include <QGuiApplication>
+#include <QEvent>
 #include <QHeaderView>
 #include <QLayout>
 #include <QScreen>
@@ -25,6 +26,56 @@ void setLayoutFormSize(QWidget *screen)
 {
     screen->layout()->setSizeConstraint(QLayout::SetFixedSize);
     screen->layout()->activate();
+}
+
+namespace {
+constexpr int kFormEdge = 6;
+
+// Refits its screen whenever the screen's layout asks for room again.
+class FormSizeKeeper : public QObject {
+public:
+    FormSizeKeeper(QWidget *screen) : QObject(screen), m_screen(screen)
+    {
+        setObjectName(QStringLiteral("formSizeKeeper"));
+        // The edge a form leaves around its controls: narrow enough that the Japanese font's
+        // taller lines keep to the form's size.
+        screen->layout()->setContentsMargins(kFormEdge, kFormEdge, kFormEdge, kFormEdge);
+        screen->installEventFilter(this);
+    }
+
+    void setForm(const QSize &form)
+    {
+        m_form = form;
+        fit();
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_screen && event->type() == QEvent::LayoutRequest)
+            fit();
+        return false;
+    }
+
+private:
+    void fit()
+    {
+        const QSize size = m_form.expandedTo(m_screen->layout()->totalMinimumSize());
+        if (m_screen->size() != size || m_screen->minimumSize() != size || m_screen->maximumSize() != size)
+            m_screen->setFixedSize(size);
+    }
+
+    QWidget *m_screen;
+    QSize m_form;
+};
+} // namespace
+
+void setLayoutFormSize(QWidget *screen, int widthTwips, int heightTwips)
+{
+    auto *keeper = static_cast<FormSizeKeeper *>(
+        screen->findChild<QObject *>(QStringLiteral("formSizeKeeper"), Qt::FindDirectChildrenOnly));
+    if (!keeper)
+        keeper = new FormSizeKeeper(screen);
+    keeper->setForm(QSize(Twips::toPixels(widthTwips), Twips::toPixels(heightTwips)));
 }
 
 void centreScreen(QWidget *screen)

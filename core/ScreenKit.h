@@ -45,6 +45,11 @@ void setFormSize(QWidget *screen, int widthTwips, int heightTwips);
 // A screen laid out by Qt layouts, with no form size of its own, takes the size its layout
 // asks for and keeps to it as its parts show and hide (its frame follows).
 void setLayoutFormSize(QWidget *screen);
+// A screen laid out by Qt layouts that has a form size keeps it whatever the font, its layout
+// sharing the room out, and grows to what its layout needs only while parts shown at times (a
+// debug line, a panel) need more; it follows as they show and hide. Called again, it gives the
+// screen another form size (a screen of two modes).
+void setLayoutFormSize(QWidget *screen, int widthTwips, int heightTwips);
 
 // Centres a screen (its child-window frame) in the main window's work area; a screen larger
 // than the area keeps its top-left corner inside it. Without a main window it centres on the

@@ -3,6 +3,7 @@
 #include "core/MainWindowRef.h"
 #include "core/ScreenKit.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
@@ -90,6 +91,27 @@ void frmDlgConnecting::hideEvent(QHideEvent *event)
     showFrame(1);
     QDialog::hideEvent(event);
 }
+
+// A close the window system asks for (its title bar, its keys) is refused; the program's own
+// close hides the dialog.
+void frmDlgConnecting::closeEvent(QCloseEvent *event)
+{
+    if (event->spontaneous())
+        event->ignore();
+    else
+        QWidget::closeEvent(event);
+}
+
+// Minimised or maximised from the window system, it is put back as it was.
+void frmDlgConnecting::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange
+        && (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
+        setWindowState(Qt::WindowNoState);
+}
+
+void frmDlgConnecting::reject() {}
 
 void frmDlgConnecting::tmrImageChange_Timer()
 {

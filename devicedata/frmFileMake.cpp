@@ -272,7 +272,10 @@ frmFileMake::frmFileMake(const FileMakeProject &project)
     auto *layout = new QHBoxLayout(this);
     layout->addLayout(left);
     layout->addLayout(right, 1);
-    setLayoutFormSize(this);
+    // The sound panel opens the screen to the height its lists want, not the least they take.
+    for (QWidget *list : std::initializer_list<QWidget *>{tabSource, lvwFile})
+        list->setMinimumHeight(list->sizeHint().height());
+    setLayoutFormSize(this, 10665, 2550);
 
     connect(chkSchedule, &QCheckBox::toggled, this, &frmFileMake::chkSchedule_Click);
     connect(cmdDriveUpdate, &QPushButton::clicked, this, &frmFileMake::cmdDriveUpdate_Click);
@@ -319,6 +322,7 @@ bool frmFileMake::fnfPlaying() const { return mmcWave->mode() == WavePlayer::Mod
 void frmFileMake::sbApplyMode()
 {
     const bool unit = miMakeMode == mkUnit;
+    setLayoutFormSize(this, unit ? 7575 : 10665, unit ? 4530 : 2550);
     setWindowTitle(unit ? QStringLiteral("装置用データ書込") : QStringLiteral("装置用データ作成"));
     fraMakeTarget->setTitle(unit ? QStringLiteral("書込対象") : QStringLiteral("作成対象"));
     cmdStart->setText(unit ? QStringLiteral("書込") : QStringLiteral("作成"));

@@ -122,7 +122,7 @@ frmUtilFirmUp::frmUtilFirmUp()
     layout->addWidget(fraFileInfo);
     layout->addWidget(fraSaveDir);
     layout->addLayout(buttons);
-    setLayoutFormSize(this);
+    setLayoutFormSize(this, 7440, 3000);
 
     connect(cmdSelectFile, &QPushButton::clicked, this, &frmUtilFirmUp::cmdSelectFile_Click);
     connect(cmdDriveUpdate, &QPushButton::clicked, this, &frmUtilFirmUp::cmdDriveUpdate_Click);

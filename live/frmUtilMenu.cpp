@@ -39,7 +39,8 @@ constexpr int kMenuIndexes[] = {12, 13, 17};
 
 // The dialog lists only files of that name, in any letter case: a stick's FAT file system may
 // show it in lower case here.
-const QString kFileFilter = QStringLiteral("SCHEDULE.DAT ([Ss][Cc][Hh][Ee][Dd][Uu][Ll][Ee].[Dd][Aa][Tt])");
+// One entry that reads as the file's name and is its pattern too (matched in any letter case).
+const QString kFileFilter = QStringLiteral("SCHEDULE.DAT");
 
 QLineEdit *valueBox(QWidget *parent, const QString &name, const QRect &place)
 {

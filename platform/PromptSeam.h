@@ -23,6 +23,7 @@ struct Prompt {
     int buttons = 0;
     int defaultButton = 0;
     QString proposed = {}; // file and folder dialogs: the path they open on
+    QString filter = {};   // file dialogs: their entries of file kinds, as the caller gives them
 };
 
 // Scripted mode: on in tests, off in the program.

@@ -5,6 +5,7 @@
 #include "platform/SpreadGrid.h"
 
 #include <QFontMetricsF>
+#include <QtMath>
 #include <QHeaderView>
 #include <QPainter>
 #include <QPrinter>
@@ -74,6 +75,22 @@ std::vector<std::vector<int>> bands(const std::vector<std::pair<int, int>> &size
     return out;
 }
 
+// A cell's text drawn whole: a text wider than the cell's room is drawn in a font shrunk to fit.
+void drawCellText(QPainter &painter, const QRectF &room, int flags, const QString &text)
+{
+    const double needed = QFontMetricsF(painter.font()).horizontalAdvance(text);
+    if (needed <= room.width() || needed <= 0) {
+        painter.drawText(room, flags, text);
+        return;
+    }
+    painter.save();
+    QFont shrunk = painter.font();
+    shrunk.setPixelSize(std::max(1, static_cast<int>(shrunk.pixelSize() * room.width() / needed)));
+    painter.setFont(shrunk);
+    painter.drawText(room, flags, text);
+    painter.restore();
+}
+
 void drawCodedLines(QPainter &painter, const std::vector<CodedLine> &lines, const QRectF &area, double lineHeight)
 {
     double y = area.top();
@@ -108,22 +125,32 @@ bool SpreadGrid::PrintSheet(QPainter &painter, QPrinter &printer, const PrintSet
             widest = std::max(widest, metrics.horizontalAdvance(GetText(col, row)));
         return std::max<int>(ColWidth(col) * kTwipsPerScreenPixel, qRound(widest) + 2 * kInset);
     };
-    const int rowHeaderWidth = widthOf(0);
-    const int headerHeight = std::max<int>(RowHeight(0) * kTwipsPerScreenPixel, qRound(lineHeight) + kInset);
-    std::vector<std::pair<int, int>> cols, rows;
-    for (int col = 1; col <= MaxCols(); ++col)
-        if (!ColHidden(col))
-            cols.emplace_back(col, std::max(ColWidth(col) * kTwipsPerScreenPixel, 2 * kInset));
-    for (int row = 1; row <= MaxRows(); ++row)
-        if (!RowHidden(row))
-            rows.emplace_back(row, std::max<int>(RowHeight(row) * kTwipsPerScreenPixel, qRound(lineHeight)));
-
     const std::vector<CodedLine> header = codedLines(settings.header);
     const double pageWidth = printer.width() * kTwipsPerInch / printer.logicalDpiX();
     const double pageHeight = printer.height() * kTwipsPerInch / printer.logicalDpiY();
     const int footerLines = static_cast<int>(codedLines(settings.footer).size());
     const QRectF headerArea(settings.marginLeft, settings.marginTop, pageWidth - settings.marginLeft - settings.marginRight,
                             header.size() * lineHeight);
+
+    const int rowHeaderWidth = widthOf(0);
+    const int headerHeight = std::max<int>(RowHeight(0) * kTwipsPerScreenPixel, qRound(lineHeight) + kInset);
+    // A column is as wide as its widest text needs, never narrower than on screen, and no wider
+    // than a page holds (a text still wider is shrunk into its cell).
+    const int columnRoom = std::max(2 * kInset, qRound(headerArea.width()) - rowHeaderWidth);
+    std::vector<std::pair<int, int>> cols, rows;
+    for (int col = 1; col <= MaxCols(); ++col) {
+        if (ColHidden(col))
+            continue;
+        double widest = 0;
+        for (int row = 0; row <= MaxRows(); ++row)
+            if (row == 0 || !RowHidden(row))
+                widest = std::max(widest, metrics.horizontalAdvance(GetText(col, row)));
+        const int width = std::max({ColWidth(col) * kTwipsPerScreenPixel, 2 * kInset, qCeil(widest) + 2 * kInset});
+        cols.emplace_back(col, std::min(width, columnRoom));
+    }
+    for (int row = 1; row <= MaxRows(); ++row)
+        if (!RowHidden(row))
+            rows.emplace_back(row, std::max<int>(RowHeight(row) * kTwipsPerScreenPixel, qRound(lineHeight)));
     const double tableTop = headerArea.bottom() + (header.empty() ? 0 : kGap);
     const double footerTop = pageHeight - settings.marginBottom - footerLines * lineHeight;
     const double tableBottom = footerTop - (footerLines ? kGap : 0);
@@ -164,7 +191,7 @@ bool SpreadGrid::PrintSheet(QPainter &painter, QPrinter &printer, const PrintSet
             for (int col : colBand) {
                 const QRectF box(x, tableTop, colWidth[col], headerHeight);
                 painter.drawRect(box);
-                painter.drawText(box, Qt::AlignCenter, GetText(col, 0));
+                drawCellText(painter, box.adjusted(kInset, 0, -kInset, 0), Qt::AlignCenter, GetText(col, 0));
                 x += colWidth[col];
             }
             double y = tableTop + headerHeight;
@@ -178,10 +205,10 @@ bool SpreadGrid::PrintSheet(QPainter &painter, QPrinter &printer, const PrintSet
                     painter.drawRect(box);
                     const QTableWidgetItem *it = item(row - 1, col - 1);
                     const Qt::Alignment align = it ? Qt::Alignment(it->textAlignment()) : Qt::Alignment();
-                    painter.drawText(box.adjusted(kInset, 0, -kInset, 0),
-                                     int((align & Qt::AlignHorizontal_Mask ? align & Qt::AlignHorizontal_Mask : Qt::AlignLeft)
-                                         | Qt::AlignVCenter),
-                                     GetText(col, row));
+                    drawCellText(painter, box.adjusted(kInset, 0, -kInset, 0),
+                                 int((align & Qt::AlignHorizontal_Mask ? align & Qt::AlignHorizontal_Mask : Qt::AlignLeft)
+                                     | Qt::AlignVCenter),
+                                 GetText(col, row));
                     x += colWidth[col];
                 }
                 y += rowHeight[row];

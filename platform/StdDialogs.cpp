@@ -38,10 +38,12 @@ QMessageBox::StandardButton standardButton(int result)
 }
 
 // Asks the seam; a scripted answer comes back as the text, outside scripted mode nothing.
-std::optional<QString> scriptedPath(const QString &kind, const QString &title, const QString &proposed)
+std::optional<QString> scriptedPath(const QString &kind, const QString &title, const QString &proposed,
+                                    const QString &filter = {})
 {
     PromptSeam::Prompt prompt{kind, title};
     prompt.proposed = proposed;
+    prompt.filter = filter;
     const QVariant answer = PromptSeam::answer(prompt, QString());
     if (!PromptSeam::isScripted())
         return std::nullopt;
@@ -82,14 +84,16 @@ int messageBox(const QString &text, int iMsgIcon, int iButtons, int iDefButton, 
 
 QString openFile(QWidget *parent, const QString &title, const QString &folder, const QString &filter)
 {
-    if (const auto scripted = scriptedPath(QStringLiteral("openfile"), title, folder))
+    if (const auto scripted = scriptedPath(QStringLiteral("openfile"), title, folder, filter))
         return *scripted;
-    return QFileDialog::getOpenFileName(parent, title, folder, filter);
+    // Qt's own dialog matches the entries' patterns in any letter case, as the files' names
+    // were matched where the unit's and the project's files come from.
+    return QFileDialog::getOpenFileName(parent, title, folder, filter, nullptr, QFileDialog::DontUseNativeDialog);
 }
 
 QString saveFile(QWidget *parent, const QString &title, const QString &fileName, const QString &filter)
 {
-    if (const auto scripted = scriptedPath(QStringLiteral("savefile"), title, fileName))
+    if (const auto scripted = scriptedPath(QStringLiteral("savefile"), title, fileName, filter))
         return *scripted;
     return QFileDialog::getSaveFileName(parent, title, fileName, filter);
 }

@@ -17,7 +17,8 @@ namespace StdDialogs {
 int messageBox(const QString &text, int iMsgIcon, int iButtons, int iDefButton = mbdFirst,
                const QString &title = {});
 
-// `filter` as Qt's file dialogs take it ("WAV (*.wav)"). Empty when cancelled.
+// `filter` as Qt's file dialogs take it ("WAV (*.wav)"; a bare pattern is its own entry), its
+// patterns matched in any letter case. Empty when cancelled.
 QString openFile(QWidget *parent, const QString &title, const QString &folder, const QString &filter);
 QString saveFile(QWidget *parent, const QString &title, const QString &fileName, const QString &filter);
 // The chosen folder, starting at `initial`; empty when cancelled.

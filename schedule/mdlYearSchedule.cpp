@@ -22,6 +22,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
 #include <algorithm>
 
 namespace {
@@ -74,6 +76,27 @@ void fitGrid(SpreadGrid &grid)
     for (int row = 1; row <= grid.MaxRows(); ++row)
         height += grid.RowHeight(row);
     grid.resize(width, height);
+}
+
+// A month grid taller than the room its frame leaves below the grid's top (a frame whose
+// caption's font has taller lines) gives up height in its week rows, so its last row shows
+// whole inside the frame's border.
+void fitIntoFrame(SpreadGrid &grid)
+{
+    auto *frame = qobject_cast<QGroupBox *>(grid.parentWidget());
+    if (!frame)
+        return;
+    QStyleOptionGroupBox option;
+    option.initFrom(frame);
+    option.text = frame->title();
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    const QRect inside = frame->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxContents, frame);
+    const int room = inside.bottom() + 1 - grid.y();
+    if (grid.height() <= room)
+        return;
+    const int weekRows = room - 2 * grid.frameWidth() - grid.RowHeight(0);
+    grid.setRowHeight(-1, std::max(1, weekRows / grid.MaxRows()));
+    fitGrid(grid);
 }
 
 // Zooms a month grid in (factor 2) or back (factor 0.5): fonts, rows, columns and place.
@@ -141,6 +164,7 @@ void gsbSetUpMonthGrid(SpreadGrid &grid)
     grid.horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grid.setOperationMode(SpreadGrid::OpReadOnly);
     fitGrid(grid);
+    fitIntoFrame(grid);
 }
 
 bool gsbInitYearForm(YearScreen &screen, int scheduleMode)

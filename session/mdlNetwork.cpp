@@ -103,8 +103,10 @@ void gsbNetLogShow(QWidget *screen)
         hub->hide();
 }
 
-void gsbNetSessionClose(QWidget *screen, bool unloadHub)
+void gsbNetSessionClose(QWidget *screenAtStart, bool unloadHub)
 {
+    // The waits below let events through: the screen may be gone when they end.
+    const QPointer<QWidget> screen = screenAtStart;
     if (QAbstractButton *cmdBack = screenButton(screen, "cmdBack"))
         cmdBack->setEnabled(false);
     if (screen)

@@ -45,7 +45,7 @@ frmAbout::frmAbout(QWidget *owner)
     layout->addWidget(lblDescription, 3, 0, 1, 2);
     layout->addWidget(lblDisclaimer, 4, 0, 1, 2);
     layout->addWidget(cmdOK, 5, 1, Qt::AlignRight);
-    setLayoutFormSize(this);
+    setLayoutFormSize(this, 6240, 3270);
     showVersion();
 }
 

@@ -52,7 +52,7 @@ frmMaintenance::frmMaintenance(QWidget *owner)
     layout->addWidget(cmdSet, 2, 2);
     layout->addWidget(cmdReset, 2, 3);
     layout->addWidget(cmdExit, 2, 4);
-    setLayoutFormSize(this);
+    setLayoutFormSize(this, 7065, 1560);
     connect(cmdBack, &QPushButton::clicked, this, &frmMaintenance::cmdBack_Click);
     connect(cmdNext, &QPushButton::clicked, this, &frmMaintenance::cmdNext_Click);
     connect(cmdSet, &QPushButton::clicked, this, &frmMaintenance::cmdSet_Click);

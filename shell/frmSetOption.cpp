@@ -47,7 +47,7 @@ frmSetOption::frmSetOption(QWidget *owner)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(tabSetting);
     layout->addLayout(buttons);
-    setLayoutFormSize(this);
+    setLayoutFormSize(this, 7035, 3825);
 
     connect(tabSetting, &QTabWidget::currentChanged, this, &frmSetOption::tabSetting_Click);
     connect(chkNightTime, &QCheckBox::clicked, this, &frmSetOption::chkNightTime_Click);

@@ -61,7 +61,7 @@ frmSetPassword::frmSetPassword(QWidget *owner)
     layout->addLayout(users, 2, 0, 1, 3);
     layout->addWidget(cmdSettei, 3, 1);
     layout->addWidget(cmdBack, 3, 2);
-    setLayoutFormSize(this);
+    setLayoutFormSize(this, 6540, 6270);
 
     connect(txtMaster, &QLineEdit::textChanged, lbltxtMaster, &QLabel::setText);
     connect(chkUsePassword, &QCheckBox::clicked, this, &frmSetPassword::sbEnableControls);

@@ -15,6 +15,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -40,6 +42,20 @@ Control *placed(Control *control, const QString &name, int left, int top, int wi
         return named(control, name, Twips::toPixels(left, top, width, height));
     named(control, name)->move(Twips::toPixels(left), Twips::toPixels(top));
     return control;
+}
+
+// A value label one line high as its form gives it (180 twips, a line of the form's own font):
+// the Japanese font's lines are taller, so its text takes the largest size whose line the
+// label holds (within the pixel the text may overhang).
+QLabel *oneLine(QLabel *label)
+{
+    QFont font = label->font();
+    int pixels = QFontInfo(font).pixelSize();
+    font.setPixelSize(pixels);
+    while (pixels > 1 && QFontMetrics(font).height() > label->height() + 1)
+        font.setPixelSize(--pixels);
+    label->setFont(font);
+    return label;
 }
 
 } // namespace
@@ -71,13 +87,13 @@ frmSetPrinter::frmSetPrinter()
     cboPrinter->setToolTip(QStringLiteral("印刷するプリンタを選択してください。"));
     cmdProperty = placed(new QPushButton(QStringLiteral("ﾌﾟﾛﾊﾟﾃｨ"), fraPrinter), QStringLiteral("cmdProperty"), 5520, 240, 1215, 300);
     lblPrinter = placed(new QLabel(QStringLiteral("場所："), fraPrinter), QStringLiteral("lblPrinter"), 360, 840);
-    lblPrinterInfo = placed(new QLabel(fraPrinter), QStringLiteral("lblPrinterInfo"), 1440, 840, 3495, 180);
+    lblPrinterInfo = oneLine(placed(new QLabel(fraPrinter), QStringLiteral("lblPrinterInfo"), 1440, 840, 3495, 180));
 
     fraPaper = placed(new QGroupBox(QStringLiteral("用紙"), this), QStringLiteral("fraPaper"), 120, 1440, 3495, 1575);
     lblPaper[0] = placed(new QLabel(QStringLiteral("用紙サイズ："), fraPaper), QStringLiteral("lblPaper_0"), 360, 480);
-    lblPaperSize = placed(new QLabel(fraPaper), QStringLiteral("lblPaperSize"), 1440, 480, 1950, 180);
+    lblPaperSize = oneLine(placed(new QLabel(fraPaper), QStringLiteral("lblPaperSize"), 1440, 480, 1950, 180));
     lblPaper[1] = placed(new QLabel(QStringLiteral("印刷方向："), fraPaper), QStringLiteral("lblPaper_1"), 360, 960);
-    lblOrientation = placed(new QLabel(kPortrait, fraPaper), QStringLiteral("lblOrientation"), 1440, 960, 1200, 180);
+    lblOrientation = oneLine(placed(new QLabel(kPortrait, fraPaper), QStringLiteral("lblOrientation"), 1440, 960, 1200, 180));
 
     fraMargin = placed(new QGroupBox(QStringLiteral("余白"), this), QStringLiteral("fraMargin"), 3840, 1440, 3255, 1575);
     // Each box and its up-down sit between the side's name and the unit ("左：", box, "mm"):
@@ -114,7 +130,7 @@ frmSetPrinter::frmSetPrinter()
     cmdBack = placed(new QPushButton(QStringLiteral("中止"), this), QStringLiteral("cmdBack"), 6000, 3240, 1095, 615);
     cmdBack->setToolTip(QStringLiteral("印刷を中止します。"));
     cmdBack->setAutoDefault(false);
-    lblPrint = placed(new QLabel(this), QStringLiteral("lblPrint"), 660, 3660, 2415, 180);
+    lblPrint = oneLine(placed(new QLabel(this), QStringLiteral("lblPrint"), 660, 3660, 2415, 180));
     lblPrint->hide();
 
     parts = {cboPrinter, lblPrinterInfo, lblPaperSize, txtMargin, updMargin, txtWidthLine, updWidthLine, lblPrint};

@@ -6,6 +6,7 @@
 
 #include "platform/PromptSeam.h"
 #include "tests/support/ProgramFolderTest.h"
+#include "tests/support/WindowSystemClose.h"
 
 #include <QLabel>
 #include <QMainWindow>
@@ -67,6 +68,27 @@ TEST_F(SmallDialogsTest, CancelIsSeenByTheNextWorkingCall)
     frmDlgProgress::unload();
     EXPECT_FALSE(frmDlgProgress::mfnfWorking(2, QString()));
     EXPECT_FALSE(frmDlgProgress::load()->mfCancel);
+}
+
+// The title bar offers no way out, and what the window system does anyway is undone.
+TEST_F(SmallDialogsTest, TheOperatorCannotCloseMinimiseOrMaximiseConnecting)
+{
+    frmDlgConnecting *dialog = frmDlgConnecting::load();
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    const Qt::WindowFlags flags = dialog->windowFlags();
+    for (Qt::WindowType button : {Qt::WindowCloseButtonHint, Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint,
+                                  Qt::WindowSystemMenuHint})
+        EXPECT_FALSE(flags.testFlag(button)) << button;
+    EXPECT_FALSE(windowSystemClose(*dialog));
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    for (Qt::WindowState state : {Qt::WindowMinimized, Qt::WindowMaximized}) {
+        dialog->setWindowState(state);
+        EXPECT_EQ(dialog->windowState(), Qt::WindowNoState) << state;
+    }
+    EXPECT_TRUE(dialog->isVisible());
+    dialog->close();   // the program's own close goes through
+    EXPECT_FALSE(dialog->isVisible());
 }
 
 TEST_F(SmallDialogsTest, ConnectingAnimatesWhileShownAndRestartsAtTheFirstFrame)

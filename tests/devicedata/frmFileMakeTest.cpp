@@ -397,9 +397,9 @@ TEST_F(FileMakeTest, TheWarningListSortsByTheClickedColumn)
         return texts;
     };
     clickHeader(1);
-    EXPECT_EQ(order().back(), u'a');    // "注意" before "警告" as text
+    EXPECT_EQ(order().front(), u'a');   // "警告" before "注意" as Japanese text collates
     clickHeader(1);
-    EXPECT_EQ(order().front(), u'a');
+    EXPECT_EQ(order().back(), u'a');
     clickHeader(0);
     EXPECT_EQ(order(), QStringLiteral("abc"));
     clickHeader(0);

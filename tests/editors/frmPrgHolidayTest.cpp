@@ -7,6 +7,8 @@
 #include "tests/editors/PrintFromScreen.h"
 
 #include <QAbstractButton>
+#include <QFontMetricsF>
+#include <QTimer>
 #include <QPushButton>
 #include <QSignalSpy>
 
@@ -164,6 +166,57 @@ TEST_F(PrgHolidayTest, PrintButtonPrintsTheHolidayListWithThePaletteHidden)
     ASSERT_TRUE(openHoliday());
     expectPrintedBehindPalette(printFrom(editor, editor->cmdPrint, programFolder.path()), editor,
                                QStringLiteral("休日スケジュール"), pmHoliday, 1);
+}
+
+// The hidden table form of the holiday list (the print button's gesture) on A4 landscape: every
+// cell's text prints whole inside its cell, "OFF" in a day column narrower on screen than it.
+TEST_F(PrgHolidayTest, TheTableFormPrintsEachCellsWholeText)
+{
+    project.execute(QStringLiteral("INSERT INTO tblHoliday (fldMonth, fldDay, fldPattern, fldComment) VALUES (8, 15, 0, 'お盆')"));
+    ASSERT_TRUE(openHoliday());
+    ASSERT_EQ(grid().GetText(15, 8), QStringLiteral("OFF"));
+    Printers::replaceForTest({{QStringLiteral("Office"), QString()}}, programFolder.path());
+    QTimer::singleShot(0, [] {
+        frmSetPrinter *dialog = frmSetPrinter::loaded();
+        ASSERT_NE(dialog, nullptr);
+        PromptSeam::queueAnswer(mbrYes);   // in table form
+        PromptSeam::queueAnswer(mbrOk);    // printed
+        QTest::mouseRelease(dialog->cmdPrint, Qt::RightButton, Qt::ShiftModifier | Qt::ControlModifier,
+                            QPoint(8, dialog->cmdPrint->height() / 2));
+        if (dialog->isVisible())
+            QTest::mouseClick(dialog->cmdBack, Qt::LeftButton);
+    });
+    QTest::mouseClick(editor->cmdPrint, Qt::LeftButton);
+    const QStringList written = Printers::writtenForTest();
+    Printers::restorePlatform();
+    ASSERT_FALSE(written.isEmpty());
+    const QByteArray pdf = readWholeFile(written.back());
+    const QSizeF a4(841.9, 595.3);
+    ASSERT_NEAR(pdfPageSizes(pdf).front().width(), a4.width(), 1);
+    ASSERT_NEAR(pdfPageSizes(pdf).front().height(), a4.height(), 1);
+
+    // The glyphs of "OFF" in a row, the last one's width in the print's font (9 points), and the
+    // cell's right edge: the nearest line to the right of the text's start.
+    QFont print(grid().font().family());
+    print.setPointSizeF(9);
+    const double lastWidth = QFontMetricsF(print).horizontalAdvance(QLatin1Char('F')) * 72.0 / 96.0;
+    int found = 0;
+    for (const PdfMarks &page : pdfPageMarks(pdf)) {
+        const auto &glyphs = page.texts;
+        for (size_t i = 0; i + 2 < glyphs.size(); ++i) {
+            if (glyphs[i].second + glyphs[i + 1].second + glyphs[i + 2].second != QStringLiteral("OFF")
+                || glyphs[i + 2].first.y() != glyphs[i].first.y())
+                continue;
+            ++found;
+            const QPointF start = glyphs[i].first;
+            double edge = page.page.width();
+            for (const QPointF &corner : page.pathPoints)
+                if (corner.x() > start.x() + 0.5 && std::abs(corner.y() - start.y()) < 20)
+                    edge = std::min(edge, corner.x());
+            EXPECT_LE(glyphs[i + 2].first.x() + lastWidth, edge) << "OFF at " << start.x() << " runs past its cell's edge";
+        }
+    }
+    EXPECT_EQ(found, 1);
 }
 
 } // namespace

@@ -4,6 +4,11 @@
 #include "tests/support/ProgramFolderTest.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 
@@ -72,6 +77,43 @@ TEST_F(StdDialogsTest, RealBoxReturnsThePressedButton)
         EXPECT_EQ(StdDialogs::messageBox(QStringLiteral("x"), mbiExclamation, c.buttons, c.defaultButton), c.result);
     }
     PromptSeam::setScripted(true, [](const QString &what) { ADD_FAILURE() << what.toStdString(); });
+}
+
+// The real open dialog: an entry given as a bare name reads as that name and lists the file of
+// that name in any letter case, and only it.
+TEST_F(StdDialogsTest, RealOpenDialogFindsTheEntrysFileInAnyLetterCase)
+{
+    const QString wanted = writeProgramFile(QStringLiteral("stick/schedule.dat"), QByteArray("x"));
+    writeProgramFile(QStringLiteral("stick/OTHER.DAT"), QByteArray("x"));
+    const QString folder = QFileInfo(wanted).path();
+    PromptSeam::setScripted(false);
+    QString entry;
+    QStringList listed;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        const auto close = qScopeGuard([dialog] { QMetaObject::invokeMethod(dialog, "reject"); });
+        entry = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"))->currentText();
+        auto *files = dialog->findChild<QFileSystemModel *>();
+        ASSERT_NE(files, nullptr);
+        // Asking the model for a file by its path would list it whatever the entry: read the
+        // folder's rows as the dialog shows them.
+        const QModelIndex shown = files->index(folder);
+        QTest::qWaitFor([&] {
+            if (files->canFetchMore(shown))
+                files->fetchMore(shown);
+            return files->rowCount(shown) > 0;
+        }, 5000);
+        for (int row = 0; row < files->rowCount(shown); ++row) {
+            const QModelIndex file = files->index(row, 0, shown);
+            if (files->flags(file).testFlag(Qt::ItemIsEnabled))
+                listed << files->fileName(file);
+        }
+    });
+    EXPECT_EQ(StdDialogs::openFile(nullptr, QString(), folder, QStringLiteral("SCHEDULE.DAT")), QString());
+    PromptSeam::setScripted(true, [](const QString &what) { ADD_FAILURE() << what.toStdString(); });
+    EXPECT_EQ(entry, QStringLiteral("SCHEDULE.DAT"));
+    EXPECT_EQ(listed, QStringList{QStringLiteral("schedule.dat")});
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/SpreadGrid.h"
 #include "schedule/mdlCalendar.h"
+#include "schedule/mdlYearSchedule.h"
 
 #include <QHeaderView>
 #include <gtest/gtest.h>
@@ -22,14 +23,13 @@ TEST(CalendarGrid, CellDayAgreesWithTheWeekRowOfEveryDay)
         }
 }
 
-// A month grid as the calendar screens lay it out: April 2026, which starts on a Wednesday.
+// A month grid as the calendar screens set it up, in cells of sizes of its own: April 2026,
+// which starts on a Wednesday.
 class MonthGridTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        grid.setMaxRows(12);
-        grid.setMaxCols(7);
-        grid.setColWidth(0, 0);
+        gsbSetUpMonthGrid(grid);
         grid.setRowHeight(0, 20);
         grid.setRowHeight(-1, 19);
         grid.setColWidth(-1, 31);

@@ -34,7 +34,11 @@ void TestNetScreen::open(quint8 connectMode)
 
 void TestNetScreen::closeEvent(QCloseEvent *event)
 {
+    // The close waits for the link to end, letting events through: the screen may go meanwhile.
+    const QPointer<TestNetScreen> self = this;
     gsbNetSessionClose(this, true);
+    if (!self)
+        return;
     tcpSock = nullptr;
     QWidget::closeEvent(event);
 }

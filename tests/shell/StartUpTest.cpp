@@ -7,7 +7,9 @@
 #include "shell/frmMain.h"
 #include "tests/shell/StartUpFixture.h"
 
+#include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QLockFile>
 #include <QMdiArea>
 #include <QMenu>
@@ -248,6 +250,15 @@ TEST(StartEnvironmentTest, SeparatorsAndLanguageComeFromTheLocale)
     EXPECT_TRUE(isJapaneseLocale(QLocale(QStringLiteral("ja_JP"))));
     EXPECT_FALSE(isJapaneseLocale(QLocale(QStringLiteral("en_US"))));
     EXPECT_FALSE(isJapaneseLocale(QLocale::c()));
+}
+
+// Every test sees the locale the program runs in, whatever locale the caller's shell has.
+TEST(StartEnvironmentTest, TheTestsRunInTheProgramsLocale)
+{
+    EXPECT_EQ(QLocale::system().name(), QStringLiteral("ja_JP"));
+    const StartEnvironment system = systemStartEnvironment({QStringLiteral("QVR-PC")}, QDir::tempPath());
+    EXPECT_TRUE(system.japaneseLocale);
+    EXPECT_EQ(system.dateSeparator, QLatin1Char('/'));
 }
 
 } // namespace

@@ -123,6 +123,8 @@ TEST_F(UtilMenuTest, ShowsTheFileAndGivesEverythingBack)
     const int startYear = gState().giStartYear;
     frmUtilMenu *form = open(writeExport(exported->bytes("DATA"), QStringLiteral("stick/schedule.dat")));
     ASSERT_NE(form, nullptr);
+    EXPECT_EQ(PromptSeam::shown().front().kind, QStringLiteral("openfile"));
+    EXPECT_EQ(PromptSeam::shown().front().filter, QStringLiteral("SCHEDULE.DAT"));   // its one entry, as it reads
     EXPECT_FALSE(menu->isVisible());
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(form->windowTitle(), QStringLiteral("本体設定情報"));

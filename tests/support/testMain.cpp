@@ -2,6 +2,7 @@
 // be built and driven without a display, the program's font mapping, and the prompt seam in
 // scripted mode for every test.
 #include "tests/support/ProgramFolderTest.h"
+#include "tests/support/TestLocale.h"
 
 #include "core/GuardedApplication.h"
 #include "core/WindowsFonts.h"
@@ -12,6 +13,7 @@
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    setJapaneseTestLocale();
     GuardedApplication app(argc, argv);
     gsbSubstituteWindowsFonts();
     ::testing::InitGoogleTest(&argc, argv);
