@@ -120,8 +120,6 @@ void gsbNetSessionClose(QWidget *screenAtStart, bool unloadHub)
     QPointer<frmNetLog> hub = frmNetLog::loaded();
     if (!hub)
         return;
-    // The waits below run the event loop, in which the screen may be deleted.
-    const QPointer<QWidget> owner(screen);
     waitMs(hub->timing.closeSettleMs);
     QElapsedTimer waiting;
     waiting.start();
@@ -131,16 +129,16 @@ void gsbNetSessionClose(QWidget *screenAtStart, bool unloadHub)
     if (!hub)
         return;
     // The screen receives no more events of the link.
-    if (owner)
-        QObject::disconnect(hub->tcpSock, nullptr, owner, nullptr);
+    if (screen)
+        QObject::disconnect(hub->tcpSock, nullptr, screen, nullptr);
     if (!unloadHub) {
         if (strip && strip->picToolbar)
             strip->picToolbar->setEnabled(true);
         return;
     }
     frmDlgProgress::unload();
-    if (owner)
-        owner->hide();
+    if (screen)
+        screen->hide();
     runClosingStep([&] {
         if (hub && !hub->Form_Unload()) {
             // The disconnect is answered within the link's answer wait or not at all; a unit
