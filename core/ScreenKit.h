@@ -46,8 +46,9 @@ void setFormSize(QWidget *screen, int widthTwips, int heightTwips);
 // asks for and keeps to it as its parts show and hide (its frame follows).
 void setLayoutFormSize(QWidget *screen);
 
-// Centres a screen (its child-window frame) in the main window's work area; a screen larger
-// than the area keeps its top-left corner inside it. Without a main window it centres on the
+// Centres a screen (its child-window frame) in the main window's work area; a screen taller
+// than the area first gives up the height its bands allow (core/ScreenHeightFit.h), and one
+// still larger keeps its top-left corner inside it. Without a main window it centres on the
 // desktop.
 void centreScreen(QWidget *screen);
 
