@@ -1,5 +1,6 @@
 #include "core/MainWindowRef.h"
 
+#include "core/ScreenFocus.h"
 #include "core/ScreenKit.h"
 
 
@@ -25,7 +26,8 @@ QMdiArea *workArea()
 }
 
 // Keeps a child-window frame with the screen it holds: sized to it, hidden when the screen is
-// hidden, shown (never minimised) when it is shown, deleted when it is deleted. Lives as a
+// hidden, shown (never minimised) when it is shown, deleted when it is deleted; the focus goes
+// into the screen as it shows or is enabled again (core/ScreenFocus.h). Lives as a
 // child of the frame.
 class FrameFollower : public QObject {
 public:
@@ -57,6 +59,11 @@ public:
                 frame->showNormal();
             fit(screen);
             frame->show();
+            focusOpeningControl(screen);
+            break;
+        case QEvent::EnabledChange:
+            // A screen is disabled while it loads: the focus it lost comes back once it is done.
+            focusOpeningControl(screen);
             break;
         case QEvent::Resize:
             fit(screen);
@@ -152,7 +159,7 @@ void showChildWindow(QWidget *screen, bool backToMenu, bool closeBox)
     frame->setAttribute(Qt::WA_DeleteOnClose);
     centreScreen(screen);
     frame->show();
-    screen->setFocus();
+    focusOpeningControl(screen);
 }
 
 void placeChildWindow(QWidget *screen)

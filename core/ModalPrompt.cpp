@@ -1,5 +1,6 @@
 #include "core/ModalPrompt.h"
 
+#include "core/ScreenFocus.h"
 #include "platform/PromptSeam.h"
 
 #include <QDialog>
@@ -14,6 +15,7 @@ void gsbRunModalPrompt(QDialog &dialog, const QString &kind)
             PromptSeam::reportUnexpected(QStringLiteral("the %1 prompt is answered by an interaction, not a value").arg(kind));
         return;
     }
+    focusWhenShown(&dialog);
     if (reply.interaction) {
         QPointer<QDialog> self(&dialog);
         QTimer::singleShot(0, &dialog, [self, drive = reply.interaction] {

@@ -1,9 +1,11 @@
 
 #include "core/MainWindowRef.h"
 #include "core/ScreenKit.h"
+#include "core/ScreenHeightFit.h"
 #include "platform/SpreadGrid.h"
 #include "platform/Twips.h"
 
+#include <QAbstractScrollArea>
 #include <QGuiApplication>
 #include <QEvent>
 #include <QHeaderView>
@@ -85,9 +87,19 @@ void centreScreen(QWidget *screen)
     if (QWidget *main = mainWindow(); main && main->layout())
         main->layout()->activate();
     QWidget *frame = childWindowFrame(screen);
-    if (QWidget *area = frame->parentWidget())
-        frame->move(std::max(0, (area->width() - frame->width()) / 2), std::max(0, (area->height() - frame->height()) / 2));
-    else if (mainWindow())
+    if (QWidget *area = frame->parentWidget()) {
+        // The room the work area has once a screen that fits no longer needs its scroll bars.
+        QSize room = area->size();
+        if (auto *scrolled = qobject_cast<QAbstractScrollArea *>(area->parentWidget()))
+            room = scrolled->maximumViewportSize();
+        if (frame != screen) {
+            const QMargins margins = frame->contentsMargins();
+            fitScreenHeight(screen, margins.top() + margins.bottom(), room.height());
+            frame->resize(screen->width() + margins.left() + margins.right(),
+                          screen->height() + margins.top() + margins.bottom());
+        }
+        frame->move(std::max(0, (room.width() - frame->width()) / 2), std::max(0, (room.height() - frame->height()) / 2));
+    } else if (mainWindow())
         centreInMainWindow(frame);
     else   // a program without a main window (the adapter tool)
         centreOnDesktop(frame);

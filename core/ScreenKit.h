@@ -51,8 +51,9 @@ void setLayoutFormSize(QWidget *screen);
 // screen another form size (a screen of two modes).
 void setLayoutFormSize(QWidget *screen, int widthTwips, int heightTwips);
 
-// Centres a screen (its child-window frame) in the main window's work area; a screen larger
-// than the area keeps its top-left corner inside it. Without a main window it centres on the
+// Centres a screen (its child-window frame) in the main window's work area; a screen taller
+// than the area first gives up the height its bands allow (core/ScreenHeightFit.h), and one
+// still larger keeps its top-left corner inside it. Without a main window it centres on the
 // desktop.
 void centreScreen(QWidget *screen);
 

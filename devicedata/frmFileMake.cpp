@@ -2,6 +2,7 @@
 
 #include "core/Cp932.h"
 #include "core/MainWindowRef.h"
+#include "core/ScreenFocus.h"
 #include "core/ScreenKit.h"
 #include "core/SoundIcon.h"
 #include "core/TargetFolder.h"
@@ -108,6 +109,7 @@ frmFileMake::frmFileMake(const FileMakeProject &project)
     txtScheduleName = named(new QLineEdit(fraSchedule), QStringLiteral("txtScheduleName"));
     txtScheduleName->setMaxLength(kNameBytes);
     gsbBindKeyFilter(txtScheduleName, KeyFilterKind::AnsiOnly);
+    setOpeningFocus(this, txtScheduleName);
     auto *schedule = new QGridLayout(fraSchedule);
     schedule->addWidget(imgSchedule, 0, 0);
     schedule->addWidget(chkSchedule, 0, 1, 1, 2);
@@ -251,8 +253,7 @@ frmFileMake::frmFileMake(const FileMakeProject &project)
     cmdHelp = button(this, QStringLiteral("cmdHelp"), QStringLiteral("ヘルプ"), QString());
     cmdHelp->hide();   // this program has no help
 
-    mLeftColumn = new QVBoxLayout;
-    QVBoxLayout *left = mLeftColumn;
+    auto *left = new QVBoxLayout;
     left->addWidget(fraSchedule);
     left->addWidget(fraSaveDir);
     left->addWidget(fraScheduleInfo);
@@ -313,8 +314,6 @@ frmFileMake *frmFileMake::openFromMenu(const FileMakeProject &project, int makeM
 }
 
 frmFileMake::~frmFileMake() = default;
-
-void frmFileMake::setUnitToolbar(QWidget *bar) { mLeftColumn->insertWidget(0, bar); }
 
 bool frmFileMake::fnfPlaying() const { return mmcWave->mode() == WavePlayer::ModePlaying; }
 

@@ -65,8 +65,6 @@ public:
     void sbFillSoundNames(Database &schedule);
     // Whether a WAV file is playing.
     bool fnfPlaying() const;
-    // Places the unit-write mode's toolbar above the schedule frame.
-    void setUnitToolbar(QWidget *bar);
     // The warning list's answer: true when the operator went back.
     bool gfFlagCancel = false;
     // The folder that receives the device files, ending in the separator.
@@ -165,5 +163,4 @@ private:
     ListViewSort mFileSort;
     FileMakeProject mProject;
     std::unique_ptr<FileMakeUnitPart> mUnitPart;
-    QVBoxLayout *mLeftColumn = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "core/Cp932.h"
 #include "core/MainWindowRef.h"
 #include "core/ProgramState.h"
+#include "core/ScreenHeightFit.h"
 #include "core/ScreenKit.h"
 #include "core/frmMsgBox.h"
 #include "core/mdlCodec.h"
@@ -397,17 +398,14 @@ void frmSetSetting::placeControls()
     cmdPrint->setGeometry(cmdBack->x() - Twips::toPixels(1320), buttonTop, 88, 28);
     lblSettingNo->setGeometry(cmdPrint->x() - 60, buttonTop, 50, 24);
     setFixedSize(sstSetting->width() + fraHint->width() + 34, cmdBack->geometry().bottom() + 10);
+    // A low work area takes height from the setting list's rows, below the editor frames.
+    setHeightBands(this, {{fraSet[0]->geometry().bottom() + 8, sstSetting->geometry().bottom() - fraSet[0]->geometry().bottom() - 120}});
 }
 
 void frmSetSetting::Form_Load()
 {
     setEnabled(false);
     showChildWindow(this);
-    // Centred in the main window's work area (its sub-window frame, when there is one).
-    if (QWidget *frame = parentWidget(); frame && frame->parentWidget()) {
-        const QSize area = frame->parentWidget()->size();
-        frame->move(std::max(0, (area.width() - frame->width()) / 2), std::max(0, (area.height() - frame->height()) / 2));
-    }
     gdbSchedule.open(QDir(gState().gsAppPath).filePath(QStringLiteral("QVR-PC.dat")));
     // Row c of the chime list is channel c: the "none" row of the picker form goes.
     gsbFillChimeGrid(gdbSchedule, sstChime, 1, 0);

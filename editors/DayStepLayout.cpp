@@ -165,7 +165,7 @@ void DayStepLayout::buildPeriods(QWidget *page)
     for (int i = 1; i <= 2; ++i)
         buildTimeInputs(set, i, i == 1 ? QStringLiteral("開始時刻") : QStringLiteral("終了時刻"), 10, 28 + (i - 1) * 36);
 
-    picInterval = named(new QFrame(set), QStringLiteral("picInterval"), {10, 100, 340, 250});
+    picInterval = named(new QFrame(set), QStringLiteral("picInterval"), {10, 100, 150, 250});
     picInterval->setFrameShape(QFrame::Box);
     gfnDayStepCaption(picInterval, indexedName("lblInterval", 1), QStringLiteral("間隔時間"), {4, 8, 70, 20});
     txtInterval = named(new QLineEdit(picInterval), QStringLiteral("txtInterval"), {82, 4, 32, 24});
@@ -186,9 +186,11 @@ void DayStepLayout::buildPeriods(QWidget *page)
     txtMessage[7] = named(new QLineEdit(picBgm), indexedName("txtMessage", 7), {82, 58, 40, 24});
     cmdShowMessage[7] = dropButton(picBgm, indexedName("cmdShowMessage", 7), 122, 58);
 
-    cmdStepSet = named(new QPushButton(QStringLiteral("登録"), set), QStringLiteral("cmdStepSet"), {10, 370, 100, 36});
+    // Beside the interval inputs, below the BGM ones: the frame's foot is free to give way on a
+    // low display.
+    cmdStepSet = named(new QPushButton(QStringLiteral("登録"), set), QStringLiteral("cmdStepSet"), {240, 240, 100, 36});
     cmdStepDelete = named(new QPushButton(QStringLiteral("削除"), set), QStringLiteral("cmdStepDelete"),
-                          {120, 370, 100, 36});
+                          {240, 286, 100, 36});
     // A start or end second shows only when the period has one.
     for (int i = 1; i <= 2; ++i)
         for (QWidget *second : std::initializer_list<QWidget *>{txtSecond[i], updSecond[i], lblSecond[i]})

@@ -3,6 +3,7 @@
 #include "core/CommentPickList.h"
 #include "core/MainWindowRef.h"
 #include "core/ProgramState.h"
+#include "core/ScreenHeightFit.h"
 #include "core/ScreenKit.h"
 #include "core/mdlErrorReport.h"
 #include "core/mdlInput.h"
@@ -162,6 +163,12 @@ void frmPrgDayStep::Form_Load()
         for (QWidget *second : std::initializer_list<QWidget *>{txtSecond[0], updSecond[0], lblSecond[0]})
             second->setVisible(program.gfUseSecond);
     }
+    // A low work area takes height from the step list's rows, and in the period page from
+    // below the interval inputs.
+    if (program.gfSchoolMode)
+        setHeightBands(this, {{fraStep->y() + 380, 100}});
+    else
+        setHeightBands(this, {{tabStep->y() + tabStep->tabBar()->sizeHint().height() + fraSet[1]->y() + 340, 30}});
     if (QWidget *frame = childWindowFrame(this); frame != this)
         frame->adjustSize();
     centreScreen(this);

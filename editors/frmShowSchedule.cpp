@@ -3,6 +3,7 @@
 #include "core/Cp932.h"
 #include "core/MainWindowRef.h"
 #include "core/ProgramState.h"
+#include "core/ScreenHeightFit.h"
 #include "core/ScreenKit.h"
 #include "core/mdlDisplayText.h"
 #include "core/mdlErrorReport.h"
@@ -51,7 +52,7 @@ void setFixedGrid(SpreadGrid &grid)
     grid.verticalHeader()->setMinimumSectionSize(1);
     grid.horizontalHeader()->setMinimumSectionSize(1);
     grid.horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    grid.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid.verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     grid.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid.setOperationMode(SpreadGrid::OpReadOnly);
@@ -243,6 +244,8 @@ void frmShowSchedule::buildControls()
     lblLoadMessage->setGeometry(0, 0, 300, 60);
     lblLoadMessage->setAlignment(Qt::AlignCenter);
     picLoadMessage->hide();
+    // A low work area takes height from the month grids' rows, which share what is left.
+    setHeightBands(this, {{kGridTop + kGridHeight - 8, 4 * 31}});
 }
 
 void frmShowSchedule::Form_Load()

@@ -3,6 +3,7 @@
 #include "core/Cp932.h"
 #include "core/MainWindowRef.h"
 #include "core/ProgramState.h"
+#include "core/ScreenHeightFit.h"
 #include "core/ScreenKit.h"
 #include "core/frmMsgBox.h"
 #include "core/mdlErrorReport.h"
@@ -38,7 +39,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
+#include <algorithm>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
@@ -217,7 +220,6 @@ void frmNetDayStep::buildButtons()
     cmdPrint->hide();
     netTool = new NetworkToolbar(this);
     netTool->setObjectName(QStringLiteral("netTool"));
-    netTool->hide();
 }
 
 frmNetDayStep *frmNetDayStep::openFromMenu(int showMode)
@@ -279,9 +281,29 @@ void frmNetDayStep::applyLayout()
         sstBroadcast->setColHiddenAt(col, !debug);
     for (int col = 4; col <= 6; ++col)
         sstStep->setColHiddenAt(col, !debug);
+    setHeightBands(this, heightBands());
     if (QWidget *frame = childWindowFrame(this); frame != this)
         frame->adjustSize();
     centreScreen(this);
+}
+
+QList<HeightBand> frmNetDayStep::heightBands() const
+{
+    // A low work area takes height from the step list's rows (with the inputs' tabs beside them
+    // and the foot of the period page's frame), then from the margins around the header, the
+    // chart and the buttons.
+    const int tabBar = tabStep->tabBar()->sizeHint().height();
+    const HeightBand rows = gState().gfSchoolMode ? HeightBand{fraStep->y() + 320, 60}
+                                                   : HeightBand{tabStep->y() + tabBar + 333, 64};
+    int aboveButtons = picTimeChart->geometry().bottom();
+    for (const char *lane : {"lblChime_0", "lblMessage_0", "lblBgm_0", "lblInterval_0"})
+        if (auto *caption = findChild<QWidget *>(QLatin1String(lane)); caption && !caption->isHidden())
+            aboveButtons = std::max(aboveButtons, caption->geometry().bottom());
+    const int belowButtons = cmdBack->geometry().bottom() + 1;
+    return {rows,
+            {fraPattern->y() + 52, 6},
+            {cmdBack->y(), cmdBack->y() - aboveButtons - 3},
+            {belowButtons, height() - belowButtons - 2}};
 }
 
 void frmNetDayStep::Form_Load()

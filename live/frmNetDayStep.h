@@ -10,6 +10,7 @@
 // closes.
 
 #include "core/SingleInstance.h"
+#include "core/ScreenHeightFit.h"
 #include "editors/DayStepLayout.h"
 #include "live/mdlApplyUpDown.h"
 #include "platform/Database.h"
@@ -117,6 +118,7 @@ private:
     void buildUpDownPanel();
     void buildButtons();
     void applyLayout();
+    QList<HeightBand> heightBands() const;
     Database &schedule();
     bool ownsDatabase() const { return ShowMode != ShowModeCode::smReference; }
 

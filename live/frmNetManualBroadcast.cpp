@@ -142,7 +142,6 @@ void frmNetManualBroadcast::buildControls()
     cmdBack = named(new QPushButton(QStringLiteral("戻る"), this), "cmdBack", {475, 350, 135, 40});
     cmdBack->setToolTip(QStringLiteral("メニュー画面に戻ります。"));
     netTool = named(new NetworkToolbar(this), "netTool");
-    netTool->hide();
 }
 
 void frmNetManualBroadcast::buildEntryPanel()

@@ -193,7 +193,6 @@ void frmNetMoveUpDown::buildButtons()
     cmdBack = named(new QPushButton(QStringLiteral("戻る"), this), "cmdBack", {580, 370, 84, 40});
     cmdBack->setToolTip(QStringLiteral("メニュー画面に戻ります。"));
     netTool = named(new NetworkToolbar(this), "netTool");
-    netTool->hide();
 }
 
 void frmNetMoveUpDown::buildCalendar()

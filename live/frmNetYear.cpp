@@ -139,7 +139,6 @@ void frmNetYear::buildButtons()
     chkNetLog->hide();
     netTool = new NetworkToolbar(this);
     netTool->setObjectName(QStringLiteral("netTool"));
-    netTool->hide();
 }
 
 frmNetYear *frmNetYear::openFromMenu()

@@ -3,6 +3,7 @@
 #include "core/Cp932.h"
 #include "core/MainWindowRef.h"
 #include "core/ProgramState.h"
+#include "core/ScreenHeightFit.h"
 #include "core/mdlErrorReport.h"
 #include "core/mdlWheelScroll.h"
 #include "editors/EditorScreen.h"
@@ -94,6 +95,8 @@ frmUtilDayStep::frmUtilDayStep()
     cmdBack->setToolTip(QStringLiteral("本体設定情報画面に戻ります。"));
     connect(cmdBack, &QPushButton::clicked, this, [this] { childWindowFrame(this)->close(); });
     gsbEscapeClicks(this, cmdBack);
+    // A low work area takes height from the steps' rows.
+    setHeightBands(this, {{sstBroadcast->geometry().bottom() - 8, 150}});
 }
 
 frmUtilDayStep *frmUtilDayStep::openFromMenu(frmUtilMenu &menu)

@@ -1,5 +1,6 @@
 #include "printing/frmSelDayPattern.h"
 
+#include "core/ScreenFocus.h"
 #include "core/ScreenKit.h"
 #include "core/mdlSub.h"
 #include "platform/Database.h"
@@ -62,6 +63,7 @@ QString frmSelDayPattern::mfnsGetSelPattern(const std::array<bool, 100> &fSelPat
     sstDayPattern->setSelModeSelected(1, false);
     if (!any)
         sstDayPattern->setSelModeSelected(2, true);
+    focusWhenShown(this);
     exec();
     return mResult;
 }

@@ -1,6 +1,7 @@
 #include "printing/mdlPrintSetting.h"
 
 #include "core/MainWindowRef.h"
+#include "core/ScreenFocus.h"
 #include "core/ProgramState.h"
 #include "core/mdlMsg.h"
 #include "platform/Printers.h"
@@ -20,6 +21,7 @@ void gsbShowPrintSetting(int iPrintMode, int iPatternNo, const QString &database
     QPointer<frmSetPrinter> dialog = frmSetPrinter::load(iPrintMode, mainWindow());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->databasePath = databasePath;
+    focusWhenShown(dialog);
     dialog->exec();
     delete dialog.data();
     QApplication::processEvents();

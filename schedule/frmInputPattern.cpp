@@ -114,6 +114,8 @@ frmInputPattern::frmInputPattern()
 {
     setObjectName(QStringLiteral("frmInputPattern"));
     setWindowTitle(QStringLiteral("日課パターン一覧表"));
+    // It floats beside its calendar screen, which keeps the focus as the palette shows.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     // No close button: the calendar it serves closes it with itself. The frame is set here and
     // not with gfnlSystemMenuItem, which would swallow the window system's close requests
     // (keyboard, task bar) before closeEvent: the operator must be told why the palette stays,

@@ -96,7 +96,6 @@ FileMakeUnitLink::FileMakeUnitLink(frmFileMake &screen)
 {
     netTool = new NetworkToolbar(&screen);
     netTool->setObjectName(QStringLiteral("netTool"));
-    screen.setUnitToolbar(netTool);
     connect(netTool, &NetworkToolbar::NetToolClickReload, this, &FileMakeUnitLink::netTool_NetToolClickReload);
     connect(netTool, &NetworkToolbar::NetToolClickActMode, this, &FileMakeUnitLink::netTool_NetToolClickActMode);
     connect(netTool, &NetworkToolbar::NetToolClickCancel, this, &FileMakeUnitLink::netTool_NetToolClickCancel);

@@ -46,6 +46,7 @@ NetworkToolbar::NetworkToolbar(QWidget *host) : QWidget(host)
     connect(cmdReload, &QPushButton::clicked, this, &NetworkToolbar::cmdReload_Click);
     // Whatever size its host gives it, it keeps its own.
     setFixedSize(kWidth, kHeight);
+    hide();
 }
 
 void NetworkToolbar::setToolbarEnabled(bool fEnabled)

@@ -1,6 +1,7 @@
 #pragma once
 // The network toolbar of every screen that works on the main unit over a session: five
-// buttons whose presses become events for the hosting screen. The operator's clicks, the
+// buttons whose presses become events for the hosting screen. It never shows: the operator
+// presses the screen's own buttons and the main window's link strip, which press it. The operator's clicks, the
 // screen's own buttons and the main window's link buttons all press it through its public
 // click members, so a disabled button silences every source at once. Each press is noted in
 // the communication log.

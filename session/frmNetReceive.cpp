@@ -272,7 +272,6 @@ void frmNetReceive::buildControls()
     side->addWidget(cmdSend);
     side->addWidget(cmdBack);
     auto *left = new QVBoxLayout;
-    left->addWidget(netTool);
     left->addLayout(top);
     left->addLayout(middle);
     left->addLayout(lists, 1);

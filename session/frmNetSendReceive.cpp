@@ -143,7 +143,6 @@ void frmNetSendReceive::buildControls()
     bottom->addWidget(cmdReload);
     bottom->addWidget(cmdBack);
     auto *all = new QVBoxLayout(this);
-    all->addWidget(netTool);
     all->addLayout(sides, 1);
     all->addLayout(bottom);
 

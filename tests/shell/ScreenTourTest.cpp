@@ -1,11 +1,15 @@
 // The screen tour: every screen of QVR-PC opened the way the operator opens it (menu buttons,
 // menu items, the buttons of the screen before it), in both editions and in a main window of
-// 1280×1024 and of 1024×768. For each screen it checks that the frame shows whole (not
+// 1280×1024, 1024×768, and 1024×736 and 1366×736. For each screen it checks that the frame shows whole (not
 // collapsed, not minimised, its content the screen's form size, every visible control inside
 // its parent with its text uncut and clear of its frame's caption, every grid without an empty
 // strip or a cut column, the frame inside the work area; the same on every other page of its
 // tab sets), that a way back works and leaves no frame behind, and that opening it again gives
-// the same place. It saves pictures of each screen under the build folder
+// the same place. In the main window of a 768-pixel display less a 32-pixel desktop panel (1024
+// and 1366 wide) every button of the screen lies in the visible work area without scrolling: a
+// screen taller than the area gives up height in its grid rows (it is marked `yields`), and
+// keeps its design size where the area holds it. The focus is on a control of the screen (the
+// one the row names in `focus`), and no screen shows a network toolbar. It saves pictures of each screen under the build folder
 // ("tour/<edition>-<width>x<height>/<screen>.png", and "<screen>-<tab set>-<page>.png" for the
 // other pages): look at them whenever a screen changes.
 //
@@ -72,6 +76,8 @@ struct TourStop {
     QSize generalForm = {};                 // its form size in the general edition, when it differs
     const char *picture = nullptr;          // the picture's name, when not the screen's
     bool session = false;                   // talks to the unit: the program starts pointed at the fake unit
+    bool yields = false;                    // gives up height in its grid rows where the work area is lower
+    const char *focus = nullptr;            // the control that takes the focus, where the screen names one
 };
 
 const std::vector<TourStop> &gTourStops();
@@ -203,10 +209,19 @@ protected:
     void inspect(QWidget *screen)
     {
         QWidget *frame = childWindowFrame(screen);
-        const QSize twips = edition() == u"/general" && stop().generalForm.isValid() ? stop().generalForm : stop().form;
+        QSize twips = edition() == u"/general" && stop().generalForm.isValid() ? stop().generalForm : stop().form;
+        if (frame != screen && stop().yields) {
+            // What the work area holds, and no less.
+            const QMargins margins = frame->contentsMargins();
+            const int room = workArea()->maximumViewportSize().height() - margins.top() - margins.bottom();
+            twips.setHeight(std::min(twips.height(), room * 15));
+        }
         expectShownWhole(screen, frame, twips);
         expectCaptionsClear(screen);
+        expectFocusInside(screen, stop().focus);
+        expectNoNetworkToolbar(screen);
         if (frame != screen) {
+            expectButtonsInView(screen, workArea()->viewport());
             const QRect area = workArea()->viewport()->rect();
             if (stop().centred)
                 expectCentred(frame->geometry(), area);
@@ -319,7 +334,7 @@ const std::vector<TourStop> &gTourStops()
              printFrom("frmSetMessage")(t);
          },
          .leave = [](Tour &) { Tour::back("frmSetMessage"); }, .modal = true, .centred = false},
-        {.screen = "frmPrgDayPattern", .form = {13500, 8400}, .open = dayPatterns},
+        {.screen = "frmPrgDayPattern", .form = {13500, 8400}, .open = dayPatterns, .focus = "sstDayPattern"},
         {.screen = "frmSelDayPattern", .form = {4560, 7080},
          .open = [printFrom, dayPatterns](Tour &t) {
              dayPatterns(t);
@@ -339,7 +354,8 @@ const std::vector<TourStop> &gTourStops()
              dayPatterns(t);
              Tour::click("frmPrgDayPattern", "cmdShowPrgStep");
          },
-         .leave = [](Tour &) { Tour::back("frmPrgDayPattern"); }, .generalForm = {13800, 10500}},
+         .leave = [](Tour &) { Tour::back("frmPrgDayPattern"); }, .generalForm = {13800, 10500}, .yields = true,
+         .focus = "sstBroadcast"},
         {.screen = "frmPrgDayStep", .form = {13800, 10020},
          .open = [dayPatterns](Tour &t) {
              // The general edition's BGM and interval page (the school edition has none).
@@ -349,7 +365,7 @@ const std::vector<TourStop> &gTourStops()
                  pages->setCurrentIndex(1);
          },
          .leave = [](Tour &) { Tour::back("frmPrgDayPattern"); }, .generalForm = {13800, 10500},
-         .picture = "frmPrgDayStep-periods"},
+         .picture = "frmPrgDayStep-periods", .yields = true},
         {.screen = "frmPrgYear", .form = {11805, 8590}, .open = year, .centred = false},
         {.screen = "frmPrgBase", .form = {9135, 3975}, .open = yearEditor("cmdShowPrgTunen_0"), .leave = backToYear,
          .centred = false, .generalForm = {4575, 3255}},
@@ -363,9 +379,11 @@ const std::vector<TourStop> &gTourStops()
          .leave = backToYear, .centred = false, .picture = "frmPrgSyukujitu-list"},
         {.screen = "frmPrgHoliday", .form = {11850, 4875}, .open = yearEditor("cmdShowPrgTunen_2"), .leave = backToYear,
          .centred = false},
-        {.screen = "frmShowSchedule", .form = {13620, 10665}, .open = [](Tour &t) { t.menuButton(3); }},
-        {.screen = "frmSetSetting", .form = {12135, 10260}, .open = [](Tour &t) { t.menuButton(4); }},
-        {.screen = "frmFileMake", .form = {10665, 2550}, .open = [](Tour &t) { t.menuButton(5); }, .centred = false},
+        {.screen = "frmShowSchedule", .form = {13620, 10665}, .open = [](Tour &t) { t.menuButton(3); }, .yields = true},
+        {.screen = "frmSetSetting", .form = {12135, 10260}, .open = [](Tour &t) { t.menuButton(4); }, .yields = true,
+         .focus = "optTenKey_0"},
+        {.screen = "frmFileMake", .form = {10665, 2550}, .open = [](Tour &t) { t.menuButton(5); }, .centred = false,
+         .focus = "txtScheduleName"},
         {.screen = "frmShowError", .form = {7890, 4320},
          .open = [](Tour &t) {
              // A day of the calendar on a pattern without steps: the data check finds it.
@@ -406,7 +424,9 @@ const std::vector<TourStop> &gTourStops()
          },
          .back = "cmdOK", .esc = true, .modal = true},
         {.screen = "frmNetDayStep", .form = {13800, 10470}, .open = [](Tour &t) { t.menuButton(12); },
-         .generalForm = {13800, 10950}, .session = true},
+         .generalForm = {13800, 10950}, .session = true, .yields = true},
+        {.screen = "frmNetDayStep", .form = {13800, 10470}, .open = [](Tour &t) { t.menuButton(16); },
+         .generalForm = {13800, 10950}, .picture = "frmNetDayStep-check", .session = true, .yields = true},
         {.screen = "frmNetDayStep", .form = {13800, 10470},
          .open = [](Tour &t) {
              t.menuButton(12);
@@ -417,19 +437,21 @@ const std::vector<TourStop> &gTourStops()
              Tour::click(screen, QStringLiteral("cmdShowSchedule"));
              Tour::answerNext(mbrYes);
          },
-         .generalForm = {13800, 10950}, .picture = "frmNetDayStep-preview", .session = true},
+         .generalForm = {13800, 10950}, .picture = "frmNetDayStep-preview", .session = true, .yields = true},
         {.screen = "frmUtilFirmUp", .form = {7440, 3000}, .open = [](Tour &t) { t.firmwareMenu(); }, .esc = true},
         {.screen = "frmUtilMenu", .form = {8400, 7500}, .open = unitData},
-        {.screen = "frmUtilDayStep", .form = {12000, 10500}, .open = unitView("cmdMenu_12"), .leave = backToUnitData},
+        {.screen = "frmUtilDayStep", .form = {12000, 10500}, .open = unitView("cmdMenu_12"), .leave = backToUnitData,
+         .yields = true},
         {.screen = "frmUtilDayStep", .form = {12000, 10500},
          .open = [unitView](Tour &t) {
              unitView("cmdMenu_12")(t);
              StartUpFixture::tick(Tour::shown("frmUtilDayStep")->findChild<QAbstractButton *>(QStringLiteral("chkShowSchedule")));
          },
-         .leave = backToUnitData, .picture = "frmUtilDayStep-applied"},
+         .leave = backToUnitData, .picture = "frmUtilDayStep-applied", .yields = true},
         {.screen = "frmUtilMoveUpDown", .form = {9300, 6300}, .open = unitView("cmdMenu_13"), .leave = backToUnitData},
         {.screen = "frmUtilYear", .form = {11790, 8595}, .open = unitView("cmdMenu_17"), .leave = backToUnitData},
-        {.screen = "frmNetManualBroadcast", .form = {9450, 6075}, .open = [](Tour &t) { t.menuButton(11); }, .session = true},
+        {.screen = "frmNetManualBroadcast", .form = {9450, 6075}, .open = [](Tour &t) { t.menuButton(11); }, .session = true,
+         .focus = "sstSetting"},
         {.screen = "frmNetMoveUpDown", .form = {10110, 6300}, .open = [](Tour &t) { t.menuButton(13); }, .session = true},
         {.screen = "frmNetMoveUpDown", .form = {10110, 6300},
          .open = [](Tour &t) {
@@ -449,7 +471,7 @@ const std::vector<TourStop> &gTourStops()
                  QTRY_VERIFY_WITH_TIMEOUT(!frmNetMoveUpDown::loaded(), 3000);
              },
          .generalForm = {13800, 10950},
-         .picture = "frmNetDayStep-reference", .session = true},
+         .picture = "frmNetDayStep-reference", .session = true, .yields = true},
         {.screen = "frmNetYear", .form = {11790, 8595}, .open = [](Tour &t) { t.menuButton(17); }, .centred = false,
          .session = true},
         {.screen = "frmNetReceive", .form = {11625, 7245},
@@ -458,9 +480,9 @@ const std::vector<TourStop> &gTourStops()
              gfnfSetOption(QStringLiteral("装置用データ作成先"), QDir(gState().gsAppPath).filePath(QStringLiteral("media/QVRSTICK")));
              t.menuButton(15);
          },
-         .session = true},
+         .session = true, .focus = "chkSchedule"},
         {.screen = "frmFileMake", .form = {7575, 4530}, .open = [](Tour &t) { t.menuButton(14); }, .centred = false,
-         .picture = "frmFileMake-unit", .session = true},
+         .picture = "frmFileMake-unit", .session = true, .focus = "txtScheduleName"},
         {.screen = "frmNetSendReceive", .form = {14475, 9165},
          .open = [](Tour &t) {
              gfnfSetOption(QStringLiteral("装置用データ作成先"), QDir(gState().gsAppPath).filePath(QStringLiteral("media/QVRSTICK")));
@@ -484,7 +506,8 @@ std::string stopName(const ::testing::TestParamInfo<Tour::ParamType> &info)
 INSTANTIATE_TEST_SUITE_P(EveryScreen, Tour,
                          ::testing::Combine(::testing::Range(0, int(gTourStops().size())),
                                             ::testing::Values(QStringLiteral("/school"), QStringLiteral("/general")),
-                                            ::testing::Values(QSize(1280, 1024), QSize(1024, 768))),
+                                            ::testing::Values(QSize(1280, 1024), QSize(1024, 768), QSize(1024, 736),
+                                                              QSize(1366, 736))),
                          stopName);
 
 } // namespace

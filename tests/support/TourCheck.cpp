@@ -3,6 +3,7 @@
 #include "platform/PromptSeam.h"
 #include "tests/support/ScreenFaults.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -55,6 +56,39 @@ void saveTourPicture(QWidget *frame, const QString &file)
 {
     QDir().mkpath(QFileInfo(file).path());
     EXPECT_TRUE(frame->grab().save(file)) << file.toStdString();
+}
+
+void expectButtonsInView(QWidget *screen, QWidget *view)
+{
+    for (QAbstractButton *button : screen->findChildren<QAbstractButton *>()) {
+        if (!button->isVisible())
+            continue;
+        const QRect place(button->mapTo(view, QPoint(0, 0)), button->size());
+        EXPECT_TRUE(view->rect().contains(place))
+            << button->objectName().toStdString() << " lies outside the visible work area";
+    }
+}
+
+void expectFocusInside(QWidget *screen, const char *control)
+{
+    // The control that has the focus whenever the screen's window is active (the test's window
+    // system activates no window again once a dialog in front of it has closed).
+    QWidget *focus = screen->window()->focusWidget();
+    ASSERT_TRUE(focus) << "no focus";
+    EXPECT_TRUE(focus != screen && screen->isAncestorOf(focus))
+        << "the focus is on " << focus->objectName().toStdString() << " of " << focus->window()->objectName().toStdString();
+    if (!control)
+        return;
+    auto *named = screen->findChild<QWidget *>(QLatin1String(control));
+    ASSERT_TRUE(named) << control;
+    EXPECT_TRUE(focus == named || named->isAncestorOf(focus))
+        << "the focus is on " << focus->objectName().toStdString() << ", not " << control;
+}
+
+void expectNoNetworkToolbar(QWidget *screen)
+{
+    for (QWidget *toolbar : screen->findChildren<QWidget *>(QStringLiteral("netTool")))
+        EXPECT_FALSE(toolbar->isVisible()) << "the network toolbar shows";
 }
 
 void TourVisitor::visit(const std::function<QWidget *()> &find, bool modal, const std::function<void()> &open,

@@ -1,7 +1,8 @@
 #pragma once
 // What the screen tours of both programs check of a screen as the operator meets it: its frame
 // shows whole (visible, not minimised, the screen its form size, the program's icon, every
-// control inside its parent with its text uncut), the frame stands inside the area it opens
+// control inside its parent with its text uncut, its buttons in view, the focus on one of its
+// controls, no network toolbar), the frame stands inside the area it opens
 // in (or, larger than that area, keeps its corner inside), centred where it should be; and a
 // picture of it for a person to look at.
 
@@ -28,6 +29,13 @@ void expectCentred(const QRect &frame, const QRect &area);
 void expectOtherPagesWhole(QWidget *screen, QWidget *frame, const QString &file);
 // Saves the frame's picture as `file` (its folder made).
 void saveTourPicture(QWidget *frame, const QString &file);
+// Every button the screen shows lies inside `view` (the visible part of what holds it).
+void expectButtonsInView(QWidget *screen, QWidget *view);
+// The focus is on a control of the screen (`control`, where given, or a part of it), never
+// on the screen itself, outside it or nowhere.
+void expectFocusInside(QWidget *screen, const char *control);
+// No network toolbar of the screen shows: its buttons are the screen's and the link strip's.
+void expectNoNetworkToolbar(QWidget *screen);
 
 // A tour's way into a screen: it runs what the operator does and looks at the screen once it
 // shows and is enabled. A modal screen is looked at from inside its modal loop (opening it
