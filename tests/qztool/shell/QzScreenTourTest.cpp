@@ -1,8 +1,8 @@
 // The screen tour of the adapter tool: each of its screens opened the way the operator opens
 // it (the notification area's menu, then the buttons of the screen before), against the fake
 // unit on 127.0.0.1, with the same checks as QVR-PC's tour (tests/support/TourCheck): the window
-// shows whole, centred on the desktop (the tool has no main window), a way back works and
-// opening it again gives the same place. Pictures go under the build folder as
+// shows whole, centred on the desktop (the tool has no main window), the focus is on one of its
+// controls once it is active, a way back works and opening it again gives the same place. Pictures go under the build folder as
 // "tour/qz-<screen>.png".
 //
 // Adding a screen: one row in gQzTourStops() with its object name, its form size in twips,
@@ -122,6 +122,11 @@ TEST_P(QzTour, OpensWholeLeavesCleanAndReopensInPlace)
     visit([&](QWidget *screen) {
         expectShownWhole(screen, screen, stop().form);
         expectCaptionsClear(screen);
+        // The window system activates a window as it opens; the offscreen platform waits to be
+        // asked.
+        screen->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(screen));
+        expectFocusInside(screen, nullptr);
         // Placed as the program places it: its corner where a window of its size stands centred
         // (the border around it is the window system's).
         expectCentred(QRect(screen->pos(), screen->size()), desktop);
