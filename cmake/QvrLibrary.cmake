@@ -25,21 +25,41 @@ function(qvr_folder_library name)
         <QtWidgets/QWidget> <vector> <string> <functional>)
 endfunction()
 
+# A library of its own for part of a folder (listed by name), which its folder library then
+# leaves out with EXCLUDE: the pieces the adapter tool shares, or what runs without widgets.
+# Nothing of QtWidgets is precompiled into it.
+#   qvr_part_library(<name> FILES <files>... DEPS <libraries>...)
+function(qvr_part_library name)
+    cmake_parse_arguments(ARG "" "" "FILES;DEPS" ${ARGN})
+    list(TRANSFORM ARG_FILES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE sources)
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+endfunction()
+
 # One GoogleTest executable per test folder (tests/<folder>), each test its own CTest case.
-# A folder without tests yet builds nothing.
-#   qvr_test_folder(<name> <folder> DEPS <libraries>...)
+# A folder without tests yet builds nothing. A CORE folder's tests run under a QCoreApplication
+# with no widget library linked: they get the test support without widgets and its entry point.
+#   qvr_test_folder(<name> <folder> [CORE] DEPS <libraries>...)
 function(qvr_test_folder name folder)
-    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "CORE" "" "DEPS" ${ARGN})
     set(dir ${CMAKE_CURRENT_SOURCE_DIR}/${folder})
     file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
     if(NOT sources)
         return()
     endif()
+    set(support testsupport)
+    set(widgetHeader <QtWidgets/QWidget>)
+    if(ARG_CORE)
+        list(APPEND sources ${PROJECT_SOURCE_DIR}/tests/support/core/coreMain.cpp)
+        set(support testsupportbase)
+        set(widgetHeader)
+    endif()
     add_executable(${name} ${sources})
-    target_link_libraries(${name} PRIVATE testsupport ${ARG_DEPS})
+    target_link_libraries(${name} PRIVATE ${support} ${ARG_DEPS})
     target_precompile_headers(${name} PRIVATE
         <gtest/gtest.h> <QtTest/QTest> "${PROJECT_SOURCE_DIR}/tests/support/QtWaitChecks.h"
-        <QtCore/QString> <QtWidgets/QWidget>)
+        <QtCore/QString> ${widgetHeader})
     # Test names as GoogleTest gives them: a parameterised case is named by its name generator,
     # not followed by a dump of its parameter. The properties take one value each: a list here
     # would be split into property names. The locale is set by the test entry points.

@@ -3,7 +3,7 @@
 // message, its text given or composed at run time. Both programs keep their own catalogue of
 // these and look numbers up alike.
 
-#include "core/frmMsgBox.h"
+#include "platform/MsgBoxCodes.h"
 
 #include <QString>
 #include <functional>

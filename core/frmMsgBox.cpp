@@ -322,14 +322,8 @@ int frmMsgBox::showRequest(const MsgBoxRequest &request, int catalogueNumber)
                                     request.iMsgIcon, request.iButtons, request.iDefButton};
     const PromptSeam::Reply reply =
         PromptSeam::reply(prompt, msgFocusButton(request.iButtons, request.iDefButton));
-    if (reply.scripted && !reply.interaction) {
-        const int answer = reply.value.toInt();
-        const std::vector<int> set = msgButtonSet(request.iButtons);
-        if (answer != mbrNone && std::find(set.begin(), set.end(), answer) == set.end())
-            PromptSeam::reportUnexpected(QStringLiteral("answer %1 is no button of message box: %2")
-                                             .arg(answer).arg(request.sPrompt));
-        return answer;
-    }
+    if (reply.scripted && !reply.interaction)
+        return msgScriptedAnswer(reply.value.toInt(), request);
 
     auto *box = new frmMsgBox(mainWindow());
     QPointer<frmMsgBox> guard(box);

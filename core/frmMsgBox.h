@@ -8,7 +8,7 @@
 // answer that is no button of the set is reported), a queued interaction drives the real box.
 // A box nobody queued an answer for is reported at once and answers with its focused button.
 
-#include "platform/MsgBoxCodes.h"
+#include "core/MsgBoxShow.h"
 
 #include <QDialog>
 #include <QString>
@@ -17,14 +17,6 @@
 
 class QLabel;
 class QPushButton;
-
-// The four arguments of every showing.
-struct MsgBoxRequest {
-    QString sPrompt;  // lines separated by CR alone or CR LF
-    int iMsgIcon = 0; // MsgIcon; any other value shows the star
-    int iButtons = mbbOk;
-    int iDefButton = mbdFirst;
-};
 
 class frmMsgBox : public QDialog {
     Q_OBJECT

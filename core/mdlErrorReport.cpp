@@ -2,7 +2,7 @@
 
 #include "core/SharedProgramState.h"
 #include "core/QvrError.h"
-#include "core/frmMsgBox.h"
+#include "core/MsgBoxShow.h"
 #include "core/mdlFile.h"
 #include "platform/StdDialogs.h"
 
@@ -64,9 +64,10 @@ bool gsbOpenLogFile(QFile &file, const QString &folder, const QString &name)
     if (file.open(QIODevice::WriteOnly | QIODevice::Append))
         return true;
     const ErrorInfo error = gfnFileSystemError(errno ? errno : EIO);
-    frmMsgBox::ShowModeless(QStringLiteral("ログファイル(") + name + QStringLiteral(")作成時にエラーが発生しました。\r\n")
-                                + file.errorString() + QStringLiteral("(%1)").arg(error.number),
-                            mbiCritical, mbbOk, mbdFirst);
+    gfniShowBox({QStringLiteral("ログファイル(") + name + QStringLiteral(")作成時にエラーが発生しました。\r\n")
+                     + file.errorString() + QStringLiteral("(%1)").arg(error.number),
+                 mbiCritical, mbbOk, mbdFirst},
+                0);
     return false;
 }
 

@@ -1,6 +1,7 @@
 #include "core/mdlMsg.h"
 
 #include "core/Cp932.h"
+#include "core/MsgBoxShow.h"
 #include "core/MsgCatalogue.h"
 
 #include "core/ProgramState.h"
@@ -224,7 +225,7 @@ int gfniShowMsg(int number, const ErrorInfo &handling)
 {
     const auto &catalogue = gProgram().catalogue;
     const MsgBoxRequest request = catalogue ? catalogue(number, handling) : gfnMsgRequest(number, handling);
-    const int result = frmMsgBox::showRequest(request, number);
+    const int result = gfniShowBox(request, number);
     // Let what waited behind the box (repaints, queued events) run once before the caller goes on.
     QCoreApplication::processEvents();
     return result;

@@ -4,7 +4,6 @@
 // shows it. Numbers the catalogue lacks give an empty box with the star picture and OK.
 
 #include "core/HandledError.h"
-#include "core/frmMsgBox.h"
 #include "platform/MsgBoxCodes.h"
 
 // The request of message `number`. Messages 44, 45 and 84 read the edition, 145 the maximum

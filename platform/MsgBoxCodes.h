@@ -37,7 +37,16 @@ enum MsgResult : int {
     mbrNo = 7,
 };
 
+#include <QString>
 #include <vector>
+
+// The four arguments of every showing of the program's own box.
+struct MsgBoxRequest {
+    QString sPrompt;  // lines separated by CR alone or CR LF
+    int iMsgIcon = 0; // MsgIcon; any other value shows the star
+    int iButtons = mbbOk;
+    int iDefButton = mbdFirst;
+};
 
 // The buttons of a set, left to right; any unknown set value is OK alone.
 std::vector<int> msgButtonSet(int iButtons);

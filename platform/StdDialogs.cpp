@@ -51,19 +51,10 @@ std::optional<QString> scriptedPath(const QString &kind, const QString &title, c
 }
 } // namespace
 
-int messageBox(const QString &text, int iMsgIcon, int iButtons, int iDefButton, const QString &title)
+int messageBoxWindow(const QString &text, int iMsgIcon, int iButtons, int iDefButton, const QString &title)
 {
     const std::vector<int> set = msgButtonSet(iButtons);
     const int focus = msgFocusButton(iButtons, iDefButton);
-    const PromptSeam::Prompt prompt{QStringLiteral("stdmsgbox"), text, 0, iMsgIcon, iButtons, iDefButton};
-    const QVariant scripted = PromptSeam::answer(prompt, focus);
-    if (PromptSeam::isScripted()) {
-        const int answer = scripted.toInt();
-        if (std::find(set.begin(), set.end(), answer) == set.end())
-            PromptSeam::reportUnexpected(QStringLiteral("answer %1 is no button of standard box: %2").arg(answer).arg(text));
-        return answer;
-    }
-
     QString shown = text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QMessageBox box(boxIcon(iMsgIcon), title.isEmpty() ? QGuiApplication::applicationDisplayName() : title, shown,

@@ -6,6 +6,7 @@
 #include "platform/MsgBoxCodes.h"
 
 #include <QString>
+#include <functional>
 
 class QPrinter;
 class QWidget;
@@ -13,9 +14,18 @@ class QWidget;
 namespace StdDialogs {
 
 // The standard message box with the program's title as caption unless `title` is given;
-// returns the pressed button (MsgResult).
+// returns the pressed button (MsgResult). Code without widgets may ask for it: the box is a
+// window that the programs' application object registers when it starts (GuardedApplication);
+// without one the prompt seam answers, in scripted mode the queued answer, else the box's
+// focused button.
 int messageBox(const QString &text, int iMsgIcon, int iButtons, int iDefButton = mbdFirst,
                const QString &title = {});
+
+// The box's window, and where it is registered.
+int messageBoxWindow(const QString &text, int iMsgIcon, int iButtons, int iDefButton, const QString &title);
+using MessageBoxWindow = std::function<int(const QString &text, int iMsgIcon, int iButtons, int iDefButton,
+                                           const QString &title)>;
+void setMessageBoxWindow(MessageBoxWindow window);
 
 // `filter` as Qt's file dialogs take it ("WAV (*.wav)"; a bare pattern is its own entry), its
 // patterns matched in any letter case. Empty when cancelled.

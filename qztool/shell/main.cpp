@@ -2,9 +2,9 @@
 #include "core/GuardedApplication.h"
 #include "core/QtTranslations.h"
 #include "qztool/adapters/QzAdapterLinks.h"
+#include "qztool/shell/QzMsgBoxHook.h"
 #include "qztool/shell/QzProgramState.h"
 #include "qztool/shell/frmMain.h"
-#include "qztool/shell/mdlQzMsg.h"
 
 #include <QFont>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 #include "qztool/shell/mdlQzLog.h"
 
 #include "core/Cp932.h"
-#include "core/frmMsgBox.h"
+#include "core/MsgBoxShow.h"
 #include "core/mdlErrorReport.h"
 #include "qztool/shell/QzProgramState.h"
 
@@ -15,9 +15,10 @@ constexpr int kDeviceIoError = 57;
 
 void reportAppLogFailure(const QString &description, int number)
 {
-    frmMsgBox::ShowModeless(QStringLiteral("アプリケーションログ出力時にエラーが発生しました。\r\n") + description
-                                + QStringLiteral("(%1)").arg(number),
-                            mbiCritical, mbbOk, mbdFirst);
+    gfniShowBox({QStringLiteral("アプリケーションログ出力時にエラーが発生しました。\r\n") + description
+                     + QStringLiteral("(%1)").arg(number),
+                 mbiCritical, mbbOk, mbdFirst},
+                0);
 }
 } // namespace
 

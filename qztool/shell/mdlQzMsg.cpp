@@ -1,10 +1,6 @@
 #include "qztool/shell/mdlQzMsg.h"
 
 #include "core/MsgCatalogue.h"
-#include "core/mdlWindow.h"
-
-#include <QApplication>
-#include <QWidget>
 
 namespace {
 
@@ -75,17 +71,5 @@ MsgBoxRequest gfnQzMsgRequest(int number, const ErrorInfo &handling)
     // The one composed text: the error being handled.
     return gfnCatalogueRequest(catalogue, number, [&handling](int) {
         return QStringLiteral("エラー！\rNo.%1\r%2").arg(handling.number).arg(handling.description);
-    });
-}
-
-void gsbInstallQzMsgBoxHook()
-{
-    frmMsgBox::setShowingHook([](bool showing) {
-        if (!showing)
-            return;
-        for (QWidget *window : QApplication::topLevelWidgets()) {
-            if (window->objectName() == QLatin1String("frmMonitorQZ") && window->isVisible())
-                gfnlSetTopMost(window, 0);
-        }
     });
 }

@@ -5,7 +5,7 @@
 // Numbers the catalogue lacks give an empty box with the star picture and OK.
 
 #include "core/HandledError.h"
-#include "core/frmMsgBox.h"
+#include "platform/MsgBoxCodes.h"
 
 // Message numbers the tool's own code names.
 enum QzMsg : int {
@@ -18,7 +18,3 @@ enum QzMsg : int {
 
 // The request of message `number`; 100 shows `handling` (by default the exception being caught).
 MsgBoxRequest gfnQzMsgRequest(int number, const ErrorInfo &handling = handledError());
-
-// Takes a visible status monitor ("frmMonitorQZ") out of the always-on-top band while a box
-// shows, so the box is never hidden behind it; nothing is put back afterwards.
-void gsbInstallQzMsgBoxHook();

@@ -1,5 +1,6 @@
 #include "core/Cp932.h"
 #include "core/mdlOption.h"
+#include "platform/MsgBoxCodes.h"
 #include "platform/PromptSeam.h"
 #include "qztool/adapters/frmMonitorQZ.h"
 #include "qztool/adapters/mdlMonitorEvent.h"

@@ -4,7 +4,6 @@
 // catalogue and its logs are in use), and QVR-PC's defaults given back afterwards.
 
 #include "core/SharedProgramState.h"
-#include "core/frmMsgBox.h"
 #include "qztool/shell/QzProgramState.h"
 #include "tests/support/ProgramFolderTest.h"
 
@@ -18,7 +17,6 @@ protected:
     }
     void TearDown() override
     {
-        frmMsgBox::setShowingHook({});
         setSharedProgramState(nullptr);
         setProgramIdentity({});
         ProgramFolderTest::TearDown();

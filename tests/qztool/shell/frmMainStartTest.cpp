@@ -1,3 +1,4 @@
+#include "platform/MsgBoxCodes.h"
 #include "platform/PromptSeam.h"
 #include "tests/qztool/shell/QzStartFixture.h"
 #include "tests/support/WindowSystemClose.h"

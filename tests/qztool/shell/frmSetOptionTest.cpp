@@ -1,5 +1,6 @@
 #include "core/mdlOption.h"
 #include "link/IPAddressTextBox.h"
+#include "platform/MsgBoxCodes.h"
 #include "platform/PromptSeam.h"
 #include "tests/qztool/shell/QzSessionFixture.h"
 

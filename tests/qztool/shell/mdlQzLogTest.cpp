@@ -1,6 +1,7 @@
 #include "core/mdlSub.h"
 #include "core/mdlWheelScroll.h"
 #include "platform/Database.h"
+#include "platform/MsgBoxCodes.h"
 #include "platform/PromptSeam.h"
 #include "qztool/shell/mdlQzLog.h"
 #include "tests/qztool/shell/QzFixture.h"

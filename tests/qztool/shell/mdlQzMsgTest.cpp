@@ -1,6 +1,8 @@
+#include "core/frmMsgBox.h"
 #include "core/mdlErrorReport.h"
 #include "core/mdlMsg.h"
 #include "platform/PromptSeam.h"
+#include "qztool/shell/QzMsgBoxHook.h"
 #include "qztool/shell/mdlQzMsg.h"
 #include "tests/qztool/shell/QzFixture.h"
 
@@ -10,7 +12,14 @@
 
 namespace {
 
-class QzMsgTest : public QzFixture {};
+class QzMsgTest : public QzFixture {
+protected:
+    void TearDown() override
+    {
+        frmMsgBox::setShowingHook({});
+        QzFixture::TearDown();
+    }
+};
 
 struct CatalogueCase {
     int number;

@@ -1,5 +1,5 @@
-// Entry point of the session core's tests: a QCoreApplication, no widgets at all, so that the
-// session is shown to run on its own.
+// Entry point of the tests that run a link session on its own: a QCoreApplication, no widgets
+// at all, in the programs' Japanese locale, with the prompt seam in scripted mode.
 #include "platform/PromptSeam.h"
 #include "tests/support/TestLocale.h"
 
