@@ -38,8 +38,8 @@ function(qvr_part_library name)
 endfunction()
 
 # One GoogleTest executable per test folder (tests/<folder>), each test its own CTest case.
-# A folder without tests yet builds nothing. A CORE folder's tests run under a QCoreApplication
-# with no widget library linked: they get the test support without widgets and its entry point.
+# A folder without tests yet builds nothing. A CORE folder's tests run under a QCoreApplication:
+# they get that entry point and the test support without widgets, nothing of QtWidgets else.
 #   qvr_test_folder(<name> <folder> [CORE] DEPS <libraries>...)
 function(qvr_test_folder name folder)
     cmake_parse_arguments(ARG "CORE" "" "DEPS" ${ARGN})
