@@ -9,6 +9,7 @@
 #include "qztool/adapters/frmSettingQZ.h"
 #include "qztool/adapters/mdlSettingQZ.h"
 #include "tests/qztool/shell/QzSessionFixture.h"
+#include "tests/support/Bytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,14 +27,6 @@ using namespace LanCommand;
 using namespace LanResult;
 
 namespace {
-
-QList<quint8> commands(std::initializer_list<int> list)
-{
-    QList<quint8> out;
-    for (int c : list)
-        out << quint8(c);
-    return out;
-}
 
 class SettingTransferTest : public QzSessionFixture {
 protected:

@@ -10,6 +10,7 @@
 #include "qztool/shell/QzSessionOwner.h"
 #include "qztool/shell/mdlQzCommand.h"
 #include "tests/qztool/shell/QzFixture.h"
+#include "tests/support/Bytes.h"
 #include "tests/support/FakeUnit.h"
 
 #include <QSignalSpy>
@@ -41,14 +42,6 @@ public:
 };
 
 namespace {
-
-QList<quint8> commands(std::initializer_list<int> codes)
-{
-    QList<quint8> list;
-    for (int c : codes)
-        list << quint8(c);
-    return list;
-}
 
 class RecordingView : public LanSessionView, public qz::QzTrayView {
 public:

@@ -5,6 +5,7 @@
 #include "qztool/shell/mdlQzCommand.h"
 #include "qztool/shell/mdlQzNetLog.h"
 #include "tests/qztool/shell/QzSessionFixture.h"
+#include "tests/support/Bytes.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -18,14 +19,6 @@ using namespace LanResult;
 using From = FakeUnitFrame::From;
 
 namespace {
-
-QList<quint8> commands(std::initializer_list<int> codes)
-{
-    QList<quint8> list;
-    for (int c : codes)
-        list << quint8(c);
-    return list;
-}
 
 class QzSessionTest : public QzSessionFixture {
 protected:
