@@ -7,8 +7,8 @@
 #include "platform/MsgBoxCodes.h"
 #include "qztool/shell/QzScreenLinks.h"
 #include "qztool/shell/QzSession.h"
-#include "qztool/shell/QzSessionOwner.h"
 #include "qztool/shell/mdlQzCommand.h"
+#include "tests/qztool/core/RecordingSessionOwner.h"
 #include "tests/qztool/shell/QzFixture.h"
 #include "tests/support/Bytes.h"
 #include "tests/support/FakeUnit.h"
@@ -21,25 +21,8 @@ using namespace LanCommand;
 using namespace LanResult;
 using From = FakeUnitFrame::From;
 
-// A window that opens sessions, as an object without a window: it records what the link
-// control told it after the session.
-class TestOwner : public QObject, public QzSessionOwner {
-    Q_OBJECT
-public:
-    explicit TestOwner(const QString &name) { setObjectName(name); }
-    QObject *sessionForm() override { return this; }
-    void tcpSock_ReceiveComplete(qint32, const QByteArray &RecvData) override
-    {
-        received << lanCommandOf(RecvData);
-        if (onFrame)
-            onFrame(RecvData);
-    }
-    void tcpSock_Error(qint16 Number, const QString &, qint32) override { errors << Number; }
-
-    QList<quint8> received;
-    QList<int> errors;
-    std::function<void(const QByteArray &)> onFrame;
-};
+// A window that opens sessions, as an object without a window.
+using TestOwner = RecordingSessionOwner<QObject>;
 
 namespace {
 
@@ -329,4 +312,3 @@ TEST_F(QzSessionCoreTest, RefusedConnectionIsShownOnceAndTheOwnerHearsIt)
 
 } // namespace
 
-#include "QzSessionTest.moc"

@@ -12,27 +12,16 @@
 #include "qztool/shell/frmNetLog.h"
 #include "qztool/shell/frmSetOption.h"
 #include "qztool/shell/mdlQzSetting.h"
+#include "tests/qztool/core/RecordingSessionOwner.h"
 #include "tests/qztool/shell/QzStartFixture.h"
 #include "tests/support/FakeUnit.h"
 
 #include <QTimer>
 
 // A window that opens sessions and records what its link control told it.
-class RecordingOwner : public QWidget, public QzSessionOwner {
+class RecordingOwner : public RecordingSessionOwner<QWidget> {
 public:
-    RecordingOwner() { setObjectName(QStringLiteral("frmSettingQZ")); }
-    QWidget *sessionForm() override { return this; }
-    void tcpSock_ReceiveComplete(qint32, const QByteArray &RecvData) override
-    {
-        received << lanCommandOf(RecvData);
-        if (onFrame)
-            onFrame(RecvData);
-    }
-    void tcpSock_Error(qint16 Number, const QString &, qint32) override { errors << Number; }
-
-    QList<quint8> received;
-    QList<int> errors;
-    std::function<void(const QByteArray &)> onFrame;
+    RecordingOwner() : RecordingSessionOwner(QStringLiteral("frmSettingQZ")) {}
 };
 
 class QzSessionFixture : public QzStartFixture {
