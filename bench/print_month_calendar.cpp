@@ -25,7 +25,7 @@ void BM_MonthCalendarTwentyPagesToPdf(benchmark::State &state)
     static char name[] = "bench";
     static char *argv[] = {name, nullptr};
     static QGuiApplication app(argc, argv);
-    gsbSubstituteWindowsFonts();
+    installWindowsFonts();
 
     QTemporaryDir folder;
     Database db(folder.filePath(QStringLiteral("QVR-PC.dat")), Database::Mode::Create);

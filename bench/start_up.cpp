@@ -29,7 +29,7 @@ QApplication &application()
     static QApplication *app = [] {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         auto *made = new QApplication(argc, argv);
-        gsbSubstituteWindowsFonts();
+        installWindowsFonts();
         return made;
     }();
     return *app;

@@ -1,5 +1,6 @@
 #include "core/GuardedApplication.h"
 
+#include "core/WindowsFonts.h"
 #include "core/frmMsgBox.h"
 #include "core/mdlErrorReport.h"
 #include "platform/StdDialogs.h"
@@ -9,6 +10,7 @@ GuardedApplication::GuardedApplication(int &argc, char **argv) : QApplication(ar
     // The boxes that code without widgets asks for are shown by these windows.
     setMsgBoxWindow(&frmMsgBox::showRequest);
     StdDialogs::setMessageBoxWindow(&StdDialogs::messageBoxWindow);
+    installWindowsFonts();
 }
 
 bool GuardedApplication::notify(QObject *receiver, QEvent *event)

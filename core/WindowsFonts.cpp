@@ -1,15 +1,13 @@
 #include "core/WindowsFonts.h"
 
 #include <QFont>
-#include <QString>
-#include <QStringList>
+#include <QGuiApplication>
 
-void gsbSubstituteWindowsFonts()
+void installWindowsFonts()
 {
-    const QString sans = QStringLiteral("Noto Sans CJK JP");
-    const QString mono = QStringLiteral("Noto Sans Mono CJK JP");
-    QFont::insertSubstitutions(QStringLiteral("ＭＳ ゴシック"), {mono, sans});
-    QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐゴシック"), sans);
-    QFont::insertSubstitution(QStringLiteral("ＭＳ 明朝"), sans);
-    QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐ明朝"), sans);
+    QFont::insertSubstitutions(QStringLiteral("ＭＳ ゴシック"), {kFixedGothic, kFallbackGothic});
+    for (const QString &name : {QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS UI Gothic")})
+        QFont::insertSubstitutions(name, {kProportionalGothic, kFallbackGothic});
+    // A form's own font: what a control shows when it names none.
+    QGuiApplication::setFont(QFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
 }

@@ -1,7 +1,19 @@
 #pragma once
-// The desktop's font names that screens and printed pages ask for, served by the Japanese
-// fonts of this system. "ＭＳ ゴシック" gets the monospaced face, whose half-width letters are
-// half an em wide like the original's, so pages laid out in runs of "N" and "Ｗ" keep their
-// width.
+// The one font rule of both programs. Screens and printed pages ask for the desktop's font
+// names ("ＭＳ ゴシック", "ＭＳ Ｐゴシック", "MS UI Gothic"); each is served by the IPA font with
+// the same advance widths (the fixed-pitch IPAGothic: half-width letters half an em, full-width
+// ones a whole em; the proportional IPAPGothic), and the application's default font is named
+// the same way, so no screen or page depends on which other Japanese fonts a machine has.
+// Noto Sans CJK JP serves only characters the IPA fonts lack: it shares one glyph between a
+// Kangxi radical and its ideograph, so text set in it comes out of a PDF as radicals.
+//
+// The application object of both programs installs the rule (core/GuardedApplication.h);
+// anything else that builds its own application object calls installWindowsFonts() itself.
 
-void gsbSubstituteWindowsFonts();
+#include <QString>
+
+inline const QString kFixedGothic = QStringLiteral("IPAGothic");
+inline const QString kProportionalGothic = QStringLiteral("IPAPGothic");
+inline const QString kFallbackGothic = QStringLiteral("Noto Sans CJK JP");
+
+void installWindowsFonts();

@@ -6,8 +6,8 @@ packages=(
     qt6-base-dev qt6-multimedia-dev qt6-translations-l10n
     libsqlite3-dev libgtest-dev libbenchmark-dev
     clang libclang-rt-14-dev
-    fonts-noto-cjk locales
-    sox
+    fonts-ipafont fonts-noto-cjk locales
+    sox poppler-utils
 )
 missing=()
 for p in "${packages[@]}"; do

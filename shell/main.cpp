@@ -1,7 +1,6 @@
 #include "core/GuardedApplication.h"
 #include "core/QtTranslations.h"
 #include "core/StartEnvironment.h"
-#include "core/WindowsFonts.h"
 #include "shell/StartRoutine.h"
 #include "shell/frmMain.h"
 #include "shell/frmMainMenu.h"
@@ -13,7 +12,6 @@ int main(int argc, char *argv[])
     GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("QVR-PC"));
     installQtTranslations();
-    gsbSubstituteWindowsFonts();
     const bool started =
         gfnfStartProgram(systemStartEnvironment(QApplication::arguments(), QApplication::applicationDirPath()));
     if (started)

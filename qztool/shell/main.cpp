@@ -6,7 +6,6 @@
 #include "qztool/shell/QzProgramState.h"
 #include "qztool/shell/frmMain.h"
 
-#include <QFont>
 #include <cstdlib>
 
 int main(int argc, char *argv[])
@@ -15,8 +14,6 @@ int main(int argc, char *argv[])
     // The program lives on in the notification area with no window open.
     app.setQuitOnLastWindowClosed(false);
     installQtTranslations();
-    for (const char *name : {"ＭＳ ゴシック", "ＭＳ Ｐゴシック", "MS UI Gothic"})
-        QFont::insertSubstitution(QString::fromUtf8(name), QStringLiteral("Noto Sans CJK JP"));
 
     resetQzProgramState();
     gsbInstallQzMsgBoxHook();

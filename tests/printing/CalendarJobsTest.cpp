@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -164,6 +165,34 @@ TEST_F(CalendarJobsTest, ListJobsPrintTheirPagesIntoTheChosenPrinter)
         frmSetPrinter *d = open(mode);
         EXPECT_EQ(pdfPageCount(print(d)), 1) << mode;
     }
+}
+
+// The text a PDF reader finds in `file`, through poppler's pdftotext (poppler-utils).
+QString readerText(const QString &file)
+{
+    QProcess reader;
+    reader.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), file, QStringLiteral("-")});
+    EXPECT_TRUE(reader.waitForFinished(30000)) << "pdftotext did not run: " << reader.errorString().toStdString();
+    EXPECT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
+    return QString::fromUtf8(reader.readAllStandardOutput());
+}
+
+TEST_F(CalendarJobsTest, SearchAndCopyFindTheScheduleFormsTextAsPrinted)
+{
+    frmSetPrinter *form = open(pmAnnualSchedule);
+    choose(form->optObject[1]);
+    pickRange(form, 2025, 4, 2025, 6);
+    ASSERT_EQ(pdfPageCount(print(form)), 1);
+    const QString text = readerText(Printers::writtenForTest().back());
+    // The caption, the column heads, a weekday of the rows and the page number.
+    for (const char *expected : {"年間スケジュール一覧", "曜日", "日", "土", "1／1"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
+    // No ideograph comes out as the Kangxi radical sharing its glyph, no "／" as a division slash.
+    QString strays;
+    for (const char32_t c : text.toUcs4())
+        if ((c >= 0x2E80 && c <= 0x2FDF) || c == 0x2215)
+            strays += QString::fromUcs4(&c, 1);
+    EXPECT_TRUE(strays.isEmpty()) << strays.toStdString();
 }
 
 TEST_F(CalendarJobsTest, LayoutsReadTheDatabaseTheOpeningScreenNames)

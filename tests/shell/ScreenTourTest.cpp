@@ -220,6 +220,7 @@ protected:
         expectCaptionsClear(screen);
         expectFocusInside(screen, stop().focus);
         expectNoNetworkToolbar(screen);
+        expectRuleFonts(screen);
         if (frame != screen) {
             expectButtonsInView(screen, workArea()->viewport());
             const QRect area = workArea()->viewport()->rect();

@@ -1,5 +1,6 @@
 #include "tests/support/TourCheck.h"
 
+#include "core/WindowsFonts.h"
 #include "platform/PromptSeam.h"
 #include "tests/support/ScreenFaults.h"
 
@@ -7,6 +8,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontInfo>
 #include <QMdiSubWindow>
 #include <QTabWidget>
 #include <QTest>
@@ -89,6 +91,20 @@ void expectNoNetworkToolbar(QWidget *screen)
 {
     for (QWidget *toolbar : screen->findChildren<QWidget *>(QStringLiteral("netTool")))
         EXPECT_FALSE(toolbar->isVisible()) << "the network toolbar shows";
+}
+
+void expectRuleFonts(QWidget *screen)
+{
+    // Compared as the font database spells them (it may give the localised family name).
+    const QStringList ruleFonts{QFontInfo(QFont(kFixedGothic)).family(), QFontInfo(QFont(kProportionalGothic)).family()};
+    QList<QWidget *> controls = screen->findChildren<QWidget *>();
+    controls.prepend(screen);
+    for (QWidget *control : controls) {
+        const QString family = QFontInfo(control->font()).family();
+        EXPECT_TRUE(ruleFonts.contains(family))
+            << control->objectName().toStdString() << " (" << control->metaObject()->className() << ") draws in "
+            << family.toStdString() << " asked as " << control->font().family().toStdString();
+    }
 }
 
 void TourVisitor::visit(const std::function<QWidget *()> &find, bool modal, const std::function<void()> &open,

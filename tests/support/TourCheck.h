@@ -2,7 +2,7 @@
 // What the screen tours of both programs check of a screen as the operator meets it: its frame
 // shows whole (visible, not minimised, the screen its form size, the program's icon, every
 // control inside its parent with its text uncut, its buttons in view, the focus on one of its
-// controls, no network toolbar), the frame stands inside the area it opens
+// controls, no network toolbar, the programs' fonts), the frame stands inside the area it opens
 // in (or, larger than that area, keeps its corner inside), centred where it should be; and a
 // picture of it for a person to look at.
 
@@ -36,6 +36,9 @@ void expectButtonsInView(QWidget *screen, QWidget *view);
 void expectFocusInside(QWidget *screen, const char *control);
 // No network toolbar of the screen shows: its buttons are the screen's and the link strip's.
 void expectNoNetworkToolbar(QWidget *screen);
+// The screen and each of its controls draw in a font of the programs' font rule
+// (core/WindowsFonts.h), so the screen looks the same whatever other fonts a machine has.
+void expectRuleFonts(QWidget *screen);
 
 // A tour's way into a screen: it runs what the operator does and looks at the screen once it
 // shows and is enabled. A modal screen is looked at from inside its modal loop (opening it

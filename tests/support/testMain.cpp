@@ -1,11 +1,10 @@
 // Test entry point: the programs' application object on the offscreen platform, so screens can
-// be built and driven without a display, the program's font mapping, and the prompt seam in
+// be built and driven without a display, with the programs' font rule, and the prompt seam in
 // scripted mode for every test.
 #include "tests/support/ProgramFolderTest.h"
 #include "tests/support/TestLocale.h"
 
 #include "core/GuardedApplication.h"
-#include "core/WindowsFonts.h"
 #include "platform/PromptSeam.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +14,6 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     setJapaneseTestLocale();
     GuardedApplication app(argc, argv);
-    gsbSubstituteWindowsFonts();
     ::testing::InitGoogleTest(&argc, argv);
     // Also tests without the program-folder fixture never wait on a real dialog.
     PromptSeam::setScripted(true, [](const QString &what) { ADD_FAILURE() << what.toStdString(); });

@@ -122,6 +122,7 @@ TEST_P(QzTour, OpensWholeLeavesCleanAndReopensInPlace)
     visit([&](QWidget *screen) {
         expectShownWhole(screen, screen, stop().form);
         expectCaptionsClear(screen);
+        expectRuleFonts(screen);
         // The window system activates a window as it opens; the offscreen platform waits to be
         // asked.
         screen->activateWindow();
