@@ -1,26 +1,77 @@
 #include "core/mdlWindow.h"
 
+#include <QAbstractButton>
 #include <QEvent>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 namespace {
 
-const char *const CloseRefusalName = "qvrCloseRefusal";
+const char *const FrameRequestsName = "qvrFrameRequests";
 
-// Eats the close requests that come from the window system, as a window without a Close item
-// never receives them; close() from the program is not spontaneous and goes through.
-class CloseRefusal : public QObject {
+// The frame items a window has: spelt out once the window customises them, else the window
+// system's defaults for its type.
+Qt::WindowFlags frameItems(const QWidget &form)
+{
+    const Qt::WindowFlags flags = form.windowFlags();
+    if (flags & Qt::CustomizeWindowHint)
+        return flags;
+    Qt::WindowFlags items = Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (form.windowType() == Qt::Window)
+        items |= Qt::WindowMinMaxButtonsHint;
+    return flags | Qt::CustomizeWindowHint | items;
+}
+
+// Answers what the window system asks of a window for an item the window lacks: the window
+// never receives such a close request (the way-back button, where the window has one, is
+// pressed instead), and a minimise or maximise is undone. Some window managers draw the items
+// whatever the window asks for. The program's own close() and window states go through.
+class FrameRequests : public QObject {
 public:
-    explicit CloseRefusal(QObject *parent) : QObject(parent) { setObjectName(QLatin1String(CloseRefusalName)); }
+    explicit FrameRequests(QWidget &form) : QObject(&form), m_form(form)
+    {
+        setObjectName(QLatin1String(FrameRequestsName));
+        form.installEventFilter(this);
+    }
+
+    static FrameRequests &of(QWidget &form)
+    {
+        if (auto *requests = form.findChild<FrameRequests *>(QLatin1String(FrameRequestsName), Qt::FindDirectChildrenOnly))
+            return *requests;
+        return *new FrameRequests(form);
+    }
+
+    QPointer<QAbstractButton> wayBack;
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() != QEvent::Close || !event->spontaneous())
+        if (!event->spontaneous())
             return false;
-        event->ignore();
-        return true;
+        const Qt::WindowFlags items = frameItems(m_form);
+        if (event->type() == QEvent::Close && !(items & Qt::WindowCloseButtonHint)) {
+            event->ignore();
+            // Pressed once the request has been answered; a button that is disabled by then
+            // does nothing, as the operator's click would not.
+            if (wayBack)
+                QMetaObject::invokeMethod(wayBack, &QAbstractButton::click, Qt::QueuedConnection);
+            return true;
+        }
+        if (event->type() == QEvent::WindowStateChange) {
+            Qt::WindowStates refused;
+            if (!(items & Qt::WindowMinimizeButtonHint))
+                refused |= Qt::WindowMinimized;
+            if (!(items & Qt::WindowMaximizeButtonHint))
+                refused |= Qt::WindowMaximized | Qt::WindowFullScreen;
+            if (m_form.windowState() & refused)
+                QTimer::singleShot(0, &m_form, [this, refused] { m_form.setWindowState(m_form.windowState() & ~refused); });
+        }
+        return false;
     }
+
+private:
+    QWidget &m_form;
 };
 
 Qt::WindowFlags itemHint(int index)
@@ -35,19 +86,6 @@ Qt::WindowFlags itemHint(int index)
     default:
         return {};
     }
-}
-
-// The frame items a window has: spelt out once the window customises them, else the window
-// system's defaults for its type.
-Qt::WindowFlags frameItems(const QWidget &form)
-{
-    const Qt::WindowFlags flags = form.windowFlags();
-    if (flags & Qt::CustomizeWindowHint)
-        return flags;
-    Qt::WindowFlags items = Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-    if (form.windowType() == Qt::Window)
-        items |= Qt::WindowMinMaxButtonsHint;
-    return flags | Qt::CustomizeWindowHint | items;
 }
 
 // Changing flags re-creates the native window, which hides it; put it back where it was.
@@ -79,14 +117,20 @@ std::int32_t gfnlSystemMenuItem(QWidget *form, int index, bool enable)
     const Qt::WindowFlags hint = itemHint(index);
     if (!form || !hint)
         return 0;
-    Qt::WindowFlags flags = frameItems(*form);
-    if (!(flags & hint))
-        return 0;
+    const Qt::WindowFlags flags = frameItems(*form);
+    const bool had = flags & hint;
     if (enable)
-        return 1;
-    applyFlags(*form, flags & ~hint);
-    if (index == SystemMenuItem::Close && !form->findChild<QObject *>(QLatin1String(CloseRefusalName),
-                                                                       Qt::FindDirectChildrenOnly))
-        form->installEventFilter(new CloseRefusal(form));
-    return 1;
+        return had ? 1 : 0;
+    if (had)
+        applyFlags(*form, flags & ~hint);
+    FrameRequests::of(*form);
+    return had ? 1 : 0;
+}
+
+void routeCloseRequestTo(QWidget *form, QAbstractButton *wayBack)
+{
+    if (!form)
+        return;
+    gfnlSystemMenuItem(form, SystemMenuItem::Close, false);
+    FrameRequests::of(*form).wayBack = wayBack;
 }

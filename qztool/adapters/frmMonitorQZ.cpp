@@ -6,6 +6,7 @@
 #include "core/mdlInputText.h"
 #include "core/mdlMsg.h"
 #include "core/mdlOption.h"
+#include "core/mdlWindow.h"
 #include "platform/Database.h"
 #include "platform/Twips.h"
 #include "qztool/adapters/mdlMonitorEvent.h"
@@ -163,6 +164,8 @@ void frmMonitorQZ::Form_Load()
     const QzProgramState &state = gQz();
     mfFormLoaded = true;
     gfnlRemoveCloseMenu(this);
+    // A close the window system still offers hides the window as "戻る" does.
+    routeCloseRequestTo(this, cmdBack);
     centreScreen(this);
     for (QLabel *label : {lblUpdateTime, lblRecvTime, lblRecvCmd})
         label->setVisible(state.gfDebugMode);

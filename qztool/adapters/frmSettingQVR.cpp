@@ -7,6 +7,7 @@
 #include "core/mdlErrorReport.h"
 #include "core/mdlInput.h"
 #include "core/mdlMsg.h"
+#include "core/mdlWindow.h"
 #include "link/IPAddressTextBox.h"
 #include "platform/Twips.h"
 #include "qztool/adapters/QzEnterKey.h"
@@ -121,6 +122,7 @@ frmSettingQVR::frmSettingQVR()
     connect(chkRewrite, &QCheckBox::toggled, this, &frmSettingQVR::chkRewrite_Click);
     connectGuarded(cmdEntry, &QPushButton::clicked, this, &frmSettingQVR::cmdEntry_Click);
     connect(cmdBack, &QPushButton::clicked, this, &frmSettingQVR::cmdBack_Click);
+    routeCloseRequestTo(this, cmdBack); // the dialog has no close box: a close request goes back
 
     QzEnterKey::bind(this, {
         {txtX740Addr, [this] { return chkPortChange; }},

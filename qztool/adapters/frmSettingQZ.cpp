@@ -8,6 +8,7 @@
 #include "core/mdlMsg.h"
 #include "core/mdlOption.h"
 #include "core/mdlWheelScroll.h"
+#include "core/mdlWindow.h"
 #include "core/UpDownBuddy.h"
 #include "link/IPAddressTextBox.h"
 #include "platform/Database.h"
@@ -262,6 +263,8 @@ bool frmSettingQZ::eventFilter(QObject *watched, QEvent *event)
 bool frmSettingQZ::Form_Load()
 {
     gfnlRemoveCloseMenu(this);
+    // A close the window system still offers takes the way back, with its question.
+    routeCloseRequestTo(this, cmdBack);
     if (frmMain *main = frmMain::loaded())
         main->msbEnablePopupMenu(false);
     mfEdited = false;

@@ -9,6 +9,7 @@
 #include "core/mdlInput.h"
 #include "core/mdlMsg.h"
 #include "core/mdlOption.h"
+#include "core/mdlWindow.h"
 #include "link/IPAddressTextBox.h"
 #include "link/LanFrame.h"
 #include "link/PortBox.h"
@@ -22,7 +23,6 @@
 #include "qztool/shell/mdlQzSetting.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -108,6 +108,8 @@ frmSetOption::frmSetOption()
     connectGuarded(cmdConnect, &QPushButton::clicked, this, &frmSetOption::cmdConnect_Click);
     connectGuarded(cmdEntry, &QPushButton::clicked, this, &frmSetOption::cmdEntry_Click);
     connectGuarded(cmdBack, &QPushButton::clicked, this, &frmSetOption::cmdBack_Click);
+    // Closed only by its buttons: a close the window system still offers presses "戻る".
+    routeCloseRequestTo(this, cmdBack);
 }
 
 frmSetOption::~frmSetOption() = default;
@@ -203,7 +205,7 @@ void frmSetOption::Form_Load()
         main->msbEnablePopupMenu(false);
     if (state.gfMonitorEntry) {
         sbEnableControls(false);
-        qz::gsbNetSessionOpen(*this, cmMonitor, nmMonitorCancel);
+        openSession(cmMonitor, nmMonitorCancel);
     }
 
     if (!state.gfDebugMode) {
@@ -256,12 +258,6 @@ void frmSetOption::Form_Unload()
     if (frmMain *main = frmMain::loaded())
         main->msbEnablePopupMenu(true);
     gsbWriteDebugLog(QStringLiteral("◆オプションフォームアンロード"));
-}
-
-void frmSetOption::closeEvent(QCloseEvent *event)
-{
-    // Closed only by "登録" and "戻る".
-    event->ignore();
 }
 
 void frmSetOption::applyDependencies()
@@ -341,7 +337,15 @@ void frmSetOption::cmdConnect_Click()
         dialog->show();
     sbEnableControls(false);
     mfTestFailed = false;
-    qz::gsbNetSessionOpen(*this, cmTest, nmNone);
+    openSession(cmTest, nmNone);
+}
+
+void frmSetOption::openSession(quint8 connectMode, qint32 netMode)
+{
+    qz::gsbNetSessionOpen(*this, connectMode, netMode);
+    // The hub tells of a unit that closed the link; the dialog must be operable again then.
+    if (tcpSock)
+        connect(tcpSock, &QVRTcpipSocket::Closed, this, &frmSetOption::tcpSock_Closed, Qt::UniqueConnection);
 }
 
 void frmSetOption::cmdEntry_Click()
@@ -414,5 +418,13 @@ void frmSetOption::tcpSock_ReceiveComplete(qint32, const QByteArray &RecvData)
 void frmSetOption::tcpSock_Error(qint16, const QString &, qint32)
 {
     mfTestFailed = true;
+    enableAfterSession();
+}
+
+void frmSetOption::tcpSock_Closed()
+{
+    // Nothing talks to the unit any more.
+    if (frmDlgConnecting *dialog = frmDlgConnecting::loaded())
+        dialog->hide();
     enableAfterSession();
 }

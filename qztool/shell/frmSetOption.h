@@ -36,6 +36,8 @@ public:
     QWidget *sessionForm() override { return this; }
     void tcpSock_ReceiveComplete(qint32 bytesTotal, const QByteArray &RecvData) override;
     void tcpSock_Error(qint16 Number, const QString &Description, qint32 sCode) override;
+    // The unit closed the link: the hub has told the operator and hands nothing on.
+    void tcpSock_Closed();
 
     QGroupBox *fraNetwork;
     QCheckBox *chkUseNetwork;
@@ -67,7 +69,6 @@ public:
     QPushButton *cmdBack;
 
 protected:
-    void closeEvent(QCloseEvent *event) override;
     void reject() override {} // closed only by its buttons
 
 private slots:
@@ -87,6 +88,7 @@ private:
     void applyDependencies();
     void takeUnitFields();
     void enableAfterSession();
+    void openSession(quint8 connectMode, qint32 netMode);
 
     // Kept from the load: what "戻る" puts back and what "登録" compares with.
     bool mfNetworkUse = false;

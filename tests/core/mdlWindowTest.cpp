@@ -1,7 +1,11 @@
 #include "core/mdlWindow.h"
 #include "tests/support/WindowSystemClose.h"
 
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
 #include <QWidget>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace {
@@ -57,4 +61,51 @@ TEST(SystemMenuItem, MinimiseAndMaximiseGoWithoutTouchingClose)
     EXPECT_TRUE(windowSystemClose(form));
 }
 
+// A close request of the window system presses the window's way back once it has been
+// answered, never while the button is disabled; the program's own close still goes through.
+TEST(SystemMenuItem, ACloseRequestPressesTheWayBackInstead)
+{
+    QWidget form(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    auto *back = new QPushButton(QStringLiteral("戻る"), &form);
+    QSignalSpy pressed(back, &QPushButton::clicked);
+    routeCloseRequestTo(&form, back);
+    form.show();
+
+    EXPECT_FALSE(windowSystemClose(form));
+    EXPECT_EQ(pressed.count(), 0);   // not inside the request
+    EXPECT_TRUE(pressed.wait(1000));
+    EXPECT_TRUE(form.isVisible());
+
+    back->setEnabled(false);
+    EXPECT_FALSE(windowSystemClose(form));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pressed.count(), 1);
+
+    EXPECT_TRUE(form.close());
+    EXPECT_EQ(pressed.count(), 1);
+}
+
+// Minimised or maximised by the window system, a window without those items is put back; the
+// program may still minimise it.
+TEST(SystemMenuItem, AWindowWithoutMinimiseOrMaximiseIsPutBack)
+{
+    QWidget form(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    routeCloseRequestTo(&form, nullptr);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    for (Qt::WindowState state : {Qt::WindowMinimized, Qt::WindowMaximized}) {
+        form.windowHandle()->setWindowState(state);   // as the window system reports it
+        EXPECT_TRUE(QTest::qWaitFor([&] { return form.windowHandle()->windowState() == Qt::WindowNoState; }, 1000))
+            << state;
+        EXPECT_EQ(form.windowState(), Qt::WindowNoState);
+    }
+    form.showMinimized();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(form.windowState() & Qt::WindowMinimized);
+    EXPECT_FALSE(windowSystemClose(form));   // no way back: the request is refused
+    EXPECT_TRUE(form.isVisible());
+}
+
 } // namespace
+

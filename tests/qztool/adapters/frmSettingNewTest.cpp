@@ -4,9 +4,14 @@
 #include "qztool/adapters/mdlRegFile.h"
 #include "tests/qztool/adapters/QzSettingFixture.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -128,6 +133,27 @@ TEST_F(SettingNewTest, ANoFileOrAForeignFileChangesNothing)
     EXPECT_EQ(readWholeFile(programFile(QStringLiteral("QZ-NET.DAT"))), QByteArray("the unit's last image"));
     EXPECT_EQ(gQz().gbRegUnitIp, (Ipv4Bytes{192, 168, 9, 9}));
     EXPECT_EQ(gQz().gbKeepAliveSpan, 33);
+}
+
+// The real open dialog shows the registration file's entry in its box of file kinds.
+TEST_F(SettingNewTest, TheOpenDialogShowsTheRegistrationFileEntry)
+{
+    frmSettingNew *form = dialog();
+    form->optMode[1]->click();
+    PromptSeam::setScripted(false);
+    QString entry;
+    QTimer::singleShot(0, [&] {
+        auto *open = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(open, nullptr);
+        const auto close = qScopeGuard([open] { QMetaObject::invokeMethod(open, "reject"); });
+        auto *kinds = open->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+        ASSERT_TRUE(kinds && kinds->isVisibleTo(open));
+        entry = kinds->currentText();
+    });
+    QTest::mouseClick(form->cmdOk, Qt::LeftButton);
+    PromptSeam::setScripted(true, [](const QString &what) { ADD_FAILURE() << what.toStdString(); });
+    EXPECT_EQ(entry, QStringLiteral("QZ設定ﾃﾞｰﾀ(QZREGIST.DAT) (QZREGIST.DAT)"));
+    EXPECT_TRUE(form->cmdOk->isEnabled()); // nothing chosen: the dialog is operable again
 }
 
 TEST_F(SettingNewTest, CancelGivesTheMenuBackOrAsksForARegistration)

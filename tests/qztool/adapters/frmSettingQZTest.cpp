@@ -6,6 +6,7 @@
 #include "platform/SpreadGrid.h"
 #include "platform/SystemBeep.h"
 #include "tests/qztool/adapters/QzSettingFixture.h"
+#include "tests/support/WindowSystemClose.h"
 
 #include <QCheckBox>
 #include <QInputMethodEvent>
@@ -241,6 +242,28 @@ TEST_F(SettingQZTest, ClosingAsksOnlyAfterAnEditAndByMode)
     // With monitoring on the registration is asked for at once.
     EXPECT_TRUE(frmMain::loaded()->tmrRestart->isActive());
     EXPECT_EQ(frmMain::loaded()->tmrRestart->interval(), 100);
+}
+
+// A close from the title bar takes the way back: after an edit its question, the editor kept
+// on No, closed on Yes with the menu given back.
+TEST_F(SettingQZTest, ATitleBarCloseAsksAsTheWayBackDoes)
+{
+    addAdapter(1, {10, 0, 0, 1});
+    frmSettingQZ *form = editor();
+    selectRow(form, 1);
+    PromptSeam::queueAnswer(mbrYes);
+    QTest::mouseClick(form->cmdDel, Qt::LeftButton);
+    PromptSeam::queueAnswer(mbrNo);
+    EXPECT_FALSE(windowSystemClose(*form));
+    QTRY_COMPARE_WITH_TIMEOUT(shownPrompts(), (QStringList{QStringLiteral("1"), QStringLiteral("20021")}), 2000);
+    EXPECT_TRUE(form->isVisible() && form->cmdBack->isEnabled());
+    EXPECT_FALSE(frmMain::loaded()->popupEnabled());
+
+    PromptSeam::queueAnswer(mbrYes);
+    EXPECT_FALSE(windowSystemClose(*form));
+    QTRY_VERIFY_WITH_TIMEOUT(!form->isVisible(), 2000);
+    EXPECT_EQ(shownPrompts().size(), 3);
+    EXPECT_TRUE(frmMain::loaded()->popupEnabled());
 }
 
 TEST_F(SettingQZTest, TheFramesCaptionsStandClearOfTheirLines)

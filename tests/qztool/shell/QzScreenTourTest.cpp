@@ -3,7 +3,9 @@
 // unit on 127.0.0.1, with the same checks as QVR-PC's tour (tests/support/TourCheck): the window
 // shows whole, centred on the desktop (the tool has no main window), the focus is on one of its
 // controls once it is active, a way back works and opening it again gives the same place. Pictures go under the build folder as
-// "tour/qz-<screen>.png".
+// "tour/qz-<screen>.png". Each screen is also closed from its title bar, with the adapters'
+// monitoring on: that takes the screen's way back (or is refused, and the way back follows), so
+// the tool is usable afterwards and registered for monitoring again.
 //
 // Adding a screen: one row in gQzTourStops() with its object name, its form size in twips,
 // `open` (what the operator does, from the menu), the name of its way-back button and `leave`
@@ -18,6 +20,7 @@
 #include "qztool/adapters/frmSettingQZ.h"
 #include "tests/qztool/shell/QzSessionFixture.h"
 #include "tests/support/TourCheck.h"
+#include "tests/support/WindowSystemClose.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -25,6 +28,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <algorithm>
@@ -67,6 +71,8 @@ void click(const char *screen, const char *button)
     ASSERT_TRUE(window);
     auto *control = window->findChild<QAbstractButton *>(QLatin1String(button));
     ASSERT_TRUE(control) << button;
+    // A screen that cancels the monitoring at its load is operable once that has ended.
+    QTRY_VERIFY_WITH_TIMEOUT(control->isEnabled(), 5000);
     QTest::mouseClick(control, Qt::LeftButton);
 }
 
@@ -76,7 +82,7 @@ protected:
     {
         QzSessionFixture::SetUp();
         gsbInstallQzLinks();   // the real monitor too
-        normalStart(stop().monitoring);
+        normalStart(monitoring());
         ASSERT_TRUE(frmMain::Main(environment));
         QTRY_VERIFY_WITH_TIMEOUT(frmMain::loaded()->popupEnabled(), 5000);
     }
@@ -91,10 +97,11 @@ protected:
         QzSessionFixture::TearDown();
     }
     const QzTourStop &stop() const { return gQzTourStops()[GetParam()]; }
+    virtual bool monitoring() const { return stop().monitoring; }
 
-    // Opens the row's screen, runs `atScreen` on it, leaves it by its way back, and waits until
-    // the operator is back at the notification area's menu.
-    void visit(const std::function<void(QWidget *)> &atScreen)
+    // Opens the row's screen, runs `atScreen` on it, leaves it by its way back (or by a close
+    // from its title bar), and waits until the operator is back at the notification area's menu.
+    void visit(const std::function<void(QWidget *)> &atScreen, bool titleBarClose = false)
     {
         QPointer<QWidget> screen;
         m_visitor.visit([this] { return shownWindow(stop().screen); }, stop().modal, stop().open, [&](QWidget *shown) {
@@ -102,7 +109,11 @@ protected:
             atScreen(shown);
             auto *back = shown->findChild<QAbstractButton *>(QLatin1String(stop().back));
             ASSERT_TRUE(back) << stop().back;
-            QTest::mouseClick(back, Qt::LeftButton);
+            QTRY_VERIFY_WITH_TIMEOUT(back->isEnabled(), 5000);
+            if (titleBarClose)
+                windowSystemClose(*shown);
+            else
+                QTest::mouseClick(back, Qt::LeftButton);
         });
         QTRY_VERIFY_WITH_TIMEOUT(!screen || !screen->isVisible(), 5000);
         if (stop().leave)
@@ -139,6 +150,22 @@ TEST_P(QzTour, OpensWholeLeavesCleanAndReopensInPlace)
     QRect again;
     visit([&](QWidget *screen) { again = screen->frameGeometry(); });
     EXPECT_EQ(again, first) << "opened again elsewhere";
+    EXPECT_EQ(PromptSeam::pendingAnswers(), 0);
+}
+
+// The same screens, met with the adapters' monitoring on and closed from the title bar.
+class QzTourClose : public QzTour {
+protected:
+    bool monitoring() const override { return true; }
+};
+
+TEST_P(QzTourClose, ATitleBarCloseTakesTheWayBack)
+{
+    ASSERT_TRUE(unit.adapters().registered());
+    visit([](QWidget *) {}, true);
+    frmMain *main = frmMain::loaded();
+    QTRY_VERIFY_WITH_TIMEOUT(gQz().gfMonitorEntry && unit.adapters().registered() && main->popupEnabled(), 5000);
+    EXPECT_TRUE(main->cmdSettingQZ->isEnabled() && main->mnuMonitor->isEnabled());
     EXPECT_EQ(PromptSeam::pendingAnswers(), 0);
 }
 
@@ -179,12 +206,15 @@ const std::vector<QzTourStop> &gQzTourStops()
     return stops;
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryScreen, QzTour, ::testing::Range(0, int(gQzTourStops().size())),
-                         [](const ::testing::TestParamInfo<int> &info) {
-                             const QzTourStop &stop = gQzTourStops()[info.param];
-                             std::string name = stop.picture ? stop.picture : stop.screen;
-                             std::replace(name.begin(), name.end(), '-', '_');
-                             return name;
-                         });
+std::string stopName(const ::testing::TestParamInfo<int> &info)
+{
+    const QzTourStop &stop = gQzTourStops()[info.param];
+    std::string name = stop.picture ? stop.picture : stop.screen;
+    std::replace(name.begin(), name.end(), '-', '_');
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryScreen, QzTour, ::testing::Range(0, int(gQzTourStops().size())), stopName);
+INSTANTIATE_TEST_SUITE_P(EveryScreen, QzTourClose, ::testing::Range(0, int(gQzTourStops().size())), stopName);
 
 } // namespace

@@ -200,6 +200,43 @@ TEST_F(QzOptionTest, LoadWhileRegisteredCancelsTheRegistrationFirst)
     EXPECT_TRUE(PromptSeam::shown().empty()); // no success message for the cancel
 }
 
+// The unit closes the link during the connection test, or during the monitoring cancel of the
+// load: the hub tells of it, and the dialog is operable again instead of locking the tool.
+TEST_F(QzOptionTest, ALinkTheUnitClosesGivesTheDialogBack)
+{
+    setOption(QStringLiteral("初回起動"), QStringLiteral("1"));
+    setLocal(qlsMonitor, "fldEnable", 0); // the LAN on, nothing registered at the start
+    ASSERT_TRUE(frmMain::Main(environment));
+    frmMain *window = frmMain::loaded();
+    struct Case {
+        const char *name;
+        quint8 dropped;
+        bool registered;
+    };
+    for (const Case &c : {Case{"connection test", cmdConnectAuth, false}, Case{"monitoring cancel", cmdQzMonitorEntry, true}}) {
+        SCOPED_TRACE(c.name);
+        PromptSeam::clear();
+        unit.scenario().on(c.dropped).drop();
+        gQz().gfMonitorEntry = c.registered;
+        if (c.registered)
+            unit.adapters().setRegistration({QHostAddress::LocalHost, 56011, 10});
+        PromptSeam::queueAnswer(mbrOk);
+        frmSetOption *dialog = open();
+        if (!c.registered)
+            dialog->cmdConnect->click();
+        EXPECT_FALSE(dialog->cmdBack->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(dialog->cmdBack->isEnabled(), 5000);
+        EXPECT_TRUE(dialog->isEnabled() && dialog->cmdEntry->isEnabled());
+        ASSERT_FALSE(PromptSeam::shown().empty());
+        EXPECT_EQ(PromptSeam::shown().back().number, 86);
+        EXPECT_FALSE(frmDlgConnecting::loaded() && frmDlgConnecting::loaded()->isVisible());
+        EXPECT_FALSE(window->popupEnabled());
+        dialog->cmdBack->click();
+        EXPECT_TRUE(window->popupEnabled());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 } // namespace
 
 namespace {
