@@ -28,7 +28,9 @@ bool gfnfRunMake(const std::function<void()> &make, int fileErrorMessage);
 // message 165, "QVR-X740" at its root (created when missing); otherwise the folder the operator
 // picks, starting at `folder` when it lies on that drive. No drive selected gives message 58, a
 // drive gone message 162. On success `folder` is the target ending in the separator; false
-// when the operator or a check stopped (told already), `folder` unchanged.
+// when the operator or a check stopped (told already), `folder` unchanged. A folder that cannot
+// be created for another reason than a refused access throws QvrError, which the make's
+// failure handler (gfnfRunMake) tells as a failed make.
 bool gfnfChooseTargetFolder(const QComboBox &cboDrive, QString &folder, QWidget *owner);
 
 struct OldFileQuestion {

@@ -194,9 +194,9 @@ bool gfnfCreateFolder(const QString &path)
             gfniShowMsg(92);
             return false;
         }
-        gsbErrorReport(QString(), true, error);
+        throw QvrError(error.number, error.description + QStringLiteral(": ") + folder);
     }
-    return gfnfFolderExists(folder);
+    return true;
 }
 
 QString gfnsTempFolder() { return withoutTrailingSeparator(QDir::tempPath()); }

@@ -58,7 +58,9 @@ void gsbDeleteFile(const QString &pathOrPattern);
 // Deletes a folder with everything in it; a missing one is left alone. A failure is fatal.
 void gsbDeleteFolder(const QString &path);
 // Creates one missing folder level; true when the folder exists afterwards. A refused access
-// shows message 92 and gives false; any other failure is fatal.
+// shows message 92 and gives false; any other failure (a file of that name, a full or failing
+// medium, no parent) throws QvrError with the file system's error number, for the caller's
+// failure handling to tell in its own way.
 bool gfnfCreateFolder(const QString &path);
 // The system's temporary folder, without a trailing separator.
 QString gfnsTempFolder();

@@ -6,6 +6,8 @@
 #include "core/ScreenKit.h"
 #include "core/SoundIcon.h"
 #include "core/TargetFolder.h"
+#include "core/TransferPictures.h"
+#include "core/WaitCursor.h"
 #include "core/mdlDisplayText.h"
 #include "core/ProgramState.h"
 #include "core/QvrError.h"
@@ -75,6 +77,7 @@ constexpr int kSelfMadeChimes = 15;     // chimes 16-30
 constexpr int kAllChimes = 31;
 constexpr int kMessages = 99;
 constexpr int kRemovalDelayMs = 200;    // lets the screen vanish before the medium is let go
+constexpr int kPictureSide = 16;
 
 const QString &targetOption()
 {
@@ -164,8 +167,10 @@ frmFileMake::frmFileMake(const FileMakeProject &project)
         sstSource[i]->setOperationMode(SpreadGrid::OpSingleSelect);
         sstSource[i]->setToolTip(gridTips[i]);
         tabSource->addTab(sstSource[i], tabTexts[i]);
-        lblSelCnt[i] = named(new QLabel(QStringLiteral("0"), fraMakeTarget), QStringLiteral("lblSelCnt_%1").arg(i));
-        counts->addWidget(new QLabel(tabTexts[i], fraMakeTarget));
+        imgSource[i] = named(new QLabel(fraMakeTarget), QStringLiteral("imgSource_%1").arg(i));
+        lblSelCnt[i] = named(new QLabel(fraMakeTarget), QStringLiteral("lblSelCnt_%1").arg(i));
+        sbShowSelectCount(i, 0);
+        counts->addWidget(imgSource[i]);
         counts->addWidget(lblSelCnt[i]);
     }
     counts->addStretch();
@@ -286,7 +291,9 @@ frmFileMake::frmFileMake(const FileMakeProject &project)
     connect(chkMakeSound, &QCheckBox::toggled, this, &frmFileMake::chkMakeSound_Click);
     connect(tabSource, &QTabWidget::currentChanged, this, &frmFileMake::tabSource_Click);
     connect(cmdFileSelect, &QPushButton::clicked, this, &frmFileMake::cmdFileSelect_Click);
+    // The file chosen is the highlighted one, whether the mouse or the arrow keys moved there.
     connect(lvwFile, &QTreeWidget::itemClicked, this, &frmFileMake::lvwFile_ItemClick);
+    connect(lvwFile, &QTreeWidget::itemSelectionChanged, this, [this] { lvwFile_ItemClick(selectedFile()); });
     connect(lvwFile->header(), &QHeaderView::sectionClicked, this, &frmFileMake::lvwFile_ColumnClick);
     connect(cmdSoundSet, &QPushButton::clicked, this, &frmFileMake::cmdSoundSet_Click);
     connect(cmdSoundDel, &QPushButton::clicked, this, &frmFileMake::cmdSoundDel_Click);
@@ -376,6 +383,14 @@ void frmFileMake::Form_Load()
         sbEnableControls(false, false);
         mUnitPart->openSession();
     }
+    sbPointerToDefault();
+}
+
+// The busy pointer goes whoever set it: the screen ends its load so, and every way out.
+void frmFileMake::sbPointerToDefault()
+{
+    restoreNormalCursor();
+    mfBusyPointer = false;
 }
 
 // Row r of the chime grid holds self-made chime r + 15, row r of the message grid message r.
@@ -424,8 +439,7 @@ void frmFileMake::chkSchedule_Click()
     const bool on = chkSchedule->isChecked();
     txtScheduleName->setEnabled(on);
     lblSchedule[0]->setEnabled(on);
-    const QStyle::StandardPixmap picture = on ? QStyle::SP_DialogApplyButton : QStyle::SP_DialogCancelButton;
-    imgSchedule->setPixmap(style()->standardIcon(picture).pixmap(16, 16));
+    showTransferPicture(imgSchedule, TransferPicture::Schedule, on, kPictureSide);
 }
 
 void frmFileMake::cmdDriveUpdate_Click() { gsbFillDriveCombo(*cboDrive, msTargetFolder); }
@@ -499,15 +513,22 @@ void frmFileMake::chkMakeSound_Click()
         sbUpdateSelectCount(sgChime);
         sbUpdateSelectCount(sgMessage);
     } else {
-        for (QLabel *count : lblSelCnt)
-            count->setText(QStringLiteral("0"));
+        sbShowSelectCount(sgChime, 0);
+        sbShowSelectCount(sgMessage, 0);
     }
+}
+
+// A count is shown with its picture; both are lit only while something is assigned.
+void frmFileMake::sbShowSelectCount(int grid, int count)
+{
+    lblSelCnt[grid]->setText(QString::number(count));
+    showCountPicture(imgSource[grid], lblSelCnt[grid], grid == sgChime ? TransferPicture::Chimes : TransferPicture::Messages,
+                     kPictureSide);
 }
 
 void frmFileMake::sbUpdateSelectCount(int grid)
 {
-    lblSelCnt[grid]->setText(QString::number(gfniCountSoundRows(*sstSource[grid], durationColumn(grid))));
-    lblSelCnt[grid]->setEnabled(lblSelCnt[grid]->text().toInt() > 0);
+    sbShowSelectCount(grid, gfniCountSoundRows(*sstSource[grid], durationColumn(grid)));
     const std::int64_t total = gfnlTotalRecordTime(*sstSource[0], SoundGridCol::ChimeDuration, *sstSource[1],
                                                    SoundGridCol::MessageDuration, false);
     lblRemainRecTime->setText(gfnsMsecToText(std::int32_t(qMin<std::int64_t>(total, INT32_MAX)), false));
@@ -802,9 +823,11 @@ void frmFileMake::cmdStart_Click()
 
 void frmFileMake::cmdBack_Click() { close(); }
 
+QTreeWidgetItem *frmFileMake::selectedFile() const { return lvwFile->selectedItems().value(0); }
+
 void frmFileMake::cmdPlay_Click()
 {
-    QTreeWidgetItem *item = lvwFile->currentItem();
+    QTreeWidgetItem *item = selectedFile();
     if (lvwFile->topLevelItemCount() == 0 || !item) {
         gfniShowMsg(kMsgNoFileSelected);
         return;
@@ -824,7 +847,8 @@ void frmFileMake::cmdPlay_Click()
 
 void frmFileMake::cmdStop_Click() { sbClosePlayer(); }
 
-// A screen closed while a file plays silences it and gives the pointer back.
+// A screen closed while a file plays silences it; closed locked (a make or a session ended
+// it), it leaves no busy pointer over the menu.
 void frmFileMake::closeEvent(QCloseEvent *event)
 {
     if (mmcWave->mode() != WavePlayer::ModeNotOpen)
@@ -832,6 +856,7 @@ void frmFileMake::closeEvent(QCloseEvent *event)
     frmDlgProgress::unload();
     if (mUnitPart)
         mUnitPart->closeSession();
+    sbPointerToDefault();
     QWidget::closeEvent(event);
 }
 

@@ -90,6 +90,7 @@ public:
     QTabWidget *tabSource;
     std::array<SpreadGrid *, 2> sstSource{};   // 0 self-made chimes 16-30, 1 messages 1-99
     std::array<QLabel *, 2> lblSelCnt{};       // assigned sounds of each grid
+    std::array<QLabel *, 2> imgSource{};       // their pictures, lit while the count is above 0
     QCheckBox *chkMakeSound;                   // shows the sound panel; unchecked, nothing is assigned
     QLabel *lblHint;
     QLabel *lblTotalRecTime;
@@ -143,11 +144,14 @@ private:
     explicit frmFileMake(const FileMakeProject &project);
     void sbApplyMode();
     void sbClosePlayer();
+    void sbPointerToDefault();
     void sbReportPlayerFailure();
     void sbShapeGrids();
     void sbSelectionSync(int grid);
     void sbSetSoundFolder(const QString &folder);
     void sbRefreshFileList();
+    void sbShowSelectCount(int grid, int count);
+    QTreeWidgetItem *selectedFile() const;
     void sbSetSoundButtons(bool fSet, bool fDel);
     QString fnsCheckScheduleName();
     bool fnfDecideTargetFolder();

@@ -318,6 +318,8 @@ DayStepControls DayStepLayout::controls(QWidget *window) const
     DayStepControls c;
     c.window = window;
     c.tabStep = tabStep;
+    c.fraStep = fraStep;
+    c.fraTotal = fraTotal;
     c.sstBroadcast = sstBroadcast;
     c.fraSet = fraSet;
     c.lblBroadcastNo = lblBroadcastNo;

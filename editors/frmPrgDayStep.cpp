@@ -105,8 +105,8 @@ frmPrgDayStep::frmPrgDayStep()
     connect(mComments[0], &CommentPickList::nameChanged, this, [this] { mfNameEdited = true; });
     connect(txtCommentQvr, &QLineEdit::textChanged, this, [this] { mfNameEdited = true; });
     bindInputs(this);
-    for (QObject *watched : std::initializer_list<QObject *>{fraStep, fraTotal, tabStep->tabBar(), sstBroadcast,
-                                                            sstChime, sstMessage, cboComment1[1], cboComment1[2]})
+    for (QObject *watched : std::initializer_list<QObject *>{sstBroadcast, sstChime, sstMessage, cboComment1[1],
+                                                            cboComment1[2]})
         watched->installEventFilter(this);
     connect(cmdBack, &QPushButton::clicked, this, &frmPrgDayStep::cmdBack_Click);
     connect(cmdPrint, &QPushButton::clicked, this, &frmPrgDayStep::cmdPrint_Click);
@@ -267,14 +267,6 @@ void frmPrgDayStep::placeCommentList(int index)
 bool frmPrgDayStep::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
-    case QEvent::MouseButtonPress:
-        if (watched == fraStep || watched == fraTotal)
-            gsbRunGuarded([this] { gsbCloseInputPopups(*mView); });
-        break;
-    case QEvent::MouseButtonRelease:
-        if (watched == tabStep->tabBar())
-            gsbSetFocusSafe(tabStep->currentIndex() == 0 ? static_cast<QWidget *>(sstBroadcast) : txtHour[1]);
-        break;
     case QEvent::FocusIn:
         if (auto *grid = qobject_cast<SpreadGrid *>(watched)) {
             gsbWheelHook(this, grid);

@@ -584,8 +584,9 @@ void frmPrgSyukujitu::cmdSet_Click()
             YearGrid::setBack(grid, col, row, SpreadGrid::White);
         }
     }
-    if (selected < kRows)
-        selectRow(selected + 1, true);
+    // The clerk goes on below the row just written, which an overwrite may have moved.
+    if (row < kRows)
+        selectRow(row + 1, true);
     mfListMark = true;
 }
 

@@ -1,6 +1,7 @@
 #include "link/FrameDump.h"
 
 #include "core/ProgramState.h"
+#include "core/QvrError.h"
 #include "core/mdlFile.h"
 #include "link/LanFrame.h"
 #include "platform/StdDialogs.h"
@@ -18,8 +19,13 @@ QString frameDumpName(const QDateTime &at, int counter, bool sent, quint8 comman
 void writeFrameDump(const QString &name, const QByteArray &bytes)
 {
     const QString folder = gState().gsAppPath + QStringLiteral("/SocketLog");
-    if (!gfnfFolderExists(folder) && !gfnfCreateFolder(folder))
+    try {
+        // A dump that has no folder to go to is skipped.
+        if (!gfnfFolderExists(folder) && !gfnfCreateFolder(folder))
+            return;
+    } catch (const QvrError &) {
         return;
+    }
     QFile file(folder + QLatin1Char('/') + name);
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size())
         return;

@@ -87,6 +87,7 @@ frmNetDayStep::frmNetDayStep()
     c.txtHour[3] = txtHour[3];
     c.txtMinute[3] = txtMinute[3];
     c.txtSecond[3] = txtSecond[3];
+    c.tabSet = tabSet;
     c.optTimeMove = optTimeMove;
     c.txtMoveMin = txtMoveMin;
     c.cmdShowSchedule = cmdShowSchedule;
@@ -105,6 +106,7 @@ frmNetDayStep::frmNetDayStep()
     hooks.stepTabTaken = [] { return !hub() || hub()->NetMode != nmInitialize; };
     hooks.stepTabChanged = [this] { tabSet->setEnabled(tabStep->currentIndex() == 0); };
     hooks.broadcastRowShown = [this] { sbCopyStepTime(); };
+    hooks.periodTabFocusesList = [this] { return ShowMode != smToday; };
     mView->connectEvents([this] { return EditPatternNo; }, hooks);
 
     connectGuarded(netTool, &NetworkToolbar::NetToolClickSend, this, &frmNetDayStep::netTool_NetToolClickSend);

@@ -57,10 +57,11 @@ SpreadGrid::SpreadGrid(QWidget *parent) : QTableWidget(parent)
     WheelLineFilter::attach(this);
     connect(this, &QTableWidget::cellClicked, this,
             [this](int row, int col) { emit Click(col + 1, row + 1); });
-    // A click on a header selects a whole row or column: that is a block as well.
+    // A click on a header selects a whole row or column: that is a block as well, even when
+    // the grid has a single row or column and the block is one cell.
     auto headerBlock = [this](int) {
         if (m_operationMode == OpNormal)
-            reportBlockSelection();
+            reportBlockSelection(true);
     };
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, headerBlock);
     connect(verticalHeader(), &QHeaderView::sectionClicked, this, headerBlock);
@@ -514,10 +515,10 @@ int SpreadGrid::SelBlockCol2() const
     return b.rightColumn() + 1;
 }
 
-void SpreadGrid::reportBlockSelection()
+void SpreadGrid::reportBlockSelection(bool wholeLine)
 {
     const QTableWidgetSelectionRange b = selectedBlock();
-    if (b.rowCount() * b.columnCount() > 1)
+    if (b.rowCount() * b.columnCount() > (wholeLine ? 0 : 1))
         emit BlockSelected(SelBlockCol(), SelBlockRow(), SelBlockCol2(), SelBlockRow2());
 }
 

@@ -204,7 +204,8 @@ private:
     void insertEmptyRow(int row);
     void deleteRow(int row);
     void clearTexts();
-    void reportBlockSelection();
+    // Reports the selected block: one of several cells, or any a header click selected.
+    void reportBlockSelection(bool wholeLine = false);
     QTableWidgetSelectionRange selectedBlock() const;
     void applyEditability();
 

@@ -472,6 +472,10 @@ void frmSetPrinter::cmdBack_Click()
         mfPrintStop = true;
 }
 
+// Esc and a close request act as 中止: while a job runs they stop it, never close the dialog
+// under the job.
+void frmSetPrinter::reject() { cmdBack_Click(); }
+
 void frmSetPrinter::cmdSave_Click() { parts.saveBoxes(); }
 
 void frmSetPrinter::cmdProperty_Click()

@@ -129,6 +129,7 @@ public:
 
 public slots:
     void done(int result) override;
+    void reject() override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 
 namespace {
@@ -92,7 +93,8 @@ int shiftCode(Qt::KeyboardModifiers modifiers)
 }
 
 // The window's own event handlers that Qt gives no signal for: keys previewed by the window,
-// clicks on the window and its frames, focus changes, the delete button's mouse release.
+// clicks on the window and its frames, the mouse released on a tab, focus changes, the delete
+// button's mouse release.
 class WindowEvents : public QObject {
 public:
     WindowEvents(DayStepView &view, std::function<int()> patternNo)
@@ -115,11 +117,18 @@ protected:
             return code == 0;
         }
         case QEvent::MouseButtonPress:
-            if (widget == c.window || widget == c.fraSet[0] || widget == c.fraSet[1])
+            if (widget && (widget == c.window || widget == c.fraSet[0] || widget == c.fraSet[1] || widget == c.fraStep
+                           || widget == c.fraTotal))
                 gsbRunGuarded([&] { gsbCloseInputPopups(m_view); });
             return false;
         case QEvent::MouseButtonRelease:
-            if (widget == c.cmdBroadcastDelete) {
+            if (c.tabStep && widget == c.tabStep->tabBar()) {
+                const bool list = m_view.hooks.periodTabFocusesList && m_view.hooks.periodTabFocusesList();
+                QWidget *periods = list ? static_cast<QWidget *>(c.sstStep) : c.txtHour[1];
+                gsbSetFocusSafe(c.tabStep->currentIndex() == 0 ? static_cast<QWidget *>(c.sstBroadcast) : periods);
+            } else if (c.tabSet && widget == c.tabSet->tabBar()) {
+                gsbSetFocusSafe(c.tabSet->currentIndex() == 0 ? c.txtHour[0] : c.txtHour[3]);
+            } else if (widget == c.cmdBroadcastDelete) {
                 auto *mouse = static_cast<QMouseEvent *>(event);
                 const int button = mouseButtonCode(mouse->button());
                 const int shift = shiftCode(mouse->modifiers());

@@ -36,6 +36,7 @@ class TimeChartView;
 struct DayStepControls {
     QWidget *window = nullptr;   // its objectName tells the offline editor from the live one
     QTabWidget *tabStep = nullptr;
+    QGroupBox *fraStep = nullptr;   // the school edition's frame in tabStep's place
 
     // tab 0: the fixed-time steps
     SpreadGrid *sstBroadcast = nullptr;
@@ -70,6 +71,7 @@ struct DayStepControls {
     // header, totals, pickers, chart
     QLabel *lblPatternNo = nullptr;
     QLineEdit *txtCommentQvr = nullptr;
+    QGroupBox *fraTotal = nullptr;
     QLabel *lblTotalHour = nullptr, *lblTotalMinute = nullptr;
     QFrame *fraInputChime = nullptr;
     SpreadGrid *sstChime = nullptr;   // row n + 1 is chime n
@@ -78,7 +80,8 @@ struct DayStepControls {
     QListWidget *lstComment2 = nullptr;   // property "Tag": the comment box it serves
     TimeChartView *picTimeChart = nullptr;
 
-    // the live editor's time shift or pause
+    // the live editor's time shift or pause, on tabSet's second page beside the step inputs
+    QTabWidget *tabSet = nullptr;
     std::array<QRadioButton *, 3> optTimeMove{};
     QLineEdit *txtMoveMin = nullptr;
     QPushButton *cmdShowSchedule = nullptr;
@@ -95,6 +98,9 @@ struct DayStepHooks {
     std::function<void()> stepTabChanged;
     // After the selected step (lblBroadcastNo) filled the inputs.
     std::function<void()> broadcastRowShown;
+    // True when a release on tabStep's BGM and interval tab puts the focus on their list
+    // rather than on the start hour txtHour(1).
+    std::function<bool()> periodTabFocusesList;
 };
 
 class DayStepView : public DayStepHost {

@@ -4,6 +4,7 @@
 #include "core/QvrError.h"
 #include "core/ScreenKit.h"
 #include "core/SoundIcon.h"
+#include "core/TransferPictures.h"
 #include "core/frmDlgConnecting.h"
 #include "core/frmDlgProgress.h"
 #include "core/frmMsgBox.h"
@@ -38,8 +39,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStandardPaths>
-#include <QStyle>
 #include <QTimer>
 
 using namespace LanCommand;
@@ -333,13 +332,8 @@ void frmNetReceive::chooseFolder()
     QString path;
     if (!gfnfGetOption(folderOption(), path) || !gfnfFolderExists(path) || !DriveTable::driveOf(path))
         path.clear();
-    if (path.isEmpty()) {
-        // A fresh account may not have its documents folder yet.
-        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        path = QDir(documents).filePath(QStringLiteral("QVR-X740"));
-        if (gfnfCreateFolder(documents))
-            gfnfCreateFolder(path);
-    }
+    if (path.isEmpty())
+        path = gfnsDocumentsUnitFolder();
     txtLocalFolder->setText(path);
 }
 
@@ -349,20 +343,10 @@ QString frmNetReceive::historyPath() const { return gfnsAddBackslash(folder()) +
 
 void frmNetReceive::refreshPictures()
 {
-    // Pictures 1 schedule, 2 chimes, 3 messages, 4 history, in an active and an inactive look.
-    const auto picture = [this](QLabel *img, int index, bool on) {
-        static const std::array<QStyle::StandardPixmap, 4> kinds{QStyle::SP_FileDialogDetailedView, QStyle::SP_MediaVolume,
-                                                                 QStyle::SP_MediaPlay, QStyle::SP_FileDialogContentsView};
-        img->setPixmap(style()->standardIcon(kinds[size_t(index - 1)]).pixmap(QSize(32, 32), on ? QIcon::Normal : QIcon::Disabled));
-    };
-    picture(imgSchedule, 1, chkSchedule->isChecked());
-    picture(imgRemoteLog, 4, chkRemoteLog->isChecked());
-    const bool chimes = lblSelCntChime->text().toInt() > 0;
-    const bool messages = lblSelCntMessage->text().toInt() > 0;
-    picture(imgChime, 2, chimes);
-    picture(imgMessage, 3, messages);
-    lblSelCntChime->setEnabled(chimes);
-    lblSelCntMessage->setEnabled(messages);
+    showTransferPicture(imgSchedule, TransferPicture::Schedule, chkSchedule->isChecked());
+    showTransferPicture(imgRemoteLog, TransferPicture::History, chkRemoteLog->isChecked());
+    showCountPicture(imgChime, lblSelCntChime, TransferPicture::Chimes);
+    showCountPicture(imgMessage, lblSelCntMessage, TransferPicture::Messages);
 }
 
 void frmNetReceive::sbEnableControls(bool fEnable, bool fKeepWindow, int iPlaying)

@@ -3,6 +3,7 @@
 #include "core/ProgramState.h"
 #include "core/ScreenKit.h"
 #include "core/SoundIcon.h"
+#include "core/TransferPictures.h"
 #include "core/frmDlgConnecting.h"
 #include "core/frmDlgProgress.h"
 #include "core/mdlDrive.h"
@@ -41,8 +42,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
-#include <QStandardPaths>
-#include <QStyle>
 #include <QTimer>
 
 using namespace LanCommand;
@@ -63,15 +62,6 @@ QPushButton *button(QWidget *parent, const QString &name, const QString &text, c
 frmNetLog *hub() { return frmNetLog::loaded(); }
 
 void showConnecting() { frmDlgConnecting::load()->show(); }
-
-// Pictures 1 schedule, 2 chimes, 3 messages, in an active and an inactive look.
-void showPicture(QLabel *img, int index, bool active)
-{
-    static const std::array<QStyle::StandardPixmap, 3> kinds{QStyle::SP_FileDialogDetailedView, QStyle::SP_MediaVolume,
-                                                             QStyle::SP_MediaPlay};
-    img->setPixmap(img->style()->standardIcon(kinds[size_t(index - 1)]).pixmap(QSize(32, 32),
-                                                                                active ? QIcon::Normal : QIcon::Disabled));
-}
 
 } // namespace
 
@@ -367,11 +357,8 @@ void frmNetSendReceive::chooseFolder()
     } else if (!gfnfFolderExists(path)) {
         path.clear();
     }
-    if (path.isEmpty()) {
-        path = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(unitFolder);
-        if (!gfnfFolderExists(path))
-            gfnfCreateFolder(path);
-    }
+    if (path.isEmpty())
+        path = gfnsDocumentsUnitFolder();
     // The PC side is read once the session has started.
     const QSignalBlocker quiet(txtLocalFolder);
     txtLocalFolder->setText(path);
@@ -409,7 +396,7 @@ void frmNetSendReceive::optSendReceive_Click(int i)
 void frmNetSendReceive::sbShowDirection(int s, bool chosen)
 {
     if (optSendReceive[size_t(s)]->isChecked())
-        showPicture(imgSchedule, 1, chkSchedule[size_t(s)]->isChecked());
+        showTransferPicture(imgSchedule, TransferPicture::Schedule, chkSchedule[size_t(s)]->isChecked());
     if (chosen) {
         fraFolderSelect->setTitle(s == 1 ? QStringLiteral("保存先") : QStringLiteral("参照元"));
         cmdSaveFolder->setVisible(s == 1);
@@ -423,21 +410,17 @@ void frmNetSendReceive::chkSchedule_Click(int s)
 {
     if (chkSchedule[size_t(s)]->isChecked()) {
         optSendReceive[size_t(s)]->setChecked(true);
-        showPicture(imgSchedule, 1, true);
+        showTransferPicture(imgSchedule, TransferPicture::Schedule, true);
     } else if (optSendReceive[size_t(s)]->isChecked()) {
-        showPicture(imgSchedule, 1, false);
+        showTransferPicture(imgSchedule, TransferPicture::Schedule, false);
     }
 }
 
 // The summary pictures follow the counts the summary shows.
 void frmNetSendReceive::refreshSummary()
 {
-    const bool chimes = lblSelCntChime->text().toInt() > 0;
-    const bool messages = lblSelCntMessage->text().toInt() > 0;
-    showPicture(imgChime, 2, chimes);
-    showPicture(imgMessage, 3, messages);
-    lblSelCntChime->setEnabled(chimes);
-    lblSelCntMessage->setEnabled(messages);
+    showCountPicture(imgChime, lblSelCntChime, TransferPicture::Chimes);
+    showCountPicture(imgMessage, lblSelCntMessage, TransferPicture::Messages);
 }
 
 // ---- the lists ---------------------------------------------------------------------------

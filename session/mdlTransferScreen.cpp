@@ -1,11 +1,15 @@
 #include "session/mdlTransferScreen.h"
 
 #include "core/ProgramState.h"
+#include "core/QvrError.h"
+#include "core/mdlErrorReport.h"
 #include "core/mdlFile.h"
 #include "core/mdlLocalSetting.h"
 #include "core/mdlMsg.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 bool gfnfScheduleRight()
 {
@@ -31,4 +35,17 @@ std::optional<ScheduleTarget> gfnReceivableScheduleTarget(const QString &path, c
         return std::nullopt;
     }
     return target;
+}
+
+QString gfnsDocumentsUnitFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString path = QDir(documents).filePath(QStringLiteral("QVR-X740"));
+    try {
+        if (gfnfCreateFolder(documents))
+            gfnfCreateFolder(path);
+    } catch (const QvrError &) {
+        gsbErrorReport(QString(), false);
+    }
+    return path;
 }

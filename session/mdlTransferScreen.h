@@ -1,7 +1,7 @@
 #pragma once
 // What the two transfer screens (data read and two-way transfer) decide alike around their
-// exchanges: whether the user may work on the schedule, and what a schedule file received
-// into a folder would replace.
+// exchanges: whether the user may work on the schedule, what a schedule file received into a
+// folder would replace, and the PC-side folder they fall back on.
 
 #include <QString>
 #include <optional>
@@ -18,3 +18,9 @@ ScheduleTarget gfnScheduleTarget(const QString &path, const QString &openProject
 // project and the user may not work on the schedule (message 128 is shown).
 std::optional<ScheduleTarget> gfnReceivableScheduleTarget(const QString &path, const QString &openProject,
                                                           bool scheduleRight);
+
+// "QVR-X740" in the documents folder, made when missing (with the documents folder, which a
+// fresh account may not have yet). A folder that cannot be made is told (message 92 for a
+// refused access, else through the error reporter, not fatal) and its path given all the same:
+// the screen shows it, and the operator may pick another.
+QString gfnsDocumentsUnitFolder();

@@ -153,14 +153,28 @@ TEST_F(FileHelpersTest, FolderThatCannotBeCreatedForLackOfRightsShowsMessage92)
     QFile(parent).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
-TEST_F(FileHelpersTest, FolderThatCannotBeCreatedForOtherReasonsIsFatal)
+// Any other failure is the caller's to tell: it comes as the file system's error number.
+TEST_F(FileHelpersTest, FolderThatCannotBeCreatedForOtherReasonsThrowsItsErrorNumber)
 {
-    EXPECT_EXIT(
-        {
-            PromptSeam::setScripted(true, [](const QString &) {});
-            gfnfCreateFolder(root() + QStringLiteral("/no/such/parent"));
-        },
-        testing::ExitedWithCode(EXIT_FAILURE), "");
+    writeProgramFile(QStringLiteral("QVR-X740"), "a file in the folder's place");
+    const struct {
+        const char *what;
+        QString path;
+        int number;
+    } cases[] = {
+        {"file of that name", root() + QStringLiteral("/QVR-X740"), FileErr::FileAlreadyExists},
+        {"no parent", root() + QStringLiteral("/no/such/parent"), FileErr::PathNotFound},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            gfnfCreateFolder(c.path);
+            ADD_FAILURE() << "no error";
+        } catch (const QvrError &error) {
+            EXPECT_EQ(error.number(), c.number);
+        }
+    }
+    EXPECT_TRUE(PromptSeam::shown().empty());
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "core/ProgramState.h"
 #include "core/mdlDisplayText.h"
 #include "core/ProjectSchema.h"
+#include "core/TransferPictures.h"
 #include "core/frmDlgProgress.h"
 #include "core/mdlDrive.h"
 #include "core/mdlLocalSetting.h"
@@ -153,6 +154,30 @@ TEST_F(FileMakeTest, AFailedWriteIsToldAndLeavesNoScratchFile)
     EXPECT_EQ(namedOnMenu, QStringLiteral("(untouched)"));
 }
 
+// A file where the unit's folder must go on the stick: the make stops with 59, the program goes
+// on, and neither the project nor the file is touched.
+TEST_F(FileMakeTest, AFolderThatCannotBeMadeOnTheStickIsAFailedMake)
+{
+    const QString blocker = medium(QStringLiteral("E")) + QStringLiteral("/QVR-X740");
+    QFile file(blocker);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a folder");
+    file.close();
+    const QByteArray projectBefore = readWholeFile(programFile(QStringLiteral("QVR-PC.dat")));
+    open();
+    QTest::keyClicks(screen->txtScheduleName, QStringLiteral("ABC"));
+    PromptSeam::queueAnswer(mbrOk); // do not pull the medium
+    PromptSeam::queueAnswer(mbrOk); // 59
+    QTest::mouseClick(screen->cmdStart, Qt::LeftButton);
+
+    EXPECT_EQ(shownNumbers(), (QList<int>{165, 59}));
+    EXPECT_TRUE(unlocked());
+    EXPECT_EQ(readWholeFile(programFile(QStringLiteral("QVR-PC.dat"))), projectBefore);
+    EXPECT_EQ(readWholeFile(blocker), QByteArray("not a folder"));
+    EXPECT_EQ(namedOnMenu, QStringLiteral("(untouched)"));
+    EXPECT_FALSE(gState().gfEdited);
+}
+
 TEST_F(FileMakeTest, AProjectThatCannotBeReadDuringTheMakeIsToldAsAFailedMake)
 {
     execute("DROP TABLE tblHoliday");
@@ -280,6 +305,38 @@ TEST_F(SoundPanelTest, AnAssignedWavIsCountedAndBecomesItsChannelsSoundFile)
     EXPECT_EQ(shownNumbers(), (QList<int>{165, 60}));
     EXPECT_TRUE(QFile::exists(unitFolder(QStringLiteral("E")) + QStringLiteral("ONGEN018.DAT")));
     EXPECT_FALSE(QFile::exists(unitFolder(QStringLiteral("E")) + QStringLiteral("SCHEDULE.DAT")));
+}
+
+// Each count's picture and label are lit only while the count is above 0.
+TEST_F(SoundPanelTest, TheCountPicturesAndLabelsAreLitOnlyWhileSomethingIsAssigned)
+{
+    const auto lit = [this](int grid) {
+        QLabel reference;
+        showTransferPicture(&reference, grid == 0 ? TransferPicture::Chimes : TransferPicture::Messages, true, 16);
+        return screen->imgSource[grid]->pixmap().toImage() == reference.pixmap().toImage();
+    };
+    const auto shown = [&](int grid) {
+        return std::pair{lit(grid), screen->lblSelCnt[grid]->isEnabled()};
+    };
+    EXPECT_EQ(shown(0), std::pair(false, false));
+    EXPECT_EQ(shown(1), std::pair(false, false));
+    ASSERT_FALSE(screen->imgSource[0]->pixmap().isNull());
+
+    pickRow(0, 3);
+    pickFile(QStringLiteral("b.wav"));
+    QTest::mouseClick(screen->cmdSoundSet, Qt::LeftButton);
+    EXPECT_EQ(shown(0), std::pair(true, true));
+    EXPECT_EQ(shown(1), std::pair(false, false));
+
+    screen->chkMakeSound->click();   // the panel hidden: nothing counts
+    EXPECT_EQ(screen->lblSelCnt[0]->text(), QStringLiteral("0"));
+    EXPECT_EQ(shown(0), std::pair(false, false));
+    screen->chkMakeSound->click();
+    EXPECT_EQ(shown(0), std::pair(true, true));
+
+    pickRow(0, 3);
+    QTest::mouseClick(screen->cmdSoundDel, Qt::LeftButton);
+    EXPECT_EQ(shown(0), std::pair(false, false));
 }
 
 TEST_F(SoundPanelTest, ATotalOverTheLimitIsRedAndRefusedAtTheStart)
@@ -456,6 +513,35 @@ TEST_F(PlaybackTest, PlaysTheSelectedFileWithOnlyStopLeftAndEndsAtItsLength)
     EXPECT_EQ(fake->calls.mid(2), (QStringList{QStringLiteral("stop"), QStringLiteral("close")}));
     EXPECT_TRUE(givenBack());
     EXPECT_EQ(screen->lblMsgPlay->text(), gfnsMsecToText(2001, true));
+}
+
+// The arrow keys choose a file as a click does: the highlighted file is the one assigned and
+// played, also when the keys alone chose it after the list was read again.
+TEST_F(PlaybackTest, TheFileChosenByTheKeyboardIsTheOneAssignedAndPlayed)
+{
+    QTreeWidget *list = screen->lvwFile;
+    pickRow(0, 2);
+    pickFile(QStringLiteral("b.wav"));
+    QTreeWidgetItem *below = list->itemBelow(list->findItems(QStringLiteral("b.wav"), Qt::MatchExactly).value(0));
+    ASSERT_NE(below, nullptr);
+    const QString chosen = below->text(0);
+    QTest::keyClick(list, Qt::Key_Down);
+    ASSERT_EQ(list->selectedItems(), QList<QTreeWidgetItem *>{below});
+    QTest::mouseClick(screen->cmdSoundSet, Qt::LeftButton);
+    EXPECT_EQ(screen->sstSource[0]->GetText(5, 2), chosen);
+    QTest::mouseClick(screen->cmdPlay, Qt::LeftButton);
+    ASSERT_FALSE(fake->calls.isEmpty());
+    EXPECT_EQ(fake->calls.front(), QStringLiteral("open ") + wavFolder + QLatin1Char('/') + chosen);
+    QTest::mouseClick(screen->cmdStop, Qt::LeftButton);
+
+    PromptSeam::queueAnswer(wavFolder);   // the same folder, listed again
+    QTest::mouseClick(screen->cmdFileSelect, Qt::LeftButton);
+    ASSERT_FALSE(screen->cmdSoundSet->isEnabled());
+    QTest::keyClick(list, Qt::Key_Down);
+    ASSERT_EQ(list->selectedItems().size(), 1);
+    EXPECT_TRUE(screen->cmdSoundSet->isEnabled());
+    EXPECT_TRUE(screen->cmdPlay->isEnabled());
+    EXPECT_EQ(screen->lblFileName->text(), wavFolder + QLatin1Char('/') + list->selectedItems()[0]->text(0));
 }
 
 TEST_F(PlaybackTest, TheEndNotificationOrStopGivesTheScreenBack)

@@ -6,7 +6,10 @@
 #include "tests/core/FakeMediaTest.h"
 #include "tests/devicedata/FirmwareBytes.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
@@ -151,6 +154,27 @@ TEST_F(FirmUpTest, AFailedWriteKeepsTheOldFileTheImageAndTheScreen)
     EXPECT_TRUE(drivePresent(medium("E")));
 
     // The image is still loaded: a second try writes it.
+    PromptSeam::queueAnswer(mbrYes);
+    QTest::mouseClick(screen->cmdStart, Qt::LeftButton);
+    EXPECT_EQ(readWholeFile(firmwareOn(QStringLiteral("E"))).mid(64), image);
+}
+
+// A file stands where the unit's folder must go: the failure is reported (not fatal) and the
+// screen stays with its image for another try.
+TEST_F(FirmUpTest, AFolderThatCannotBeMadeKeepsTheScreenAndTheImage)
+{
+    const QString blocker = media.filePath(QStringLiteral("E/QVR-X740"));
+    writeFile(blocker, "not a folder");
+    ASSERT_NE(open(imagePath), nullptr);
+    pickDrive(QStringLiteral("E"));
+    PromptSeam::queueAnswer(mbrYes);
+    QTest::mouseClick(screen->cmdStart, Qt::LeftButton);
+    ASSERT_FALSE(screen.isNull());
+    EXPECT_TRUE(screen->isVisible());
+    EXPECT_EQ(readWholeFile(blocker), QByteArray("not a folder"));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    QFile::remove(blocker);
     PromptSeam::queueAnswer(mbrYes);
     QTest::mouseClick(screen->cmdStart, Qt::LeftButton);
     EXPECT_EQ(readWholeFile(firmwareOn(QStringLiteral("E"))).mid(64), image);

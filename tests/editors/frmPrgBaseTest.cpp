@@ -164,6 +164,15 @@ TEST_F(PrgBaseTest, SchoolEditionPaintsMonthsAndNthSaturdays)
     EXPECT_TRUE(row(20, 3, 7).isEmpty());
     EXPECT_EQ(count(QStringLiteral("fldMonth = 20")), 4);
     EXPECT_EQ(base->sstSaturday->GetText(3, 1), QString());
+
+    // A column header of the one-row grid paints its Saturday entry, adding it again.
+    palette(palRegister, 8, QStringLiteral("半日"));
+    clickColumnHeader(*base->sstSaturday, 3);
+    EXPECT_EQ(row(20, 3, 7), (QVariantList{8, QStringLiteral("半日")}));
+    EXPECT_EQ(count(QStringLiteral("fldMonth = 20")), 5);
+    EXPECT_EQ(count(QStringLiteral("fldMonth = 20 AND fldPattern = 8")), 1);
+    EXPECT_EQ(base->sstSaturday->GetText(3, 1), QStringLiteral("8"));
+    EXPECT_EQ(base->sstSaturday->OperationMode(), SpreadGrid::OpReadOnly);
 }
 
 TEST_F(PrgBaseTest, ClosingRecomputesTheAnnualScreenOnlyAfterAPaint)

@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTabBar>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -275,6 +276,26 @@ TEST_F(PrgDayStepTest, ANameTypedInTheListArrivesAsAnEditOfTheName)
     back();
     EXPECT_EQ(prompts(), std::vector<int>{21});
     EXPECT_EQ(patternRow(9), "未登録|MITOUROKU|0|0");
+}
+
+// The same window handlers as today's schedule: a tab release moves the focus, a frame click
+// closes an open picker.
+TEST_F(PrgDayStepTest, TabClicksMoveTheFocusAndAFrameClickClosesThePicker)
+{
+    addPattern(3, QStringLiteral("通常"), false);
+    openEditor(3);
+    QApplication::setActiveWindow(editor);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+    QTabBar *bar = editor->tabStep->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+    EXPECT_EQ(QApplication::focusWidget(), editor->txtHour[1]);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(0).center());
+    EXPECT_EQ(QApplication::focusWidget(), editor->sstBroadcast);
+
+    click(editor->cmdShowChime);
+    ASSERT_TRUE(editor->fraInputChime->isVisible());
+    QTest::mouseClick(editor->fraTotal, Qt::LeftButton, {}, QPoint(4, editor->fraTotal->height() - 4));
+    EXPECT_FALSE(editor->fraInputChime->isVisible());
 }
 
 TEST_F(PrgDayStepTest, PickersAndPresetSubEntriesServeTheStepInputs)

@@ -348,7 +348,12 @@ TEST_F(PrgSyukujituTest, AnExistingDateEnteredAnewRenamesThatHolidayWhenConfirme
     EXPECT_EQ(holidays(), 17);
     EXPECT_EQ(grid().GetText(2, 1), QStringLiteral("お正月"));
     EXPECT_EQ(grid().GetText(2, 18), QString());
+    // The clerk goes on below the holiday written, not below the empty row chosen before.
+    EXPECT_EQ(editor->lblSyukujituNo->text(), QStringLiteral("2"));
+    EXPECT_EQ(editor->txtComment->text(), grid().GetText(2, 2));
 
+    QTest::mouseClick(grid().viewport(), Qt::LeftButton, {}, cellCentre(grid(), 18, 1));
+    ASSERT_EQ(editor->lblSyukujituNo->text(), QStringLiteral("18"));
     editor->txtComment->setText(QStringLiteral("元旦"));
     editor->txtMonth->setText(QStringLiteral("1"));
     PromptSeam::queueAnswer(mbrNo);

@@ -20,6 +20,7 @@
 #include "tests/support/Bytes.h"
 #include "tests/support/UnitScheduleFile.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QGroupBox>
@@ -296,6 +297,20 @@ TEST_F(FileMakeUnitTest, ALinkLostInTheMiddleClosesTheScreenAndItsBuildFolder)
     EXPECT_TRUE(QTest::qWaitFor([&] { return form.isNull() || !form->isVisible(); }, 10000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !buildFoldersLeft(); }, 5000));
     EXPECT_EQ(messagesShown().last(), 86);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);   // the write's busy pointer went with the screen
+}
+
+// A schedule the program cannot read: the session ends the screen while it is still locked
+// from its load, and no busy pointer is left over the menu.
+TEST_F(FileMakeUnitTest, AScreenClosedByTheSessionAtItsLoadLeavesNoBusyPointer)
+{
+    unit.state().setSchedule(scheduleFile("SCHL", 2));
+    PromptSeam::queueAnswer(mbrOk);   // 85
+    form = frmFileMake::openFromMenu(FileMakeProject{QStringLiteral("新規"), QStringLiteral("新規"), QString(), {}}, mkUnit,
+                                     &FileMakeUnitLink::create);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.isNull() || !form->isVisible(); }, 5000));
+    EXPECT_EQ(messagesShown(), QList<int>{85});
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(FileMakeUnitTest, AChunkThatCannotBeSentEndsTheUploadBeforeTheScreenCloses)

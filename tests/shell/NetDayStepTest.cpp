@@ -18,6 +18,8 @@
 #include "tests/support/Bytes.h"
 #include "tests/support/FakeUnit.h"
 
+#include <QApplication>
+#include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,6 +27,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -388,6 +391,43 @@ TEST_F(NetDayStepTest, TheShiftTabOfADayTimedToTheSecondOffersThePauseOnly)
         screen->txtMoveMin->setText(QLatin1String(typed));
         EXPECT_EQ(screen->txtMoveMin->text(), QLatin1String(kept));
     }
+}
+
+// Releasing the mouse on a tab puts the focus where the work of that page starts; a click on a
+// frame of the screen closes an open picker.
+TEST_F(NetDayStepTest, TabClicksMoveTheFocusAndAFrameClickClosesThePicker)
+{
+    openDay(true);
+    QApplication::setActiveWindow(screen->window());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen->window()));
+    const auto clickTab = [](QTabWidget *tabs, int index) {
+        QTabBar *bar = tabs->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+        EXPECT_EQ(tabs->currentIndex(), index);
+        return QApplication::focusWidget();
+    };
+    EXPECT_EQ(clickTab(screen->tabSet, 1), screen->txtHour[3]);
+    EXPECT_EQ(clickTab(screen->tabSet, 0), screen->txtHour[0]);
+    EXPECT_EQ(clickTab(screen->tabStep, 1), screen->txtHour[1]);   // today's schedule: the start hour
+    EXPECT_EQ(clickTab(screen->tabStep, 0), screen->sstBroadcast);
+
+    click(screen->cmdShowChime);
+    ASSERT_TRUE(screen->fraInputChime->isVisible());
+    QTest::mouseClick(screen->fraTotal, Qt::LeftButton, {}, QPoint(4, screen->fraTotal->height() - 4));
+    EXPECT_FALSE(screen->fraInputChime->isVisible());
+}
+
+// Outside today's edit use the BGM and interval tab leads to its list.
+TEST_F(NetDayStepTest, TheCheckUsesBgmTabFocusesItsList)
+{
+    openDay(true, 16);
+    QTRY_VERIFY(screen->isEnabled() && screen->cmdReload->isEnabled());
+    QApplication::setActiveWindow(screen->window());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen->window()));
+    QTabBar *bar = screen->tabStep->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+    ASSERT_EQ(screen->tabStep->currentIndex(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), screen->sstStep);
 }
 
 TEST_F(NetDayStepTest, APreviewThatChangesNothingLeavesTheDayAsItWas)
