@@ -33,6 +33,18 @@ bool requestsData(quint8 command)
     return (command & 0x0F) == 1;
 }
 
+QString unexpectedText(quint8 received, quint8 sent)
+{
+    return QStringLiteral("受信コマンドが不正です。(受信：0x%1 , 送信：0x%2)").arg(lanHex(received), lanHex(sent));
+}
+
+// A keep-alive answer that came when another answer was due: the stream is still in step.
+bool isStrayKeepAliveAnswer(const LanReceiveEvent &ev)
+{
+    return ev.kind == Kind::DataError && ev.number == LanErrorCode::leBadCommand
+           && ev.data.size() > L::CommandOffset && lanCommandOf(ev.data) == cmdConnKeep;
+}
+
 } // namespace
 
 LanReceiver::LanReceiver(std::unique_ptr<const LanResultPolicy> policy,
@@ -86,9 +98,10 @@ QList<LanReceiveEvent> LanReceiver::feed(const QByteArray &read)
         const LanReceiveEvent ev = check(frame);
         events << ev;
         // After a failed check or a fault the stream is out of step: nothing behind the frame
-        // can be trusted, and the owner ends the session.
+        // can be trusted, and the owner ends the session. A late keep-alive answer is whole,
+        // and what follows it is the answer now due.
         const bool fault = ev.kind == Kind::Error && ev.number != LanErrorCode::leResult;
-        if (ev.kind == Kind::DataError || fault)
+        if ((ev.kind == Kind::DataError && !isStrayKeepAliveAnswer(ev)) || fault)
             break;
     }
     m_buffer.clear();
@@ -103,10 +116,7 @@ LanReceiveEvent LanReceiver::check(QByteArray frame)
         m_takeTime = false;
     }
     if (c != m_expectCommand)
-        return dataError(LanErrorCode::leBadCommand,
-                         QStringLiteral("受信コマンドが不正です。(受信：0x%1 , 送信：0x%2)")
-                             .arg(lanHex(c), lanHex(m_expectCommand)),
-                         frame);
+        return dataError(LanErrorCode::leBadCommand, unexpectedText(c, m_expectCommand), frame);
     // The answer to a request for data, whatever its result, is followed by that data.
     if (requestsData(m_expectCommand))
         ++m_expectCommand;
@@ -277,7 +287,23 @@ void LanReceiver::frameHandedOver(const QByteArray &frame)
     m_sendSeq = qint16(raw);
 }
 
-void LanReceiver::frameSent()
+void LanReceiver::frameSent(bool anotherWaiting)
 {
     m_expectCommand = m_lastSend.size() > L::CommandOffset ? lanCommandOf(m_lastSend) : 0;
+    m_newerRequest = anotherWaiting;
+}
+
+LanReceiveEvent LanReceiver::unlessOvertaken(LanReceiveEvent ev) const
+{
+    if (ev.kind != Kind::Complete || ev.command != cmdConnKeep || !m_newerRequest)
+        return ev;
+    LanReceiveEvent stray;
+    stray.kind = Kind::DataError;
+    stray.number = LanErrorCode::leBadCommand;
+    stray.description = unexpectedText(cmdConnKeep, m_newestCommand);
+    stray.logLine = stray.description;
+    stray.data = ev.data;
+    stray.receiveDump = ev.receiveDump;
+    stray.unitVersion = ev.unitVersion;
+    return stray;
 }

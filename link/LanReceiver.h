@@ -71,8 +71,21 @@ public:
     // noted when it is a chunk or chunk acknowledgement); throws QvrError (overflow) for a
     // sequence number the bookkeeping cannot hold.
     void frameHandedOver(const QByteArray &frame);
-    // The last frame handed over has gone out whole: its answer is expected next.
-    void frameSent();
+    // The owner handed the link a frame, sent at once or waiting for the gap between frames:
+    // the answer to a keep-alive sent before it comes too late to count.
+    void requestQueued(quint8 command)
+    {
+        m_newerRequest = true;
+        m_newestCommand = command;
+    }
+    // The last frame handed over has gone out whole: its answer is expected next, unless
+    // another frame is already waiting to follow it.
+    void frameSent(bool anotherWaiting = false);
+
+    // Just before an event is raised: a keep-alive answer that a newer request has overtaken
+    // since it was read (or since its keep-alive went out) is raised as the stray answer it is,
+    // a command error the owner only logs.
+    LanReceiveEvent unlessOvertaken(LanReceiveEvent ev) const;
     // The receive wait expired on a sound delete: its late answer is still awaited.
     void awaitLateSoundDelete() { m_takeTime = true; }
 
@@ -102,5 +115,7 @@ private:
     quint8 m_expectCommand = 0;
     qint16 m_sendSeq = 0;
     bool m_takeTime = false;
+    bool m_newerRequest = false; // a frame was handed over after the one whose answer is due
+    quint8 m_newestCommand = 0;  // the command of the frame handed over last
     QByteArray m_lastSend;
 };

@@ -2,6 +2,7 @@
 
 #include "core/mdlErrorReport.h"
 #include "link/LanFrame.h"
+#include "platform/MsgBoxCodes.h"
 
 #include <QDir>
 
@@ -27,8 +28,14 @@ LanSessionCore::LanSessionCore(std::unique_ptr<const LanResultPolicy> policy, QO
     // The session's handlers run before those of the owner that shares the control.
     connect(tcpSock, &QVRTcpipSocket::Connected, this, &LanSessionCore::tcpSock_Connected);
     connect(tcpSock, &QVRTcpipSocket::SendComplete, this, &LanSessionCore::tcpSock_SendComplete);
+    connect(tcpSock, &QVRTcpipSocket::ReceiveComplete, this, &LanSessionCore::tcpSock_ReceiveComplete);
     connect(tcpSock, &QVRTcpipSocket::ReceiveTakeTime, this, &LanSessionCore::tcpSock_ReceiveTakeTime);
+    connect(tcpSock, &QVRTcpipSocket::ReceiveNowOnAir, this, &LanSessionCore::tcpSock_ReceiveNowOnAir);
     connect(tcpSock, &QVRTcpipSocket::ReceiveModeChange, this, &LanSessionCore::tcpSock_ReceiveModeChange);
+    connect(tcpSock, &QVRTcpipSocket::ReceiveConnectNG, this, &LanSessionCore::tcpSock_ReceiveConnectNG);
+    connect(tcpSock, &QVRTcpipSocket::ReceiveDataError, this, &LanSessionCore::tcpSock_ReceiveDataError);
+    connect(tcpSock, &QVRTcpipSocket::Error, this, &LanSessionCore::tcpSock_Error);
+    connect(tcpSock, &QVRTcpipSocket::Closed, this, &LanSessionCore::tcpSock_Closed);
 }
 
 // ---- load and unload ----
@@ -175,6 +182,11 @@ void LanSessionCore::tcpSock_SendComplete(const QByteArray &)
     });
 }
 
+void LanSessionCore::tcpSock_ReceiveComplete(qint32, const QByteArray &RecvData)
+{
+    gsbRunGuarded([&] { dispatch(RecvData); });
+}
+
 void LanSessionCore::tcpSock_ReceiveTakeTime(quint8 Command)
 {
     if (Command == cmdSoundDelete)
@@ -258,6 +270,37 @@ int LanSessionCore::onAirQuestion(quint8 result, quint8 detail, qint32 modeStatu
     return modeStatus == 64 || modeStatus == 65 ? 153 : 99;
 }
 
+void LanSessionCore::tcpSock_ReceiveNowOnAir(quint8 Result, const QByteArray &RecvData)
+{
+    gsbRunGuarded([&] {
+        view().logFrame(RecvData, false, QStringLiteral("ReceiveNowOnAir"));
+        msRetryFrame = lastSent();
+        if (!asksOnAir(Result)) {
+            resumeAfterOnAir(Result);
+            return;
+        }
+        // While the question is open the keep-alive holds the link, and its answers are
+        // handled meanwhile.
+        const qint32 remembered = NetMode;
+        NetMode = nmNone;
+        tmrConnKeep->start();
+        hideConnecting();
+        const quint64 session = m_sessionCount;
+        const int answer = view().showMessage(onAirQuestion(Result, at(RecvData, LanFrameLayout::DetailOffset), m_modeStatus));
+        if (!sessionStill(session))
+            return; // the session ended while the question was open
+        if (answer == mbrYes) {
+            view().showConnecting(Connecting::Show);
+            NetMode = remembered;
+            resumeAfterOnAir(Result);
+            return;
+        }
+        msRetryFrame.clear();
+        if (answer == mbrNo)
+            declineOnAir();
+    });
+}
+
 void LanSessionCore::resumeAfterOnAir(quint8 result)
 {
     if (result == resAutoOnAir) {
@@ -289,6 +332,14 @@ void LanSessionCore::tcpSock_ReceiveModeChange(quint8, quint8 Result, const QByt
     });
 }
 
+void LanSessionCore::tcpSock_ReceiveConnectNG(quint8 Command, const QByteArray &RecvData, quint8 SubCode)
+{
+    gsbRunGuarded([&] {
+        view().logFrame(RecvData, false, QStringLiteral("ReceiveConnectNG"));
+        onSessionRefused(Command, SubCode);
+    });
+}
+
 void LanSessionCore::showSessionOver(quint8 command, quint8 subCode)
 {
     view().closeMessageBox();
@@ -298,6 +349,16 @@ void LanSessionCore::showSessionOver(quint8 command, quint8 subCode)
 }
 
 // ---- failures ----
+
+void LanSessionCore::tcpSock_ReceiveDataError(qint16 Number, const QString &Description, const QByteArray &RecvData)
+{
+    gsbRunGuarded([&] { onSpoiltFrame(Number, Description, RecvData); });
+}
+
+void LanSessionCore::tcpSock_Error(qint16 Number, const QString &Description, qint32 sCode)
+{
+    gsbRunGuarded([&] { onLinkError(Number, Description, sCode); });
+}
 
 bool LanSessionCore::takeDataError(qint16 number, const QString &description, const QByteArray &frame)
 {
@@ -346,11 +407,19 @@ QString LanSessionCore::linkErrorBox(qint16 number, qint32 sCode, const QString 
     return socketError || sCode == 0 ? text : QString::number(number) + QStringLiteral(" : ") + text;
 }
 
-bool LanSessionCore::closedWhileClosing()
+void LanSessionCore::tcpSock_Closed()
 {
-    if (!mfDisconnecting)
-        return false;
-    // The unit ended the link before answering the disconnect: the session is over.
-    gsbRunGuarded([&] { unload(); });
-    return true;
+    // Nothing due for the link may go after it: it would only fail, as a second message.
+    dropPending();
+    gsbRunGuarded([&] {
+        if (mfDisconnecting) {
+            // The unit ended the link before answering the disconnect: the session is over.
+            unload();
+            return;
+        }
+        view().restoreCursor();
+        if (!tellsClosedElsewhere() && !view().messageBoxOpen())
+            view().showMessage(86);
+        afterLinkClosed();
+    });
 }

@@ -1,13 +1,15 @@
 #pragma once
 // What a link session does the same way in both programs, over the hub's link control and
 // frame writer: its load and the owner's start memo, the connection command, the keep-alive of
-// an idle session, the re-send of a request refused while a broadcast was on air, the answers
-// to a mode change, to a broadcast stop and to the disconnect command, the refused mode
-// change, the first steps of a spoilt frame and of a link error, and the polite disconnect
-// (0xFE) that ends a session whose link is up. What it shows or asks goes through its view.
+// an idle session, a request refused while a broadcast is on air (the question, the held
+// request and its re-send), the answers to a mode change, to a broadcast stop and to the
+// disconnect command, the refused mode change, the first steps of a spoilt frame and of a link
+// error, the unit closing the link, and the polite disconnect (0xFE) that ends a session whose
+// link is up. What it shows or asks goes through its view.
 //
-// Each program's session derives from it; the hooks under "Where the programs differ" are the
-// places where the two part, each program's answer to them written in its own session.
+// It alone handles the link control's events; each program's session derives from it, and the
+// hooks under "Where the programs differ" are the places where the two part, each program's
+// answer to them written in its own session.
 
 #include "link/LanHubCore.h"
 #include "link/LanSessionView.h"
@@ -104,6 +106,22 @@ protected:
     virtual quint8 afterRefusedModeChange() const = 0;
     // Whether the keep-alive runs for this owner even while its phase is not nmNone.
     virtual bool keepsAliveInAnyPhase() const { return false; }
+    // A frame that passed the link control's checks; the owner hears it after this.
+    virtual void dispatch(const QByteArray &frame) = 0;
+    // Whether the operator is asked before a request refused for a broadcast on air is
+    // recovered (else the recovery starts at once).
+    virtual bool asksOnAir(quint8 result) const = 0;
+    // No to that question, the held request dropped: how the session goes on.
+    virtual void declineOnAir() = 0;
+    // The unit refused the session (0xF6), after the frame was logged.
+    virtual void onSessionRefused(quint8 command, quint8 subCode) = 0;
+    // A frame that failed the link control's checks, and a link error.
+    virtual void onSpoiltFrame(qint16 number, const QString &description, const QByteArray &frame) = 0;
+    virtual void onLinkError(qint16 number, const QString &description, qint32 sCode) = 0;
+    // The unit closed the link outside a polite disconnect: true when the session tells it
+    // elsewhere than in message 86 (shown unless a box is open); then what else follows.
+    virtual bool tellsClosedElsewhere() { return false; }
+    virtual void afterLinkClosed() = 0;
 
     LanSessionView &view() { return m_view ? *m_view : m_silent; }
     void hideConnecting();
@@ -127,14 +145,9 @@ protected:
     // The answer to a broadcast stop in a transfer: 0xFB after `waitMs`. False in other phases.
     bool keepAliveAfterStop(int waitMs);
 
-    // A request refused because a broadcast is on air: the frame is held, and the message
-    // number of the question the operator answers (0 when none is asked).
-    void holdRefusedFrame() { msRetryFrame = lastSent(); }
-    void dropRefusedFrame() { msRetryFrame.clear(); }
+    // The message number of the question asked when a request is refused for a broadcast on
+    // air.
     static int onAirQuestion(quint8 result, quint8 detail, qint32 modeStatus);
-    // Yes to it: the unit to standby for an automatic broadcast (switched back at the reload),
-    // else the manual broadcast stopped unless the unit is in a mode without one.
-    void resumeAfterOnAir(quint8 result);
 
     // "セッション数オーバーエラー…" shown, any open message box and the dialog removed first.
     void showSessionOver(quint8 command, quint8 subCode);
@@ -149,17 +162,25 @@ protected:
     void noteLinkError(qint32 sCode, qint16 number, const QString &text);
     // The box of a link error: the socket errors and the control's own by their text alone.
     static QString linkErrorBox(qint16 number, qint32 sCode, const QString &text);
-    // The unit closed the link: true when that ends a polite disconnect (the session unloads).
-    bool closedWhileClosing();
 
     bool mfDisconnecting = false;
 
 private:
     void tcpSock_Connected();
     void tcpSock_SendComplete(const QByteArray &SendData);
+    void tcpSock_ReceiveComplete(qint32 bytesTotal, const QByteArray &RecvData);
     void tcpSock_ReceiveTakeTime(quint8 Command);
+    void tcpSock_ReceiveNowOnAir(quint8 Result, const QByteArray &RecvData);
     void tcpSock_ReceiveModeChange(quint8 Command, quint8 Result, const QByteArray &RecvData);
+    void tcpSock_ReceiveConnectNG(quint8 Command, const QByteArray &RecvData, quint8 SubCode);
+    void tcpSock_ReceiveDataError(qint16 Number, const QString &Description, const QByteArray &RecvData);
+    void tcpSock_Error(qint16 Number, const QString &Description, qint32 sCode);
+    void tcpSock_Closed();
     void tmrConnKeep_Timer();
+    // Yes to the on-air question: the unit to standby for an automatic broadcast (switched
+    // back at the reload), else the manual broadcast stopped unless the unit is in a mode
+    // without one.
+    void resumeAfterOnAir(quint8 result);
 
     LanSessionView *m_view = nullptr;
     LanSessionView m_silent;

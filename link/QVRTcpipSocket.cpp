@@ -7,7 +7,6 @@
 #include "link/SocketCodes.h"
 
 #include <QHostAddress>
-#include <QScopeGuard>
 #include <utility>
 
 using Kind = LanReceiveEvent::Kind;
@@ -45,10 +44,11 @@ QVRTcpipSocket::QVRTcpipSocket(std::unique_ptr<const LanResultPolicy> policy, QO
     connect(&m_socket, &QTcpSocket::connected, this, &QVRTcpipSocket::onConnected);
     connect(&m_socket, &QTcpSocket::disconnected, this, &QVRTcpipSocket::onDisconnected);
     connect(&m_socket, &QTcpSocket::errorOccurred, this, &QVRTcpipSocket::onSocketError);
-    connect(&m_socket, &QTcpSocket::bytesWritten, this, &QVRTcpipSocket::onBytesWritten);
+    // Reported also inside a box that a handler of an earlier write's report shows, where
+    // bytesWritten itself is not.
+    connect(&m_socket, &QTcpSocket::channelBytesWritten, this,
+            [this](int, qint64 bytes) { onBytesWritten(bytes); });
     connect(&m_socket, &QTcpSocket::readyRead, this, &QVRTcpipSocket::onReadyRead);
-    // Raised also while a handler of readyRead still runs, when readyRead itself is not.
-    connect(&m_socket, &QTcpSocket::channelReadyRead, this, &QVRTcpipSocket::onArrivalWhileDelivering);
     // States are named after the event that changed them has been handled, so that an owner
     // never meets StateChange inside its own call, and passing states fold into the last one.
     connect(&m_socket, &QTcpSocket::stateChanged, this, &QVRTcpipSocket::nameState, Qt::QueuedConnection);
@@ -120,6 +120,7 @@ void QVRTcpipSocket::Connect()
         return;
     }
     ++m_link;
+    dropUnraised();
     m_failed = false;
     m_selfClosing = false;
     m_naming = true;
@@ -131,6 +132,7 @@ void QVRTcpipSocket::Connect()
 void QVRTcpipSocket::Disconnect()
 {
     ++m_link;
+    dropUnraised();
     m_failed = false;
     closeSocket();
 }
@@ -138,9 +140,11 @@ void QVRTcpipSocket::Disconnect()
 void QVRTcpipSocket::SendBytes(const QByteArray &bSendData)
 {
     if (State() != SocketState::Connected) {
-        raiseOwnError(LanErrorCode::leNotConnected);
+        if (!m_endUnraised)
+            raiseOwnError(LanErrorCode::leNotConnected);
         return;
     }
+    m_receiver.requestQueued(commandOf(bSendData));
     if (!m_frameGap.isActive() && m_outgoing.isEmpty()) {
         transmit(bSendData);
         return;
@@ -218,7 +222,7 @@ void QVRTcpipSocket::onDisconnected()
         return;
     ++m_link;
     closeSocket();
-    emit Closed();
+    post([this] { emit Closed(); }, true);
 }
 
 void QVRTcpipSocket::onSocketError(QAbstractSocket::SocketError error)
@@ -233,7 +237,7 @@ void QVRTcpipSocket::onSocketError(QAbstractSocket::SocketError error)
     closeSocket();
     m_failed = true;
     gsbWriteDebugLog(QStringLiteral("ソケットエラー：%1\t").arg(failure.number) + description);
-    emit Error(qint16(failure.number), description, failure.sCode);
+    post([this, failure, description] { emit Error(qint16(failure.number), description, failure.sCode); }, true);
 }
 
 void QVRTcpipSocket::onBytesWritten(qint64 bytes)
@@ -254,7 +258,7 @@ void QVRTcpipSocket::onBytesWritten(qint64 bytes)
     m_outgoingAt = 0;
     m_receiveWait.start();
     m_frameGap.start();
-    m_receiver.frameSent();
+    m_receiver.frameSent(!m_held.isEmpty());
     if (m_debugMode)
         dump(frame, true);
     emit SendComplete(frame);
@@ -262,34 +266,54 @@ void QVRTcpipSocket::onBytesWritten(qint64 bytes)
 
 void QVRTcpipSocket::onReadyRead()
 {
-    if (m_selfClosing || m_delivering)
-        return;
-    // The socket reports no new bytes while a handler of its last report still runs (a
-    // message box it shows runs an event loop of its own): what arrived meanwhile is read here
-    // once the handlers have returned, in the order it came, one handler at a time.
-    m_delivering = true;
-    const auto delivered = qScopeGuard([this] { m_delivering = false; });
-    const quint64 link = m_link;
-    do {
-        m_heard.start();
-        m_receiveWait.stop();
-        for (const LanReceiveEvent &ev : m_receiver.feed(m_socket.readAll())) {
-            raise(ev);
-            if (link != m_link)
-                return; // the owner ended the link while handling the event
-        }
-        if (m_receiver.receiveWaitWanted())
-            m_receiveWait.start();
-    } while (m_socket.bytesAvailable() > 0);
-}
-
-void QVRTcpipSocket::onArrivalWhileDelivering()
-{
-    // The unit has answered: its answer waits for the handler under way, not for the wait.
-    if (!m_delivering || m_selfClosing)
+    if (m_selfClosing)
         return;
     m_heard.start();
     m_receiveWait.stop();
+    // Read now, raised from the event loop: this handler returns at once, so the socket reports
+    // the next arrival even while a handler of these events shows a box.
+    for (const LanReceiveEvent &ev : m_receiver.feed(m_socket.readAll()))
+        post([this, ev] { raise(m_receiver.unlessOvertaken(ev)); });
+    if (m_receiver.receiveWaitWanted())
+        m_receiveWait.start();
+}
+
+void QVRTcpipSocket::post(std::function<void()> raiseIt, bool ending)
+{
+    m_unraised.push_back(std::move(raiseIt));
+    if (ending)
+        m_endUnraised = true;
+    scheduleRaise();
+}
+
+void QVRTcpipSocket::scheduleRaise()
+{
+    if (m_raiseScheduled)
+        return;
+    m_raiseScheduled = true;
+    QMetaObject::invokeMethod(this, &QVRTcpipSocket::raiseNext, Qt::QueuedConnection);
+}
+
+void QVRTcpipSocket::raiseNext()
+{
+    m_raiseScheduled = false;
+    if (m_unraised.empty())
+        return;
+    const std::function<void()> next = std::move(m_unraised.front());
+    m_unraised.pop_front();
+    if (m_unraised.empty())
+        m_endUnraised = false;
+    else
+        scheduleRaise(); // runs once this event's handlers return, or inside a box they show
+    // Its handlers may end the link or the owner with it: nothing of this object is touched
+    // after them.
+    next();
+}
+
+void QVRTcpipSocket::dropUnraised()
+{
+    m_unraised.clear();
+    m_endUnraised = false;
 }
 
 void QVRTcpipSocket::raise(const LanReceiveEvent &ev)

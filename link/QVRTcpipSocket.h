@@ -5,6 +5,12 @@
 // hands every read to the frame receiver and raises what the receiver finds as its events, and
 // dumps raw frames in debug mode. It knows nothing of what the frames mean beyond their headers.
 //
+// Bytes are read as they arrive; the events found in them are raised one at a time from the
+// event loop, in arrival order, each once. All handlers of an event run before the next one is
+// raised, unless a handler shows a modal box or waits: the event loop then runs inside it, and
+// the frames that arrive meanwhile are read and raised there, as the link's timers keep
+// running. The unit's close and a socket failure are raised after the frames read before them.
+//
 // The owner (a session hub) sets the host, port, connect mode and intervals, calls Connect,
 // sends with SendBytes and reacts to the events; it alone decides what follows an error.
 
@@ -17,6 +23,8 @@
 #include <QString>
 #include <QTcpSocket>
 #include <QTimer>
+#include <deque>
+#include <functional>
 #include <memory>
 
 class QVRTcpipSocket : public QObject {
@@ -85,9 +93,11 @@ public:
     void Connect();
     // Ends the link without an event: partial frames, waits, pieces and any held frame go.
     void Disconnect();
-    // One whole frame. Raises Error 2 when not connected. Within the gap after a frame, or while
-    // a frame is still going out, it is held and sent when the gap ends; a frame handed over
-    // while one is held replaces it. Throws QvrError when a chunk's sequence number overflows.
+    // One whole frame. Raises Error 2 when not connected, unless the unit's close or a socket
+    // failure is still to be raised: that event tells the owner. Within the gap after a frame,
+    // or while a frame is still going out, it is held and sent when the gap ends; a frame
+    // handed over while one is held replaces it. Throws QvrError when a chunk's sequence number
+    // overflows.
     void SendBytes(const QByteArray &bSendData);
 
 signals:
@@ -121,7 +131,12 @@ private:
     void onSocketError(QAbstractSocket::SocketError error);
     void onBytesWritten(qint64 bytes);
     void onReadyRead();
-    void onArrivalWhileDelivering();
+    // Events wait in arrival order and are raised from the event loop; `ending` marks the
+    // unit's close or a failure, after which nothing more arrives on this link.
+    void post(std::function<void()> raiseIt, bool ending = false);
+    void scheduleRaise();
+    void raiseNext();
+    void dropUnraised();
     void raise(const LanReceiveEvent &ev);
     void onFrameGapOver();
     void onReceiveWaitOver();
@@ -152,7 +167,9 @@ private:
     bool m_failed = false;      // a socket failure ended the link
     bool m_selfClosing = false; // our own close is under way
     bool m_naming = false;      // state changes are being reported
-    bool m_delivering = false;  // the events of a read are being raised
+    std::deque<std::function<void()>> m_unraised; // events read but not raised yet
+    bool m_raiseScheduled = false;
+    bool m_endUnraised = false; // the link's end waits among them
     QString m_stateText;
     int m_dumpCount = 0;
     quint64 m_link = 0;         // counts links, so that handlers notice a Disconnect under them

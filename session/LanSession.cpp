@@ -74,16 +74,7 @@ QString gfnsFormName(const QObject *form)
     return form->objectName().isEmpty() ? QString::fromLatin1(form->metaObject()->className()) : form->objectName();
 }
 
-LanSession::LanSession(QObject *parent) : LanSessionCore(std::make_unique<LanResultPolicyPc>(), parent)
-{
-    // The session's handlers run before those of the screen that shares the control.
-    connect(tcpSock, &QVRTcpipSocket::ReceiveComplete, this, &LanSession::tcpSock_ReceiveComplete);
-    connect(tcpSock, &QVRTcpipSocket::ReceiveNowOnAir, this, &LanSession::tcpSock_ReceiveNowOnAir);
-    connect(tcpSock, &QVRTcpipSocket::ReceiveConnectNG, this, &LanSession::tcpSock_ReceiveConnectNG);
-    connect(tcpSock, &QVRTcpipSocket::ReceiveDataError, this, &LanSession::tcpSock_ReceiveDataError);
-    connect(tcpSock, &QVRTcpipSocket::Error, this, &LanSession::tcpSock_Error);
-    connect(tcpSock, &QVRTcpipSocket::Closed, this, &LanSession::tcpSock_Closed);
-}
+LanSession::LanSession(QObject *parent) : LanSessionCore(std::make_unique<LanResultPolicyPc>(), parent) {}
 
 // ---- what sets this session apart ----
 
@@ -129,11 +120,6 @@ bool LanSession::screenSendsSchedules() const
 }
 
 // ---- start-up and dispatcher ----
-
-void LanSession::tcpSock_ReceiveComplete(qint32, const QByteArray &RecvData)
-{
-    gsbRunGuarded([&] { dispatch(RecvData); });
-}
 
 LanSession::Handler LanSession::handlerOf(quint8 command)
 {
@@ -362,99 +348,58 @@ bool LanSession::goOnWithoutDatabase()
 
 // ---- keep-alive, unit mode and link events ----
 
-void LanSession::tcpSock_ReceiveNowOnAir(quint8 Result, const QByteArray &RecvData)
+// The automatic broadcast gives way without a question.
+bool LanSession::asksOnAir(quint8 result) const { return result != resAutoOnAir; }
+
+void LanSession::declineOnAir()
 {
-    gsbRunGuarded([&] {
-        view().logFrame(RecvData, false, QStringLiteral("ReceiveNowOnAir"));
-        holdRefusedFrame();
-        // The automatic broadcast gives way without a question.
-        if (Result == resAutoOnAir) {
-            resumeAfterOnAir(Result);
-            return;
-        }
-        const qint32 remembered = NetMode;
-        NetMode = nmNone;
-        tmrConnKeep->start();
-        hideConnecting();
-        const int answer = view().showMessage(onAirQuestion(Result, 0, ModeStatus()));
-        if (answer == mbrYes) {
-            view().showConnecting(LanSessionView::Connecting::Show);
-            NetMode = remembered;
-            resumeAfterOnAir(Result);
-        } else if (answer == mbrNo) {
-            view().showConnecting(LanSessionView::Connecting::Show);
-            dropRefusedFrame();
-            NetMode = nmChange;
-            msbSendCommand(cmdConnKeep);
-        } else {
-            dropRefusedFrame();
-        }
-    });
+    view().showConnecting(LanSessionView::Connecting::Show);
+    NetMode = nmChange;
+    msbSendCommand(cmdConnKeep);
 }
 
-void LanSession::tcpSock_ReceiveConnectNG(quint8 Command, const QByteArray &RecvData, quint8 SubCode)
+void LanSession::onSessionRefused(quint8 command, quint8 subCode)
 {
-    gsbRunGuarded([&] {
-        view().logFrame(RecvData, false, QStringLiteral("ReceiveConnectNG"));
-        if (Command == cmdManualBroadcast)
-            return;
-        if (Command == cmdConnectAuth) {
-            pressDisconnect();
-            view().showMessage(94);
-            unloadScreen();
-            return;
-        }
-        showSessionOver(Command, SubCode);
-        unloadScreen();
-    });
-}
-
-void LanSession::tcpSock_ReceiveDataError(qint16 Number, const QString &Description, const QByteArray &RecvData)
-{
-    gsbRunGuarded([&] {
-        if (!takeDataError(Number, Description, RecvData))
-            return;
-        if (mfDisconnecting)
-            unload(); // the screen's closing waits on the session, which no answer will end now
-        unloadScreen();
-    });
-}
-
-void LanSession::tcpSock_Error(qint16 Number, const QString &Description, qint32 sCode)
-{
-    gsbRunGuarded([&] {
-        QString text;
-        if (!beginLinkError(Number, Description, text, true))
-            return;
-        if (!mfDisconnecting && tcpSock->State() == 7) {
-            if (sCode != 0)
-                tcpSock->Disconnect();
-            else
-                pressDisconnect();
-        }
-        noteLinkError(sCode, Number, text);
-        view().showLinkText(linkErrorBox(Number, sCode, text));
-        if (mfDisconnecting) {
-            unload();
-            return;
-        }
-        if (m_parentForm && gfnsFormName(m_parentForm) != QLatin1String("frmSetLanConnect"))
-            unloadScreen();
-    });
-}
-
-void LanSession::tcpSock_Closed()
-{
-    // Nothing due for the link may go after it: it would only fail, as a second message.
-    dropPending();
-    if (closedWhileClosing())
+    if (command == cmdManualBroadcast)
         return;
-    gsbRunGuarded([&] {
-        view().restoreCursor();
-        if (!view().messageBoxOpen())
-            view().showMessage(86);
+    if (command == cmdConnectAuth) {
+        pressDisconnect();
+        view().showMessage(94);
         unloadScreen();
-    });
+        return;
+    }
+    showSessionOver(command, subCode);
+    unloadScreen();
+}
+
+void LanSession::onSpoiltFrame(qint16 number, const QString &description, const QByteArray &frame)
+{
+    if (!takeDataError(number, description, frame))
+        return;
+    if (mfDisconnecting)
+        unload(); // the screen's closing waits on the session, which no answer will end now
+    unloadScreen();
+}
+
+void LanSession::onLinkError(qint16 number, const QString &description, qint32 sCode)
+{
+    QString text;
+    if (!beginLinkError(number, description, text, true))
+        return;
+    if (!mfDisconnecting && tcpSock->State() == 7) {
+        if (sCode != 0)
+            tcpSock->Disconnect();
+        else
+            pressDisconnect();
+    }
+    noteLinkError(sCode, number, text);
+    view().showLinkText(linkErrorBox(number, sCode, text));
+    if (mfDisconnecting) {
+        unload();
+        return;
+    }
+    if (m_parentForm && gfnsFormName(m_parentForm) != QLatin1String("frmSetLanConnect"))
+        unloadScreen();
 }
 
 void LanSession::msbActModeChange()

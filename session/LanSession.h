@@ -58,18 +58,17 @@ private:
     QString closingMemo() const override;
     quint8 afterRefusedModeChange() const override;
     bool keepsAliveInAnyPhase() const override;
+    void dispatch(const QByteArray &frame) override;
+    bool asksOnAir(quint8 result) const override;
+    void declineOnAir() override;
+    void onSessionRefused(quint8 command, quint8 subCode) override;
+    void onSpoiltFrame(qint16 number, const QString &description, const QByteArray &frame) override;
+    void onLinkError(qint16 number, const QString &description, qint32 sCode) override;
+    void afterLinkClosed() override { unloadScreen(); }
 
     using Handler = int (LanSession::*)(const QByteArray &frame);
     static Handler handlerOf(quint8 command);
 
-    void tcpSock_ReceiveComplete(qint32 bytesTotal, const QByteArray &RecvData);
-    void tcpSock_ReceiveNowOnAir(quint8 Result, const QByteArray &RecvData);
-    void tcpSock_ReceiveConnectNG(quint8 Command, const QByteArray &RecvData, quint8 SubCode);
-    void tcpSock_ReceiveDataError(qint16 Number, const QString &Description, const QByteArray &RecvData);
-    void tcpSock_Error(qint16 Number, const QString &Description, qint32 sCode);
-    void tcpSock_Closed();
-
-    void dispatch(const QByteArray &frame);
     int onScheduleChunk(const QByteArray &frame);
     int onUploadAnswer(const QByteArray &frame);
     int onSoundRequestAnswer(const QByteArray &frame);

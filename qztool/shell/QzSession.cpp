@@ -41,13 +41,6 @@ bool monitorVisible() { return monitorLoaded() && monitor().visible && monitor()
 QzSession::QzSession(QObject *parent) : LanSessionCore(std::make_unique<LanResultPolicyQz>(), parent)
 {
     g_current = this;
-    // The session's handlers run before those of the window that shares the control.
-    connect(tcpSock, &QVRTcpipSocket::ReceiveComplete, this, &QzSession::tcpSock_ReceiveComplete);
-    connect(tcpSock, &QVRTcpipSocket::ReceiveNowOnAir, this, &QzSession::tcpSock_ReceiveNowOnAir);
-    connect(tcpSock, &QVRTcpipSocket::ReceiveConnectNG, this, &QzSession::tcpSock_ReceiveConnectNG);
-    connect(tcpSock, &QVRTcpipSocket::ReceiveDataError, this, &QzSession::tcpSock_ReceiveDataError);
-    connect(tcpSock, &QVRTcpipSocket::Error, this, &QzSession::tcpSock_Error);
-    connect(tcpSock, &QVRTcpipSocket::Closed, this, &QzSession::tcpSock_Closed);
     connect(tcpSock, &QVRTcpipSocket::UnitVersionChecked, this,
             [](bool supported) { gQz().gfProtocolVersionError = !supported; });
 }
@@ -171,25 +164,7 @@ void QzSession::msbReload()
     LanSessionCore::msbReload();
 }
 
-void QzSession::sendMonitorEntry(bool fEntry)
-{
-    QzProgramState &state = gQz();
-    state.gbLocalIp = qzIpBytes(tcpSock->LocalIP());
-    const QByteArray frame = qzMonitorEntryFrame(fEntry, state.gbLocalIp, quint16(state.glMonitorPort),
-                                                 state.gbMonitorSpan);
-    gsbWriteDebugLog(qzMonitorEntryText(fEntry, state.gbLocalIp, state.glMonitorPort), true, alcInfo);
-    if (fEntry && monitorLoaded() && monitor().rebindIfPortChanged)
-        monitor().rebindIfPortChanged(quint16(state.glMonitorPort));
-    state.gfMonitorEntry = fEntry;
-    msbSendData(cmdQzMonitorEntry, frame);
-}
-
 // ---- answers ----
-
-void QzSession::tcpSock_ReceiveComplete(qint32, const QByteArray &RecvData)
-{
-    gsbRunGuarded([&] { dispatch(RecvData); });
-}
 
 void QzSession::dispatch(const QByteArray &frame)
 {
@@ -254,13 +229,13 @@ void QzSession::afterConnectAuth()
         msbSendCommand(cmdQzSettingRecvRq);
         break;
     case nmSend:
-        registered ? sendMonitorEntry(false) : msbSendCommand(cmdQzSettingSendRq);
+        registered ? gsbSendMonitorEntry(false) : msbSendCommand(cmdQzSettingSendRq);
         break;
     case nmReceive:
-        registered ? sendMonitorEntry(false) : msbSendCommand(cmdQzSettingRecvRq);
+        registered ? gsbSendMonitorEntry(false) : msbSendCommand(cmdQzSettingRecvRq);
         break;
     case nmMonitorCancel:
-        sendMonitorEntry(false);
+        gsbSendMonitorEntry(false);
         break;
     case nmRemoteCheck:
         msbSendCommand(cmdRemoteEntryRecvRq);
@@ -279,7 +254,7 @@ void QzSession::onRegistrationData(const QByteArray &frame)
     }
     if (NetMode == nmInitialize) {
         if (gQz().gfMonitorUse && !mfReRead) {
-            later(timing.stepMs, [this] { sendMonitorEntry(true); });
+            later(timing.stepMs, [] { gsbSendMonitorEntry(true); });
         } else {
             mfReRead = false;
             closeSessionLater();
@@ -352,65 +327,31 @@ bool QzSession::msbSaveRegData(const QByteArray &frame)
 
 // ---- refusals ----
 
-void QzSession::tcpSock_ReceiveNowOnAir(quint8 Result, const QByteArray &RecvData)
+void QzSession::onSessionRefused(quint8 command, quint8 subCode)
 {
-    gsbRunGuarded([&] {
-        view().logFrame(RecvData, false, QStringLiteral("ReceiveNowOnAir"));
-        holdRefusedFrame();
-        const qint32 remembered = NetMode;
-        NetMode = nmNone;
-        tmrConnKeep->start();
-        view().showKeepAlive(true);
-        hideConnecting();
-        const quint64 session = currentSession();
-        const quint8 detail = at(RecvData, LanFrameLayout::DetailOffset);
-        const int answer = view().showMessage(onAirQuestion(Result, detail, ModeStatus()));
-        if (!sessionStill(session))
-            return; // the session ended while the question was open
-        if (answer == mbrYes) {
-            view().showConnecting(LanSessionView::Connecting::Show);
-            NetMode = remembered;
-            resumeAfterOnAir(Result);
-        } else if (answer == mbrNo) {
-            dropRefusedFrame();
-            closeSessionLater();
-        } else {
-            dropRefusedFrame();
-        }
-    });
-}
-
-void QzSession::tcpSock_ReceiveConnectNG(quint8 Command, const QByteArray &RecvData, quint8 SubCode)
-{
-    gsbRunGuarded([&] {
-        view().logFrame(RecvData, false, QStringLiteral("ReceiveConnectNG"));
-        // The session ends with the refusal: no disconnect command is sent.
-        mfDisconnecting = true;
-        showSessionOver(Command, SubCode);
-        unload();
-    });
+    // The session ends with the refusal: no disconnect command is sent.
+    mfDisconnecting = true;
+    showSessionOver(command, subCode);
+    unload();
 }
 
 // ---- failures ----
 
-void QzSession::tcpSock_ReceiveDataError(qint16 Number, const QString &Description, const QByteArray &RecvData)
+void QzSession::onSpoiltFrame(qint16 number, const QString &description, const QByteArray &frame)
 {
-    gsbRunGuarded([&] {
-        const quint64 session = currentSession();
-        if (!takeDataError(Number, Description, RecvData) || !sessionStill(session))
-            return;
-        // The session ends as after a link error, and the owner hears of it through its error
-        // handler, so the window or menu that waits for the session is usable again.
-        if (handleLinkError(Number, Description, 0, false))
-            emit tcpSock->Error(Number, Description, 0);
-    });
+    const quint64 session = currentSession();
+    if (!takeDataError(number, description, frame) || !sessionStill(session))
+        return;
+    // The session ends as after a link error, and the owner hears of it through its error
+    // handler, so the window or menu that waits for the session is usable again.
+    if (handleLinkError(number, description, 0, false))
+        emit tcpSock->Error(number, description, 0);
 }
 
-void QzSession::tcpSock_Error(qint16 Number, const QString &Description, qint32 sCode)
+void QzSession::onLinkError(qint16 number, const QString &description, qint32 sCode)
 {
-    if (!isLoaded())
-        return;
-    gsbRunGuarded([&] { handleLinkError(Number, Description, sCode, true); });
+    if (isLoaded())
+        handleLinkError(number, description, sCode, true);
 }
 
 bool QzSession::handleLinkError(qint16 Number, const QString &Description, qint32 sCode, bool showBox)
@@ -459,23 +400,23 @@ void QzSession::reportToMonitor(const QString &text)
     }
 }
 
-void QzSession::tcpSock_Closed()
+// The unit closing the link of the start or exit registration puts the monitor into its
+// error state; the session stays loaded.
+bool QzSession::tellsClosedElsewhere()
 {
-    if (closedWhileClosing())
-        return;
-    gsbRunGuarded([&] {
-        view().restoreCursor();
-        if (ownerName() == QLatin1String("frmMain")) {
-            if (!monitorLoaded() && monitor().loadHidden)
-                monitor().loadHidden();
-            if (monitor().msbEventErrRetry)
-                monitor().msbEventErrRetry(DisconnectedText, true);
-        } else if (!view().messageBoxOpen()) {
-            view().showMessage(86);
-        }
-        gQz().gfMonitorEntry = false;
-        tray().showTrayIcon(ticError, gQz().gfMonitorUse);
-    });
+    if (ownerName() != QLatin1String("frmMain"))
+        return false;
+    if (!monitorLoaded() && monitor().loadHidden)
+        monitor().loadHidden();
+    if (monitor().msbEventErrRetry)
+        monitor().msbEventErrRetry(DisconnectedText, true);
+    return true;
+}
+
+void QzSession::afterLinkClosed()
+{
+    gQz().gfMonitorEntry = false;
+    tray().showTrayIcon(ticError, gQz().gfMonitorUse);
 }
 
 } // namespace qz

@@ -59,8 +59,6 @@ public:
 
     // The start-up again after a transfer, as a re-read: no registration follows.
     void msbReload();
-    // Sends 0x8A, registering (true) or cancelling (false); gfMonitorEntry follows at once.
-    void sendMonitorEntry(bool fEntry);
 
     // The result of the last answer to 0x81.
     quint8 lastQzSettingResult() const { return mbQzSettingResult; }
@@ -75,18 +73,18 @@ private:
     quint8 startUpRequest() const override;
     QString closingMemo() const override;
     quint8 afterRefusedModeChange() const override;
+    void dispatch(const QByteArray &frame) override;
+    bool asksOnAir(quint8) const override { return true; }
+    void declineOnAir() override { closeSessionLater(); }
+    void onSessionRefused(quint8 command, quint8 subCode) override;
+    void onSpoiltFrame(qint16 number, const QString &description, const QByteArray &frame) override;
+    void onLinkError(qint16 number, const QString &description, qint32 sCode) override;
+    bool tellsClosedElsewhere() override;
+    void afterLinkClosed() override;
 
     void openNow(QzSessionOwner &owner, quint8 bMode, qint32 eMode);
     void attachOwner(QzSessionOwner &owner);
 
-    void tcpSock_ReceiveComplete(qint32 bytesTotal, const QByteArray &RecvData);
-    void tcpSock_ReceiveNowOnAir(quint8 Result, const QByteArray &RecvData);
-    void tcpSock_ReceiveConnectNG(quint8 Command, const QByteArray &RecvData, quint8 SubCode);
-    void tcpSock_ReceiveDataError(qint16 Number, const QString &Description, const QByteArray &RecvData);
-    void tcpSock_Error(qint16 Number, const QString &Description, qint32 sCode);
-    void tcpSock_Closed();
-
-    void dispatch(const QByteArray &frame);
     void afterConnectAuth();
     void onRegistrationData(const QByteArray &frame);
     void onMonitorEntryAnswer();

@@ -3,6 +3,7 @@
 #include "core/QvrError.h"
 #include "core/mdlErrorReport.h"
 #include "link/LanFrame.h"
+#include "qztool/shell/QzScreenLinks.h"
 #include "qztool/shell/QzSession.h"
 #include "qztool/shell/mdlQzLog.h"
 
@@ -69,6 +70,23 @@ bool gfnfSendRegFile(const QString &path)
         gsbErrorReport(QString(), false);
         return false;
     }
+}
+
+void gsbSendMonitorEntry(bool fEntry)
+{
+    QzSession *session = QzSession::current();
+    if (!session)
+        return;
+    QzProgramState &state = gQz();
+    state.gbLocalIp = qzIpBytes(session->tcpSock->LocalIP());
+    const QByteArray frame = qzMonitorEntryFrame(fEntry, state.gbLocalIp, quint16(state.glMonitorPort),
+                                                 state.gbMonitorSpan);
+    gsbWriteDebugLog(qzMonitorEntryText(fEntry, state.gbLocalIp, state.glMonitorPort), true, alcInfo);
+    const QzMonitorLink &monitor = gQzLinks().monitor;
+    if (fEntry && monitor.loaded && monitor.loaded() && monitor.rebindIfPortChanged)
+        monitor.rebindIfPortChanged(quint16(state.glMonitorPort));
+    state.gfMonitorEntry = fEntry;
+    session->msbSendData(LanCommand::cmdQzMonitorEntry, frame);
 }
 
 } // namespace qz

@@ -23,4 +23,7 @@ IpBytes qzIpBytes(const QString &dotted);
 // sent.
 bool gfnfSendRegFile(const QString &path);
 
+// Sends 0x8A, registering (true) or cancelling (false); gfMonitorEntry follows at once.
+void gsbSendMonitorEntry(bool fEntry);
+
 } // namespace qz

@@ -407,6 +407,39 @@ TEST_F(LanReceiverTest, NothingBehindAFailedFrameIsChecked)
     EXPECT_EQ(more[1].data, "garbage");
 }
 
+// A keep-alive answer that comes after a newer request was handed over is stray: raised as
+// the command error the owners only log, and the answer behind it in the same read is taken.
+TEST_F(LanReceiverTest, AKeepAliveAnswerOvertakenByANewerRequestIsStray)
+{
+    const QByteArray keepAliveAnswer = unitFrame(0xFB, bytes({0xF0, 0, 1}));
+    const QString strayText = QStringLiteral("受信コマンドが不正です。(受信：0xFB , 送信：0xA1)");
+
+    // Read before the newer request was handed over, raised after it.
+    send(pc, unitFrame(0xFB));
+    const LanReceiveEvent read = one(pc, keepAliveAnswer);
+    ASSERT_EQ(read.kind, Kind::Complete);
+    EXPECT_EQ(pc.unlessOvertaken(read).kind, Kind::Complete);
+    pc.requestQueued(0xA1);
+    const LanReceiveEvent raised = pc.unlessOvertaken(read);
+    EXPECT_EQ(raised.kind, Kind::DataError);
+    EXPECT_EQ(raised.number, 12);
+    EXPECT_EQ(raised.description, strayText);
+    EXPECT_EQ(raised.data, keepAliveAnswer);
+
+    // Read while the newer request still waits to go out.
+    EXPECT_EQ(pc.unlessOvertaken(one(pc, keepAliveAnswer)).kind, Kind::DataError);
+
+    // Read once the newer request has gone out: its answer follows in the same read.
+    pc.frameHandedOver(unitFrame(0xA1));
+    pc.frameSent();
+    const auto events = pc.feed(keepAliveAnswer + answer(0xA1, 0xF0));
+    ASSERT_EQ(events.size(), 2);
+    EXPECT_EQ(events[0].description, strayText);
+    EXPECT_EQ(events[1].kind, Kind::Complete);
+    EXPECT_EQ(events[1].command, 0xA1);
+    EXPECT_EQ(pc.unlessOvertaken(events[1]).kind, Kind::Complete);
+}
+
 TEST_F(LanReceiverTest, ResetForgetsAPartialFrame)
 {
     send(pc, unitFrame(0xFB));

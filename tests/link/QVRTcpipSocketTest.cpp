@@ -374,37 +374,67 @@ TEST_F(QVRTcpipSocketTest, APartialFrameEndsWithTheReceiveWait)
     EXPECT_TRUE(dataErrors.isEmpty());
 }
 
-// A handler that shows a modal box runs its own event loop: answers that arrive meanwhile are
-// not handed to it there, but once it returns, in the order they came.
-TEST_F(QVRTcpipSocketTest, FramesArrivingWhileAHandlerRunsFollowItInOrder)
+// A handler that shows a modal box or waits runs the event loop: what arrives meanwhile is
+// raised there, in order and once each, and the unit's close after the frames before it.
+TEST_F(QVRTcpipSocketTest, FramesArrivingWhileAHandlerWaitsAreRaisedInsideItAndTheCloseLast)
 {
     connectUp();
-    unit.scenario().on(cmdConnKeep).reply(resOK, 1);
-    unit.scenario().on(cmdConnKeep).reply(resOK, 2);
-    unit.scenario().on(cmdConnKeep).reply(resOK, 3);
-    QList<int> details;
-    int running = 0;
-    bool overlapped = false;
-    bool deliveredWhileOpen = true;
+    for (quint8 detail = 1; detail <= 3; ++detail)
+        unit.scenario().on(cmdConnKeep).reply(resOK, detail);
+    unit.scenario().dropAfterFrames(3); // the unit hangs up behind its third answer
+    QStringList raised;
+    bool firstOpen = false;
+    QStringList raisedWhileOpen;
+    QObject::connect(&sock, &QVRTcpipSocket::Closed, &sock, [&] {
+        raised << QStringLiteral("closed");
+        if (firstOpen)
+            raisedWhileOpen << raised.last();
+    });
     QObject::connect(&sock, &QVRTcpipSocket::ReceiveComplete, &sock, [&](qint32, const QByteArray &frame) {
-        overlapped = overlapped || running > 0;
-        ++running;
-        details << quint8(frame.at(LanFrameLayout::DetailOffset));
-        if (details.size() == 1) {
-            // The box is open while two more answers come in.
-            for (int n = 2; n <= 3; ++n) {
-                sock.SendBytes(lanBuildFrame(cmdConnKeep));
-                EXPECT_TRUE(QTest::qWaitFor([&] { return unit.recorder().count(From::Unit, cmdConnKeep) == n; }, 5000));
-            }
-            deliveredWhileOpen = QTest::qWaitFor([&] { return details.size() > 1; }, 100);
+        raised << QString::number(quint8(frame.at(LanFrameLayout::DetailOffset)));
+        if (firstOpen) {
+            raisedWhileOpen << raised.last();
+            return;
         }
-        --running;
+        firstOpen = true;
+        // The box stays open while two more answers and the close come in.
+        sock.SendBytes(lanBuildFrame(cmdConnKeep));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return raised.size() == 2; }, 5000));
+        sock.SendBytes(lanBuildFrame(cmdConnKeep));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return raised.contains(QStringLiteral("closed")); }, 5000));
+        firstOpen = false;
     });
     sock.SendBytes(lanBuildFrame(cmdConnKeep));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return details.size() == 3; }, 5000));
-    EXPECT_FALSE(deliveredWhileOpen);
-    EXPECT_FALSE(overlapped);
-    EXPECT_EQ(details, (QList<int>{1, 2, 3}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return raised.contains(QStringLiteral("closed")); }, 5000));
+    EXPECT_EQ(raised, (QStringList{"1", "2", "3", "closed"}));
+    EXPECT_EQ(raisedWhileOpen, (QStringList{"2", "3", "closed"}));
+}
+
+// The answer to a keep-alive that comes after a newer request was handed to the link, whether
+// that request still waits for the gap between frames or has gone out, is a stray answer: a
+// command error the owner only logs, and the newer request's answer behind it is taken.
+TEST_F(QVRTcpipSocketTest, AKeepAliveAnswerAfterANewerRequestIsAStrayCommandError)
+{
+    unit.scenario().answerLate(150);
+    for (int gapMs : {400, 5}) {
+        SCOPED_TRACE(gapMs);
+        sock.Disconnect();
+        connectUp();
+        sock.setFrameGap(gapMs);
+        QSignalSpy dataErrors(&sock, &QVRTcpipSocket::ReceiveDataError);
+        QSignalSpy complete(&sock, &QVRTcpipSocket::ReceiveComplete);
+        QSignalSpy errors(&sock, &QVRTcpipSocket::Error);
+        sock.SendBytes(lanBuildFrame(cmdConnKeep));
+        sock.SendBytes(lanBuildFrame(cmdFileInfoRq));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return complete.size() == 2; }, 5000)); // 0xA1's answer and 0xA2
+        ASSERT_EQ(dataErrors.size(), 1);
+        EXPECT_EQ(dataErrors[0].at(0), QVariant(qint16(12)));
+        EXPECT_EQ(dataErrors[0].at(1), QVariant(QStringLiteral("受信コマンドが不正です。(受信：0xFB , 送信：0xA1)")));
+        EXPECT_EQ(lanCommandOf(dataErrors[0].at(2).toByteArray()), cmdConnKeep);
+        EXPECT_EQ(lanCommandOf(complete[0].at(1).toByteArray()), cmdFileInfoRq);
+        EXPECT_EQ(lanCommandOf(complete[1].at(1).toByteArray()), cmdFileInfo);
+        EXPECT_TRUE(errors.isEmpty());
+    }
 }
 
 TEST_F(QVRTcpipSocketTest, RefusalsReachTheirOwnEvents)

@@ -8,6 +8,7 @@
 #include "tests/session/SessionFixture.h"
 #include "tests/support/AlteredDatabase.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QSlider>
@@ -239,6 +240,71 @@ TEST_F(HubTest, AnsweringYesStopsTheBroadcastAndSendsTheHeldRequestAgain)
     const QList<FakeUnitFrame> stops = unit.recorder().framesOf(From::Client, cmdManualBroadcast);
     ASSERT_EQ(stops.size(), 1);
     EXPECT_EQ(stops.first().bytes.mid(21), QByteArray(4, '\0'));
+}
+
+// The operator reads the on-air question for 3 s while the unit answers 150 ms late: the
+// keep-alive holds the link, its answers handled while the box is open. After Yes the held
+// request follows the keep-alive's answer, or the broadcast stop's answer, 200 ms and the
+// keep-alive's answer.
+TEST_F(HubTest, AQuestionReadForSecondsKeepsTheLinkAliveAndYesResendsInOrder)
+{
+    struct Case {
+        quint8 mode;
+        QStringList afterYes;
+    };
+    const QList<Case> cases = {
+        {0x00, {"pc FB", "unit FB", "pc 13", "unit 13"}},
+        {0x21, {"pc 6C", "unit 6C", "pc FB", "unit FB", "pc 13", "unit 13"}},
+    };
+    unit.state().setSchedule(scheduleFile());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.mode);
+        PromptSeam::clear();
+        unit.scenario().clear();
+        unit.state().setMode(c.mode);
+        openScreen(QStringLiteral("frmNetSendReceive"));
+        unit.recorder().clear();
+        hub->timing = {};
+        hub->tmrConnKeep->setInterval(1000);
+        hub->tcpSock->setFrameGap(QVRTcpipSocket::FrameGapMs);
+        unit.scenario().answerLate(150);
+        unit.scenario().on(cmdScheduleSendRq).reply(LanResult::resManualOnAir);
+        const auto keepAliveAnswers = [&] {
+            int n = 0;
+            for (const QByteArray &frame : screen->received)
+                n += lanCommandOf(frame) == cmdConnKeep ? 1 : 0;
+            return n;
+        };
+        int answeredWhileOpen = 0;
+        qsizetype atYes = 0;
+        PromptSeam::queueInteraction([&](QWidget *box) {
+            const int sentBefore = sent(cmdConnKeep);
+            const int answeredBefore = keepAliveAnswers();
+            QElapsedTimer reading;
+            reading.start();
+            // Yes after 3 s, once no keep-alive waits for its answer.
+            EXPECT_TRUE(QTest::qWaitFor([&] {
+                return reading.elapsed() >= 3000 && sent(cmdConnKeep) - sentBefore == keepAliveAnswers() - answeredBefore;
+            }, 8000));
+            answeredWhileOpen = keepAliveAnswers() - answeredBefore;
+            atYes = unit.recorder().frames().size();
+            box->findChild<QPushButton *>(QStringLiteral("cmdResult_6"))->click();
+        });
+        hub->NetMode = NetModeCode::nmSend;
+        hub->msbSendCommand(cmdScheduleSendRq);
+
+        ASSERT_TRUE(QTest::qWaitFor([&] { return unit.recorder().count(From::Unit, cmdScheduleSendRq) == 2; }, 12000));
+        EXPECT_GE(answeredWhileOpen, 2);
+        EXPECT_EQ(unit.recorder().exchange(atYes), c.afterYes);
+        const QList<FakeUnitFrame> &frames = unit.recorder().frames();
+        if (c.afterYes.size() == 6)
+            EXPECT_GE(frames[atYes + 2].atMs() - frames[atYes + 1].atMs(), 200.0);
+        EXPECT_EQ(messagesShown(), QList<int>{98});
+        // The transfer over, the session idles, so that its close need not wait for the link.
+        hub->NetMode = NetModeCode::nmNone;
+        hub->msbSendCommand(cmdConnKeep);
+        closeScreen();
+    }
 }
 
 TEST_F(HubTest, ARefusedConnectionShowsItsTextAndClosesTheScreen)

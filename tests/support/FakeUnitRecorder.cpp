@@ -37,6 +37,15 @@ QList<FakeUnitFrame> FakeUnitRecorder::framesOf(From from, quint8 command) const
     return out;
 }
 
+QStringList FakeUnitRecorder::exchange(qsizetype first) const
+{
+    QStringList out;
+    for (qsizetype i = first; i < m_frames.size(); ++i)
+        out << (m_frames[i].from == From::Client ? QStringLiteral("pc ") : QStringLiteral("unit "))
+                   + lanHex(m_frames[i].command);
+    return out;
+}
+
 void FakeUnitRecorder::clear()
 {
     m_frames.clear();

@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QList>
 #include <QObject>
+#include <QStringList>
 
 struct FakeUnitFrame {
     enum class From { Client, Unit };
@@ -36,6 +37,9 @@ public:
     QList<quint8> commands(From from) const;
     QList<FakeUnitFrame> framesOf(From from, quint8 command) const;
     int count(From from, quint8 command) const { return int(framesOf(from, command).size()); }
+    // The frames from the one numbered `first` on, each as "pc FB" or "unit FB", so that a test
+    // states an exchange in the order it crossed the link.
+    QStringList exchange(qsizetype first = 0) const;
     // Size of every write the unit made, so a test can see how an answer was cut or joined.
     const QList<qint64> &writes() const { return m_writes; }
     // Size of every read the unit made of the client's bytes, so a test can see how the client

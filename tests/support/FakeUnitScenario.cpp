@@ -100,6 +100,7 @@ void FakeUnitScenario::clear()
 {
     m_rules.clear();
     m_dropAfter = 0;
+    m_answerDelay = 0;
 }
 
 std::optional<FakeUnitRule> FakeUnitScenario::take(const QByteArray &frame)

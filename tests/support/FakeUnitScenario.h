@@ -7,6 +7,7 @@
 //   unit.scenario().on(0xFB).after(2).silent();                    // ignore the third 0xFB
 //   unit.scenario().on(0x14).when(isChunk(2)).reply(0xF9);         // refuse chunk 2
 //   unit.scenario().dropAfterFrames(3);                            // hang up after 3 frames
+//   unit.scenario().answerLate(150);                               // every answer 150 ms late
 //
 // A rule catches one frame unless times() says otherwise; the first rule that catches a frame
 // is the only one applied to it. A forced result goes through the command's normal handling,
@@ -74,6 +75,10 @@ public:
     // Close every connection once it has answered this many frames.
     void dropAfterFrames(int frames) { m_dropAfter = frames; }
     int dropAfter() const { return m_dropAfter; }
+    // Hold every answer this long, as a busy unit does; held alike, the answers keep their
+    // order. A rule's own delay takes its place.
+    void answerLate(int ms) { m_answerDelay = ms; }
+    int answerDelay() const { return m_answerDelay; }
     void clear();
 
     // The rule that catches this frame, counted as used.
@@ -82,6 +87,7 @@ public:
 private:
     std::list<FakeUnitRule> m_rules; // a list, so the references on() gives stay valid
     int m_dropAfter = 0;
+    int m_answerDelay = 0;
 };
 
 // A test for when(): a chunk or chunk acknowledgement of this sequence number.

@@ -190,7 +190,7 @@ void FakeUnitSession::queue(QList<QByteArray> frames, const std::optional<FakeUn
         m_closing = true;
     // A held answer does not hold back the answers to later frames: the unit answers a
     // keep-alive while it is still busy deleting a sound.
-    later(write, rule ? rule->delayMs : 0);
+    later(write, rule && rule->delayMs > 0 ? rule->delayMs : m_unit.scenario().answerDelay());
 }
 
 void FakeUnitSession::later(const std::shared_ptr<Write> &write, int ms)

@@ -8,6 +8,7 @@
 #include "tests/support/Bytes.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QFile>
 #include <QSignalSpy>
@@ -136,6 +137,45 @@ TEST_F(QzSessionTest, TransferRefusedForAnAutomaticBroadcastSwitchesTheUnitToSta
     EXPECT_EQ(requests[0].bytes, requests[1].bytes); // held and re-sent unchanged
 }
 
+// The operator reads the question for 3 s while the unit answers 150 ms late: the keep-alive
+// holds the link, its answers handled while the box is open. After Yes the unit goes to
+// standby, and the held 0x83 follows the keep-alive's answer.
+TEST_F(QzSessionTest, AQuestionReadForSecondsKeepsTheLinkAliveAndYesResendsInOrder)
+{
+    qz::frmNetLog *hub = qz::frmNetLog::loaded();
+    hub->timing = {};
+    hub->tmrConnKeep->setInterval(1000);
+    hub->tcpSock->setFrameGap(QVRTcpipSocket::FrameGapMs);
+    unit.scenario().answerLate(150);
+    unit.scenario().on(cmdQzSettingSendRq).reply(resAutoOnAir, 17);
+    RecordingOwner owner;
+    int answeredWhileOpen = 0;
+    qsizetype atYes = 0;
+    PromptSeam::queueInteraction([&](QWidget *box) {
+        const int sentBefore = unit.recorder().count(From::Client, cmdConnKeep);
+        const qsizetype answeredBefore = owner.received.count(cmdConnKeep);
+        QElapsedTimer reading;
+        reading.start();
+        // Yes after 3 s, once no keep-alive waits for its answer.
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return reading.elapsed() >= 3000
+                   && unit.recorder().count(From::Client, cmdConnKeep) - sentBefore
+                          == owner.received.count(cmdConnKeep) - answeredBefore;
+        }, 8000));
+        answeredWhileOpen = int(owner.received.count(cmdConnKeep) - answeredBefore);
+        atYes = unit.recorder().frames().size();
+        box->findChild<QPushButton *>(QStringLiteral("cmdResult_6"))->click();
+    });
+    openTransfer(owner);
+
+    QTRY_VERIFY_WITH_TIMEOUT(!hubLoaded(), 15000);
+    EXPECT_GE(answeredWhileOpen, 2);
+    EXPECT_EQ(unit.recorder().exchange(atYes).mid(0, 5), (QStringList{"pc AB", "unit AB", "pc FB", "unit FB", "pc 83"}));
+    ASSERT_EQ(PromptSeam::shown().size(), 1u);
+    EXPECT_EQ(PromptSeam::shown().at(0).number, 97);
+    EXPECT_TRUE(owner.errors.isEmpty());
+}
+
 TEST_F(QzSessionTest, TransferRefusedForAManualBroadcastKeepsAliveThenResends)
 {
     unit.state().setMode(1);
@@ -183,22 +223,22 @@ TEST_F(QzSessionTest, RefusedModeChangeEndsWithTheDisconnect)
 }
 
 // The operator reads 134 while the keep-alive goes out and is answered, and for longer than
-// the link waits for an answer: that answer is taken once the box is closed, and the session
-// ends with its disconnect.
-TEST_F(QzSessionTest, AKeepAliveAnsweredWhileARefusalIsReadIsTakenAfterIt)
+// the link waits for an answer: the answers are taken while the box is open, no time-out is
+// told, and the session ends with its disconnect.
+TEST_F(QzSessionTest, KeepAliveAnswersWhileARefusalIsReadAreTakenInsideTheBox)
 {
     unit.scenario().on(cmdQzSettingSendRq).reply(resAutoOnAir, 17);
     unit.scenario().on(cmdActModeChange).reply(resAutoOnAir);
     QVRTcpipSocket *link = qz::frmNetLog::loaded()->tcpSock;
     link->setReceiveInterval(300);
     QSignalSpy linkErrors(link, &QVRTcpipSocket::Error);
+    RecordingOwner owner;
     PromptSeam::queueAnswer(mbrYes); // 97
     PromptSeam::queueInteraction([&](QWidget *box) {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return unit.recorder().count(From::Unit, cmdConnKeep) > 0; }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return owner.received.contains(cmdConnKeep); }, 5000));
         EXPECT_FALSE(linkErrors.wait(link->ReceiveInterval() + 200));
         box->findChild<QPushButton *>(QStringLiteral("cmdResult_1"))->click();
     });
-    RecordingOwner owner;
     openTransfer(owner);
     ASSERT_TRUE(QTest::qWaitFor([] { return !hubLoaded(); }, 3000));
     EXPECT_EQ(owner.received.mid(owner.received.size() - 2), commands({0xFB, 0xFE}));

@@ -102,6 +102,21 @@ TEST_F(QzOptionTest, ConnectionTestSucceedsOnlyWhenTheUnitsVersionPassed)
     EXPECT_TRUE(gQz().gfProtocolVersionError);
 }
 
+// The unit cuts the link while the connection test waits to send its disconnect: the cut is
+// told once (86), and nothing goes after it to fail as a second box.
+TEST_F(QzOptionTest, ALinkCutDuringTheConnectionTestShowsOneBox)
+{
+    frmSetOption *dialog = open();
+    qz::frmNetLog::loaded()->timing.deferredMs = 150;
+    unit.scenario().dropAfterFrames(1); // the unit hangs up behind its answer to 0xFA
+    PromptSeam::queueAnswer(mbrOk);
+    dialog->cmdConnect->click();
+    QTRY_VERIFY_WITH_TIMEOUT(PromptSeam::shown().size() == 1u, 5000);
+    EXPECT_EQ(PromptSeam::shown()[0].number, 86);
+    EXPECT_FALSE(QTest::qWaitFor([] { return PromptSeam::shown().size() > 1u; }, 400));
+    EXPECT_EQ(unit.recorder().commands(From::Client), QList<quint8>{0xFA});
+}
+
 TEST_F(QzOptionTest, EntryWithTheLanOffSwitchesMonitoringOff)
 {
     normalStart(false);
