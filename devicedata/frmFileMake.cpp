@@ -47,6 +47,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 #include <QTabWidget>
@@ -696,6 +697,12 @@ bool frmFileMake::fnfShowWarningList(const DataCheckResult &check)
 
 void frmFileMake::sbMake()
 {
+    // In LAN mode the unit may end the link while a message is open, and the screen with it.
+    const QPointer self(this);
+    const auto goOn = [&self] {
+        if (!self)
+            throw InternalCancel();
+    };
     const bool schedule = chkSchedule->isChecked();
     const std::int16_t chimeCount = std::int16_t(lblSelCnt[0]->text().toInt());
     const std::int16_t messageCount = std::int16_t(lblSelCnt[1]->text().toInt());
@@ -716,7 +723,10 @@ void frmFileMake::sbMake()
     if (unit) {
         if (gfniShowMsg(kMsgWriteToUnit) != mbrYes)
             throw InternalCancel();
-        msTargetFolder = mUnitPart->makeBuildFolder();
+        goOn();
+        const QString folder = mUnitPart->makeBuildFolder();
+        goOn();
+        msTargetFolder = folder;
         if (msTargetFolder.isEmpty())
             throw InternalCancel();
     } else if (!fnfDecideTargetFolder()) {
@@ -741,6 +751,7 @@ void frmFileMake::sbMake()
     TargetDriveJob job{root,          msTargetFolder, schedule, chimeCount, messageCount, sounds ? sstSource[0] : nullptr,
                        sounds ? sstSource[1] : nullptr};
     gfnfCheckTargetDrive(job, this);
+    goOn();
     if (frmDlgProgress::mfnfWorking(10, QString()))
         throw InternalCancel();
 
@@ -749,6 +760,7 @@ void frmFileMake::sbMake()
         if (!gfnfMakeScheduleFile(msTargetFolder, name,
                                   [this](const DataCheckResult &check) { return fnfShowWarningList(check); }))
             throw InternalCancel();
+        goOn();
         if (name != mProject.scheduleName.trimmed())
             gState().gfEdited = true;
         mProject.scheduleName = name;
@@ -764,6 +776,7 @@ void frmFileMake::sbMake()
         SpreadGrid &grid = *sstSource[type];
         for (int row = 1; row <= grid.MaxRows(); ++row)
             gsbMakeSoundFile(type, grid, row, msTargetFolder, soundText);
+        goOn();
     }
     frmDlgProgress::unload();
 
@@ -786,7 +799,8 @@ void frmFileMake::sbMake()
 void frmFileMake::cmdStart_Click()
 {
     sbEnableControls(false, false);
-    if (gfnfRunMake([this] { sbMake(); }, kMsgMakeFailed))
+    const QPointer self(this);
+    if (gfnfRunMake([this] { sbMake(); }, kMsgMakeFailed) || !self)
         return;
     frmDlgProgress::unload();
     QFile::remove(programFile("Temp.dat"));
@@ -830,9 +844,11 @@ void frmFileMake::closeEvent(QCloseEvent *event)
     if (mmcWave->mode() != WavePlayer::ModeNotOpen)
         sbClosePlayer();
     frmDlgProgress::unload();
+    const QPointer self(this);
     if (mUnitPart)
         mUnitPart->closeSession();
-    QWidget::closeEvent(event);
+    if (self)
+        QWidget::closeEvent(event);
 }
 
 // Gives the screen back after a playback, whether it ended, was stopped or never started.
