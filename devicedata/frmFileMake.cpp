@@ -49,6 +49,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 #include <QTabWidget>
@@ -717,6 +718,12 @@ bool frmFileMake::fnfShowWarningList(const DataCheckResult &check)
 
 void frmFileMake::sbMake()
 {
+    // In LAN mode the unit may end the link while a message is open, and the screen with it.
+    const QPointer self(this);
+    const auto goOn = [&self] {
+        if (!self)
+            throw InternalCancel();
+    };
     const bool schedule = chkSchedule->isChecked();
     const std::int16_t chimeCount = std::int16_t(lblSelCnt[0]->text().toInt());
     const std::int16_t messageCount = std::int16_t(lblSelCnt[1]->text().toInt());
@@ -737,7 +744,10 @@ void frmFileMake::sbMake()
     if (unit) {
         if (gfniShowMsg(kMsgWriteToUnit) != mbrYes)
             throw InternalCancel();
-        msTargetFolder = mUnitPart->makeBuildFolder();
+        goOn();
+        const QString folder = mUnitPart->makeBuildFolder();
+        goOn();
+        msTargetFolder = folder;
         if (msTargetFolder.isEmpty())
             throw InternalCancel();
     } else if (!fnfDecideTargetFolder()) {
@@ -762,6 +772,7 @@ void frmFileMake::sbMake()
     TargetDriveJob job{root,          msTargetFolder, schedule, chimeCount, messageCount, sounds ? sstSource[0] : nullptr,
                        sounds ? sstSource[1] : nullptr};
     gfnfCheckTargetDrive(job, this);
+    goOn();
     if (frmDlgProgress::mfnfWorking(10, QString()))
         throw InternalCancel();
 
@@ -770,6 +781,7 @@ void frmFileMake::sbMake()
         if (!gfnfMakeScheduleFile(msTargetFolder, name,
                                   [this](const DataCheckResult &check) { return fnfShowWarningList(check); }))
             throw InternalCancel();
+        goOn();
         if (name != mProject.scheduleName.trimmed())
             gState().gfEdited = true;
         mProject.scheduleName = name;
@@ -785,6 +797,7 @@ void frmFileMake::sbMake()
         SpreadGrid &grid = *sstSource[type];
         for (int row = 1; row <= grid.MaxRows(); ++row)
             gsbMakeSoundFile(type, grid, row, msTargetFolder, soundText);
+        goOn();
     }
     frmDlgProgress::unload();
 
@@ -807,7 +820,8 @@ void frmFileMake::sbMake()
 void frmFileMake::cmdStart_Click()
 {
     sbEnableControls(false, false);
-    if (gfnfRunMake([this] { sbMake(); }, kMsgMakeFailed))
+    const QPointer self(this);
+    if (gfnfRunMake([this] { sbMake(); }, kMsgMakeFailed) || !self)
         return;
     frmDlgProgress::unload();
     QFile::remove(programFile("Temp.dat"));
@@ -854,8 +868,13 @@ void frmFileMake::closeEvent(QCloseEvent *event)
     if (mmcWave->mode() != WavePlayer::ModeNotOpen)
         sbClosePlayer();
     frmDlgProgress::unload();
+    const QPointer self(this);
     if (mUnitPart)
         mUnitPart->closeSession();
+    if (!self) {
+        restoreNormalCursor();
+        return;
+    }
     sbPointerToDefault();
     QWidget::closeEvent(event);
 }

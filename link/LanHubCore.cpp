@@ -154,7 +154,7 @@ void LanHubCore::tmrSendInterval_Timer()
     const quint8 command = std::exchange(m_deferred, 0);
     tmrSendInterval->stop();
     if (command != 0)
-        gsbRunGuarded([&] { msbSendCommand(command); });
+        gsbRunGuarded([&] { sendDeferred(command); });
 }
 
 void LanHubCore::later(int ms, std::function<void()> action)

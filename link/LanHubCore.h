@@ -63,6 +63,10 @@ public:
     QTimer *const tmrConnKeep;      // keep-alive, 1,000 ms by default
     QTimer *const tmrSendInterval;  // deferred command, 150 ms by default
 
+protected:
+    // Sends the deferred command once its wait has passed.
+    virtual void sendDeferred(quint8 command) { msbSendCommand(command); }
+
 signals:
     // The keep-alive picture: running or stopped.
     void keepAliveShown(bool running);

@@ -5,6 +5,7 @@
 #include "platform/MsgBoxCodes.h"
 
 #include <QDir>
+#include <utility>
 
 using namespace LanCommand;
 using namespace LanResult;
@@ -51,6 +52,7 @@ void LanSessionCore::load()
     ActModeBack = false;
     mfDisconnecting = false;
     mfErrorShown = false;
+    m_disconnectAfterModeBack = false;
     // A frame refused in an earlier session is never sent into this one.
     msRetryFrame.clear();
     resetForLoad();
@@ -80,7 +82,7 @@ bool LanSessionCore::unload()
         // A step still due (a deferred keep-alive, the next request of a flow) would otherwise
         // go after the disconnect, or replace it while the link holds it.
         dropPending();
-        msbSendCommand(cmdDisconnect);
+        sendDisconnect();
         return false;
     }
     endSession();
@@ -126,6 +128,26 @@ void LanSessionCore::pressDisconnect()
     hideConnecting();
     deferCommand(cmdDisconnect);
     view().enableInitMode(true);
+}
+
+void LanSessionCore::sendDisconnect()
+{
+    // A school's automatic broadcast must not stay off because a session ended.
+    if (ActModeBack) {
+        ActModeBack = false;
+        m_disconnectAfterModeBack = true;
+        sendActMode(1);
+        return;
+    }
+    msbSendCommand(cmdDisconnect);
+}
+
+void LanSessionCore::sendDeferred(quint8 command)
+{
+    if (command == cmdDisconnect)
+        sendDisconnect();
+    else
+        msbSendCommand(command);
 }
 
 void LanSessionCore::connectByHand(bool initMode)
@@ -207,11 +229,15 @@ void LanSessionCore::applyKeepAliveRule(quint8 command, int workingCode)
 
 int LanSessionCore::onModeChangeAnswer(const QByteArray &frame)
 {
+    // The switch back before a disconnect: the session ends whatever the answer.
+    const quint8 next = std::exchange(m_disconnectAfterModeBack, false) ? quint8(cmdDisconnect)
+                        : NetMode == nmInitialize                       ? startUpRequest()
+                                                                        : quint8(cmdConnKeep);
     if (at(frame, LanFrameLayout::ResultOffset) == resNoSchedule) {
         hideConnecting();
         // A reload that could not switch automatic broadcast back on still reads the unit
         // again: its screen waits for the start-up answer and would be left locked.
-        msbSendCommand(NetMode == nmInitialize ? startUpRequest() : cmdConnKeep);
+        msbSendCommand(next);
         switch (at(frame, LanFrameLayout::DetailOffset)) {
         case 0: view().showMessage(83); break;
         case 3: view().showMessage(158); break;
@@ -220,8 +246,8 @@ int LanSessionCore::onModeChangeAnswer(const QByteArray &frame)
         }
         return Ends;
     }
-    msbSendCommand(NetMode == nmInitialize ? startUpRequest() : cmdConnKeep);
-    return NoKeepAlive;
+    msbSendCommand(next);
+    return next == cmdDisconnect ? Ends : NoKeepAlive;
 }
 
 int LanSessionCore::onKeepAliveAnswer(const QByteArray &frame, int retryMs)
@@ -319,12 +345,22 @@ void LanSessionCore::tcpSock_ReceiveModeChange(quint8, quint8 Result, const QByt
         view().logFrame(RecvData, false, QStringLiteral("ReceiveModeChange"));
         // A frame whose recovery failed here is not sent at a later keep-alive answer.
         msRetryFrame.clear();
+        // A refused switch to standby left the unit as it was: there is nothing to switch back.
+        if (at(lastSent(), LanFrameLayout::HeaderSize) == 0)
+            ActModeBack = false;
         hideConnecting();
+        const int message = Result == resAutoOnAir ? 134 : Result == resManualOnAir ? 135 : 136;
+        if (std::exchange(m_disconnectAfterModeBack, false)) {
+            // The session is ending: it ends whatever the unit's mode.
+            msbSendCommand(cmdDisconnect);
+            view().showMessage(message);
+            return;
+        }
         NetMode = nmNone;
         tmrConnKeep->start();
         view().showKeepAlive(true);
         const quint64 session = m_sessionCount;
-        view().showMessage(Result == resAutoOnAir ? 134 : Result == resManualOnAir ? 135 : 136);
+        view().showMessage(message);
         if (!sessionStill(session))
             return; // the session ended while the message was open
         NetMode = nmChange;

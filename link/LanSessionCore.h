@@ -77,6 +77,9 @@ public:
 
     // The disconnect button: 0xFE once the deferred-command wait has passed.
     void pressDisconnect();
+    // The polite disconnect (0xFE). A session that switched the unit to standby switches it
+    // back to automatic broadcast first, and sends 0xFE on the answer, accepted or refused.
+    void sendDisconnect();
     // The log window's connect button; with `initMode` the connection runs the start-up.
     void connectByHand(bool initMode);
 
@@ -165,6 +168,8 @@ protected:
 
     bool mfDisconnecting = false;
 
+    void sendDeferred(quint8 command) override;
+
 private:
     void tcpSock_Connected();
     void tcpSock_SendComplete(const QByteArray &SendData);
@@ -189,4 +194,5 @@ private:
     QByteArray msRetryFrame;
     bool mfErrorShown = false;
     quint64 m_sessionCount = 0;
+    bool m_disconnectAfterModeBack = false; // 0xFE follows the answer to the switch back
 };

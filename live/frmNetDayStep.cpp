@@ -36,6 +36,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -406,8 +407,12 @@ void frmNetDayStep::sbStartDayRequest()
 {
     if (!mSession.isOpen())
         mSession.open(gfnsSessionDatabasePath());
+    // A settings store that fails says so in a message, during which the screen may go.
+    const QPointer self(this);
     if (const NetMenuHook *menu = gNetMenuHook(); menu && menu->msbGetSetting)
         menu->msbGetSetting(true);
+    if (!self)
+        return;
     const ProgramState &program = gState();
     if (!program.gfSchoolMode) {
         chkTimeStamp->setVisible(program.gfUseTimeSignal);
@@ -436,7 +441,10 @@ void frmNetDayStep::sbSendTodaySchedule(const QDate &date)
         frame = gfnBuildTodayFrame(schedule(), date, day, gfnfIsStepEdited());
     } catch (...) {
         // No day goes out unless it is whole; the edits stay for another try.
+        const QPointer self(this);
         gsbErrorReport(QString(), false, handledError());
+        if (!self)
+            return;
         session->NetMode = nmNone;
         gsbShowConnecting(false);
         sbEnableControls(true);
@@ -450,6 +458,8 @@ void frmNetDayStep::sbReceiveDay(const QByteArray &frame)
 {
     frmNetLog *session = hub();
     session->msbSendResult(cmdTodayRecv, LanResult::resOK);
+    // The link may end while a message is open, and the screen with it.
+    const QPointer self(this);
     if (session->NetMode == nmInitialize) {
         TodayDayState day{ShowPatternNo, EditPatternNo, miTodayFlags, mfDayChanged};
         QString notice;
@@ -459,7 +469,8 @@ void frmNetDayStep::sbReceiveDay(const QByteArray &frame)
             // A day the unit sent in a form no day can have: nothing was written.
             gsbShowConnecting(false);
             frmMsgBox::ShowModeless(QStringLiteral("本体から受信した本日スケジュールの内容が正しくありません。"), 16, 0, 0);
-            QMetaObject::invokeMethod(this, "close", Qt::QueuedConnection);
+            if (self)
+                QMetaObject::invokeMethod(this, "close", Qt::QueuedConnection);
             return;
         }
         ShowPatternNo = day.ShowPatternNo;
@@ -468,13 +479,16 @@ void frmNetDayStep::sbReceiveDay(const QByteArray &frame)
         mfDayChanged = day.mfDayChanged;
         if (!notice.isEmpty())
             frmMsgBox::ShowModeless(notice, 16, 0, 0);
+        if (!self)
+            return;
         gsbShowConnecting(false);
         session->NetMode = nmNone;
     }
     msbInitialize(false);
     if (ShowPatternNo == 0) {
         gfniShowMsg(137);
-        QMetaObject::invokeMethod(this, "close", Qt::QueuedConnection);
+        if (self)
+            QMetaObject::invokeMethod(this, "close", Qt::QueuedConnection);
     } else if (ShowMode == smCheck) {
         session->cmdDisconnect->click();
     } else {
@@ -485,7 +499,10 @@ void frmNetDayStep::sbReceiveDay(const QByteArray &frame)
 
 void frmNetDayStep::sbReloadDay()
 {
+    const QPointer self(this);
     if (gfnfIsStepEdited() && gfniShowMsg(48) != mbrYes)
+        return;
+    if (!self)
         return;
     gsbShowBusyPointer(true);
     gsbShowConnecting(true);
@@ -522,7 +539,8 @@ void frmNetDayStep::netTool_NetToolClickSend()
         return;
     }
     static constexpr int questions[] = {47, 143, 152, 144};
-    if (gfniShowMsg(questions[miTodayFlags & 3]) != mbrYes)
+    const QPointer self(this);
+    if (gfniShowMsg(questions[miTodayFlags & 3]) != mbrYes || !self)
         return;
     gsbShowConnecting(true);
     sbEnableControls(false);
@@ -559,7 +577,8 @@ void frmNetDayStep::cmdBack_Click()
 {
     if (ShowMode == smToday) {
         const bool edited = fnfPatternHasData(schedule(), kPreviewPattern, gState().gfSchoolMode) || gfnfIsStepEdited();
-        if (!gfnfNetFormExit(this, edited))
+        const QPointer self(this);
+        if (!gfnfNetFormExit(this, edited) || !self)
             return;
     }
     close();
@@ -604,14 +623,17 @@ void frmNetDayStep::closeEvent(QCloseEvent *event)
     EditPatternNo = 0;
     if (ownsDatabase())
         mSession.close();
+    const QPointer self(this);
     try {
         gsbNetSessionClose(this, ShowMode != smReference);
     } catch (...) {
     }
+    gsbShowBusyPointer(false);
+    if (!self)
+        return;
     tcpSock = nullptr;
     if (ShowMode == smReference && referenceClosed)
         referenceClosed();
-    gsbShowBusyPointer(false);
     QWidget::closeEvent(event);
 }
 

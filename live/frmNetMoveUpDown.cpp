@@ -32,6 +32,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -252,8 +253,12 @@ void frmNetMoveUpDown::tcpSock_ReceiveComplete(qint32, const QByteArray &RecvDat
         if (session->NetMode == nmInitialize) {
             if (!mSession.isOpen())
                 mSession.open(gfnsSessionDatabasePath());
+            // A settings store that fails says so in a message, during which the screen may go.
+            const QPointer self(this);
             if (const NetMenuHook *menu = gNetMenuHook(); menu && menu->msbGetSetting)
                 menu->msbGetSetting(true);
+            if (!self)
+                return;
             sbRequestTodaySchedule();
         } else if (session->NetMode == nmChange) {
             session->NetMode = nmNone;
@@ -274,8 +279,10 @@ void frmNetMoveUpDown::tcpSock_ReceiveComplete(qint32, const QByteArray &RecvDat
         if (quint8(RecvData.at(LanFrameLayout::ResultOffset)) == LanResult::resNoSchedule) {
             session->NetMode = nmNone;
             session->cmdDisconnect->click();
+            const QPointer self(this);
             gfniShowMsg(kMsgNoSchedule);
-            closeLater();
+            if (self)
+                closeLater();
         }
         break;
     case LanCommand::cmdShiftRecv:
@@ -315,8 +322,10 @@ void frmNetMoveUpDown::sbReceiveTable(const QByteArray &frame)
         } catch (const QvrError &) {
             // A date the calendar cannot hold: nothing the lists show could go back whole.
             gsbShowConnecting(false);
+            const QPointer self(this);
             frmMsgBox::ShowModeless(QStringLiteral("本体から受信した繰上げ・繰下げ、休止の内容が正しくありません。"), 16, 0, 0);
-            closeLater();
+            if (self)
+                closeLater();
             return;
         }
         mfEdited = false;
@@ -357,7 +366,10 @@ void frmNetMoveUpDown::sbSendShiftPauseTable()
         frame = ::sbSendShiftPauseTable(mRows[0], mRows[1]);
     } catch (...) {
         // Nothing goes out unless the whole table does; the lists stay for another try.
+        const QPointer self(this);
         gsbErrorReport(QString(), false, handledError());
+        if (!self)
+            return;
         hub()->NetMode = nmNone;
         gsbShowConnecting(false);
         sbEnableForm(true);
@@ -373,7 +385,8 @@ void frmNetMoveUpDown::netTool_NetToolClickSend()
         gfniShowMsg(51);
         return;
     }
-    if (gfniShowMsg(47) != mbrYes)
+    const QPointer self(this);
+    if (gfniShowMsg(47) != mbrYes || !self)
         return;
     gsbShowBusyPointer(true);
     gsbShowConnecting(true);
@@ -391,7 +404,10 @@ void frmNetMoveUpDown::netTool_NetToolClickReload()
 
 void frmNetMoveUpDown::sbReload()
 {
+    const QPointer self(this);
     if (mfEdited && gfniShowMsg(48) != mbrYes)
+        return;
+    if (!self)
         return;
     gsbShowBusyPointer(true);
     gsbShowConnecting(true);
@@ -448,7 +464,11 @@ void frmNetMoveUpDown::cmdBack_Click()
     if (stripBusy())
         return;
     sbEnableForm(false);
-    if (gfnfNetFormExit(this, mfEdited)) {
+    const QPointer self(this);
+    const bool leave = gfnfNetFormExit(this, mfEdited);
+    if (!self)
+        return;
+    if (leave) {
         close();
         return;
     }
@@ -468,12 +488,15 @@ void frmNetMoveUpDown::closeEvent(QCloseEvent *event)
         preview->close();
     }
     mSession.close();
+    const QPointer self(this);
     try {
         gsbNetSessionClose(this, true);
     } catch (...) {
     }
-    tcpSock = nullptr;
     gsbShowBusyPointer(false);
+    if (!self)
+        return;
+    tcpSock = nullptr;
     QWidget::closeEvent(event);
 }
 
@@ -612,8 +635,9 @@ void frmNetMoveUpDown::cmdSet_Click()
     sbEnableForm(false);
     const int list = currentList();
     const int row = sstUpDown[list]->ActiveRow();
+    const QPointer self(this);
     [&] {
-        if (!fnfCheckInputDate(true))
+        if (!fnfCheckInputDate(true) || !self)
             return;
         sbShowChosenMonth();
         if (fniCalendarPattern() == 0) {
@@ -624,6 +648,8 @@ void frmNetMoveUpDown::cmdSet_Click()
             return;
         if (!mRows[list][row - 1].date.isEmpty() && gfniShowMsg(5) != mbrYes)
             return;
+        if (!self)
+            return;
         mfEdited = true;
         const QDateTime when = fndInputDateTime();
         const int kind = optTimeMove[0]->isChecked() ? skEarlier : optTimeMove[1]->isChecked() ? skLater : skNone;
@@ -633,6 +659,8 @@ void frmNetMoveUpDown::cmdSet_Click()
         sbShowMonthCalendar(when.date().year(), when.date().month());
         sbRefreshEntry(list);
     }();
+    if (!self)
+        return;
     sbEnableForm(true);
     gsbSetFocusSafe(sstUpDown[currentList()]);
 }
@@ -643,7 +671,10 @@ void frmNetMoveUpDown::cmdDel_Click()
     const int row = sstUpDown[list]->ActiveRow();
     if (row < 1 || row > int(mRows[list].size()))
         return;
+    const QPointer self(this);
     if (!mRows[list][row - 1].date.isEmpty() && gfniShowMsg(1) != mbrYes)
+        return;
+    if (!self)
         return;
     mfEdited = true;
     // The row stays in place, empty; empty rows go to the end only when the table is sent.

@@ -33,6 +33,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
@@ -90,7 +91,10 @@ frmNetYear::frmNetYear() : YearCalendarForm("frmNetYear", QStringLiteral("メニ
     mScreen = new YearScreen(gfnYearScreenControls(*this));
     mScreen->gdbSchedule = &gdbSchedule;
     mScreen->edited = &mfEdited;
-    mScreen->mayClose = [this] { return gfnfNetFormExit(this, mfEdited); };
+    mScreen->mayClose = [this] {
+        const QPointer self(this);
+        return gfnfNetFormExit(this, mfEdited) && self;
+    };
     mScreen->connectEvents(true);
     // While a month is zoomed nothing may be sent or reloaded.
     connect(mScreen, &YearScreen::zoomToggled, this, [this] {
@@ -246,10 +250,13 @@ void frmNetYear::sbAcknowledge(quint8 command, std::function<void()> next)
 void frmNetYear::sbStartYearRequest()
 {
     mfFileInfoReceived = false;
-    // The unit's settings and the span of years come from the unit's copy of the project.
+    // The unit's settings and the span of years come from the unit's copy of the project; a
+    // store that fails says so in a message, during which the screen may go.
+    const QPointer self(this);
     if (const NetMenuHook *menu = gNetMenuHook(); menu && menu->msbGetSetting)
         menu->msbGetSetting(true);
-    sbSendYearCommand(true, false);
+    if (self)
+        sbSendYearCommand(true, false);
 }
 
 // An answer that announces no data would leave the exchange waiting for ever: the unit holds
@@ -263,8 +270,10 @@ void frmNetYear::sbCloseWhenNoData(const QByteArray &frame)
     showConnecting(false);
     session->NetMode = nmNone;
     session->msbSendCommand(LanCommand::cmdConnKeep);
+    const QPointer self(this);
     gfniShowMsg(kMsgNoSchedule);
-    closeLater();
+    if (self)
+        closeLater();
 }
 
 void frmNetYear::sbReceiveYearTable(const QByteArray &frame)
@@ -342,7 +351,10 @@ void frmNetYear::sbBackFromModeChange()
 
 void frmNetYear::sbReload(bool fAsk)
 {
+    const QPointer self(this);
     if (fAsk && mfEdited && gfniShowMsg(48) != mbrYes)
+        return;
+    if (!self)
         return;
     gsbShowBusyPointer(true);
     showConnecting(true);
@@ -361,7 +373,8 @@ void frmNetYear::netTool_NetToolClickSend()
         gfniShowMsg(51);
         return;
     }
-    if (gfniShowMsg(47) != mbrYes)
+    const QPointer self(this);
+    if (gfniShowMsg(47) != mbrYes || !self)
         return;
     showConnecting(true);
     sbEnableYearControls(false);
@@ -387,8 +400,11 @@ void frmNetYear::sbMakeWorkFile()
     } catch (const std::exception &error) {
         // The edits stay, to be sent again.
         showConnecting(false);
+        const QPointer self(this);
         frmMsgBox::ShowModeless(QStringLiteral("本体に転送するスケジュールファイルを作成できませんでした。\n") + errorText(error),
                                 mbiCritical, mbbOk, mbdFirst);
+        if (!self)
+            return;
         try {
             if (!gdbSchedule.isOpen())
                 gdbSchedule.open(workingDatabase());
@@ -419,6 +435,7 @@ void frmNetYear::sbSendNextChunk()
 // loads afresh from the unit.
 void frmNetYear::sbFinishSend()
 {
+    const QPointer self(this);
     try {
         gsbAdoptSentSchedule(gState().gsAppPath);
     } catch (const std::exception &error) {
@@ -430,6 +447,8 @@ void frmNetYear::sbFinishSend()
                                 mbiCritical, mbbOk, mbdFirst);
     }
     QFile::remove(programFile("Work.dat"));
+    if (!self)
+        return;
     mfEdited = false;
     sbReload(false);
 }
@@ -497,8 +516,10 @@ void frmNetYear::sbShowIdle()
 void frmNetYear::sbFailAndClose(const QString &text)
 {
     showConnecting(false);
+    const QPointer self(this);
     frmMsgBox::ShowModeless(text, mbiCritical, mbbOk, mbdFirst);
-    closeLater();
+    if (self)
+        closeLater();
 }
 
 // Closed once the handler under way has returned, not inside the link control's event.
@@ -529,13 +550,16 @@ void frmNetYear::closeEvent(QCloseEvent *event)
     frmInputPattern::Unload();
     QFile::remove(workingDatabase());
     // Errors while closing are not reported: each step still runs.
+    const QPointer self(this);
     try {
         if (tcpSock)
             gsbNetSessionClose(this, true);
     } catch (...) {
     }
-    tcpSock = nullptr;
     showConnecting(false);
     gsbShowBusyPointer(false);
+    if (!self)
+        return;
+    tcpSock = nullptr;
     QWidget::closeEvent(event);
 }

@@ -186,8 +186,13 @@ bool FileMakeUnitLink::fnfMakeTransferList(qint16 &steps)
     job.freeSpace = mlUnitFreeSpace;
     job.unitLength = mlUnitSoundLength;
     const UnitWritePlan plan = gfnPlanUnitWrite(job);
-    for (int message : plan.messages)
+    // The screen (and this part of it) may go while a message is open.
+    const QPointer<frmFileMake> screen = m_screen;
+    for (int message : plan.messages) {
         gfniShowMsg(message);
+        if (!screen)
+            return false;
+    }
     m_transfer.mbSoundList = plan.soundList;
     m_transfer.miSoundIndex = 1;
     steps = plan.steps;
@@ -202,7 +207,10 @@ bool FileMakeUnitLink::startWrite()
     h->ActModeBack = false;
     showConnecting();
     qint16 steps = 0;
+    const QPointer<frmFileMake> screen = m_screen;
     if (!fnfMakeTransferList(steps)) {
+        if (!screen)
+            return false;
         h->NetMode = NetModeCode::nmChange;
         dropBuildFolder();
         return false;
@@ -355,8 +363,11 @@ void FileMakeUnitLink::sbShowWriteResult()
     mfResultPending = false;
     setNetMode(NetModeCode::nmNone);
     hideConnecting();
-    if (frmMsgBox::isLoaded() || gfniShowMsg(resultMessage(mbWriteCommand, mbWriteResult)) == mbrOk)
-        giveBack();
+    const QPointer<frmFileMake> screen = m_screen;
+    if (frmMsgBox::isLoaded() || gfniShowMsg(resultMessage(mbWriteCommand, mbWriteResult)) == mbrOk) {
+        if (screen)
+            giveBack();
+    }
 }
 
 void FileMakeUnitLink::giveBack()

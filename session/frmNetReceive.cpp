@@ -38,6 +38,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
@@ -485,7 +486,8 @@ void frmNetReceive::cmdDelSound_Click(int i)
         return;
     }
     mTransfer->miSoundIndex = 1;
-    if (gfniShowMsg(i == 0 ? 77 : 78) != mbrYes)
+    const QPointer self(this);
+    if (gfniShowMsg(i == 0 ? 77 : 78) != mbrYes || !self)
         return;
     gsbTransferProgressShow(mTransfer->miProgressCount, qint16(count));
     frmDlgProgress::loaded()->setWindowTitle(QStringLiteral("音声ファイル削除"));
@@ -506,8 +508,10 @@ void frmNetReceive::cmdSaveFolder_Click()
 
 void frmNetReceive::cmdDeleteLog_Click()
 {
+    const QPointer self(this);
     if (frmMsgBox::ShowModeless(QStringLiteral("本体のリモート放送履歴を消去します。\r\nよろしいですか？"), mbiQuestion,
-                                mbbYesNo, mbdSecond) != mbrYes)
+                                mbbYesNo, mbdSecond) != mbrYes
+        || !self)
         return;
     setNetMode(NetModeCode::nmExecute);
     showConnecting();
@@ -518,7 +522,8 @@ void frmNetReceive::cmdDeleteLog_Click()
 void frmNetReceive::NetToolClickSend()
 {
     qint16 steps = 0;
-    if (!fnfCheckReceive(steps))
+    const QPointer self(this);
+    if (!fnfCheckReceive(steps) || !self)
         return;
     sbEnableControls(false, false, kNone);
     gsbTransferProgressShow(mTransfer->miProgressCount, steps);
@@ -529,10 +534,13 @@ void frmNetReceive::NetToolClickSend()
             gsbReplaceWithCopy(programFile("network.tmp"), schedulePath());
         } catch (const QvrError &e) {
             frmMsgBox::ShowModeless(errorText(e), mbiCritical, mbbOk, mbdFirst);
-            sbReceiveFinished(0);
+            if (self)
+                sbReceiveFinished(0);
             return;
         }
         mTransfer->fnbProgressStep(cmdScheduleRecv, 0);
+        if (!self)
+            return;
         if (lblSelCntChime->text().toInt() + lblSelCntMessage->text().toInt() + (chkRemoteLog->isChecked() ? 1 : 0) == 0) {
             sbReceiveFinished(resOK);
             return;
@@ -584,7 +592,10 @@ void frmNetReceive::closeEvent(QCloseEvent *event)
 {
     tmrSendInterval->stop();
     gfnfSetOption(folderOption(), folder());
+    const QPointer self(this);
     gsbNetSessionClose(this, true);
+    if (!self)
+        return;
     tcpSock = nullptr;
     QWidget::closeEvent(event);
 }
@@ -735,10 +746,15 @@ void frmNetReceive::tcpSock_ReceiveComplete(qint32, const QByteArray &RecvData)
 {
     const quint8 command = lanCommandOf(RecvData);
     const quint8 result = RecvData.size() > 21 ? quint8(RecvData.at(21)) : 0;
+    // The link may end while a message is open, and the screen with it.
+    const QPointer self(this);
     switch (command) {
     case cmdSoundRecvRq:
         if (result == resNoSchedule) {
-            if (mTransfer->fnfGoOnPastMissingSound())
+            const bool goOn = mTransfer->fnfGoOnPastMissingSound();
+            if (!self)
+                return;
+            if (goOn)
                 tmrSendInterval->start();
             else
                 sbReceiveFinished(0);
@@ -749,6 +765,8 @@ void frmNetReceive::tcpSock_ReceiveComplete(qint32, const QByteArray &RecvData)
         break;
     case cmdSoundDelete: {
         quint8 r = mTransfer->fnbProgressStep(cmdSoundDelete, 0);
+        if (!self)
+            return;
         if (r == resAbort)
             mTransfer->miSoundIndex = qint16(mTransfer->mbSoundList.size() - 1);
         ++mTransfer->miSoundIndex;
@@ -821,8 +839,11 @@ void frmNetReceive::tcpSock_ReceiveComplete(qint32, const QByteArray &RecvData)
 
 void frmNetReceive::onSoundChunk(const QByteArray &frame)
 {
+    const QPointer self(this);
     const SoundTransfer::ChunkTaken taken = mTransfer->takeSoundChunk(
         frame, [this](const QByteArray &chunk, qint16 q, bool last) { return fnbStoreSoundChunk(chunk, q, last); });
+    if (!self)
+        return;
     if (taken.result != resOK) {
         sbReceiveFinished(taken.result);
         return;
@@ -868,12 +889,15 @@ void frmNetReceive::onHistoryChunk(const QByteArray &frame)
 {
     const qint16 q = qint16(quint8(frame.at(21)) + 256 * quint8(frame.at(22)));
     bool last = quint8(frame.at(23)) == LanChunkFlag::cfLast;
+    const QPointer self(this);
     quint8 r = fnbStoreHistoryChunk(frame, q, last);
-    if (r == resOK) {
+    if (r == resOK && self) {
         r = gfnbTransferProgressStep(mTransfer->miProgressCount, cmdRemoteLogRecv, QString(), q);
         if (r == resAbort)
             last = true;
     }
+    if (!self)
+        return;
     hub()->msbSendResultSeq(cmdRemoteLogRecv, r, q, last);
     if (r != resOK)
         sbReceiveFinished(r);
@@ -907,6 +931,7 @@ void frmNetReceive::sbReceiveFinished(quint8 r)
     sbSelectRows(1, ssNone);
     chkRemoteLog->setChecked(false);
     frmDlgProgress::unload();
+    const QPointer self(this);
     switch (r) {
     case 0:
     case resOK: break;
@@ -915,9 +940,16 @@ void frmNetReceive::sbReceiveFinished(quint8 r)
     case resRemoteOnAir: gfniShowMsg(146); break;
     default: gfniShowMsg(82); break;
     }
+    if (!self)
+        return;
     if (r == resOK && schedule && mfScheduleRight)
         mProject.offerReceivedSchedule(schedulePath());
-    sbEnableControls(true, true, kNone);
+    if (!self)
+        return;
+    if (gfnfSwitchBackAfterRead())
+        showConnecting(); // the end of the switch unlocks the screen
+    else
+        sbEnableControls(true, true, kNone);
 }
 
 void frmNetReceive::sbDeleteFinished(quint8 r)
@@ -927,8 +959,11 @@ void frmNetReceive::sbDeleteFinished(quint8 r)
     sbSelectRows(0, ssNone);
     sbSelectRows(1, ssNone);
     frmDlgProgress::unload();
+    const QPointer self(this);
     if (r != resOK)
         gfniShowMsg(r == resAbort ? 81 : 82);
+    if (!self)
+        return;
     showConnecting();
     hub()->msbReload();
 }

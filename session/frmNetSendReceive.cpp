@@ -39,6 +39,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -536,7 +537,8 @@ void frmNetSendReceive::cmdDelSound_Click(int k)
         return;
     }
     mTransfer->miSoundIndex = 1;
-    if (gfniShowMsg(k == 0 ? 77 : 78) != mbrYes)
+    const QPointer self(this);
+    if (gfniShowMsg(k == 0 ? 77 : 78) != mbrYes || !self)
         return;
     gsbTransferProgressShow(mTransfer->miProgressCount, qint16(count));
     frmDlgProgress::loaded()->setWindowTitle(QStringLiteral("音声ファイル削除"));
@@ -566,7 +568,8 @@ void frmNetSendReceive::NetToolClickSend()
 {
     const bool send = sending();
     qint16 steps = 0;
-    if (!fnfCheckTransfer(send, steps))
+    const QPointer self(this);
+    if (!fnfCheckTransfer(send, steps) || !self)
         return;
     gsbTransferProgressShow(mTransfer->miProgressCount, steps);
     if (!send) {
@@ -628,7 +631,10 @@ void frmNetSendReceive::closeEvent(QCloseEvent *event)
         mmcWave->stop();
         mmcWave->close();
     }
+    const QPointer self(this);
     gsbNetSessionClose(this, true);
+    if (!self)
+        return;
     tcpSock = nullptr;
     QWidget::closeEvent(event);
 }

@@ -34,6 +34,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -342,16 +343,20 @@ void frmNetSendReceive::startReceive()
     mTransferMode = NetModeCode::nmReceive;
     mTransfer->sbMakeSoundList(1);
     sbEnableControls(false, false, kNone);
+    const QPointer self(this);
     if (chkSchedule[1]->isChecked()) {
         // The folder's old schedule stays until the copy is whole.
         try {
             gsbReplaceWithCopy(programFile("network.tmp"), schedulePath());
         } catch (const QvrError &e) {
             frmMsgBox::ShowModeless(QStringLiteral("%1(%2)").arg(e.description()).arg(e.number()), mbiCritical, mbbOk, mbdFirst);
-            sbReceiveFinished(0);
+            if (self)
+                sbReceiveFinished(0);
             return;
         }
         mTransfer->fnbProgressStep(cmdScheduleRecv, 0);
+        if (!self)
+            return;
         if (lblSelCntChime->text().toInt() + lblSelCntMessage->text().toInt() == 0) {
             sbReceiveFinished(resOK);
             return;
@@ -369,7 +374,12 @@ void frmNetSendReceive::tcpSock_ReceiveComplete(qint32, const QByteArray &RecvDa
     switch (lanCommandOf(RecvData)) {
     case cmdSoundRecvRq:
         if (result == resNoSchedule) {
-            if (mTransfer->fnfGoOnPastMissingSound())
+            // The link may end while the question is open, and the screen with it.
+            const QPointer self(this);
+            const bool goOn = mTransfer->fnfGoOnPastMissingSound();
+            if (!self)
+                return;
+            if (goOn)
                 tmrSendInterval->start();
             else
                 sbReceiveFinished(0);
@@ -397,8 +407,11 @@ void frmNetSendReceive::tcpSock_ReceiveComplete(qint32, const QByteArray &RecvDa
 
 void frmNetSendReceive::onSoundChunk(const QByteArray &frame)
 {
+    const QPointer self(this);
     const SoundTransfer::ChunkTaken taken = mTransfer->takeSoundChunk(
         frame, [this](const QByteArray &chunk, qint16 q, bool last) { return fnbStoreSoundChunk(chunk, q, last); });
+    if (!self)
+        return;
     if (taken.result != resOK) {
         sbReceiveFinished(taken.result);
         return;
@@ -476,7 +489,8 @@ void frmNetSendReceive::sbSendFinished(quint8 command, quint8 result)
         message = command == cmdScheduleSendRq || command == cmdScheduleSend ? 164 : command == cmdSoundSend ? 74 : 0;
     else if (result != resOK)
         message = 82;
-    if (message == 0 || gfniShowMsg(message) == mbrOk) {
+    const QPointer self(this);
+    if ((message == 0 || gfniShowMsg(message) == mbrOk) && self) {
         frmDlgConnecting::load()->show();
         hub()->msbReload();
     }
@@ -492,8 +506,12 @@ void frmNetSendReceive::sbReceiveFinished(quint8 result)
     sbSelectRows(1, ssNone);
     sbSelectRows(3, ssNone);
     sbShowLocalData();
-    sbEnableControls(true, true, kNone);
-    gsbSetFocusSafe(optSendReceive[1]);
+    if (gfnfSwitchBackAfterRead()) {
+        frmDlgConnecting::load()->show(); // the end of the switch unlocks the screen
+    } else {
+        sbEnableControls(true, true, kNone);
+        gsbSetFocusSafe(optSendReceive[1]);
+    }
     frmDlgProgress::unload();
     if (result == resAbort) {
         gfniShowMsg(81);

@@ -23,6 +23,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
@@ -170,9 +171,11 @@ void frmSetLanConnect::tcpSock_ReceiveComplete(qint32, const QByteArray &RecvDat
         return;
     if (frmDlgConnecting *dialog = frmDlgConnecting::loaded())
         dialog->hide();
+    const QPointer self(this);
     gfniShowMsg(110);
     // The session closes once the link control's event is over.
-    QTimer::singleShot(0, this, &frmSetLanConnect::sbEndTest);
+    if (self)
+        QTimer::singleShot(0, this, &frmSetLanConnect::sbEndTest);
 }
 
 void frmSetLanConnect::tcpSock_Error(qint16, const QString &, qint32)
@@ -186,7 +189,10 @@ void frmSetLanConnect::sbEndTest()
     if (!tcpSock)
         return;
     gsbRunGuarded([&] {
+        const QPointer self(this);
         gsbNetSessionClose(this, false);
+        if (!self)
+            return;
         tcpSock = nullptr;
         if (frmNetLog *hub = frmNetLog::loaded())
             hub->Form_Unload();

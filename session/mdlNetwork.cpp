@@ -13,7 +13,6 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -55,11 +54,12 @@ void runClosingStep(const std::function<void()> &step)
     }
 }
 
-// Whether the unit has sent nothing for as long as the link waits for an answer, counting from
-// the start of `waiting` at the earliest: an exchange it has left that long will not end.
-bool unitSilent(const frmNetLog &hub, const QElapsedTimer &waiting)
+// Whether the unit has sent nothing for as long as the link waits for an answer (and `marginMs`
+// more), counting from the start of `waiting` at the earliest: an exchange it has left that long
+// will not end.
+bool unitSilent(const frmNetLog &hub, const QElapsedTimer &waiting, int marginMs = 0)
 {
-    return qMin(waiting.elapsed(), hub.tcpSock->msSinceHeard()) >= hub.tcpSock->ReceiveInterval();
+    return qMin(waiting.elapsed(), hub.tcpSock->msSinceHeard()) >= hub.tcpSock->ReceiveInterval() + marginMs;
 }
 
 // The duration (ms) of a sound in the unit's file information; 0 when the block is too short.
@@ -141,12 +141,15 @@ void gsbNetSessionClose(QWidget *screenAtStart, bool unloadHub)
         screen->hide();
     runClosingStep([&] {
         if (hub && !hub->Form_Unload()) {
-            // The disconnect is answered within the link's answer wait or not at all; a unit
-            // already silent is not waited for twice.
-            const QDeadlineTimer answer(silent ? 0 : hub->tcpSock->ReceiveInterval() + QVRTcpipSocket::FrameGapMs);
-            while (hub && hub->isLoaded() && hub->tcpSock->State() == 7 && !answer.hasExpired())
+            // Each frame of the disconnect (the switch back to automatic broadcast first, when
+            // due) is answered within the link's answer wait or not at all; a unit already
+            // silent is not waited for twice.
+            QElapsedTimer closing;
+            closing.start();
+            const auto overdue = [&] { return silent || unitSilent(*hub, closing, QVRTcpipSocket::FrameGapMs); };
+            while (hub && hub->isLoaded() && hub->tcpSock->State() == 7 && !overdue())
                 waitMs(hub->timing.closePollMs);
-            if (hub && hub->isLoaded() && answer.hasExpired())
+            if (hub && hub->isLoaded() && overdue())
                 hub->Form_Unload(); // the disconnect under way: this ends the link
         }
     });
@@ -179,9 +182,11 @@ bool gfnvCheckSoundChannel(QLineEdit *textBox, const QList<bool> &table)
     const int n = qRound(textBox->text().trimmed().toDouble());
     if (n >= 0 && n < table.size() && table.at(n))
         return true;
+    // The box's screen may go while the message is open.
+    const QPointer box(textBox);
     gfniShowMsg(154);
-    if (textBox->isEnabled() && textBox->isVisible())
-        textBox->setFocus();
+    if (box && box->isEnabled() && box->isVisible())
+        box->setFocus();
     return false;
 }
 
@@ -195,6 +200,15 @@ void gsbActModeToggle()
 {
     if (frmNetLog *hub = frmNetLog::loaded())
         hub->session.actModeToggle();
+}
+
+bool gfnfSwitchBackAfterRead()
+{
+    frmNetLog *hub = frmNetLog::loaded();
+    if (!hub || !hub->ActModeBack || hub->tcpSock->State() != 7)
+        return false;
+    hub->msbActModeChange();
+    return true;
 }
 
 void gsbSendBroadStop()

@@ -39,6 +39,10 @@ bool gfnvCheckSoundChannel(QLineEdit *textBox, const QList<bool> &table);
 void gsbSendActMode(quint8 mode);
 // Switches the automatic broadcast the other way.
 void gsbActModeToggle();
+// A read ends: when the session switched the unit to standby to get it through, the unit goes
+// back to automatic broadcast now (NetMode 60; the keep-alive answer that ends the change
+// unlocks the screen). False when there is nothing to switch back.
+bool gfnfSwitchBackAfterRead();
 // Stops a manual broadcast (0x6C with zeros).
 void gsbSendBroadStop();
 

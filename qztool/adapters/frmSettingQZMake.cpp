@@ -40,6 +40,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -219,13 +220,15 @@ void frmSettingQZ::tcpSock_ReceiveComplete(qint32, const QByteArray &RecvData)
         return;
     const QString file = msMakeFolder + kRegFileName;
     switch (lanCommandOf(RecvData)) {
-    case LanCommand::cmdQzSettingSendRq:
-        if (!qz::gfnfSendRegFile(file)) {
+    case LanCommand::cmdQzSettingSendRq: {
+        const QPointer self(this);
+        if (!qz::gfnfSendRegFile(file) && self) {
             // The session is ended politely before the editor goes.
             hub->Form_Unload();
             sbUnloadEditor();
         }
         return;
+    }
     case LanCommand::cmdQzSettingSend: {
         hub->NetMode = nmNone;
         const quint8 result = quint8(RecvData.at(LanFrameLayout::HeaderSize));
@@ -233,7 +236,10 @@ void frmSettingQZ::tcpSock_ReceiveComplete(qint32, const QByteArray &RecvData)
             mfEdited = false; // only a list the unit took counts as sent
         else
             gfniShowMsg(result == LanResult::resAbort ? kMsgTransferCut : kMsgTransferError);
-        hub->msbReload();
+        // A link the unit closed while the message was open has been told of: nothing more
+        // goes to it.
+        if (hub->tcpSock->State() == 7)
+            hub->msbReload();
         gsbAppLog(QStringLiteral("QVR-QZ290 設定データ転送"), alcInfo);
         QFile::remove(file);
         const QzMonitorLink &monitor = gQzLinks().monitor;
@@ -241,11 +247,14 @@ void frmSettingQZ::tcpSock_ReceiveComplete(qint32, const QByteArray &RecvData)
             monitor.msbPicBackColorInit(true);
         return;
     }
-    case LanCommand::cmdDisconnect:
+    case LanCommand::cmdDisconnect: {
+        const QPointer self(this);
         if (hub->NetMode == nmInitialize || hub->NetMode == nmReceive)
             gfniShowMsg(kMsgTransferred);
-        sbEnableControls(true);
+        if (self)
+            sbEnableControls(true);
         return;
+    }
     default:
         return;
     }

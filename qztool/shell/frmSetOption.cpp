@@ -26,6 +26,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTimer>
@@ -406,8 +407,11 @@ void frmSetOption::tcpSock_ReceiveComplete(qint32, const QByteArray &RecvData)
         if (gQz().gfProtocolVersionError)
             return; // the refusal came as an error, which enabled the dialog
         // A test that met an error has been reported as one; it is no success.
+        const QPointer self(this);
         if (!mfTestFailed)
             gfniShowMsg(110);
+        if (!self)
+            return;
     }
     if (hub)
         hub->Form_Unload();

@@ -357,6 +357,28 @@ TEST_F(FileMakeUnitTest, CancelDuringTheScheduleAbortsItsStreamAndReloadsWithout
     EXPECT_FALSE(buildFoldersLeft());
 }
 
+// A write cancelled after a day pattern had the unit switched to standby leaves it there, even
+// when the screen closes: only a write that went through brings the automatic broadcast back.
+TEST_F(FileMakeUnitTest, AWriteCancelledAfterTheSwitchToStandbyLeavesTheUnitInStandby)
+{
+    padProject();
+    unit.state().setMode(0x11);
+    unit.scenario().on(cmdScheduleSend).when(isChunk(1)).delay(300);
+    open();
+    pressWrite({QVariant(mbrOk)});
+    QTRY_VERIFY_WITH_TIMEOUT(clientFrames(cmdScheduleSend) == 1 && frmDlgProgress::loaded(), 5000);
+    QTest::mouseClick(frmDlgProgress::loaded()->cmdCancel, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->isEnabled() && PromptSeam::pendingAnswers() == 0; }, 10000));
+    EXPECT_EQ(messagesShown().last(), 81);
+    form->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !hub->isLoaded(); }, 5000));
+    const QList<FakeUnitFrame> modes = unit.recorder().framesOf(From::Client, cmdActModeChange);
+    ASSERT_EQ(modes.size(), 1);
+    EXPECT_EQ(quint8(modes.at(0).bytes.at(21)), 0);
+    EXPECT_EQ(unit.state().mode(), 0);
+    EXPECT_EQ(clientFrames(LanCommand::cmdDisconnect), 1);
+}
+
 TEST_F(FileMakeUnitTest, AScheduleRefusedForADayPatternGoesAfterStandbyAndTheModeComesBack)
 {
     open();

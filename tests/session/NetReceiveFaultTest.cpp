@@ -3,6 +3,8 @@
 // download is cut. Nothing in the folder is ever half-written, and the operator is told.
 #include "tests/session/NetReceiveFixture.h"
 
+#include "core/frmDlgConnecting.h"
+
 #include <QDirIterator>
 
 using namespace LanCommand;
@@ -71,7 +73,9 @@ TEST_F(NetReceiveFaultTest, ASilentUnitInTheHistoryTimesOutAndKeepsTheOldFile)
     EXPECT_EQ(readWholeFile(target("REMOTE.csv")), QByteArray("previous"));
 }
 
-TEST_F(NetReceiveFaultTest, ADayBroadcastOnAirIsSwitchedToStandbyAndTheReadGoesOn)
+// The day broadcast gives way for the read, and the automatic broadcast comes back as soon as
+// the read ends, not only when the screen closes.
+TEST_F(NetReceiveFaultTest, ADayBroadcastOnAirIsSwitchedToStandbyForTheReadAndBackWhenItEnds)
 {
     unit.state().setMode(17);
     open();
@@ -81,17 +85,19 @@ TEST_F(NetReceiveFaultTest, ADayBroadcastOnAirIsSwitchedToStandbyAndTheReadGoesO
     clickSend();
     ASSERT_TRUE(waitSent(cmdSoundRecv, 1));
     ASSERT_TRUE(waitIdle());
-    const QList<FakeUnitFrame> modeChanges = unit.recorder().framesOf(From::Client, cmdActModeChange);
-    ASSERT_EQ(modeChanges.size(), 1);
-    EXPECT_EQ(quint8(modeChanges.first().bytes.at(21)), 0);
+    QList<int> modes;
+    for (const FakeUnitFrame &f : unit.recorder().framesOf(From::Client, cmdActModeChange))
+        modes << quint8(f.bytes.at(21));
+    EXPECT_EQ(modes, (QList<int>{0, 1}));
+    EXPECT_EQ(unit.state().mode() & 0x0F, 1);
     EXPECT_EQ(sent(cmdSoundRecvRq), 2);
     EXPECT_EQ(readWholeFile(target("CHM_16.wav")), waveOf(unit.state().sound(16)));
     EXPECT_EQ(messagesShown(), QList<int>{76});
-    // No reload follows a read: the unit stays in standby.
-    const int keepAlives = sent(cmdConnKeep);
-    ASSERT_TRUE(waitSent(cmdConnKeep, keepAlives + 2));
-    EXPECT_EQ(unit.state().mode(), 0);
-    EXPECT_EQ(sent(cmdActModeChange), 1);
+    EXPECT_FALSE(frmDlgConnecting::loaded() && frmDlgConnecting::loaded()->isVisible());
+    // Nothing more at the close.
+    closeScreen();
+    EXPECT_EQ(sent(cmdActModeChange), 2);
+    EXPECT_EQ(sent(LanCommand::cmdDisconnect), 1);
 }
 
 TEST_F(NetReceiveFaultTest, ARefusedSwitchToStandbyEndsTheReadVisibly)

@@ -1,6 +1,6 @@
-// A screen's session closed before its start-up has ended: the close returns, the link ends
-// and nothing goes to the unit after the disconnect, whether the unit answers, refuses or stays
-// silent.
+// A screen's session closed: the close returns, the link ends and nothing goes to the unit
+// after the disconnect, whether the unit answers, refuses or stays silent; a unit the session
+// left in standby is switched back to automatic broadcast first.
 
 #include "session/mdlNetwork.h"
 #include "tests/session/SessionFixture.h"
@@ -105,6 +105,54 @@ TEST_F(SessionCloseTest, AStartUpStepFallingDueDuringTheCloseNeitherReplacesNorF
     EXPECT_TRUE(returnsInTime([&] { EXPECT_TRUE(QTest::qWaitFor([&] { return closing && !hub->isLoaded(); }, 5000)); }));
     expectSessionOver();
     EXPECT_EQ(clientCommands(), (QList<quint8>{cmdConnectAuth, cmdFileInfoRq, cmdFileInfo, cmdDisconnect}));
+}
+
+struct StandbyClose {
+    const char *unitDoes;
+    std::function<void(FakeUnit &)> script;
+    QList<int> messages;   // the catalogue messages the operator is told on the way out
+    int boxes;             // the boxes to answer: those, and the time-out of a silent unit
+    QList<quint8> sent;    // what the PC sends on the way out, keep-alives left out
+    quint8 modeAfter;      // the unit's operation mode once the session is over
+};
+
+// A session that switched the unit to standby and has not switched it back by the time its
+// screen closes does so before the disconnect; a refused or unanswered switch still ends it.
+TEST_F(SessionCloseTest, ASessionThatLeftTheUnitInStandbySwitchesItBackBeforeTheDisconnect)
+{
+    const QList<StandbyClose> cases{
+        {"accepts", [](FakeUnit &) {}, {}, 0, {cmdActModeChange, cmdDisconnect}, 1},
+        {"refuses for a missing sound", [](FakeUnit &u) { u.scenario().on(cmdActModeChange).reply(LanResult::resNoSchedule, 3); },
+         {158}, 1, {cmdActModeChange, cmdDisconnect}, 0},
+        {"never answers", [](FakeUnit &u) { u.scenario().on(cmdActModeChange).silent(); }, {}, 1, {cmdActModeChange}, 0},
+    };
+    hub->tcpSock->setReceiveInterval(300);
+    unit.state().setSchedule(scheduleFile());
+    for (const StandbyClose &c : cases) {
+        SCOPED_TRACE(c.unitDoes);
+        unit.scenario().clear();
+        PromptSeam::clear();
+        openScreen(QStringLiteral("frmNetReceive"));
+        unit.state().setMode(0);
+        hub->ActModeBack = true;
+        c.script(unit);
+        unit.recorder().clear();
+        for (int i = 0; i < c.boxes; ++i)
+            PromptSeam::queueAnswer(mbrOk);
+        EXPECT_TRUE(returnsInTime([&] { screen->close(); }));
+        expectSessionOver();
+        QList<quint8> sent = clientCommands();
+        sent.removeAll(cmdConnKeep);
+        EXPECT_EQ(sent, c.sent);
+        const QList<FakeUnitFrame> modes = unit.recorder().framesOf(FakeUnitFrame::From::Client, cmdActModeChange);
+        ASSERT_EQ(modes.size(), 1);
+        EXPECT_EQ(quint8(modes.first().bytes.at(LanFrameLayout::HeaderSize)), 1);
+        EXPECT_EQ(unit.state().mode(), c.modeAfter);
+        QList<int> catalogue = messagesShown();
+        catalogue.removeAll(0);
+        EXPECT_EQ(catalogue, c.messages);
+        EXPECT_FALSE(hub->ActModeBack);
+    }
 }
 
 } // namespace

@@ -201,6 +201,28 @@ TEST_F(NetSendReceiveFaultTest, AReceiveWhoseSwitchToStandbyIsRefusedEndsVisibly
     EXPECT_FALSE(QFile::exists(target("CHM_05.wav")));
 }
 
+// No reload follows a receive, so its end brings the automatic broadcast back itself; the close
+// has nothing more to switch.
+TEST_F(NetSendReceiveFaultTest, AReceiveDuringADayPatternSwitchesTheUnitBackWhenItEnds)
+{
+    unit.state().setSound(5, handSoundFile(441, 441));
+    unit.state().setMode(0x11);
+    open();
+    mark(form->sstChime[1], 5);
+    transfer({mbrYes});   // 76
+    EXPECT_EQ(messagesShown(), QList<int>{76});
+    EXPECT_TRUE(QFile::exists(target("CHM_05.wav")));
+    QList<int> modes;
+    for (const FakeUnitFrame &f : unit.recorder().framesOf(FakeUnitFrame::From::Client, cmdActModeChange))
+        modes << quint8(f.bytes.at(21));
+    EXPECT_EQ(modes, (QList<int>{0, 1}));
+    EXPECT_EQ(unit.state().mode() & 0x0F, 1);
+    EXPECT_FALSE(sentSinceStart().contains(cmdFileInfoRq));
+    QTest::mouseClick(form->cmdBack, Qt::LeftButton);
+    ASSERT_TRUE(closed());
+    EXPECT_EQ(unit.recorder().count(FakeUnitFrame::From::Client, cmdActModeChange), 2);
+}
+
 TEST_F(NetSendReceiveFaultTest, AReceivedSoundThatCannotBeStoredLeavesTheOldFile)
 {
     unit.state().setSound(5, handSoundFile(441, 441));
