@@ -22,13 +22,6 @@ using From = FakeUnitFrame::From;
 
 namespace {
 
-quint16 freeUdpPort()
-{
-    QUdpSocket probe;
-    probe.bind(QHostAddress::LocalHost, 0);
-    return probe.localPort();
-}
-
 // The tool started with monitoring on against the fake unit, which sends its monitor
 // information every 100 ms once the PC is registered; the watchdog's second is 100 ms.
 class QzMonitorTest : public QzSessionFixture {

@@ -82,6 +82,8 @@ protected:
     {
         QzSessionFixture::SetUp();
         gsbInstallQzLinks();   // the real monitor too
+        gQz().glMonitorPort = freeUdpPort();
+        ASSERT_TRUE(gfnfSetNetworkSetting(1, 1));
         normalStart(monitoring());
         ASSERT_TRUE(frmMain::Main(environment));
         QTRY_VERIFY_WITH_TIMEOUT(frmMain::loaded()->popupEnabled(), 5000);

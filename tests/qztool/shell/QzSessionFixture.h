@@ -17,6 +17,7 @@
 #include "tests/support/FakeUnit.h"
 
 #include <QTimer>
+#include <QUdpSocket>
 
 // A window that opens sessions and records what its link control told it.
 class RecordingOwner : public RecordingSessionOwner<QWidget> {
@@ -99,6 +100,14 @@ protected:
     {
         Database work(programFile(QStringLiteral("QZTemp.dat")));
         return work.scalar(QStringLiteral("SELECT COUNT(*) FROM tblMonitorQZ")).toInt();
+    }
+    // A UDP port nothing listens on now: the monitor of a test binds it, apart from tests that
+    // run beside it.
+    static quint16 freeUdpPort()
+    {
+        QUdpSocket probe;
+        probe.bind(QHostAddress::LocalHost, 0);
+        return probe.localPort();
     }
     static bool hubLoaded() { return qz::frmNetLog::loaded() && qz::frmNetLog::loaded()->isLoaded(); }
     bool hasMonitorCall(const QString &what, const QString &text = {}) const
