@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPen>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -112,7 +113,8 @@ double PrintTarget::baselineOffset(double emTwips) { return kEmAscent * emTwips;
 
 void PrintTarget::printText(double x, double y, const QString &text)
 {
-    if (text.isEmpty())
+    if (text.isEmpty()
+        || (m_holding && held(QRectF(x, y, textWidth(text), font().pixelSize()), [=, this] { printText(x, y, text); })))
         return;
     takePendingPage();
     m_painter.drawText(QPointF(x, y + baselineOffset(font().pixelSize())), text);
@@ -120,12 +122,16 @@ void PrintTarget::printText(double x, double y, const QString &text)
 
 void PrintTarget::line(double x, double y, double dx, double dy)
 {
+    if (held(QRectF(x, y, dx, dy).normalized(), [=, this] { line(x, y, dx, dy); }))
+        return;
     takePendingPage();
     m_painter.drawLine(QPointF(x, y), QPointF(x + dx, y + dy));
 }
 
 void PrintTarget::box(double x, double y, double width, double height)
 {
+    if (held(QRectF(x, y, width, height).normalized(), [=, this] { box(x, y, width, height); }))
+        return;
     takePendingPage();
     m_painter.setBrush(Qt::NoBrush);
     m_painter.drawRect(QRectF(x, y, width, height));
@@ -133,12 +139,16 @@ void PrintTarget::box(double x, double y, double width, double height)
 
 void PrintTarget::fillBox(double x, double y, double width, double height, const QColor &colour)
 {
+    if (held(QRectF(x, y, width, height).normalized(), [=, this] { fillBox(x, y, width, height, colour); }))
+        return;
     takePendingPage();
     m_painter.fillRect(QRectF(x, y, width, height), colour);
 }
 
 void PrintTarget::point(double x, double y, const QColor &colour)
 {
+    if (held(QRectF(x, y, twipsPerPixelX(), twipsPerPixelY()), [=, this] { point(x, y, colour); }))
+        return;
     takePendingPage();
     m_painter.fillRect(QRectF(x, y, twipsPerPixelX(), twipsPerPixelY()), colour);
 }
@@ -166,3 +176,74 @@ double PrintTarget::scaleHeight() const { return m_device->height() * twipsPerPi
 
 double PrintTarget::twipsPerPixelX() const { return kTwipsPerInch / m_device->logicalDpiX(); }
 double PrintTarget::twipsPerPixelY() const { return kTwipsPerInch / m_device->logicalDpiY(); }
+
+PrintTarget::Style PrintTarget::style() const
+{
+    return {m_fontName, m_fontPoints, m_bold, m_lineWidth, m_transparentText};
+}
+
+void PrintTarget::setStyle(const Style &style)
+{
+    if (style == this->style())
+        return;
+    setFont(style.fontName, style.fontPoints, style.bold);
+    if (style.lineWidth != m_lineWidth)
+        setLineWidth(style.lineWidth);
+    if (style.transparentText != m_transparentText)
+        setTransparentText(style.transparentText);
+}
+
+bool PrintTarget::held(const QRectF &ink, std::function<void()> draw)
+{
+    if (!m_holding)
+        return false;
+    m_held.push_back({ink, style(), std::move(draw)});
+    return true;
+}
+
+void PrintTarget::holdDrawing()
+{
+    m_held.clear();
+    m_holding = true;
+}
+
+double PrintTarget::placeHeldInside(const QRectF &frame)
+{
+    m_holding = false;
+    const std::vector<HeldMark> marks = std::move(m_held);
+    m_held.clear();
+    if (marks.empty())
+        return 1;
+    double right = frame.left();
+    double bottom = frame.top();
+    for (const HeldMark &mark : marks) {
+        right = std::max(right, mark.ink.right());
+        bottom = std::max(bottom, mark.ink.bottom());
+    }
+    // Lines and boxes end at their coordinates; a pen's width around them is allowed for.
+    double factor = 1;
+    if (right > frame.right())
+        factor = std::min(factor, frame.width() / (right - frame.left()));
+    if (bottom > frame.bottom())
+        factor = std::min(factor, frame.height() / (bottom - frame.top()));
+    if (factor <= 0)
+        factor = 1;
+
+    const Style after = style();
+    const bool scaled = factor < 1;
+    if (scaled) {
+        takePendingPage();
+        m_painter.save();
+        m_painter.translate(frame.topLeft());
+        m_painter.scale(factor, factor);
+        m_painter.translate(-frame.topLeft());
+    }
+    for (const HeldMark &mark : marks) {
+        setStyle(mark.style);
+        mark.draw();
+    }
+    if (scaled)
+        m_painter.restore();
+    setStyle(after);
+    return factor;
+}

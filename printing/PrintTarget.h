@@ -13,8 +13,10 @@
 #include <QColor>
 #include <QFont>
 #include <QPainter>
+#include <QRectF>
 #include <QString>
 #include <functional>
+#include <vector>
 
 class QPaintDevice;
 
@@ -70,6 +72,15 @@ public:
     int pagesBegun() const { return m_pagesBegun; }
     void end();
 
+    // Drawing from here on is held back instead of drawn, so that it can be placed as a whole:
+    // a page body that would run off its frame is scaled down rather than cut.
+    void holdDrawing();
+    // Draws what was held and stops holding: exactly as it was laid out when its ink (texts as
+    // advance by em, lines, boxes) lies inside `frame`, else scaled about the frame's top-left
+    // corner by the largest factor that brings it inside. Returns the factor (1 when it fits, or
+    // when the frame has no room at all).
+    double placeHeldInside(const QRectF &frame);
+
     // The width and height of what the device draws on (a printer's printable area), in twips.
     double scaleWidth() const;
     double scaleHeight() const;
@@ -78,6 +89,25 @@ public:
     double twipsPerPixelY() const;
 
 private:
+    // What a drawing call depends on besides its coordinates.
+    struct Style {
+        QString fontName;
+        double fontPoints;
+        bool bold;
+        int lineWidth;
+        bool transparentText;
+        bool operator==(const Style &) const = default;
+    };
+    struct HeldMark {
+        QRectF ink;
+        Style style;
+        std::function<void()> draw;
+    };
+    // While holding: keeps the call back with its ink and style and says so.
+    bool held(const QRectF &ink, std::function<void()> draw);
+    Style style() const;
+    void setStyle(const Style &style);
+
     QFont font() const;
     void begin();
     void takePendingPage();
@@ -96,4 +126,6 @@ private:
     bool m_pagePending = false;
     bool m_failed = false;
     int m_pagesBegun = 1;
+    bool m_holding = false;
+    std::vector<HeldMark> m_held;
 };

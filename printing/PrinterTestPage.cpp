@@ -42,6 +42,9 @@ void gsbPrintPrinterTestPage(PrintJob &job, QPrinter &printer, const TestPageBox
     cornerMark(target, 0, height, 1, -1);
     cornerMark(target, width, height, -1, -1);
 
+    // The block from the ruler down is scaled to the printable area where the paper is too short
+    // for all of it (A5 portrait).
+    target.holdDrawing();
     target.setFont(target.fontName(), 8);
     const int l = gfniRoundEven(1.2 * target.textHeight(QStringLiteral("Ｗ")));
     const int h = gfniRoundEven(target.textHeight(QStringLiteral("N")));
@@ -70,4 +73,5 @@ void gsbPrintPrinterTestPage(PrintJob &job, QPrinter &printer, const TestPageBox
     if (!landscape)
         for (int i = 1; i < static_cast<int>(info.size()); ++i)
             property(i);
+    target.placeHeldInside(QRectF(kLeft, kRulerTop, width - kLeft, height - kRulerTop));
 }

@@ -27,6 +27,7 @@
 #include "printing/mdlPrintScheduleForm.h"
 #include "printing/mdlPrintSpecialDayList.h"
 #include "printing/mdlPrintTestPage.h"
+#include "printing/mdlRuledList.h"
 #include "schedule/mdlMonthCalendar.h"
 
 #include <QApplication>
@@ -58,7 +59,6 @@ std::map<QString, QPointer<SpreadGrid>> &registeredGrids()
 
 const QString kPortrait = QStringLiteral("縦方向");
 const QString kLandscape = QStringLiteral("横方向");
-const QString kGothic = QStringLiteral("ＭＳ ゴシック");
 const QString kCalendarTarget = QStringLiteral("カレンダー形式");
 const QString kReducedCalendarTarget = QStringLiteral("カレンダー形式（縮小）");
 
@@ -513,18 +513,9 @@ void frmSetPrinter::sbShowPrintProgress(int iPage, int iPageCount) { parts.showP
 int frmSetPrinter::fniPrintHeader()
 {
     gsbStartPrintPage(job, chkMargin->isChecked(), gState().gfDebugMode);
-    PrintTarget &target = *job.moPrintTarget;
-    target.setFont(kGothic, 14);
-    target.printText(job.miMarginLeft, job.miMarginTop, job.msPrintTitle);
-
-    target.setFont(kGothic, 9);
-    const QString fileName = QStringLiteral("ファイル名：") + gfnsLeftB(fileNameSource ? fileNameSource() : QString(), 60);
-    target.printText(job.miPrintRight - target.textWidth(fileName), job.miMarginTop, fileName);
-    const int h = gfniRoundEven(1.2 * target.textHeight(QStringLiteral("1")));
-    const QString printed = QStringLiteral("印刷日時 ") + QDateTime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd HH:mm"));
-    target.printText(job.miPrintRight - target.textWidth(printed), job.miMarginTop + h, printed);
+    const int y0 = printPageHeader(job, fileNameSource ? fileNameSource() : QString());
     QApplication::processEvents();
-    return job.miMarginTop + 2 * h;
+    return y0;
 }
 
 std::optional<frmSetPrinter::MonthRange> frmSetPrinter::printRange()

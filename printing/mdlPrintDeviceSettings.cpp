@@ -54,7 +54,9 @@ bool fnfPrintDeviceSettings(PrintJob &job, Database &project, bool schoolMode)
     PrintTarget &target = *job.moPrintTarget;
     int page = 1;
     bool drawing = !job.mfPreview || job.giPageNo == page;
-    int y = drawing ? job.fniPrintHeader() : 0;
+    int top = drawing ? job.fniPrintHeader() : 0;
+    int y = top;
+    beginPageBody(job);
     setBodyFont(target);
     const RuledMetrics m = gfnRuledMetrics(target);
     std::vector<RuledColumn> columns{{QStringLiteral("No."), gfnsNarrowSample(4), CellAlign::Right},
@@ -87,6 +89,7 @@ bool fnfPrintDeviceSettings(PrintJob &job, Database &project, bool schoolMode)
         y += m.rowHeight;
 
         if (settingNo == kLastOnFirstPage) {
+            fitPageBody(job, top);
             if (drawing)
                 gsbPrintPageNumber(target, page, job.giPageCount, job.miPaperWidth, job.miPrintBottom);
             if (!job.mfPreview) {
@@ -95,11 +98,13 @@ bool fnfPrintDeviceSettings(PrintJob &job, Database &project, bool schoolMode)
             }
             page = 2;
             drawing = !job.mfPreview || job.giPageNo == page;
-            y = drawing ? job.fniPrintHeader() : 0;
+            y = top = drawing ? job.fniPrintHeader() : 0;
+            beginPageBody(job);
             setBodyFont(target);
         }
     }
     job.sbShowPrintProgress(job.giPageNo, job.giPageCount);
+    fitPageBody(job, top);
     if (drawing)
         gsbPrintPageNumber(target, page, job.giPageCount, job.miPaperWidth, job.miPrintBottom);
     return true;

@@ -36,8 +36,7 @@ std::map<int, Sound> readSounds(Database &project, const QString &table, bool wi
     return sounds;
 }
 
-// Boxes each column from the page's header row down `frameRows` rows and centres the titles;
-// returns the table width.
+// A list page under way: its measures, columns, top (where the header ends) and table width.
 struct ListPage {
     RuledMetrics m;
     std::vector<RuledColumn> columns;
@@ -45,6 +44,8 @@ struct ListPage {
     int width = 0;
 };
 
+// The header, then the body begun with each column boxed from the header row down `frameRows`
+// rows and its title centred.
 ListPage beginPage(PrintJob &job, std::vector<RuledColumn> columns, int frameRows)
 {
     PrintTarget &target = *job.moPrintTarget;
@@ -54,12 +55,15 @@ ListPage beginPage(PrintJob &job, std::vector<RuledColumn> columns, int frameRow
     page.m = gfnRuledMetrics(target);
     gsbMeasureColumns(target, columns);
     page.columns = std::move(columns);
+    beginPageBody(job);
     page.width = gfniRuledTitleRow(target, page.m, page.columns, job.miMarginLeft, page.top, frameRows * page.m.rowHeight);
     return page;
 }
 
-void endPage(PrintJob &job, int page)
+// The body fitted to the page, then the page number.
+void endPage(PrintJob &job, const ListPage &list, int page)
 {
+    fitPageBody(job, list.top);
     job.sbShowPrintProgress(page, job.giPageCount);
     gsbPrintPageNumber(*job.moPrintTarget, page, job.giPageCount, job.miPaperWidth, job.miPrintBottom);
 }
@@ -91,7 +95,7 @@ bool fnfPrintChimeList(PrintJob &job, Database &project)
                           page.top + channel * page.m.rowHeight,
                           {number, gfnsChimeRepeatText(channel, sound.repeat), sound.comment, sound.commentQvr});
     }
-    endPage(job, 1);
+    endPage(job, page, 1);
     return true;
 }
 
@@ -119,7 +123,7 @@ bool fnfPrintMessageList(PrintJob &job, Database &project)
                               page.top + row * page.m.rowHeight,
                               {QString::number(channel), sound.comment, sound.commentQvr});
         }
-        endPage(job, m + 1);
+        endPage(job, page, m + 1);
         if (!job.mfPreview)
             job.moPrintTarget->newPage();
     }

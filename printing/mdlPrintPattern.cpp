@@ -145,28 +145,20 @@ bool fnfPrintPatternList(PrintJob &job, Database &project)
                                      {QStringLiteral("パターン名"), gfnsWideSample(15), CellAlign::Left},
                                      {QStringLiteral("装置表示"), gfnsNarrowSample(19), CellAlign::Left},
                                      {lastTitle, gfnsWideSample(8), CellAlign::Right}};
-    const int first = job.mfPreview ? job.giPageNo - 1 : 0;
-    const int last = job.mfPreview ? job.giPageNo - 1 : job.giPageCount - 1;
-    for (int i = first; i <= last; ++i) {
-        job.sbShowPrintProgress(i + 1, job.giPageCount);
-        const int top = job.fniPrintHeader();
+    gsbPrintPagePlan(job, job.giPageCount, [&](int page, int top) {
         target.setFont(kGothic, 10);
         const RuledMetrics m = gfnRuledMetrics(target);
         gsbMeasureColumns(target, columns);
         const int width = gfniRuledTitleRow(target, m, columns, job.miMarginLeft, top, (kListRows + 1) * m.rowHeight);
         for (int r = 1; r <= kListRows; ++r) {
-            const int number = kListRows * i + r - 1;
+            const int number = kListRows * (page - 1) + r - 1;
             const auto found = registered.find(number);
             const PatternNames names = found == registered.end() ? PatternNames{} : found->second;
             const int total = found == registered.end() ? 0 : totals[number];
             gsbRuledFramedRow(target, m, columns, job.miMarginLeft, width, top + r * m.rowHeight,
                               {gfnsOffOrNumber(number), names.name, names.unitName, totalTimeText(total)});
         }
-        job.sbShowPrintProgress(i + 1, job.giPageCount);
-        gsbPrintPageNumber(target, i + 1, job.giPageCount, job.miPaperWidth, job.miPrintBottom);
-        if (!job.mfPreview)
-            target.newPage();
-    }
+    });
     return true;
 }
 
@@ -244,6 +236,7 @@ void sbDrawPatternPage(PrintJob &job, Database &project, int iPatternNo, const Q
     const int left = job.miMarginLeft;
     job.sbShowPrintProgress(job.giPageNo, job.giPageCount);
     const int headerBottom = job.fniPrintHeader();
+    beginPageBody(job);
 
     // Title row: number, name and unit name, each on its own underline.
     target.setFont(kGothic, 10);
@@ -356,5 +349,6 @@ void sbDrawPatternPage(PrintJob &job, Database &project, int iPatternNo, const Q
                                        CellAlign::Centre});
         drawTable(target, m, intervalColumns, xs, yt + 37 * r9 + 2 * p9, 1, p9, 1, intervals);
     }
+    fitPageBody(job, headerBottom);
     job.sbShowPrintProgress(job.giPageNo, job.giPageCount);
 }

@@ -22,6 +22,7 @@ QString fnsSelectedPatternNumbers(const QString &sText);
 // The content page of one pattern, page 1／1; false when the pattern has no content (or no
 // row) and the operator declined message 28.
 bool fnfPrintOnePatternPage(PrintJob &job, Database &project, int iPatternNo);
-// One whole content page without its page number.
+// One whole content page without its page number, which follows in the font the page leaves;
+// the body is fitted to the page.
 void sbDrawPatternPage(PrintJob &job, Database &project, int iPatternNo, const QString &sName,
                        const QString &sUnitName);

@@ -1,11 +1,13 @@
 #include "printing/mdlRuledList.h"
 
+#include "core/mdlInputText.h"
 #include "core/mdlMsg.h"
 #include "platform/Database.h"
 #include "platform/MsgBoxCodes.h"
 #include "printing/PrintJob.h"
 #include "printing/PrintTarget.h"
 
+#include <QDateTime>
 #include <cmath>
 
 namespace {
@@ -85,6 +87,22 @@ void gsbRuledBoxedRow(PrintTarget &target, const RuledMetrics &m, const std::vec
     }
 }
 
+int printPageHeader(PrintJob &job, const QString &fileName)
+{
+    PrintTarget &target = *job.moPrintTarget;
+    const QString gothic = QStringLiteral("ＭＳ ゴシック");
+    target.setFont(gothic, 14);
+    target.printText(job.miMarginLeft, job.miMarginTop, job.msPrintTitle);
+
+    target.setFont(gothic, 9);
+    const QString file = QStringLiteral("ファイル名：") + gfnsLeftB(fileName, 60);
+    target.printText(job.miPrintRight - target.textWidth(file), job.miMarginTop, file);
+    const int h = gfniRoundEven(1.2 * target.textHeight(kOne));
+    const QString printed = QStringLiteral("印刷日時 ") + QDateTime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd HH:mm"));
+    target.printText(job.miPrintRight - target.textWidth(printed), job.miMarginTop + h, printed);
+    return job.miMarginTop + 2 * h;
+}
+
 QString gfnsPageNumberText(int page, int count)
 {
     return QString::number(page) + QChar(0xFF0F) + QString::number(count);
@@ -113,6 +131,15 @@ void gsbSetRuledRows(RuledPagedList &list, std::vector<QStringList> rows)
     list.cells = [rows = std::move(rows)](int row) { return rows[row]; };
 }
 
+void beginPageBody(PrintJob &job) { job.moPrintTarget->holdDrawing(); }
+
+void fitPageBody(PrintJob &job, int y0)
+{
+    PrintTarget &target = *job.moPrintTarget;
+    const double numberTop = job.miPrintBottom - target.textHeight(QStringLiteral("1"));
+    target.placeHeldInside(QRectF(QPointF(job.miMarginLeft, y0), QPointF(job.miPrintRight, numberTop)));
+}
+
 void gsbPrintPagePlan(PrintJob &job, int pageCount, const std::function<void(int page, int y0)> &drawBody)
 {
     job.giPageCount = pageCount;
@@ -121,7 +148,10 @@ void gsbPrintPagePlan(PrintJob &job, int pageCount, const std::function<void(int
     PrintTarget &target = *job.moPrintTarget;
     for (int page = first; page <= last; ++page) {
         job.sbShowPrintProgress(page, job.giPageCount);
-        drawBody(page, job.fniPrintHeader());
+        const int y0 = job.fniPrintHeader();
+        beginPageBody(job);
+        drawBody(page, y0);
+        fitPageBody(job, y0);
         job.sbShowPrintProgress(page, job.giPageCount);
         gsbPrintPageNumber(target, page, job.giPageCount, job.miPaperWidth, job.miPrintBottom);
         if (!job.mfPreview)

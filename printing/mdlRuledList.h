@@ -53,14 +53,28 @@ void gsbRuledFramedRow(PrintTarget &target, const RuledMetrics &m, const std::ve
 void gsbRuledBoxedRow(PrintTarget &target, const RuledMetrics &m, const std::vector<RuledColumn> &columns,
                       int left, int y, const QStringList &cells);
 
+// The header of every page after the page is started: the job's title at the top-left margin
+// corner in 14 pt, and ending at the right limit in 9 pt "ファイル名：" with the first 60 bytes
+// of `fileName` on the title's line and "印刷日時 " with the time on the next; the y at which
+// the body starts. The font is left at 9 pt.
+int printPageHeader(PrintJob &job, const QString &fileName);
+
 // "1／2": the page number centred on the paper above the bottom edge, in the current font.
 QString gfnsPageNumberText(int page, int count);
 void gsbPrintPageNumber(PrintTarget &target, int page, int count, int paperWidth, int bottomEdge);
 
+// A page's body, from where its header ends (y0) to above its page number, never runs off the
+// page: it is drawn between beginPageBody and fitPageBody, and where it would leave the frame
+// (smaller paper, wider margins) it is scaled down as a whole about the frame's top-left corner
+// (left margin, y0) until it fits. Header and page number keep their size and place.
+void beginPageBody(PrintJob &job);
+// Call it just before the page number, in the page number's font.
+void fitPageBody(PrintJob &job, int y0);
+
 // The run of a job's pages: every page, or in a preview page giPageNo only; each with the
 // progress call, the page header, the body (`drawBody(page, y0)`, y0 where the header ends,
-// leaving the font the page number takes), the progress call again and the page number, then
-// a new sheet when printing.
+// leaving the font the page number takes; fitted to the page), the progress call again and the
+// page number, then a new sheet when printing.
 void gsbPrintPagePlan(PrintJob &job, int pageCount, const std::function<void(int page, int y0)> &drawBody);
 
 // A paged list in the framed style.

@@ -200,6 +200,7 @@ TEST_F(PrintPatternTest, ContentPageShowsStepsInTwoTablesAndTheBgmAndIntervalSec
                                    "fldEndMinute, fldComment, fldMessage) VALUES (5, 12, 0, 30, 13, 0, '昼', 0), "
                                    "(5, 7, 0, 0, 7, 30, '朝', 9)"));
     RecordedJob recorded;
+    recorded.turnLandscape(); // as the dialog prints it
     ASSERT_TRUE(fnfPrintOnePatternPage(recorded.job, project, 5));
     EXPECT_TRUE(PromptSeam::shown().empty());
     EXPECT_EQ(recorded.headers, 1);

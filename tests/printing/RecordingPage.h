@@ -1,7 +1,8 @@
 #pragma once
 // A paint device that keeps what a layout drew instead of pixels: texts with their top-left
 // corners, lines and rectangles, in the layout's twips (the device has 1440 dots an inch, so a
-// dot is a twip), each tagged with the sheet it was drawn on.
+// dot is a twip) as they land on the sheet (a scaled page body scaled), each tagged with the
+// sheet it was drawn on.
 
 #include "printing/PrintJob.h"
 #include "printing/PrintTarget.h"
@@ -16,7 +17,7 @@ struct DrawnText {
     double x, y;
     int page;
     QString family;
-    int pixelSize; // the em in twips
+    int pixelSize; // the em in twips, as it lands on the sheet
     bool bold;
     double width;
 };
@@ -42,32 +43,40 @@ public:
             m_filled = state.brush().style() != Qt::NoBrush;
             m_fill = state.brush().color();
         }
+        if (state.state() & QPaintEngine::DirtyTransform)
+            m_transform = state.transform();
     }
     void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
     // One drawn text may arrive in runs (a run per script); a run that starts where the last
     // one ended on the same baseline continues it.
-    void drawTextItem(const QPointF &p, const QTextItem &item) override
+    void drawTextItem(const QPointF &at, const QTextItem &item) override
     {
+        const QPointF p = m_transform.map(at);
+        const double scale = m_transform.m11();
+        const double width = item.width() * scale;
+        scaledCalls += !m_transform.isIdentity();
         if (!texts.empty() && texts.back().page == page && qAbs(p.y() - m_lastBaseline) < 0.01 &&
             qAbs(p.x() - m_lastEnd) < 0.5) {
             texts.back().text += item.text();
-            texts.back().width += item.width();
+            texts.back().width += width;
         } else {
-            texts.push_back({item.text(), p.x(), p.y() - PrintTarget::baselineOffset(item.font().pixelSize()), page,
-                             item.font().family(), item.font().pixelSize(), item.font().bold(), item.width()});
+            texts.push_back({item.text(), p.x(), p.y() - PrintTarget::baselineOffset(item.font().pixelSize()) * scale, page,
+                             item.font().family(), qRound(item.font().pixelSize() * scale), item.font().bold(), width});
         }
         m_lastBaseline = p.y();
-        m_lastEnd = p.x() + item.width();
+        m_lastEnd = p.x() + width;
     }
     void drawLines(const QLineF *lines, int count) override
     {
+        scaledCalls += !m_transform.isIdentity();
         for (int i = 0; i < count; ++i)
-            this->lines.push_back({lines[i], page});
+            this->lines.push_back({m_transform.map(lines[i]), page});
     }
     void drawRects(const QRectF *rects, int count) override
     {
+        scaledCalls += !m_transform.isIdentity();
         for (int i = 0; i < count; ++i)
-            this->rects.push_back({rects[i], m_filled, page, m_filled ? m_fill : QColor()});
+            this->rects.push_back({m_transform.mapRect(rects[i]), m_filled, page, m_filled ? m_fill : QColor()});
     }
     Type type() const override { return QPaintEngine::User; }
 
@@ -75,8 +84,11 @@ public:
     std::vector<DrawnLine> lines;
     std::vector<DrawnRect> rects;
     int page = 1;
+    // Drawing calls made under a transform other than the identity (a scaled page body).
+    int scaledCalls = 0;
 
 private:
+    QTransform m_transform;
     bool m_filled = false;
     QColor m_fill;
     double m_lastBaseline = -1;
@@ -153,21 +165,49 @@ private:
     int m_width, m_height;
 };
 
+// A sheet in millimetres, as the dialog's paper code gives it, turned to landscape or not, with
+// its margins in millimetres; the sheet is printable to its edges.
+struct PageSetup {
+    int widthMm = 210, heightMm = 297;
+    bool landscape = false;
+    int left = 25, top = 15, right = 15, bottom = 15;
+};
+
 // A job drawing on a recording page: A4 portrait with the default margins (left 25, others
-// 15 mm), the header a fixed strip ending at y 1500, the progress calls kept.
+// 15 mm), or the page a set-up names; the header a fixed strip ending at y 1500, the progress
+// calls kept.
 struct RecordedJob {
     explicit RecordedJob(bool preview = false, int pageNo = 1)
         : target(&page, [this] { ++page.engine.page; return true; })
     {
-        target.setFont(QStringLiteral("ＭＳ ゴシック"), 9);
-        job.mfPreview = preview;
-        job.giPageNo = pageNo;
         job.miMarginLeft = gfniMmToTwips(25);
         job.miMarginTop = gfniMmToTwips(15);
         job.miPaperWidth = gfniMmToTwips(210);
         job.miPaperHeight = gfniMmToTwips(297);
         job.miPrintRight = job.miPaperWidth - gfniMmToTwips(15);
         job.miPrintBottom = job.miPaperHeight - gfniMmToTwips(15);
+        wire(preview, pageNo);
+    }
+    explicit RecordedJob(const PageSetup &setup)
+        : page(gfniMmToTwips(setup.landscape ? setup.heightMm : setup.widthMm),
+               gfniMmToTwips(setup.landscape ? setup.widthMm : setup.heightMm)),
+          target(&page, [this] { ++page.engine.page; return true; })
+    {
+        job.miPaperWidth = page.width();
+        job.miPaperHeight = page.height();
+        job.miMarginLeft = gfniMmToTwips(setup.left);
+        job.miMarginTop = gfniMmToTwips(setup.top);
+        job.miMarginRight = gfniMmToTwips(setup.right);
+        job.miMarginBottom = gfniMmToTwips(setup.bottom);
+        job.miPrintRight = job.miPaperWidth - job.miMarginRight;
+        job.miPrintBottom = job.miPaperHeight - job.miMarginBottom;
+        wire(false, 1);
+    }
+    void wire(bool preview, int pageNo)
+    {
+        target.setFont(QStringLiteral("ＭＳ ゴシック"), 9);
+        job.mfPreview = preview;
+        job.giPageNo = pageNo;
         job.moPrintTarget = &target;
         job.fniPrintHeader = [this] {
             ++headers;

@@ -491,6 +491,7 @@ TEST_F(AdapterPageTest, OnEveryPaperTheListStaysInsideTheMarginsWithNothingOverl
     struct Case {
         Sheet sheet;
         bool timeUnderTitle;
+        bool titlePastTheMargin = false; // the title keeps its size: wider than a 60 mm frame
     };
     const Case cases[] = {
         {kA4, false},
@@ -499,12 +500,21 @@ TEST_F(AdapterPageTest, OnEveryPaperTheListStaysInsideTheMarginsWithNothingOverl
         {{"A5 at the usual margins", 148, 210, 25, 15, 15, 15}, false},
         {{"A5, 30 mm all round", 148, 210, 30, 30, 30, 30}, true},
         {kA5Tall, false},
+        {{"B4, 30 mm all round", 250, 354, 30, 30, 30, 30}, false},
+        {{"a user size of 120 × 170 mm at the usual margins", 120, 170, 25, 15, 15, 15}, true},
+        {{"a user size of 120 × 170 mm, 30 mm all round", 120, 170, 30, 30, 30, 30}, true, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.sheet.name);
         RecordedJob recorded;
         ASSERT_NO_FATAL_FAILURE(printOn(recorded, c.sheet));
-        const QStringList outside = recorded.outsideTheFrame();
+        QStringList outside = recorded.outsideTheFrame();
+        const DrawnText *title = recorded.page.find(QStringLiteral("ＱＶＲ－ＱＺ２９０設定一覧"));
+        ASSERT_TRUE(title);
+        if (c.titlePastTheMargin) {
+            EXPECT_EQ(outside.removeIf([](const QString &t) { return t.startsWith(QStringLiteral("text ＱＶＲ")); }), 1);
+            EXPECT_LE(title->x + title->width, recorded.job.miPaperWidth);
+        }
         EXPECT_TRUE(outside.isEmpty()) << outside.join(QStringLiteral("; ")).toStdString();
         QStringList numbers;
         for (int sheet = 1; sheet <= recorded.job.giPageCount; ++sheet) {
@@ -521,9 +531,8 @@ TEST_F(AdapterPageTest, OnEveryPaperTheListStaysInsideTheMarginsWithNothingOverl
         EXPECT_EQ(numbers, numbersUpTo(50));
         // The time of printing ends at the right limit, beside the title or, on narrow paper,
         // under it.
-        const DrawnText *title = recorded.page.find(QStringLiteral("ＱＶＲ－ＱＺ２９０設定一覧"));
         const DrawnText *time = timeOfPrinting(recorded.page);
-        ASSERT_TRUE(title && time);
+        ASSERT_TRUE(time);
         EXPECT_NEAR(time->x + time->width, recorded.job.miPrintRight, 1);
         EXPECT_EQ(time->y >= title->y + title->pixelSize, c.timeUnderTitle);
     }
