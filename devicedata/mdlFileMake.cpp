@@ -2,7 +2,6 @@
 
 #include "core/Cp932.h"
 #include "core/ProgramState.h"
-#include "core/ProjectSchema.h"
 #include "core/QvrError.h"
 #include "core/frmDlgProgress.h"
 #include "core/mdlFile.h"
@@ -45,8 +44,6 @@ bool gfnfMakeScheduleFile(const QString &folder, const QString &scheduleName, co
 {
     const QString target = gfnsAddBackslash(gfnsNormalPath(folder)) + QStringLiteral("SCHEDULE.DAT");
     progress(10, QStringLiteral("データのチェック中"));
-    // The file takes the project as it stands: a damaged one is refused before anything is made.
-    verifyProjectDatabase(programFile("QVR-PC.dat"));
     DataCheckResult check;
     {
         Database project(programFile("QVR-PC.dat"));

@@ -16,8 +16,7 @@ std::optional<QString> gfnCheckScheduleName(const QString &typed);
 // Shows the warning list of a check whose result asks for it; true when the operator went back.
 using WarningListPrompt = std::function<bool(const DataCheckResult &)>;
 
-// Makes `folder` + "SCHEDULE.DAT" from the working project "QVR-PC.dat", which must pass
-// verifyProjectDatabase (DbError else): data check (the list
+// Makes `folder` + "SCHEDULE.DAT" from the working project "QVR-PC.dat": data check (the list
 // shown through `showList` when the check asks for it), the image in "Temp.dat", then the
 // finished file (stamped header, database appended) put in place in one rename, so an old file
 // there stays whole until the new one is complete. False when the operator went back from the

@@ -175,9 +175,10 @@ TEST_F(FileMakeTest, ADamagedProjectIsNeverMadeIntoTheScheduleFile)
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write("the last good schedule");
     }
+    open();
+    // Damaged while the screen shows.
     const QString project = programFile(QStringLiteral("QVR-PC.dat"));
     writeProgramFile(QStringLiteral("QVR-PC.dat"), withDamagedPage(readWholeFile(project), 0, 2));
-    open();
     PromptSeam::queueAnswer(mbrOk); // do not pull the medium
     PromptSeam::queueAnswer(mbrOk); // 59
     QTest::mouseClick(screen->cmdStart, Qt::LeftButton);
