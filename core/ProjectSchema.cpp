@@ -162,9 +162,10 @@ void createProjectTables(Database &db, SettingHints hints)
     transaction.commit();
 }
 
-void verifyProjectDatabase(const QString &path)
+namespace {
+// The checks of verifyProjectDatabase on an open database whose file holds `size` bytes.
+void verifyOpenProject(Database &db, qint64 size)
 {
-    Database db(path, Database::Mode::ReadOnly);
     const QString check = db.scalar(QStringLiteral("PRAGMA integrity_check(1)")).toString();
     if (check != u"ok")
         throw DbError(DbErrorNo::Corrupted, QStringLiteral("データベースが壊れています。(%1)").arg(check));
@@ -172,7 +173,7 @@ void verifyProjectDatabase(const QString &path)
     // the page check cannot tell from data.
     const qint64 pages = db.scalar(QStringLiteral("PRAGMA page_count")).toLongLong();
     const qint64 pageSize = db.scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
-    if (const qint64 size = QFileInfo(path).size(); size < pages * pageSize)
+    if (size < pages * pageSize)
         throw DbError(DbErrorNo::Corrupted, QStringLiteral("データベースが壊れています。(ファイルサイズ %1)").arg(size));
     QHash<QString, TableShape> found;
     try {
@@ -194,4 +195,18 @@ void verifyProjectDatabase(const QString &path)
             throw DbError(DbErrorNo::Corrupted,
                           QStringLiteral("テーブル %1 にキー (%2) がありません。").arg(table, joined(expected.key)));
     }
+}
+} // namespace
+
+void verifyProjectDatabase(const QString &path)
+{
+    Database db(path, Database::Mode::ReadOnly);
+    verifyOpenProject(db, QFileInfo(path).size());
+}
+
+void verifyProjectDatabaseImage(const QByteArray &bytes)
+{
+    Database db;
+    db.openImage(bytes);
+    verifyOpenProject(db, bytes.size());
 }

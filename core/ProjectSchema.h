@@ -4,6 +4,7 @@
 // Widths are declared as SMALLINT (16-bit), TINYINT (byte), BOOLEAN (flag stored 0/1) and
 // TEXT; SQLite does not enforce widths, the code that reads a field converts it.
 
+#include <QByteArray>
 #include <QStringList>
 
 class Database;
@@ -24,3 +25,5 @@ void createProjectTables(Database &db, SettingHints hints = SettingHints::Withou
 // rely on those keys). Further tables, columns and indexes are allowed. Throws DbError: 3343
 // not a database, 3049 damaged or a key missing, 3078 a table missing, 3265 a column missing.
 void verifyProjectDatabase(const QString &path);
+// The same check on the bytes of a database file, such as the database part of a schedule file.
+void verifyProjectDatabaseImage(const QByteArray &bytes);

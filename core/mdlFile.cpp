@@ -4,6 +4,7 @@
 #include "core/QvrError.h"
 #include "core/mdlErrorReport.h"
 #include "core/mdlMsg.h"
+#include "platform/Database.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -151,6 +152,11 @@ void gsbCopyOrMoveFile(const QString &source, const QString &target, bool copy)
         throw QvrError(FileErr::PathFileAccess, file.errorString());
 }
 
+QString gfnsUnrecognisedFileText(const QString &path)
+{
+    return QLatin1Char('\'') + path + QStringLiteral("'\rはファイル形式を認識できませんでした。");
+}
+
 void gsbDeleteFile(const QString &pathOrPattern)
 {
     const QString normal = gfnsNormalPath(pathOrPattern);
@@ -171,6 +177,13 @@ void gsbDeleteFile(const QString &pathOrPattern)
         if (!file.remove())
             fatalFileError(file.errorString(), victim);
     }
+}
+
+void gsbDeleteDatabaseFile(const QString &path)
+{
+    gsbDeleteFile(path);
+    for (const QString &side : databaseSideFiles(gfnsNormalPath(path)))
+        gsbDeleteFile(side);
 }
 
 void gsbDeleteFolder(const QString &path)

@@ -49,12 +49,19 @@ bool gfnfFileWritable(const QString &path);
 // Size in bytes, -1 when missing; a size beyond 32 bits throws the overflow error.
 std::int32_t gfnlFileSize(const QString &path);
 
+// What the operator is told of a file the program would not take as its project: "'" + path +
+// "'" CR "はファイル形式を認識できませんでした。".
+QString gfnsUnrecognisedFileText(const QString &path);
+
 // Copy overwrites an existing target; move refuses one (error 58).
 void gsbCopyOrMoveFile(const QString &source, const QString &target, bool copy);
 // Deletes one file, or every file matching a pattern with "*" or "?" in its last component
 // (matched without regard to case, as the removable media's file system does); read-only files
 // too. A missing file or a pattern without matches is no failure. A failure is fatal.
 void gsbDeleteFile(const QString &pathOrPattern);
+// Deletes a database file of the program's and the journal SQLite may have left beside it, as
+// gsbDeleteFile does (`path` names one file).
+void gsbDeleteDatabaseFile(const QString &path);
 // Deletes a folder with everything in it; a missing one is left alone. A failure is fatal.
 void gsbDeleteFolder(const QString &path);
 // Creates one missing folder level; true when the folder exists afterwards. A refused access

@@ -53,19 +53,22 @@ void gsbCloseDatabase(Database &db) noexcept
 bool gsbCompactDatabase(const QString &path, const FileReplacer &replace)
 {
     const QString scratch = scratchPath();
-    if (QFile::exists(scratch) && !QFile::remove(scratch)) {
+    if (!removeDatabaseFile(scratch)) {
         report(QStringLiteral("Temp.dat を削除できない"), 0, QString(), true);
         return false;
     }
     try {
-        Database db(path, Database::Mode::ReadOnly);
+        // Opened writable, as every helper opens the program's files: a journal an interrupted
+        // run left beside the file is rolled back first, and the copy is of the last committed
+        // state.
+        Database db(path, Database::Mode::ReadWrite);
         db.compactInto(scratch);
     } catch (const DbError &) {
-        QFile::remove(scratch);
+        removeDatabaseFile(scratch);
         return false;
     }
-    if (!(replace ? replace(scratch, path) : renameOver(scratch, path))) {
-        QFile::remove(scratch);
+    if (!removeDatabaseSideFiles(path) || !(replace ? replace(scratch, path) : renameOver(scratch, path))) {
+        removeDatabaseFile(scratch);
         return false;
     }
     return true;

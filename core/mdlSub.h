@@ -19,8 +19,9 @@ void gsbCloseDatabase(Database &db) noexcept;
 // Moves a finished scratch file over its target; false when it could not.
 using FileReplacer = std::function<bool(const QString &from, const QString &to)>;
 
-// Compacts the closed database file at path through "Temp.dat" in the program folder. The
-// compacted copy replaces the file in one rename, so every failure (a file that will not open
+// Compacts the closed database file at path through "Temp.dat" in the program folder, after
+// rolling back a journal an interrupted run left beside it; the journals of both files go with
+// them. The compacted copy replaces the file in one rename, so every failure (a file that will not open
 // or is held by another, a copy that cannot be placed) leaves the file exactly as it was and is
 // not reported. Returns whether the file was compacted. The last step is one atomic rename
 // unless replace is given (tests hand in one that fails).

@@ -10,6 +10,7 @@
 #include "core/WaitCursor.h"
 #include "core/mdlDisplayText.h"
 #include "core/ProgramState.h"
+#include "core/ProjectSchema.h"
 #include "core/QvrError.h"
 #include "core/frmDlgProgress.h"
 #include "core/mdlDrive.h"
@@ -767,6 +768,9 @@ void frmFileMake::sbMake()
     if (frmDlgProgress::mfnfWorking(1, QStringLiteral("ドライブのチェック中")))
         throw InternalCancel();
     gsbCompactDatabase(programFile("QVR-PC.dat"));
+    // A damaged project is refused before anything on the medium changes.
+    if (schedule)
+        verifyProjectDatabase(programFile("QVR-PC.dat"));
     // Assignments count only while the sound panel is shown.
     const bool sounds = chkMakeSound->isChecked();
     TargetDriveJob job{root,          msTargetFolder, schedule, chimeCount, messageCount, sounds ? sstSource[0] : nullptr,

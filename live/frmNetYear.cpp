@@ -289,6 +289,7 @@ void frmNetYear::sbReceiveYearTable(const QByteArray &frame)
     bool merged = false;
     try {
         gdbSchedule.close();
+        removeDatabaseSideFiles(workingDatabase());
         gsbCopyOrMoveFile(gfnsSessionDatabasePath(), workingDatabase(), true);
         gdbSchedule.open(workingDatabase());
         merged = fnfMergeUnitDayTable(gdbSchedule, imageDayTable(), frame, gState().giStartYear, today, mDays);
@@ -361,7 +362,7 @@ void frmNetYear::sbReload(bool fAsk)
     sbEnableYearControls(false);
     showPalette(false);
     gdbSchedule.close();
-    QFile::remove(workingDatabase());
+    removeDatabaseFile(workingDatabase());
     hub()->msbReload();
 }
 
@@ -548,7 +549,7 @@ void frmNetYear::closeEvent(QCloseEvent *event)
     mDays = {};
     gsbCloseDatabase(gdbSchedule);
     frmInputPattern::Unload();
-    QFile::remove(workingDatabase());
+    removeDatabaseFile(workingDatabase());
     // Errors while closing are not reported: each step still runs.
     const QPointer self(this);
     try {

@@ -92,7 +92,10 @@ void gsbMakeWorkFile(Database &schedule, const QString &folder, int startYear, c
 void gsbAdoptSentSchedule(const QString &folder)
 {
     const QString work = fileIn(folder, "Work.dat");
-    copyReplacing(fileIn(folder, "TempNET.dat"), fileIn(folder, "QVR-NET.dat"));
+    const QString session = fileIn(folder, "QVR-NET.dat");
+    if (!removeDatabaseSideFiles(session))
+        throw QvrError(FileErr::PathFileAccess, session + QStringLiteral("-journal: 削除できません。"));
+    copyReplacing(fileIn(folder, "TempNET.dat"), session);
     copyReplacing(work, fileIn(folder, "network.tmp"));
     gsbFileInfoStore(gfnvFileInfoRead(work));
     QFile::remove(work);

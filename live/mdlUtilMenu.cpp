@@ -91,7 +91,7 @@ QString gfnsUnitDatabasePath(const QString &programFolder) { return QDir(program
 void gsbExtractUnitDatabase(QByteArrayView file, const QString &programFolder)
 {
     const QString target = gfnsUnitDatabasePath(programFolder);
-    QFile::remove(target);
+    removeDatabaseFile(target);
     if (file.size() <= UnitExport::ProjectDatabase)
         throw QvrError(ErrNo::SubscriptOutOfRange,
                        QStringLiteral("インデックスが有効範囲にありません。(プロジェクトデータベースがありません)"));
@@ -104,7 +104,7 @@ void gsbExtractUnitDatabase(QByteArrayView file, const QString &programFolder)
             }
         });
     } catch (...) {
-        QFile::remove(target);
+        removeDatabaseFile(target);
         throw;
     }
 }

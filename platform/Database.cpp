@@ -1,7 +1,9 @@
 #include "platform/Database.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <climits>
+#include <cstring>
 #include <sqlite3.h>
 
 namespace {
@@ -229,6 +231,36 @@ void Database::open(const QString &path, Mode mode)
     }
 }
 
+void Database::openImage(const QByteArray &bytes)
+{
+    close();
+    sqlite3 *handle = nullptr;
+    if (sqlite3_open_v2(":memory:", &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+        sqlite3_close(handle);
+        throw DbError(DbErrorNo::Other, QStringLiteral("cannot open a database in memory"));
+    }
+    // SQLite takes the copy over and frees it with the connection, also when it refuses it.
+    const auto size = sqlite3_int64(bytes.size());
+    auto *copy = static_cast<unsigned char *>(sqlite3_malloc64(sqlite3_uint64(qMax<sqlite3_int64>(size, 1))));
+    if (copy)
+        std::memcpy(copy, bytes.constData(), size_t(size));
+    const int rc = copy ? sqlite3_deserialize(handle, "main", copy, size, size,
+                                              SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY)
+                        : SQLITE_NOMEM;
+    if (rc != SQLITE_OK) {
+        sqlite3_close(handle);
+        throw DbError(mapSqliteError(rc), QStringLiteral("cannot open the database image"));
+    }
+    m_handle = handle;
+    m_path.clear();
+    try {
+        scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
 void Database::close()
 {
     dropPrepared();
@@ -350,6 +382,27 @@ void Database::dropPrepared()
 }
 
 void Database::compactInto(const QString &target) { execute(QStringLiteral("VACUUM INTO ?"), {target}); }
+
+QStringList databaseSideFiles(const QString &path)
+{
+    return {path + QStringLiteral("-journal"), path + QStringLiteral("-wal"), path + QStringLiteral("-shm")};
+}
+
+bool removeDatabaseSideFiles(const QString &path)
+{
+    bool removed = true;
+    for (const QString &side : databaseSideFiles(path)) {
+        if (QFileInfo(side).exists() || QFileInfo(side).isSymLink())
+            removed = QFile::remove(side) && removed;
+    }
+    return removed;
+}
+
+bool removeDatabaseFile(const QString &path)
+{
+    const bool file = !QFileInfo::exists(path) || QFile::remove(path);
+    return removeDatabaseSideFiles(path) && file;
+}
 
 Transaction::Transaction(Database &db) : m_db(db) { m_db.beginTransaction(); }
 

@@ -83,6 +83,9 @@ public:
     Database &operator=(const Database &) = delete;
 
     void open(const QString &path, Mode mode = Mode::ReadWrite);
+    // Opens a read-only copy, in memory, of the bytes of a database file: a database held
+    // inside another file is checked without a file of its own.
+    void openImage(const QByteArray &bytes);
     void close();
     bool isOpen() const { return m_handle != nullptr; }
     QString path() const { return m_path; }
@@ -130,6 +133,17 @@ private:
     QString m_path;
     std::vector<PreparedStatement> m_prepared;   // the most recently kept last
 };
+
+// The files SQLite keeps beside a database file while it writes: the rollback journal, and the
+// log and index of write-ahead logging. They belong to that file alone: a journal left beside a
+// name that another file took is played into that file at its next open and damages it. So
+// whoever deletes, replaces or renames a database file closes every connection to it first and
+// removes these with it, before another file takes the name.
+QStringList databaseSideFiles(const QString &path);
+// Removes the side files of `path`; false when one of them is still there.
+bool removeDatabaseSideFiles(const QString &path);
+// Removes the database file and its side files; false when one of them is still there.
+bool removeDatabaseFile(const QString &path);
 
 // Rolls back unless committed: every multi-row write runs inside one of these.
 class Transaction {

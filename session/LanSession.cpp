@@ -310,8 +310,7 @@ bool LanSession::msbSaveScheduleChunk(const QByteArray &frame, int seq)
     const QByteArray payload = frame.mid(LanFrameLayout::ChunkHeaderSize);
     if (seq == 1) {
         m_downloadOffset = 0;
-        QFile::remove(stagedSchedule());
-        QFile::remove(stagedDatabase());
+        dropStagedSchedule();
     }
     // The project database starts at byte 65,536 of the schedule file, whatever the chunks'
     // size.
@@ -319,27 +318,36 @@ bool LanSession::msbSaveScheduleChunk(const QByteArray &frame, int seq)
     m_downloadOffset += payload.size();
     if (appendBytes(stagedSchedule(), payload) && appendBytes(stagedDatabase(), payload.mid(skip)))
         return true;
-    QFile::remove(stagedSchedule());
-    QFile::remove(stagedDatabase());
+    dropStagedSchedule();
     return false;
 }
 
 bool LanSession::mfnfOpenNetDatabase()
 {
+    // The download is checked before it replaces anything; the schedule file and its database
+    // then take their places together.
     const QString database = programFile(QStringLiteral("QVR-NET.dat"));
-    if (!replaceFile(stagedSchedule(), programFile(QStringLiteral("network.tmp"))))
-        return goOnWithoutDatabase();
-    if (!databaseOpens(stagedDatabase()) || !replaceFile(stagedDatabase(), database))
+    if (!databaseOpens(stagedDatabase()) || !removeDatabaseSideFiles(database)
+        || !replaceFile(stagedDatabase(), database)
+        || !replaceFile(stagedSchedule(), programFile(QStringLiteral("network.tmp"))))
         return goOnWithoutDatabase();
     gsbFileInfoStore(m_newFileInfo);
     return true;
 }
 
-bool LanSession::goOnWithoutDatabase()
+void LanSession::dropStagedSchedule()
 {
     QFile::remove(stagedSchedule());
-    QFile::remove(stagedDatabase());
-    QFile::remove(programFile(QStringLiteral("QVR-NET.dat")));
+    removeDatabaseFile(stagedDatabase());
+}
+
+bool LanSession::goOnWithoutDatabase()
+{
+    // A refused download leaves no copy of the unit's schedule, neither its own nor an older
+    // one that could be taken for it.
+    dropStagedSchedule();
+    QFile::remove(programFile(QStringLiteral("network.tmp")));
+    removeDatabaseFile(programFile(QStringLiteral("QVR-NET.dat")));
     if (screenSendsSchedules())
         return true;
     view().showMessage(69);

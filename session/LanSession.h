@@ -85,9 +85,12 @@ private:
     bool msbSaveScheduleChunk(const QByteArray &frame, int seq);
     // Puts a whole download in place; false when the screen cannot go on without it.
     bool mfnfOpenNetDatabase();
-    // A download that yields no session database: none is left, and only the screens that
+    // A download that yields no session database: none is left, nor the unit's schedule file
+    // that goes with it, and only the screens that
     // can send a schedule go on (true); the others are told (message 69).
     bool goOnWithoutDatabase();
+    // Removes a download gathered so far.
+    void dropStagedSchedule();
     void unloadScreen();
     bool screenSendsSchedules() const;
 

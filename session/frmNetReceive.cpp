@@ -86,8 +86,14 @@ void NetReceiveProject::offerReceivedSchedule(const QString &path) const
 {
     if (!msbLoadFile)
         return;
-    if (QFileInfo(path) == QFileInfo(openFile()) || gfniShowMsg(130) == mbrYes)
+    if (QFileInfo(path) != QFileInfo(openFile()) && gfniShowMsg(130) != mbrYes)
+        return;
+    try {
         msbLoadFile(path);
+    } catch (...) {
+        // The working project stays as it was; the read itself went well and ends as usual.
+        frmMsgBox::ShowModeless(gfnsUnrecognisedFileText(path), mbiCritical, mbbOk, mbdFirst);
+    }
 }
 
 frmNetReceive::frmNetReceive(NetReceiveProject project)

@@ -25,7 +25,8 @@ class SpreadGrid;
 class WavePlayer;
 
 // What the screen needs of the open project: its file's path, and opening a schedule file
-// as the project (false when that failed; the opener has told the operator why).
+// as the project (false when the operator cancelled its save prompt; a file that cannot be
+// taken throws).
 struct NetReceiveProject {
     std::function<QString()> msFullFileName;
     std::function<bool(const QString &)> msbLoadFile;
@@ -34,7 +35,8 @@ struct NetReceiveProject {
     QString openFile() const { return msFullFileName ? msFullFileName() : QString(); }
     // A schedule file just received at `path` becomes the project: at once when it replaced
     // the open project's own file (the project in hand is then stale, and a save would put it
-    // back over what was received), else when the operator says Yes to message 130.
+    // back over what was received), else when the operator says Yes to message 130. A file that
+    // cannot be taken is told with the refusal text of an open, and the project stays.
     void offerReceivedSchedule(const QString &path) const;
 };
 

@@ -1,6 +1,7 @@
 #include "session/mdlNetSendReceive.h"
 
 #include "core/Cp932.h"
+#include "core/ProjectSchema.h"
 #include "core/QvrError.h"
 #include "core/mdlCodec.h"
 #include "core/mdlFile.h"
@@ -101,9 +102,20 @@ bool gfnfScheduleFileSendable(const QString &path)
     if (!readHeader(path, header, length))
         return false;
     const QByteArray type = header.mid(8, 4);
-    return header.startsWith("QVR-X740") && (type == "DATA" || type == "SCHL")
-           && field(header, kSizeAt) == kScheduleImageSize - kHeaderSize && length > kScheduleImageSize
-           && field(header, kWholeLengthAt) == length;
+    if (!(header.startsWith("QVR-X740") && (type == "DATA" || type == "SCHL")
+          && field(header, kSizeAt) == kScheduleImageSize - kHeaderSize && length > kScheduleImageSize
+          && field(header, kWholeLengthAt) == length))
+        return false;
+    // The unit replaces its own schedule with this one: its project database must be whole too.
+    try {
+        const QByteArray database = readPart(path, kScheduleImageSize, length - kScheduleImageSize);
+        if (database.size() != length - kScheduleImageSize)
+            return false;
+        verifyProjectDatabaseImage(database);
+        return true;
+    } catch (const std::exception &) {
+        return false;
+    }
 }
 
 bool gfnfSoundFileSendable(const QString &path)

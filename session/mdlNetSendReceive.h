@@ -26,7 +26,8 @@ SoundListRow gfnLocalSoundRow(const QString &folder, int soundId, bool &present)
 // Whether a file of the folder may go to the unit as it stands: its header and its length
 // agree, so the unit receives a whole file. "SCHEDULE.DAT": tag "QVR-X740", type "DATA" or
 // "SCHL", image length 65,472 at 16-19, and the whole length at 60-63 equal to the file's (and
-// above the image's 65,536). A sound file: tag "QVR-X740" + "ONGN", a known format code at 32,
+// above the image's 65,536), and from byte 65,536 a whole project database that passes
+// verifyProjectDatabase. A sound file: tag "QVR-X740" + "ONGN", a known format code at 32,
 // and sample length at 16-19 equal to the file's length less its 64-byte header. No byte sum
 // is checked. False too for a file that cannot be read.
 bool gfnfScheduleFileSendable(const QString &path);

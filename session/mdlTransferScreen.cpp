@@ -1,5 +1,6 @@
 #include "session/mdlTransferScreen.h"
 
+#include "core/MsgBoxShow.h"
 #include "core/ProgramState.h"
 #include "core/QvrError.h"
 #include "core/mdlErrorReport.h"
@@ -26,9 +27,20 @@ ScheduleTarget gfnScheduleTarget(const QString &path, const QString &openProject
     return QFileInfo(path) == QFileInfo(openProject) ? ScheduleTarget::OpenProject : ScheduleTarget::File;
 }
 
+bool gfnfSessionScheduleWhole(const QString &programFolder)
+{
+    const QDir folder(programFolder);
+    return gfnfFileExists(folder.filePath(QStringLiteral("network.tmp")))
+           && gfnfFileExists(folder.filePath(QStringLiteral("QVR-NET.dat")));
+}
+
 std::optional<ScheduleTarget> gfnReceivableScheduleTarget(const QString &path, const QString &openProject,
                                                           bool scheduleRight)
 {
+    if (!gfnfSessionScheduleWhole(gState().gsAppPath)) {
+        gfniShowBox({kSessionScheduleMissing, mbiCritical, mbbOk, mbdFirst}, 0);
+        return std::nullopt;
+    }
     const ScheduleTarget target = gfnScheduleTarget(path, openProject);
     if (target == ScheduleTarget::OpenProject && !scheduleRight) {
         gfniShowMsg(128);

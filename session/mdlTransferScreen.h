@@ -14,8 +14,17 @@ bool gfnfScheduleRight();
 // (the file `openProject` names).
 enum class ScheduleTarget { None, File, OpenProject };
 ScheduleTarget gfnScheduleTarget(const QString &path, const QString &openProject);
-// The same for a schedule about to be received, or nothing when it would replace the open
-// project and the user may not work on the schedule (message 128 is shown).
+// The same for a schedule about to be received, or nothing (the operator told why) when the
+// session holds no whole, checked copy of the unit's schedule (gfnfSessionScheduleWhole), or
+// when it would replace the open project and the user may not work on the schedule (128).
+// Whether the program folder holds the unit's schedule as the session downloaded and checked
+// it: "network.tmp" together with its database "QVR-NET.dat". The session keeps both or neither,
+// so a refused or unfinished download leaves nothing that could be received in its place.
+bool gfnfSessionScheduleWhole(const QString &programFolder);
+// What the operator is told when a receive of the schedule finds no such copy.
+inline const QString kSessionScheduleMissing =
+    QStringLiteral("本体のスケジュールファイルを正常に読み込めなかったため、受信できません。");
+
 std::optional<ScheduleTarget> gfnReceivableScheduleTarget(const QString &path, const QString &openProject,
                                                           bool scheduleRight);
 

@@ -46,6 +46,21 @@ bool isFileOrDialogError(int number)
     return std::find(std::begin(known), std::end(known), number) != std::end(known);
 }
 
+// What the check of a project database refuses: the saved file would be no better.
+bool isDamagedDatabaseError(int number)
+{
+    switch (number) {
+    case DbErrorNo::NotADatabase:
+    case DbErrorNo::Corrupted:
+    case DbErrorNo::TableNotFound:
+    case DbErrorNo::FieldNotFound:
+    case DbErrorNo::FileInUse:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // The detail a refused open shows in debug mode; empty for an error the open does not expect.
 QString openFailureDetail(const ErrorInfo &error)
 {
@@ -82,9 +97,10 @@ QByteArray readFileFrom(const QString &path, qint64 offset, qint64 maxBytes = -1
     return bytes;
 }
 
-void removeFile(const QString &path)
+// Removes a database file of the program's together with its journal.
+void removeDatabase(const QString &path)
 {
-    if (QFileInfo::exists(path) && !QFile::remove(path))
+    if (!removeDatabaseFile(path))
         throw QvrError(FileErr::PathFileAccess, QStringLiteral("削除できません: ") + path);
 }
 
@@ -209,11 +225,10 @@ bool ProjectFileService::fnfOpenFile(const QString &path)
         const QString detail = openFailureDetail(error);
         if (detail.isEmpty() && error.number != ErrNo::InternalCancel)
             gsbErrorReport(QString(), true);
-        QFile::remove(scratchPath());
+        removeDatabaseFile(scratchPath());
         showFailureInDebugMode(detail);
         if (!editionBoxShown)
-            frmMsgBox::ShowModeless(QLatin1Char('\'') + path + QStringLiteral("'\rはファイル形式を認識できませんでした。"),
-                                    mbiCritical, mbbOk, mbdFirst);
+            frmMsgBox::ShowModeless(gfnsUnrecognisedFileText(path), mbiCritical, mbbOk, mbdFirst);
         return false;
     }
 }
@@ -231,7 +246,7 @@ bool ProjectFileService::msbLoadFile(const QString &sFileName)
         extractDatabase(sFileName, ProjectFileFormat::kScheduleDatabaseOffset);
         placeExtractedDatabase();
     } catch (...) {
-        QFile::remove(scratchPath());
+        removeDatabaseFile(scratchPath());
         throw;
     }
     sbShowFileName(sFileName);
@@ -247,6 +262,12 @@ void ProjectFileService::sbWriteProjectFile(const QString &path)
     menuEnabled(false);
     // A compaction that fails leaves the database whole and only larger; the save goes on.
     gsbCompactDatabase(workPath());
+    // A damaged project never replaces a file that may still be good.
+    try {
+        verifyProjectDatabase(workPath());
+    } catch (const DbError &e) {
+        throw DbError(e.number(), QStringLiteral("作業中のスケジュールデータが壊れているため保存できません。\r") + e.description());
+    }
     const QDateTime now = QDateTime::currentDateTime();
     const QByteArray image = ProjectFileFormat::projectFileImage(readFileFrom(workPath(), 0), gState().gfSchoolMode,
                                                                  now, m_display.lblScheduleName);
@@ -273,7 +294,7 @@ bool ProjectFileService::fnfSaveFile(const QString &path)
         return true;
     } catch (...) {
         const ErrorInfo error = handledError();
-        if (isFileOrDialogError(error.number))
+        if (isFileOrDialogError(error.number) || isDamagedDatabaseError(error.number))
             StdDialogs::messageBox(error.description, mbiExclamation, mbbOk);
         else if (error.number != ErrNo::InternalCancel)
             gsbErrorReport(QString(), true);
@@ -306,7 +327,7 @@ bool ProjectFileService::fnfNewFile()
 {
     menuEnabled(false);
     try {
-        removeFile(scratchPath());
+        removeDatabase(scratchPath());
         createProjectDatabase(scratchPath(), masterPath(), gState().gfSchoolMode);
         placeExtractedDatabase();
     } catch (...) {
@@ -398,6 +419,9 @@ void ProjectFileService::sbSaveLastFolder()
 bool ProjectFileService::fnfTestDatabase(const QString &path)
 {
     try {
+        // Opened writable first, as the program opens its files: a journal the interrupted run
+        // left is rolled back, and what is checked is the last committed project.
+        Database(path, Database::Mode::ReadWrite).close();
         verifyProjectDatabase(path);
         return true;
     } catch (...) {
@@ -468,13 +492,16 @@ void ProjectFileService::showEdited()
 
 void ProjectFileService::extractDatabase(const QString &source, qint64 offset)
 {
-    removeFile(scratchPath());
+    removeDatabase(scratchPath());
     gsbWriteFileReplacing(scratchPath(), readFileFrom(source, offset));
     verifyProjectDatabase(scratchPath());
 }
 
 void ProjectFileService::placeExtractedDatabase()
 {
+    // The old project's journal must not outlive it: played into the new file it would damage it.
+    if (!removeDatabaseSideFiles(workPath()))
+        throw QvrError(FileErr::PathFileAccess, QStringLiteral("削除できません: ") + workPath() + QStringLiteral("-journal"));
     // One rename: the working project is the old database or the new one, never neither.
     if (std::rename(QFile::encodeName(scratchPath()).constData(), QFile::encodeName(workPath()).constData()) != 0) {
         const ErrorInfo error = gfnFileSystemError(errno);

@@ -202,7 +202,7 @@ bool frmMain::Form_Load(const StartEnvironment &environment)
             return false;
         gsbLoadSoundOptions();
         // The unit's session copy from an earlier run is stale by now.
-        gsbDeleteFile(folder.filePath(QStringLiteral("QVR-NET.dat")));
+        gsbDeleteDatabaseFile(folder.filePath(QStringLiteral("QVR-NET.dat")));
         rememberWindowState();
         gsbWriteDebugLog(QStringLiteral("プログラム開始"));
         return true;

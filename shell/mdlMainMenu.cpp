@@ -45,7 +45,7 @@ void gsbCleanProgramFolder()
 {
     gsbCompactDatabase(programFile("Master.dat"));
     for (const char *name : {"QVR-PC.dat", "network.tmp", "network.part", "QVR-NET.dat"})
-        gsbDeleteFile(programFile(name));
+        gsbDeleteDatabaseFile(programFile(name));
 }
 
 bool DebugCodeBuffer::type(QChar key, const std::function<bool()> &askSwitch)

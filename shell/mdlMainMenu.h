@@ -15,7 +15,7 @@ class ProjectFileService;
 void gsbOpenLastProject(ProjectFileService &files);
 
 // The end of a normal run: "Master.dat" compacted, and the working project, the network scratch
-// file and the unit's session copy removed from the program folder.
+// file and the unit's session copy removed from the program folder, each with its journal.
 void gsbCleanProgramFolder();
 
 // The keys typed on the Exit button, compared with the debug-mode code. The code counts only

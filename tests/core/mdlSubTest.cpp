@@ -2,6 +2,7 @@
 #include "platform/MsgBoxCodes.h"
 #include "platform/PromptSeam.h"
 #include "platform/Database.h"
+#include "tests/support/HotJournal.h"
 #include "tests/support/ProgramFolderTest.h"
 
 #include <QFile>
@@ -40,6 +41,19 @@ TEST_F(CompactTest, CompactsInPlaceOverAStaleScratchFile)
     EXPECT_LT(QFile(path).size(), before);
     EXPECT_EQ(rowsIn(path), 10);
     EXPECT_FALSE(QFile::exists(scratch()));
+}
+
+// Runs killed while they wrote: one in the file itself, one in an earlier compaction.
+TEST_F(CompactTest, InterruptedWritesAreRolledBackAndLeaveNoJournal)
+{
+    ASSERT_TRUE(QFile::copy(path, scratch()));
+    ASSERT_TRUE(leaveHotJournal(scratch(), kBulkyChange));
+    ASSERT_TRUE(leaveHotJournal(path, QStringLiteral("DELETE FROM t;") + kBulkyChange));
+    ASSERT_TRUE(gsbCompactDatabase(path));
+    EXPECT_EQ(rowsIn(path), 10);
+    EXPECT_FALSE(QFile::exists(path + QStringLiteral("-journal")));
+    EXPECT_FALSE(QFile::exists(scratch()));
+    EXPECT_FALSE(QFile::exists(scratch() + QStringLiteral("-journal")));
 }
 
 TEST_F(CompactTest, AFileThatIsNoDatabaseStaysByteForByte)

@@ -15,6 +15,7 @@
 
 #include "tests/core/FakeMediaTest.h"
 #include "tests/support/FakeWavePlayer.h"
+#include "tests/support/UnitScheduleFile.h"
 #include "tests/devicedata/CompleteProject.h"
 #include "tests/devicedata/WaveBytes.h"
 
@@ -187,6 +188,27 @@ TEST_F(FileMakeTest, AProjectThatCannotBeReadDuringTheMakeIsToldAsAFailedMake)
     QTest::mouseClick(screen->cmdStart, Qt::LeftButton);
     EXPECT_EQ(shownNumbers(), (QList<int>{165, 59}));
     EXPECT_FALSE(QFile::exists(unitFolder(QStringLiteral("E")) + QStringLiteral("SCHEDULE.DAT")));
+    EXPECT_TRUE(unlocked());
+}
+
+TEST_F(FileMakeTest, ADamagedProjectIsNeverMadeIntoTheScheduleFile)
+{
+    const QString target = unitFolder(QStringLiteral("E")) + QStringLiteral("SCHEDULE.DAT");
+    QDir().mkpath(unitFolder(QStringLiteral("E")));
+    {
+        QFile old(target);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("the last good schedule");
+    }
+    open();
+    // Damaged while the screen shows.
+    const QString project = programFile(QStringLiteral("QVR-PC.dat"));
+    writeProgramFile(QStringLiteral("QVR-PC.dat"), withDamagedPage(readWholeFile(project), 0, 2));
+    PromptSeam::queueAnswer(mbrOk); // do not pull the medium
+    PromptSeam::queueAnswer(mbrOk); // 59
+    QTest::mouseClick(screen->cmdStart, Qt::LeftButton);
+    EXPECT_EQ(shownNumbers(), (QList<int>{165, 59}));
+    EXPECT_EQ(readWholeFile(target), QByteArray("the last good schedule"));
     EXPECT_TRUE(unlocked());
 }
 

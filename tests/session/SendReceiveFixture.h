@@ -30,16 +30,18 @@
 
 // A schedule file header by hand: general edition "DATA", version 01 02 00 00, image length
 // 65,472, written 2026/04/01 09:30:15, named "ASA NO NIKKA"; the sound-name table gives chime
-// 16 its name. A `length` above the image's pads the file with zeros as its database part and
-// puts the length at 60-63, as a file that may be sent.
+// 16 its name. A `length` above the image's appends a small project database padded with zeros
+// to that length and puts the length at 60-63, as a file that may be sent.
 inline QByteArray handScheduleFile(int length = 65536)
 {
     QByteArray file = QByteArray("QVR-X740DATA") + bytes({1, 2, 0, 0, 0xC0, 0xFF, 0, 0}) + QByteArray(4, '\0')
                       + bytes({0x20, 0x26, 0x04, 0x01, 0x09, 0x30, 0x15, 0}) + QByteArray("ASA NO NIKKA        ");
-    file = file.leftJustified(qMax(length, 65536), '\0');
+    file = file.leftJustified(65536, '\0');
     file.replace(703 + 24 * 15, 18, QByteArray("OPENING").leftJustified(18, ' '));
-    if (length > 65536)
+    if (length > 65536) {
+        file = (file + smallProjectDatabase()).leftJustified(length, '\0');
         file.replace(60, 4, bytes({quint8(length), quint8(length >> 8), quint8(length >> 16), quint8(length >> 24)}));
+    }
     return file;
 }
 

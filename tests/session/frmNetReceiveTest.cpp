@@ -1,5 +1,7 @@
 // The data-read screen against the fake unit: what it shows after the start-up, the checks
 // and the plan before a read, and reads of the schedule and the history into the folder.
+#include "core/QvrError.h"
+#include "core/mdlFile.h"
 #include "core/mdlLocalSetting.h"
 #include "session/NetworkToolbar.h"
 #include "tests/session/NetReceiveFixture.h"
@@ -435,6 +437,30 @@ TEST_F(NetReceiveTest, AFailedOpenIsToldByTheOpenerAndTheScreenIsUnlocked)
     PromptSeam::queueAnswer(mbrYes);   // 130
     clickSend();
     EXPECT_TRUE(form->cmdSend->isEnabled());
+    EXPECT_EQ(readWholeFile(target("SCHEDULE.DAT")), unit.state().schedule());
+}
+
+TEST_F(NetReceiveTest, AReceivedScheduleThatCannotBeOpenedIsToldOnceAndTheScreenIsUnlocked)
+{
+    NetReceiveProject failing;
+    failing.msFullFileName = [] { return QString(); };
+    failing.msbLoadFile = [](const QString &path) -> bool {
+        throw QvrError(FileErr::PathFileAccess, QStringLiteral("削除できません: ") + path);
+    };
+    form = frmNetReceive::openFromMenu(failing);
+    ASSERT_TRUE(waitIdle());
+    form->chkSchedule->setChecked(true);
+    PromptSeam::queueAnswer(mbrYes);   // 76
+    PromptSeam::queueAnswer(mbrYes);   // 130
+    PromptSeam::queueAnswer(mbrOk);    // the refusal
+    clickSend();
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(PromptSeam::pendingAnswers(), 0);
+    EXPECT_EQ(messagesShown(), (QList<int>{76, 130, 0}));
+    EXPECT_EQ(PromptSeam::shown().back().text, gfnsUnrecognisedFileText(target("SCHEDULE.DAT")));
+    EXPECT_EQ(PromptSeam::shown().back().icon, mbiCritical);
+    EXPECT_TRUE(form->cmdBack->isEnabled());
+    EXPECT_TRUE(form->chkSchedule->isEnabled());
     EXPECT_EQ(readWholeFile(target("SCHEDULE.DAT")), unit.state().schedule());
 }
 

@@ -1,7 +1,10 @@
 // The two-way transfer screen when the unit refuses, falls silent or hangs up, when the
 // operator presses "中止", and when a broadcast on the air stands in the way.
 #include "core/frmDlgProgress.h"
+#include "core/QvrError.h"
+#include "core/mdlFile.h"
 #include "session/mdlNetReceive.h"
+#include "session/mdlTransferScreen.h"
 #include "tests/session/SendReceiveFixture.h"
 
 #include <QFile>
@@ -258,6 +261,70 @@ TEST_F(NetSendReceiveFaultTest, AScheduleDeletedAfterTheCheckIsToldAndTheScreenC
     ASSERT_EQ(chunks.size(), 1);
     EXPECT_EQ(chunks.at(0).bytes.mid(21), bytes({1, 0, LanChunkFlag::cfAbort}));
     EXPECT_TRUE(unit.protocolErrors().isEmpty()) << unit.protocolErrors().join(u'\n').toStdString();
+}
+
+TEST_F(NetSendReceiveFaultTest, AUnitScheduleWithADamagedDatabaseIsNeverReceived)
+{
+    // A copy of another schedule from an earlier session may not stand in for it either.
+    const QByteArray older = unitScheduleFile("SCHL", 1, 9);
+    writeProgramFile(QStringLiteral("network.tmp"), older);
+    writeProgramFile(QStringLiteral("QVR-NET.dat"), older.mid(65536));
+    unit.state().setSchedule(withDamagedPage(unitScheduleFile("SCHL", 1, 0), 65536, 2));
+    const QByteArray ours = handScheduleFile(102400);
+    writeProgramFile(QStringLiteral("pc/SCHEDULE.DAT"), ours);
+    open();
+    EXPECT_TRUE(messagesShown().isEmpty());   // no 69: the screen can still send a schedule
+    EXPECT_TRUE(hub->isLoaded());
+    EXPECT_FALSE(QFile::exists(programFile(QStringLiteral("network.tmp"))));
+    EXPECT_FALSE(QFile::exists(programFile(QStringLiteral("QVR-NET.dat"))));
+
+    for (const QString &project : {QString(), target("SCHEDULE.DAT")}) {
+        SCOPED_TRACE(project.toStdString());
+        projectPath = project;
+        const size_t from = PromptSeam::shown().size();
+        form->chkSchedule[1]->setChecked(true);
+        transfer({mbrOk});
+        ASSERT_EQ(PromptSeam::shown().size(), from + 1);
+        EXPECT_EQ(PromptSeam::shown().back().text, kSessionScheduleMissing);
+        EXPECT_EQ(PromptSeam::shown().back().icon, mbiCritical);
+        EXPECT_EQ(sentSinceStart(), QList<int>{});
+        EXPECT_EQ(readWholeFile(target("SCHEDULE.DAT")), ours);
+        EXPECT_TRUE(loaded.isEmpty());
+    }
+}
+
+TEST_F(NetSendReceiveFaultTest, AReceivedScheduleThatCannotBeOpenedIsToldOnceAndTheProjectStays)
+{
+    QString openFile;
+    NetReceiveProject failing;
+    failing.msFullFileName = [&] { return openFile; };
+    failing.msbLoadFile = [](const QString &path) -> bool {
+        throw QvrError(FileErr::PathFileAccess, QStringLiteral("削除できません: ") + path);
+    };
+    form = frmNetSendReceive::openFromMenu(failing);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form && form->cmdSend->isEnabled(); }, 5000));
+    const QString received = target("SCHEDULE.DAT");
+    struct Case {
+        const char *what;
+        QString project;
+        QList<QVariant> answers;
+    } cases[] = {
+        {"another file", QString(), {mbrYes, mbrYes, mbrOk}},    // 76, 130, the refusal
+        {"the project's own", received, {mbrYes, mbrOk}},         // 129, the refusal
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        openFile = c.project;
+        const size_t from = PromptSeam::shown().size();
+        form->chkSchedule[1]->setChecked(true);
+        transfer(c.answers);
+        EXPECT_EQ(readWholeFile(received), unit.state().schedule());
+        ASSERT_EQ(PromptSeam::shown().size(), from + size_t(c.answers.size()));
+        EXPECT_EQ(PromptSeam::shown().back().text, gfnsUnrecognisedFileText(received));
+        EXPECT_EQ(PromptSeam::shown().back().icon, mbiCritical);
+        EXPECT_TRUE(form->cmdSend->isEnabled());
+        EXPECT_TRUE(form->cmdBack->isEnabled());
+    }
 }
 
 } // namespace

@@ -242,9 +242,10 @@ TEST_F(NetSendReceiveViewTest, ATruncatedSoundIsNamedAndTheUnitKeepsItsOwn)
     EXPECT_EQ(frmDlgProgress::loaded(), nullptr);
 }
 
-TEST_F(NetSendReceiveViewTest, AScheduleCutShortOrWithoutItsLengthsIsRefusedAsNoScheduleFile)
+TEST_F(NetSendReceiveViewTest, AScheduleCutShortWithoutItsLengthsOrWithADamagedDatabaseIsRefusedAsNoScheduleFile)
 {
     const QByteArray made = writeSchedule();
+    const QByteArray damagedDatabase = withDamagedPage(made, 65536, 2);
     QByteArray noLength = made;
     noLength.replace(60, 4, QByteArray(4, '\0'));
     QByteArray wrongImage = made;
@@ -254,7 +255,7 @@ TEST_F(NetSendReceiveViewTest, AScheduleCutShortOrWithoutItsLengthsIsRefusedAsNo
     const QByteArray unitChime = unit.state().sound(16);
     const QByteArray unitSchedule = unit.state().schedule();
     open();
-    for (const QByteArray &schedule : {made.left(65536 + (made.size() - 65536) / 2), noLength, wrongImage}) {
+    for (const QByteArray &schedule : {made.left(65536 + (made.size() - 65536) / 2), noLength, wrongImage, damagedDatabase}) {
         writeProgramFile(QStringLiteral("pc/SCHEDULE.DAT"), schedule);
         form->chkSchedule[0]->setChecked(false);
         form->txtLocalFolder->setText(programFile(QString()));

@@ -1,13 +1,17 @@
 #include "shell/ProjectFileService.h"
 
 #include "core/ProgramState.h"
+#include "core/ProjectSchema.h"
+#include "core/QvrError.h"
 #include "platform/Database.h"
 #include "platform/MsgBoxCodes.h"
 #include "platform/PromptSeam.h"
 #include "tests/support/AlteredDatabase.h"
 #include "tests/support/Bytes.h"
+#include "tests/support/HotJournal.h"
 #include "tests/support/ProgramFolderTest.h"
 #include "tests/support/SmallDisk.h"
+#include "tests/support/UnitScheduleFile.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -623,4 +627,91 @@ TEST_F(ProjectFileServiceTest, ReceivedScheduleFileBecomesTheProject)
     EXPECT_THROW(service.msbLoadFile(empty), DbError);
     EXPECT_EQ(chimeComment(), QStringLiteral("本体"));
     EXPECT_EQ(service.msFullFileName, received);
+
+    // So is any file while the scratch name is taken by a folder.
+    ASSERT_TRUE(QDir().mkpath(programFile(QStringLiteral("Temp.dat"))));
+    EXPECT_THROW(service.msbLoadFile(received), QvrError);
+    EXPECT_EQ(chimeComment(), QStringLiteral("本体"));
+}
+
+// A run killed while it wrote the working project: the changes of the unfinished transaction
+// are in the file, the journal that undoes them beside it.
+TEST_F(ProjectFileServiceTest, AHotJournalIsRolledBackOnRestoreAndDroppedByANewProject)
+{
+    struct Case {
+        const char *what;
+        int answer;
+        QString kept;
+        QString name;
+    } cases[] = {
+        {"restored", mbrYes, QStringLiteral("保存済み"), kRestored},
+        {"declined", mbrNo, QString(), kNew},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        service.fnfNewFile();
+        editChimeComment(QStringLiteral("保存済み"));
+        const QByteArray committed = readWholeFile(work());
+        ASSERT_TRUE(leaveHotJournal(work(), QStringLiteral("UPDATE tblChime SET fldComment = '途中' WHERE fldCh = 1;")
+                                                + kBulkyChange));
+        ASSERT_NE(readWholeFile(work()), committed);
+
+        ProjectFileService next;
+        const size_t from = PromptSeam::shown().size();
+        answer(c.answer);
+        next.sbRestoreOrNew();
+        EXPECT_EQ(promptsSince(from), std::vector<QString>{QStringLiteral("msgbox 111")});
+        EXPECT_EQ(next.msFullFileName, c.name);
+        EXPECT_FALSE(QFile::exists(work() + QStringLiteral("-journal")));
+        EXPECT_EQ(chimeComment(), c.kept);
+        if (c.answer == mbrYes)
+            EXPECT_EQ(readWholeFile(work()), committed);
+
+        // The project goes on: an edit is saved and comes back whole.
+        editChimeComment(QStringLiteral("その後"));
+        const QString saved = programFile(QStringLiteral("after.qvp"));
+        next.sbWriteProjectFile(saved);
+        next.fnfNewFile();
+        ASSERT_TRUE(next.fnfOpenFile(saved));
+        EXPECT_EQ(chimeComment(), QStringLiteral("その後"));
+    }
+}
+
+// A run killed while it compacted into "Temp.dat" leaves that file's journal behind.
+TEST_F(ProjectFileServiceTest, AJournalLeftByACompactionDoesNotStopAGoodFileFromOpening)
+{
+    const QString project = savedProject(QStringLiteral("good.qvp"), QStringLiteral("良い"));
+    QByteArray image = QByteArray("QVR-X740DATA") + QByteArray(20, '\0') + QByteArray("Good                ");
+    image.append(65536 - image.size(), '\0');
+    const QString schedule = writeProgramFile(QStringLiteral("usb/SCHEDULE.DAT"), image + readWholeFile(project).mid(64));
+    const QString scratch = programFile(QStringLiteral("Temp.dat"));
+    for (const QString &file : {project, schedule}) {
+        SCOPED_TRACE(file.toStdString());
+        service.fnfNewFile();
+        QFile::remove(scratch);
+        ASSERT_TRUE(QFile::copy(work(), scratch));
+        ASSERT_TRUE(leaveHotJournal(scratch, kBulkyChange));
+        EXPECT_TRUE(service.fnfOpenFile(file));
+        EXPECT_EQ(chimeComment(), QStringLiteral("良い"));
+        EXPECT_FALSE(QFile::exists(scratch + QStringLiteral("-journal")));
+    }
+}
+
+TEST_F(ProjectFileServiceTest, ADamagedWorkingProjectIsNotSavedOverAGoodFile)
+{
+    const QString path = savedProject(QStringLiteral("good.qvp"), QStringLiteral("良い"));
+    const QByteArray good = readWholeFile(path);
+    editChimeComment(QStringLiteral("未保存"));
+    writeProgramFile(QStringLiteral("QVR-PC.dat"), withDamagedPage(readWholeFile(work()), 0, 2));
+
+    const size_t from = PromptSeam::shown().size();
+    answer(mbrOk);
+    EXPECT_FALSE(service.fnfSaveFile(path));
+    ASSERT_EQ(PromptSeam::shown().size(), from + 1);
+    EXPECT_EQ(PromptSeam::shown().back().kind, QStringLiteral("stdmsgbox"));
+    EXPECT_EQ(PromptSeam::shown().back().icon, mbiExclamation);
+    EXPECT_TRUE(PromptSeam::shown().back().text.startsWith(QStringLiteral("作業中のスケジュールデータが壊れているため保存できません。\r")));
+    EXPECT_EQ(readWholeFile(path), good);
+    EXPECT_TRUE(gState().gfEdited);
+    EXPECT_EQ(menuStates.back(), true);
 }

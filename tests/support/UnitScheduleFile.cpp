@@ -14,13 +14,8 @@ void put(QByteArray &file, int at, quint32 value)
 }
 } // namespace
 
-QByteArray unitScheduleFile(const QByteArray &type, quint8 major, quint8 stamp)
+QByteArray smallProjectDatabase()
 {
-    QByteArray file = QByteArray("QVR-X740") + type + QByteArray(1, char(major)) + QByteArray("\x02\x00\x00", 3);
-    file = file.leftJustified(64, '\0');
-    file[45 - 21] = char(stamp);
-    for (int i = 64; i < 65536; ++i)
-        file.append(char((i * 7 + stamp) % 251));
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("project.dat"));
     {
@@ -30,7 +25,17 @@ QByteArray unitScheduleFile(const QByteArray &type, quint8 major, quint8 stamp)
         createProjectTables(db);
         db.execute(QStringLiteral("INSERT INTO tblSetting (fldItem, fldSettingNo, fldValue1) VALUES ('開始年', 101, 26)"));
     }
-    file += readWholeFile(path);
+    return readWholeFile(path);
+}
+
+QByteArray unitScheduleFile(const QByteArray &type, quint8 major, quint8 stamp)
+{
+    QByteArray file = QByteArray("QVR-X740") + type + QByteArray(1, char(major)) + QByteArray("\x02\x00\x00", 3);
+    file = file.leftJustified(64, '\0');
+    file[45 - 21] = char(stamp);
+    for (int i = 64; i < 65536; ++i)
+        file.append(char((i * 7 + stamp) % 251));
+    file += smallProjectDatabase();
     put(file, 16, 65536 - 64);
     put(file, 60, quint32(file.size()));
     return file;
@@ -44,5 +49,13 @@ QByteArray unitSoundFile(quint32 samples, quint32 ms, quint8 code)
     file[32] = char(code);
     for (quint32 i = 0; i < samples; ++i)
         file.append(char((i * 13 + code) % 253));
+    return file;
+}
+
+QByteArray withDamagedPage(QByteArray file, qint64 offset, int page)
+{
+    // The page size is stored big-endian at byte 16 of the database header.
+    const int pageSize = (quint8(file.at(offset + 16)) << 8) | quint8(file.at(offset + 17));
+    file.replace(offset + qint64(page - 1) * pageSize, 12, QByteArray(12, '\xFF'));
     return file;
 }

@@ -7,5 +7,12 @@
 #include <QByteArray>
 
 // `stamp` goes into the header's time stamp, so that two files differ in their header.
+// A project database with every table and one setting row, in 512-byte pages (a few KB).
+QByteArray smallProjectDatabase();
+// The file with its page `page` (from 1) of the database at `offset` turned to rubbish at
+// its start, where the page's own header lies.
+QByteArray withDamagedPage(QByteArray file, qint64 offset, int page);
+
 QByteArray unitScheduleFile(const QByteArray &type = "SCHL", quint8 major = 1, quint8 stamp = 0);
 QByteArray unitSoundFile(quint32 samples, quint32 ms, quint8 code);
+

@@ -1,0 +1,17 @@
+#pragma once
+// A database file as a run killed in the middle of a write leaves it: changed pages already in
+// the file, the rollback journal that can undo them beside it ("-journal", hot).
+
+#include <QString>
+
+// A child process begins a transaction on the database at `path`, runs `sql`, forces the
+// changed pages into the file and ends without committing or rolling back. Returns false when
+// the child failed or left no journal.
+bool leaveHotJournal(const QString &path, const QString &sql);
+
+// Statements that change more pages than SQLite keeps in memory, so that an unfinished
+// transaction reaches the file itself.
+inline const QString kBulkyChange = QStringLiteral(
+    "CREATE TABLE tblBulk (fldData BLOB);"
+    "INSERT INTO tblBulk WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
+    "SELECT randomblob(1000) FROM n;");
