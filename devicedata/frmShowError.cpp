@@ -62,7 +62,7 @@ frmShowError::frmShowError(QWidget *owner)
     layout->addWidget(lblHint);
     layout->addWidget(lvwError);
     layout->addLayout(buttons);
-    setLayoutFormSize(this);
+    setLayoutFormSize(this, 7890, 4320);
 
     connect(cmdBack, &QPushButton::clicked, this, &frmShowError::cmdBack_Click);
     connect(cmdNext, &QPushButton::clicked, this, &frmShowError::cmdNext_Click);
