@@ -164,8 +164,8 @@ TEST_F(FileMakeTest, AFolderThatCannotBeMadeOnTheStickIsAFailedMake)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("not a folder");
     file.close();
-    const QByteArray projectBefore = readWholeFile(programFile(QStringLiteral("QVR-PC.dat")));
     open();
+    const QByteArray projectBefore = readWholeFile(programFile(QStringLiteral("QVR-PC.dat")));
     QTest::keyClicks(screen->txtScheduleName, QStringLiteral("ABC"));
     PromptSeam::queueAnswer(mbrOk); // do not pull the medium
     PromptSeam::queueAnswer(mbrOk); // 59
