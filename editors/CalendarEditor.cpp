@@ -65,6 +65,8 @@ void CalendarEditor::setUpCalendarGrid(SpreadGrid &grid, int rows, int cols, int
     grid.horizontalHeader()->setMinimumSectionSize(1);
     grid.verticalHeader()->setMinimumSectionSize(1);
     grid.setColWidth(-1, width);
+    // Header and rows keep the form's pixel sizes whatever the font, so the rows fill the grid.
+    grid.setRowHeight(0, 20);
     grid.setRowHeight(-1, 18);
     grid.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

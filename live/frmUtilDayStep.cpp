@@ -87,7 +87,11 @@ frmUtilDayStep::frmUtilDayStep()
         period->setColWidth(2, 90);
         period->setColWidth(3, 420);
         fillGridWidth(period, 3);
+        fillGridHeight(period);
     }
+    // A fixed header height, whatever the font, leaves the period grids' rows their whole room.
+    for (SpreadGrid *grid : {sstBroadcast, sstInterval, sstBgm})
+        grid->setRowHeight(0, 20);
     fillGridWidth(sstBroadcast, 2);
     sstBroadcast->installEventFilter(this);
 
