@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMdiSubWindow>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -23,9 +24,11 @@ void expectShownWhole(QWidget *screen, QWidget *frame, const QSize &formTwips)
         EXPECT_FALSE(sub->isShaded());
         EXPECT_EQ(sub->widget(), screen);
     }
-    const QSize form = formTwips / 15;
-    EXPECT_NEAR(screen->width(), form.width(), 2) << "form width";
-    EXPECT_NEAR(screen->height(), form.height(), 2) << "form height";
+    if (formTwips.isValid()) {
+        const QSize form = formTwips / 15;
+        EXPECT_NEAR(screen->width(), form.width(), 2) << "form width";
+        EXPECT_NEAR(screen->height(), form.height(), 2) << "form height";
+    }
     EXPECT_FALSE(frame->windowIcon().isNull());
     EXPECT_EQ(frame->windowIcon().cacheKey(), QApplication::windowIcon().cacheKey()) << "the program's icon";
     for (const QString &fault : screenFaults(screen))
@@ -95,7 +98,12 @@ void TourVisitor::visit(const std::function<QWidget *()> &find, bool modal, cons
                         const Look &look)
 {
     bool seen = false;
+    // The look holds this call's locals: it goes on every way out, a failed wait included.
+    const auto forget = qScopeGuard([this] { m_look = {}; });
     m_look = [&](QWidget *screen) {
+        // Seen by the poll and by the prompt seam alike, it is looked at once.
+        if (seen)
+            return;
         seen = true;
         look(screen);
     };
@@ -112,9 +120,7 @@ void TourVisitor::visit(const std::function<QWidget *()> &find, bool modal, cons
     poll.start();
     open();
     opened = true;
-    QTRY_VERIFY_WITH_TIMEOUT(seen, 5000);
-    poll.stop();
-    m_look = {};
+    QTRY_VERIFY_WITH_TIMEOUT(seen, m_waitMs);
 }
 
 void TourVisitor::promptShows()
