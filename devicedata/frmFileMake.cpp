@@ -53,6 +53,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -72,9 +73,11 @@ constexpr int kNameBytes = 15;
 constexpr int kChimeColumns = 11;
 constexpr int kMessageColumns = 10;
 constexpr int kSelfMadeChimes = 15;     // chimes 16-30
+constexpr int kFirstSelfMadeChime = 16;
 constexpr int kAllChimes = 31;
 constexpr int kMessages = 99;
-constexpr int kRemovalDelayMs = 200;    // lets the screen vanish before the medium is let go
+constexpr int kRemovalDelayMs = 200;
+constexpr int kLeastListHeight = 90;     // a tab bar and a few rows, or a header and a few files    // lets the screen vanish before the medium is let go
 
 const QString &targetOption()
 {
@@ -273,9 +276,9 @@ frmFileMake::frmFileMake(const FileMakeProject &project)
     auto *layout = new QHBoxLayout(this);
     layout->addLayout(left);
     layout->addLayout(right, 1);
-    // The sound panel opens the screen to the height its lists want, not the least they take.
-    for (QWidget *list : std::initializer_list<QWidget *>{tabSource, lvwFile})
-        list->setMinimumHeight(list->sizeHint().height());
+    // The sound panel opens the screen to the height its lists want, not the least they take
+    // (less on a low display: sbFitPanelHeight).
+    mListHeights = {tabSource->sizeHint().height(), lvwFile->sizeHint().height()};
     setLayoutFormSize(this, 10665, 2550);
 
     connect(chkSchedule, &QCheckBox::toggled, this, &frmFileMake::chkSchedule_Click);
@@ -314,6 +317,13 @@ frmFileMake *frmFileMake::openFromMenu(const FileMakeProject &project, int makeM
 }
 
 frmFileMake::~frmFileMake() = default;
+
+bool frmFileMake::fnfIsSoundAssigned(int grid, int channel) const
+{
+    const int row = grid == sgChime ? channel - kFirstSelfMadeChime + 1 : channel;
+    return chkMakeSound->isChecked() && row >= 1 && row <= sstSource[grid]->MaxRows()
+           && gfndblSoundCell(*sstSource[grid], durationColumn(grid), row) > 0;
+}
 
 bool frmFileMake::fnfPlaying() const { return mmcWave->mode() == WavePlayer::ModePlaying; }
 
@@ -387,6 +397,16 @@ void frmFileMake::sbShapeGrids()
     messages.setMaxCols(kMessageColumns);
     chimes.setMaxRows(kSelfMadeChimes);
     messages.setMaxRows(kMessages);
+    // The message grid has no repeat count: its columns are the chime grid's without the second.
+    const std::array<QString, kChimeColumns> headers{
+        QStringLiteral("ch"),        QStringLiteral("回数"),       QStringLiteral("装置表示"),     QStringLiteral("録音状態"),
+        QStringLiteral("ファイル名"), QStringLiteral("再生時間"),   QStringLiteral("ファイルパス"), QStringLiteral("再生時間(秒)"),
+        QStringLiteral("音質"),      QStringLiteral("本体録音時間"), QStringLiteral("本体音質")};
+    for (int col = 1; col <= kChimeColumns; ++col) {
+        chimes.SetText(col, 0, headers[col - 1]);
+        if (col != 2)
+            messages.SetText(col < 2 ? col : col - 1, 0, headers[col - 1]);
+    }
     gsbDrawSoundCell(chimes, *ilsSound, SoundGridCol::ChimeFileName, SoundGridCol::ChimeDuration + 1);
     gsbDrawSoundCell(messages, *ilsSound, SoundGridCol::MessageFileName, SoundGridCol::MessageDuration + 1);
     // Where each sound came from and its raw figures serve the developer only.
@@ -496,11 +516,38 @@ void frmFileMake::chkMakeSound_Click()
                                                            tabSource, lblHint})
         panel->setVisible(on);
     if (on) {
+        sbFitPanelHeight();
         sbUpdateSelectCount(sgChime);
         sbUpdateSelectCount(sgMessage);
     } else {
         for (QLabel *count : lblSelCnt)
             count->setText(QStringLiteral("0"));
+    }
+}
+
+// On a display whose work area is lower than the screen with its sound panel, the assignment
+// grids and the file list give up height, down to a few rows each, so that the start, back and
+// WAV buttons stay in view; where the area holds it the panel keeps its design height.
+void frmFileMake::sbFitPanelHeight()
+{
+    const std::array<QWidget *, 2> lists{tabSource, lvwFile};
+    for (size_t i = 0; i < lists.size(); ++i)
+        lists[i]->setMinimumHeight(mListHeights[i]);
+    const int room = screenRoomHeight(this);
+    if (room <= 0)
+        return;
+    layout()->activate();
+    int over = layout()->totalMinimumSize().height() - room;
+    // Each list gives up its share, the other taking over what one cannot spare.
+    for (int pass = 0; pass < 2 && over > 0; ++pass) {
+        for (size_t i = 0; i < lists.size() && over > 0; ++i) {
+            const int spare = lists[i]->minimumHeight() - kLeastListHeight;
+            const int given = std::min({spare, pass == 0 ? (over + 1) / 2 : over, over});
+            if (given <= 0)
+                continue;
+            lists[i]->setMinimumHeight(lists[i]->minimumHeight() - given);
+            over -= given;
+        }
     }
 }
 
@@ -746,8 +793,12 @@ void frmFileMake::sbMake()
 
     if (schedule) {
         const QString name = txtScheduleName->text();
+        // A write into the unit also checks the sounds the unit would lack.
+        UnitSoundState unitSounds{[this](int grid, int channel) { return fnfIsSoundAssigned(grid, channel); },
+                                  [this](int id) { return mUnitPart->unitSoundLength(id); }};
         if (!gfnfMakeScheduleFile(msTargetFolder, name,
-                                  [this](const DataCheckResult &check) { return fnfShowWarningList(check); }))
+                                  [this](const DataCheckResult &check) { return fnfShowWarningList(check); },
+                                  unit ? &unitSounds : nullptr))
             throw InternalCancel();
         if (name != mProject.scheduleName.trimmed())
             gState().gfEdited = true;

@@ -63,6 +63,9 @@ public:
     // Channel numbers, repeats, names and usage colours of a schedule database into both
     // grids; what the operator assigned stays on its channel.
     void sbFillSoundNames(Database &schedule);
+    // Whether a WAV file is assigned to a channel (grid 0: chimes 16-30, grid 1: messages 1-99);
+    // never while the sound panel is hidden.
+    bool fnfIsSoundAssigned(int grid, int channel) const;
     // Whether a WAV file is playing.
     bool fnfPlaying() const;
     // The warning list's answer: true when the operator went back.
@@ -145,6 +148,7 @@ private:
     void sbClosePlayer();
     void sbReportPlayerFailure();
     void sbShapeGrids();
+    void sbFitPanelHeight();
     void sbSelectionSync(int grid);
     void sbSetSoundFolder(const QString &folder);
     void sbRefreshFileList();
@@ -160,6 +164,8 @@ private:
     bool mfSoundDelTag = false;
     bool mfBusyPointer = false;
     std::array<int, 2> mlTopRow{1, 1};
+    // The design heights of the assignment tabs and the file list.
+    std::array<int, 2> mListHeights{};
     ListViewSort mFileSort;
     FileMakeProject mProject;
     std::unique_ptr<FileMakeUnitPart> mUnitPart;
