@@ -76,8 +76,8 @@ constexpr int kSelfMadeChimes = 15;     // chimes 16-30
 constexpr int kFirstSelfMadeChime = 16;
 constexpr int kAllChimes = 31;
 constexpr int kMessages = 99;
-constexpr int kRemovalDelayMs = 200;
-constexpr int kLeastListHeight = 90;     // a tab bar and a few rows, or a header and a few files    // lets the screen vanish before the medium is let go
+constexpr int kRemovalDelayMs = 200;    // lets the screen vanish before the medium is let go
+constexpr int kLeastListHeight = 60;    // a tab bar and a few rows, or a header and a few files
 
 const QString &targetOption()
 {
