@@ -80,37 +80,18 @@ void setLayoutFormSize(QWidget *screen, int widthTwips, int heightTwips)
     keeper->setForm(QSize(Twips::toPixels(widthTwips), Twips::toPixels(heightTwips)));
 }
 
-namespace {
-// The room the work area holding `frame` has once a screen that fits no longer needs its scroll
-// bars; invalid without a work area. The work area as it is now: a menu bar that just emptied
-// or a strip that just showed has not yet been laid out.
-QSize workAreaRoom(QWidget *frame)
-{
-    if (QWidget *main = mainWindow(); main && main->layout())
-        main->layout()->activate();
-    QWidget *area = frame->parentWidget();
-    if (!area)
-        return {};
-    if (auto *scrolled = qobject_cast<QAbstractScrollArea *>(area->parentWidget()))
-        return scrolled->maximumViewportSize();
-    return area->size();
-}
-} // namespace
-
-int screenRoomHeight(QWidget *screen)
-{
-    QWidget *frame = childWindowFrame(screen);
-    const QSize room = workAreaRoom(frame);
-    if (!room.isValid() || frame == screen)
-        return 0;
-    const QMargins margins = frame->contentsMargins();
-    return room.height() - margins.top() - margins.bottom();
-}
-
 void centreScreen(QWidget *screen)
 {
+    // The work area as it is now: a menu bar that just emptied or a strip that just showed
+    // has not yet been laid out.
+    if (QWidget *main = mainWindow(); main && main->layout())
+        main->layout()->activate();
     QWidget *frame = childWindowFrame(screen);
-    if (const QSize room = workAreaRoom(frame); room.isValid()) {
+    if (QWidget *area = frame->parentWidget()) {
+        // The room the work area has once a screen that fits no longer needs its scroll bars.
+        QSize room = area->size();
+        if (auto *scrolled = qobject_cast<QAbstractScrollArea *>(area->parentWidget()))
+            room = scrolled->maximumViewportSize();
         if (frame != screen) {
             const QMargins margins = frame->contentsMargins();
             fitScreenHeight(screen, margins.top() + margins.bottom(), room.height());

@@ -57,10 +57,6 @@ void setLayoutFormSize(QWidget *screen, int widthTwips, int heightTwips);
 // desktop.
 void centreScreen(QWidget *screen);
 
-// The height a screen may take in the work area it opens in, its child-window frame's edges
-// left out; 0 for a screen without a work area (a window of its own).
-int screenRoomHeight(QWidget *screen);
-
 // Centres a window that stands on its own (the adapter tool's screens) in the desktop's work
 // area; a window larger than that keeps its top-left corner on it.
 void centreOnDesktop(QWidget *window);

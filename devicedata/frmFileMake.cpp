@@ -53,7 +53,6 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-#include <algorithm>
 
 namespace {
 
@@ -77,7 +76,6 @@ constexpr int kFirstSelfMadeChime = 16;
 constexpr int kAllChimes = 31;
 constexpr int kMessages = 99;
 constexpr int kRemovalDelayMs = 200;    // lets the screen vanish before the medium is let go
-constexpr int kLeastListHeight = 60;    // a tab bar and a few rows, or a header and a few files
 
 const QString &targetOption()
 {
@@ -276,9 +274,9 @@ frmFileMake::frmFileMake(const FileMakeProject &project)
     auto *layout = new QHBoxLayout(this);
     layout->addLayout(left);
     layout->addLayout(right, 1);
-    // The sound panel opens the screen to the height its lists want, not the least they take
-    // (less on a low display: sbFitPanelHeight).
-    mListHeights = {tabSource->sizeHint().height(), lvwFile->sizeHint().height()};
+    // The sound panel opens the screen to the height its lists want, not the least they take.
+    for (QWidget *list : std::initializer_list<QWidget *>{tabSource, lvwFile})
+        list->setMinimumHeight(list->sizeHint().height());
     setLayoutFormSize(this, 10665, 2550);
 
     connect(chkSchedule, &QCheckBox::toggled, this, &frmFileMake::chkSchedule_Click);
@@ -516,38 +514,11 @@ void frmFileMake::chkMakeSound_Click()
                                                            tabSource, lblHint})
         panel->setVisible(on);
     if (on) {
-        sbFitPanelHeight();
         sbUpdateSelectCount(sgChime);
         sbUpdateSelectCount(sgMessage);
     } else {
         for (QLabel *count : lblSelCnt)
             count->setText(QStringLiteral("0"));
-    }
-}
-
-// On a display whose work area is lower than the screen with its sound panel, the assignment
-// grids and the file list give up height, down to a few rows each, so that the start, back and
-// WAV buttons stay in view; where the area holds it the panel keeps its design height.
-void frmFileMake::sbFitPanelHeight()
-{
-    const std::array<QWidget *, 2> lists{tabSource, lvwFile};
-    for (size_t i = 0; i < lists.size(); ++i)
-        lists[i]->setMinimumHeight(mListHeights[i]);
-    const int room = screenRoomHeight(this);
-    if (room <= 0)
-        return;
-    layout()->activate();
-    int over = layout()->totalMinimumSize().height() - room;
-    // Each list gives up its share, the other taking over what one cannot spare.
-    for (int pass = 0; pass < 2 && over > 0; ++pass) {
-        for (size_t i = 0; i < lists.size() && over > 0; ++i) {
-            const int spare = lists[i]->minimumHeight() - kLeastListHeight;
-            const int given = std::min({spare, pass == 0 ? (over + 1) / 2 : over, over});
-            if (given <= 0)
-                continue;
-            lists[i]->setMinimumHeight(lists[i]->minimumHeight() - given);
-            over -= given;
-        }
     }
 }
 

@@ -148,7 +148,6 @@ private:
     void sbClosePlayer();
     void sbReportPlayerFailure();
     void sbShapeGrids();
-    void sbFitPanelHeight();
     void sbSelectionSync(int grid);
     void sbSetSoundFolder(const QString &folder);
     void sbRefreshFileList();
@@ -164,8 +163,6 @@ private:
     bool mfSoundDelTag = false;
     bool mfBusyPointer = false;
     std::array<int, 2> mlTopRow{1, 1};
-    // The design heights of the assignment tabs and the file list.
-    std::array<int, 2> mListHeights{};
     ListViewSort mFileSort;
     FileMakeProject mProject;
     std::unique_ptr<FileMakeUnitPart> mUnitPart;

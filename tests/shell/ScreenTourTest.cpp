@@ -18,8 +18,7 @@
 // Adding a screen: add one row to gTourStops() below with
 //   - the screen's object name (also the picture's name),
 //   - its form size in twips, as its Part gives it (or as it was designed), and the general
-//     edition's when that one differs; none for a state whose size its layout decides (a
-//     panel opened),
+//     edition's when that one differs,
 //   - `open`: what the operator does from the main menu to bring it up, with the Tour's helpers
 //     (menuButton, trigger, click, answerNext, ...); a screen that runs modally is marked
 //     `modal`, and one run through the prompt seam (gsbRunModalPrompt) is announced by calling
@@ -423,13 +422,6 @@ const std::vector<TourStop> &gTourStops()
          .focus = "optTenKey_0"},
         {.screen = "frmFileMake", .form = {10665, 2550}, .open = [](Tour &t) { t.menuButton(5); }, .centred = false,
          .focus = "txtScheduleName"},
-        {.screen = "frmFileMake", .form = {},
-         .open =
-             [](Tour &t) {
-                 t.menuButton(5);
-                 Tour::click("frmFileMake", "chkMakeSound");
-             },
-         .centred = false, .picture = "frmFileMake-sounds", .yields = true},
         {.screen = "frmShowError", .form = {7890, 4320},
          .open = [](Tour &t) {
              // A day of the calendar on a pattern without steps: the data check finds it.

@@ -24,11 +24,9 @@ void expectShownWhole(QWidget *screen, QWidget *frame, const QSize &formTwips)
         EXPECT_FALSE(sub->isShaded());
         EXPECT_EQ(sub->widget(), screen);
     }
-    if (formTwips.isValid()) {
-        const QSize form = formTwips / 15;
-        EXPECT_NEAR(screen->width(), form.width(), 2) << "form width";
-        EXPECT_NEAR(screen->height(), form.height(), 2) << "form height";
-    }
+    const QSize form = formTwips / 15;
+    EXPECT_NEAR(screen->width(), form.width(), 2) << "form width";
+    EXPECT_NEAR(screen->height(), form.height(), 2) << "form height";
     EXPECT_FALSE(frame->windowIcon().isNull());
     EXPECT_EQ(frame->windowIcon().cacheKey(), QApplication::windowIcon().cacheKey()) << "the program's icon";
     for (const QString &fault : screenFaults(screen))

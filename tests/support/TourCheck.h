@@ -14,7 +14,7 @@
 class QWidget;
 
 // `frame` is the window that holds `screen` (the screen itself when it is a window of its own);
-// `formTwips` its form size in twips (invalid for a screen whose layout decides its size).
+// `formTwips` its form size in twips.
 void expectShownWhole(QWidget *screen, QWidget *frame, const QSize &formTwips);
 // No control of the screen covers the letters of its frame's caption.
 void expectCaptionsClear(QWidget *screen);
