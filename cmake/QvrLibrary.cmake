@@ -57,9 +57,8 @@ function(qvr_test_folder name folder)
     endif()
     add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE ${support} ${ARG_DEPS})
-    target_precompile_headers(${name} PRIVATE
-        <gtest/gtest.h> <QtTest/QTest> "${PROJECT_SOURCE_DIR}/tests/support/QtWaitChecks.h"
-        <QtCore/QString> ${widgetHeader})
+    # The test support passes on its waiting checks (tests/support/QtWaitChecks.h) with itself.
+    target_precompile_headers(${name} PRIVATE <QtCore/QString> ${widgetHeader})
     # Test names as GoogleTest gives them: a parameterised case is named by its name generator,
     # not followed by a dump of its parameter. The properties take one value each: a list here
     # would be split into property names. The locale is set by the test entry points.

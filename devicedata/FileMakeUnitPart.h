@@ -5,6 +5,7 @@
 // knows nothing of the link.
 
 #include <QString>
+#include <QtGlobal>
 
 class FileMakeUnitPart {
 public:
@@ -20,6 +21,8 @@ public:
     // The files are built: plans the write and starts it. False when the plan refused (told,
     // nothing sent, the build folder gone); the screen then ends its make quietly.
     virtual bool startWrite() = 0;
+    // The unit's sample bytes of a sound id as it last reported them; 0 when it holds none.
+    virtual qint32 unitSoundLength(int id) const = 0;
     // Whether the link is still up, so that a failed make may give the screen back.
     virtual bool linkUp() const = 0;
     // The screen locks or frees its controls; the part's own controls follow.

@@ -76,6 +76,7 @@ constexpr int kNameBytes = 15;
 constexpr int kChimeColumns = 11;
 constexpr int kMessageColumns = 10;
 constexpr int kSelfMadeChimes = 15;     // chimes 16-30
+constexpr int kFirstSelfMadeChime = 16;
 constexpr int kAllChimes = 31;
 constexpr int kMessages = 99;
 constexpr int kRemovalDelayMs = 200;    // lets the screen vanish before the medium is let go
@@ -324,6 +325,13 @@ frmFileMake *frmFileMake::openFromMenu(const FileMakeProject &project, int makeM
 
 frmFileMake::~frmFileMake() = default;
 
+bool frmFileMake::fnfIsSoundAssigned(int grid, int channel) const
+{
+    const int row = grid == sgChime ? channel - kFirstSelfMadeChime + 1 : channel;
+    return chkMakeSound->isChecked() && row >= 1 && row <= sstSource[grid]->MaxRows()
+           && gfndblSoundCell(*sstSource[grid], durationColumn(grid), row) > 0;
+}
+
 bool frmFileMake::fnfPlaying() const { return mmcWave->mode() == WavePlayer::ModePlaying; }
 
 // What the two modes show differently.
@@ -404,6 +412,16 @@ void frmFileMake::sbShapeGrids()
     messages.setMaxCols(kMessageColumns);
     chimes.setMaxRows(kSelfMadeChimes);
     messages.setMaxRows(kMessages);
+    // The message grid has no repeat count: its columns are the chime grid's without the second.
+    const std::array<QString, kChimeColumns> headers{
+        QStringLiteral("ch"),        QStringLiteral("回数"),       QStringLiteral("装置表示"),     QStringLiteral("録音状態"),
+        QStringLiteral("ファイル名"), QStringLiteral("再生時間"),   QStringLiteral("ファイルパス"), QStringLiteral("再生時間(秒)"),
+        QStringLiteral("音質"),      QStringLiteral("本体録音時間"), QStringLiteral("本体音質")};
+    for (int col = 1; col <= kChimeColumns; ++col) {
+        chimes.SetText(col, 0, headers[col - 1]);
+        if (col != 2)
+            messages.SetText(col < 2 ? col : col - 1, 0, headers[col - 1]);
+    }
     gsbDrawSoundCell(chimes, *ilsSound, SoundGridCol::ChimeFileName, SoundGridCol::ChimeDuration + 1);
     gsbDrawSoundCell(messages, *ilsSound, SoundGridCol::MessageFileName, SoundGridCol::MessageDuration + 1);
     // Where each sound came from and its raw figures serve the developer only.
@@ -782,8 +800,12 @@ void frmFileMake::sbMake()
 
     if (schedule) {
         const QString name = txtScheduleName->text();
+        // A write into the unit also checks the sounds the unit would lack.
+        UnitSoundState unitSounds{[this](int grid, int channel) { return fnfIsSoundAssigned(grid, channel); },
+                                  [this](int id) { return mUnitPart->unitSoundLength(id); }};
         if (!gfnfMakeScheduleFile(msTargetFolder, name,
-                                  [this](const DataCheckResult &check) { return fnfShowWarningList(check); }))
+                                  [this](const DataCheckResult &check) { return fnfShowWarningList(check); },
+                                  unit ? &unitSounds : nullptr))
             throw InternalCancel();
         goOn();
         if (name != mProject.scheduleName.trimmed())

@@ -63,6 +63,9 @@ public:
     // Channel numbers, repeats, names and usage colours of a schedule database into both
     // grids; what the operator assigned stays on its channel.
     void sbFillSoundNames(Database &schedule);
+    // Whether a WAV file is assigned to a channel (grid 0: chimes 16-30, grid 1: messages 1-99);
+    // never while the sound panel is hidden.
+    bool fnfIsSoundAssigned(int grid, int channel) const;
     // Whether a WAV file is playing.
     bool fnfPlaying() const;
     // The warning list's answer: true when the operator went back.

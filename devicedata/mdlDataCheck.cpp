@@ -5,6 +5,7 @@
 #include "core/QvrError.h"
 #include "core/frmDlgProgress.h"
 #include "core/mdlMsg.h"
+#include "devicedata/SoundFile.h"
 #include "devicedata/mdlSetting.h"
 #include "platform/Database.h"
 #include "schedule/mdlUsage.h"
@@ -18,6 +19,10 @@ constexpr int kExternalChime = 31;
 constexpr int kClockDeviceMode = 17;
 constexpr int kMsgMissingSetting = 139;
 constexpr int kSecondsPerDay = 24 * 3600;
+constexpr int kFirstSelfMadeChime = 16;
+constexpr int kLastSelfMadeChime = 30;
+constexpr int kLastMessage = 99;
+
 
 void progress(int position)
 {
@@ -77,18 +82,37 @@ std::vector<SoundRow> soundRows(Database &project, const QString &useTable, cons
     return rows;
 }
 
-// Unit labels of the used chimes or messages: one summary line when none has a label at all.
-void checkSoundLabels(Findings &findings, const std::vector<SoundRow> &rows, const QString &summary,
-                      const QString &prefix)
+// The used chimes or messages: their unit labels (one summary line when none has a label at
+// all), and on a write into the unit each used channel's sound the unit would lack, after that
+// channel's label line.
+void checkSounds(Findings &findings, const std::vector<SoundRow> &rows, int grid, const UnitSoundState *unitSounds)
 {
+    const bool chimes = grid == 0;
+    const QString prefix = chimes ? QStringLiteral("チャイム ") : QStringLiteral("メッセージ ");
     const bool anyNamed = std::any_of(rows.begin(), rows.end(), [](const SoundRow &r) { return r.named; });
-    if (!anyNamed) {
-        findings.caution(summary, false);
-        return;
-    }
-    for (const SoundRow &row : rows)
-        if (row.use > 0 && !row.named)
+    if (!anyNamed)
+        findings.caution(chimes ? QStringLiteral("チャイムの装置表示が登録されていません。")
+                                : QStringLiteral("メッセージの装置表示が登録されていません。"),
+                         false);
+    for (const SoundRow &row : rows) {
+        if (row.use <= 0)
+            continue;
+        if (anyNamed && !row.named)
             findings.caution(prefix + wide(row.channel) + QStringLiteral("ｃｈは装置表示が登録されていません。"), true);
+        // Chimes 1-15 are built into the unit and 31 is the external chime: only the self-made
+        // ones and the messages have sounds of their own.
+        const bool recorded = chimes ? row.channel >= kFirstSelfMadeChime && row.channel <= kLastSelfMadeChime
+                                     : row.channel >= 1 && row.channel <= kLastMessage;
+        if (!unitSounds || !recorded)
+            continue;
+        const int id = chimes ? row.channel : kMessageFileBase + row.channel;
+        if (unitSounds->fnfIsSoundAssigned(grid, row.channel) || unitSounds->mlUnitSoundLength(id) != 0)
+            continue;
+        findings.caution(prefix + wide(row.channel)
+                             + (row.use == UseBit::Remote ? QStringLiteral("ｃｈはリモート放送に使用されています。")
+                                                             : QStringLiteral("ｃｈは音声ファイルが割り付けされていません。")),
+                         true);
+    }
 }
 
 int secondsOf(const QVariant &hour, const QVariant &minute, const QVariant &second)
@@ -149,7 +173,7 @@ bool gfnfCheckIntervalSteps(Database &project, int pattern)
     return false;
 }
 
-DataCheckResult gfnCheckScheduleData(Database &project)
+DataCheckResult gfnCheckScheduleData(Database &project, const UnitSoundState *unitSounds)
 {
     const bool school = gState().gfSchoolMode;
     progress(11);
@@ -214,10 +238,9 @@ DataCheckResult gfnCheckScheduleData(Database &project)
                              true);
     progress(20);
 
-    checkSoundLabels(findings, soundRows(project, QStringLiteral("tblUseChime"), QStringLiteral("tblChime")),
-                     QStringLiteral("チャイムの装置表示が登録されていません。"), QStringLiteral("チャイム "));
-    checkSoundLabels(findings, soundRows(project, QStringLiteral("tblUseMessage"), QStringLiteral("tblMessage")),
-                     QStringLiteral("メッセージの装置表示が登録されていません。"), QStringLiteral("メッセージ "));
+    checkSounds(findings, soundRows(project, QStringLiteral("tblUseChime"), QStringLiteral("tblChime")), 0, unitSounds);
+    checkSounds(findings, soundRows(project, QStringLiteral("tblUseMessage"), QStringLiteral("tblMessage")), 1,
+                unitSounds);
 
     // The school edition keeps a weekly base schedule in months 1-12, the general edition one
     // monthly schedule in month 0.

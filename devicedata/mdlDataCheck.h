@@ -4,6 +4,7 @@
 // lines of the warning list; the result says whether that list has to be shown at all.
 
 #include <QString>
+#include <functional>
 #include <vector>
 
 class Database;
@@ -26,12 +27,24 @@ struct DataCheckResult {
 // "警告" and "注意": the kind column of the warning list.
 QString gfnsDataCheckKindText(bool warning);
 
+// What a write into the unit adds to the check: the sounds the unit would lack. A used chime
+// 16-30 or message whose channel has no WAV file assigned and whose sound the unit does not hold
+// is told (the unit would play nothing there).
+struct UnitSoundState {
+    // Whether a WAV file is assigned to a channel (grid 0: chimes 16-30, grid 1: messages 1-99).
+    std::function<bool(int grid, int channel)> fnfIsSoundAssigned;
+    // The unit's sample bytes of a sound id (chime channel, or 100 + message channel); 0 when it
+    // holds none.
+    std::function<qint32(int id)> mlUnitSoundLength;
+};
+
 // Checks the open project on the program's edition (gState().gfSchoolMode), rebuilding its usage
-// tables on the way. Reports progress 11, 18, 19, 20 and 21 to the progress dialog; a cancel
+// tables on the way; with `unitSounds` (a write into the unit) also the sounds the unit would
+// lack. Reports progress 11, 18, 19, 20 and 21 to the progress dialog; a cancel
 // there throws InternalCancel. A project that uses the external chime in the general edition but
 // lacks the clock-device setting is told with message 139 and ends in InternalCancel too.
 // Database errors reach the caller.
-DataCheckResult gfnCheckScheduleData(Database &project);
+DataCheckResult gfnCheckScheduleData(Database &project, const UnitSoundState *unitSounds = nullptr);
 
 // The day patterns with a fixed-time step on the external chime (31), each once, ascending.
 std::vector<int> gfnExternalChimePatterns(Database &project);

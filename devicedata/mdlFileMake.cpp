@@ -40,14 +40,15 @@ std::optional<QString> gfnCheckScheduleName(const QString &typed)
     return narrow;
 }
 
-bool gfnfMakeScheduleFile(const QString &folder, const QString &scheduleName, const WarningListPrompt &showList)
+bool gfnfMakeScheduleFile(const QString &folder, const QString &scheduleName, const WarningListPrompt &showList,
+                          const UnitSoundState *unitSounds)
 {
     const QString target = gfnsAddBackslash(gfnsNormalPath(folder)) + QStringLiteral("SCHEDULE.DAT");
     progress(10, QStringLiteral("データのチェック中"));
     DataCheckResult check;
     {
         Database project(programFile("QVR-PC.dat"));
-        check = gfnCheckScheduleData(project);
+        check = gfnCheckScheduleData(project, unitSounds);
     }
     if (!check.fResult && showList(check))
         return false;

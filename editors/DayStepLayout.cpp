@@ -222,6 +222,8 @@ void DayStepLayout::buildPickers(QWidget *window)
     for (SpreadGrid *picker : {sstChime, sstMessage}) {
         picker->verticalHeader()->hide();
         picker->setGeometry(0, 0, 262, 300);
+        // The name column takes what the channel columns and the scroll bar leave.
+        fillGridWidth(picker, picker == sstChime ? 3 : 2);
     }
     lstComment2 = new QListWidget(window);
     lstComment2->setObjectName(QStringLiteral("lstComment2"));

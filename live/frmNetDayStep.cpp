@@ -297,7 +297,7 @@ QList<HeightBand> frmNetDayStep::heightBands() const
     // chart and the buttons.
     const int tabBar = tabStep->tabBar()->sizeHint().height();
     const HeightBand rows = gState().gfSchoolMode ? HeightBand{fraStep->y() + 320, 60}
-                                                   : HeightBand{tabStep->y() + tabBar + 333, 64};
+                                                   : HeightBand{tabStep->y() + tabBar + 333, 68};
     int aboveButtons = picTimeChart->geometry().bottom();
     for (const char *lane : {"lblChime_0", "lblMessage_0", "lblBgm_0", "lblInterval_0"})
         if (auto *caption = findChild<QWidget *>(QLatin1String(lane)); caption && !caption->isHidden())

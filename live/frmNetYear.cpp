@@ -56,10 +56,18 @@ void showConnecting(bool shown)
         dialog->hide();
 }
 
-void showPalette(bool shown)
+// The palette floats beside the calendar without taking the operator's place: a window system
+// that activates it as it shows (many window managers do, whatever the palette asks) would take
+// the focus from the calendar's year box, so the activation goes back to the calendar's window
+// once that showing has been handled. The calendar shows it as it is given back to the operator.
+void showPalette(bool shown, QWidget *calendar = nullptr)
 {
-    if (frmInputPattern *palette = frmInputPattern::loaded())
-        palette->setVisible(shown);
+    frmInputPattern *palette = frmInputPattern::loaded();
+    if (!palette)
+        return;
+    palette->setVisible(shown);
+    if (shown && calendar)
+        QTimer::singleShot(0, calendar, [calendar] { calendar->window()->activateWindow(); });
 }
 
 QString programFile(const char *name) { return QDir(gState().gsAppPath).filePath(QString::fromLatin1(name)); }
@@ -325,7 +333,7 @@ void frmNetYear::sbReceiveShiftTable(const QByteArray &frame)
         gsbFillYearList(*mScreen);
         mfEdited = false;
         sbEnableYearControls(true);
-        showPalette(true);
+        showPalette(true, this);
         session->NetMode = nmNone;
         if (!session->isLoaded())
             closeLater();
@@ -508,7 +516,7 @@ void frmNetYear::sbSendTodayDateRequest()
 // The calendar open for painting again.
 void frmNetYear::sbShowIdle()
 {
-    showPalette(true);
+    showPalette(true, this);
     sbEnableYearControls(true);
     showConnecting(false);
     gsbShowBusyPointer(false);

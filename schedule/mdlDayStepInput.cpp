@@ -24,6 +24,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <algorithm>
 #include <initializer_list>
 
 using namespace DayStep;
@@ -54,8 +55,12 @@ void placeBelow(QWidget *picker, QWidget *button)
 {
     if (!picker || !button || !picker->parentWidget())
         return;
-    picker->move(button->mapTo(picker->parentWidget()->window(), QPoint(0, button->height())) -
-                 picker->parentWidget()->mapTo(picker->parentWidget()->window(), QPoint(0, 0)));
+    QPoint place = button->mapTo(picker->parentWidget()->window(), QPoint(0, button->height())) -
+                   picker->parentWidget()->mapTo(picker->parentWidget()->window(), QPoint(0, 0));
+    // A button near the right edge (the BGM source's) opens its list leftwards, so the list and
+    // its scroll bar stay inside the screen.
+    place.setX(std::max(0, std::min(place.x(), picker->parentWidget()->width() - picker->width())));
+    picker->move(place);
 }
 
 // The step's time from a list key into the three boxes.

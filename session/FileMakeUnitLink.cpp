@@ -45,7 +45,6 @@ constexpr std::array<int, 2> kUnitNameCol{3, 2};
 constexpr std::array<int, 2> kRecordStateCol{4, 3};
 constexpr std::array<int, 2> kUnitTimeCol{10, 9};
 constexpr std::array<int, 2> kUnitKindCol{11, 10};
-constexpr std::array<int, 2> kDurationCol{SoundGridCol::ChimeDuration, SoundGridCol::MessageDuration};
 
 frmNetLog *hub() { return frmNetLog::loaded(); }
 
@@ -153,6 +152,11 @@ QString FileMakeUnitLink::buildFolder() const
 
 void FileMakeUnitLink::dropBuildFolder() { m_buildRoot.reset(); }
 
+qint32 FileMakeUnitLink::unitSoundLength(int id) const
+{
+    return id >= 0 && size_t(id) < mlUnitSoundLength.size() ? mlUnitSoundLength[size_t(id)] : 0;
+}
+
 bool FileMakeUnitLink::linkUp() const { return hub() && hub()->isLoaded() && hub()->tcpSock->State() == 7; }
 
 void FileMakeUnitLink::enableControls(bool fEnable, bool fPlaying)
@@ -178,10 +182,12 @@ bool FileMakeUnitLink::fnfMakeTransferList(qint16 &steps)
     job.chimeCount = m_screen->lblSelCnt[0]->text().toInt();
     job.messageCount = m_screen->lblSelCnt[1]->text().toInt();
     for (int grid = 0; grid < 2; ++grid) {
-        const SpreadGrid &source = *m_screen->sstSource[grid];
-        for (int row = 1; row <= source.MaxRows(); ++row)
-            if (gfndblSoundCell(source, kDurationCol[grid], row) > 0)
-                (grid == 0 ? job.chimes : job.messages) << (grid == 0 ? row + kChimeRowOffset : row);
+        const int rows = m_screen->sstSource[grid]->MaxRows();
+        for (int row = 1; row <= rows; ++row) {
+            const int channel = grid == 0 ? row + kChimeRowOffset : row;
+            if (m_screen->fnfIsSoundAssigned(grid, channel))
+                (grid == 0 ? job.chimes : job.messages) << channel;
+        }
     }
     job.freeSpace = mlUnitFreeSpace;
     job.unitLength = mlUnitSoundLength;

@@ -36,6 +36,7 @@ public:
     QString makeBuildFolder() override;
     void dropBuildFolder() override;
     bool startWrite() override;
+    qint32 unitSoundLength(int id) const override;
     bool linkUp() const override;
     void enableControls(bool fEnable, bool fPlaying) override;
     void closeSession() override;

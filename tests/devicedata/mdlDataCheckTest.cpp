@@ -9,6 +9,8 @@
 #include "tests/schedule/ProjectFixture.h"
 
 #include <gtest/gtest.h>
+#include <map>
+#include <set>
 
 namespace {
 
@@ -103,6 +105,57 @@ TEST_F(DataCheckTest, PatternAndSoundFindingsNameTheirNumbersInFullWidth)
                                           QStringLiteral("チャイム ２０ｃｈは装置表示が登録されていません。"),
                                           QStringLiteral("メッセージ ５ｃｈは装置表示が登録されていません。")}));
     EXPECT_EQ(texts(result, true), QStringList{QStringLiteral("日課パターン １２は内容が登録されていません。")});
+}
+
+// A write into the unit: chime 20 on a step (use 1), chime 21 in a remote broadcast only (2),
+// message 5 in both (3), message 6 in a remote broadcast only (2), and chime 5, built into the
+// unit, on a step. No WAV is assigned and the unit holds none of their sounds.
+TEST_F(DataCheckTest, AWriteIntoTheUnitTellsEachUsedSoundTheUnitWouldLack)
+{
+    completeProject();
+    addStep(1, 20, 5);
+    addStep(1, 5, 0);
+    setRemoteInputs(1);
+    setRemote(1, 6, 21, 0);
+    setRemote(2, 5, 0, 0);
+    std::set<std::pair<int, int>> assigned;
+    std::map<int, qint32> onUnit;
+    const UnitSoundState unitSounds{[&](int grid, int channel) { return assigned.count({grid, channel}) > 0; },
+                                    [&](int id) { return onUnit.count(id) ? onUnit[id] : 0; }};
+    const auto name = [](const char *kind, const char *ch) {
+        return QString::fromUtf8(kind) + QString::fromUtf8(ch) + QStringLiteral("ｃｈは装置表示が登録されていません。");
+    };
+    const QString noFile = QStringLiteral("ｃｈは音声ファイルが割り付けされていません。");
+    const QString remote = QStringLiteral("ｃｈはリモート放送に使用されています。");
+    const QStringList driveLines{name("チャイム ", "５"), name("チャイム ", "２０"), name("チャイム ", "２１"),
+                                 name("メッセージ ", "５"), name("メッセージ ", "６")};
+
+    const DataCheckResult unit = gfnCheckScheduleData(project, &unitSounds);
+    EXPECT_EQ(texts(unit), (QStringList{driveLines[0], driveLines[1], QStringLiteral("チャイム ２０") + noFile,
+                                        driveLines[2], QStringLiteral("チャイム ２１") + remote, driveLines[3],
+                                        QStringLiteral("メッセージ ５") + noFile, driveLines[4],
+                                        QStringLiteral("メッセージ ６") + remote}));
+    EXPECT_FALSE(unit.hasWarning()) << "advisory lines: the write may go on";
+
+    EXPECT_EQ(texts(gfnCheckScheduleData(project)), driveLines) << "making for a drive";
+
+    // A WAV for chime 20 and the unit's own message 6: only chime 21 and message 5 lack theirs.
+    assigned.insert({0, 20});
+    onUnit[106] = 44100;
+    EXPECT_EQ(texts(gfnCheckScheduleData(project, &unitSounds)),
+              (QStringList{driveLines[0], driveLines[1], driveLines[2], QStringLiteral("チャイム ２１") + remote,
+                           driveLines[3], QStringLiteral("メッセージ ５") + noFile, driveLines[4]}));
+
+    // Where no chime or message has a label the summary lines stand for the names; the sound
+    // lines still come, and alone they mark the result.
+    sql(QStringLiteral("UPDATE tblChime SET fldCommentQVR = ''"));
+    sql(QStringLiteral("UPDATE tblMessage SET fldCommentQVR = ''"));
+    const DataCheckResult unlabelled = gfnCheckScheduleData(project, &unitSounds);
+    EXPECT_EQ(texts(unlabelled), (QStringList{QStringLiteral("チャイムの装置表示が登録されていません。"),
+                                              QStringLiteral("チャイム ２１") + remote,
+                                              QStringLiteral("メッセージの装置表示が登録されていません。"),
+                                              QStringLiteral("メッセージ ５") + noFile}));
+    EXPECT_FALSE(unlabelled.fResult);
 }
 
 TEST_F(DataCheckTest, ExternalChimeIsRefusedWithTheClockDeviceInTheGeneralEditionOnly)

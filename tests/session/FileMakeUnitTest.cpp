@@ -175,7 +175,22 @@ TEST_F(FileMakeUnitTest, OpensInTheWriteModeWithTheUnitsScheduleAndSounds)
     EXPECT_EQ(form->lblScheduleType->text(), QStringLiteral("学校用"));
     EXPECT_EQ(form->lblScheduleVersion->text(), QStringLiteral("1.20"));
     const SpreadGrid &chimes = *form->sstSource[0];
-    EXPECT_EQ(chimes.GetText(3, 0), QStringLiteral("本体表示"));
+    // Every header named, the unit's recording state shown, the developer's columns hidden.
+    QStringList headers = QStringLiteral("ch 回数 本体表示 録音状態 ファイル名 再生時間 ファイルパス 再生時間(秒) 音質 "
+                                         "本体録音時間 本体音質").split(u' ');
+    for (int grid : {0, 1}) {
+        if (grid == 1)
+            headers.removeAt(1);
+        QStringList shown;
+        QList<int> hidden;
+        for (int col = 1; col <= form->sstSource[grid]->columnCount(); ++col) {
+            shown << form->sstSource[grid]->model()->headerData(col - 1, Qt::Horizontal).toString();
+            if (form->sstSource[grid]->ColHidden(col))
+                hidden << col;
+        }
+        EXPECT_EQ(shown, headers) << "grid " << grid;
+        EXPECT_EQ(hidden, grid == 0 ? (QList<int>{7, 8, 9, 10, 11}) : (QList<int>{6, 7, 8, 9, 10})) << "grid " << grid;
+    }
     EXPECT_EQ(chimes.GetText(3, 1), QStringLiteral("ＯＰＥＮ"));
     EXPECT_EQ(chimes.GetText(10, 1), QStringLiteral("2000"));
     EXPECT_EQ(chimes.GetText(11, 1), QStringLiteral("4"));
@@ -246,6 +261,77 @@ TEST_F(FileMakeUnitTest, SoundsOnlyStartWithTheirDeletes)
     EXPECT_EQ(unit.recorder().count(From::Client, cmdScheduleSendRq), 0);
     EXPECT_TRUE(unit.state().hasSound(103));
     EXPECT_EQ(messagesShown().last(), 80);
+}
+
+// The chimes' and messages' lines of the data check's list when 書込 is pressed ("text|kind"),
+// whether the list let the operator go on, and back from it: nothing is written.
+struct SoundFindings {
+    QStringList lines;
+    bool nextEnabled = false;
+};
+
+SoundFindings soundFindingsOnWrite(frmFileMake &form)
+{
+    SoundFindings found;
+    PromptSeam::queueAnswer(mbrYes);
+    PromptSeam::queueInteraction([&found](QWidget *window) {
+        auto *list = qobject_cast<frmShowError *>(window);
+        ASSERT_NE(list, nullptr);
+        for (int i = 0; i < list->lvwError->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem *line = list->lvwError->topLevelItem(i);
+            if (line->text(0).startsWith(QStringLiteral("チャイム ")) || line->text(0).startsWith(QStringLiteral("メッセージ ")))
+                found.lines << line->text(0) + u'|' + line->text(1);
+        }
+        found.nextEnabled = list->cmdNext->isEnabled();
+        QTest::mouseClick(list->cmdBack, Qt::LeftButton);
+    });
+    QTest::mouseClick(form.cmdStart, Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.isEnabled() && PromptSeam::pendingAnswers() == 0; }, 10000));
+    return found;
+}
+
+// Chime 20 and message 5 on a step, chime 21 and message 6 in remote broadcasts only, none of
+// them with a WAV file or a sound on the unit.
+TEST_F(FileMakeUnitTest, TheDataCheckTellsTheSoundsTheUnitWouldLackInChannelOrder)
+{
+    {
+        Database project(programFile(QStringLiteral("QVR-PC.dat")));
+        project.execute(QStringLiteral("INSERT INTO tblBroadcast (fldPatternNo, fldHour, fldChime, fldMessage) VALUES (1, 12, 20, 5)"));
+        project.execute(QStringLiteral("INSERT INTO tblSetting (fldItem, fldSettingNo, fldValue1) VALUES ('リモート入力', 12, 1)"));
+        project.execute(QStringLiteral("INSERT INTO tblSetting (fldItem, fldSettingNo, fldValue1, fldValue2, fldValue3, fldValue4) "
+                                       "VALUES ('リモート放送1', 13, 6, 1, 21, 0)"));
+    }
+    open();
+    const SoundFindings found = soundFindingsOnWrite(*form);
+    EXPECT_EQ(found.lines, (QStringList{QStringLiteral("チャイム ２０ｃｈは音声ファイルが割り付けされていません。|注意"),
+                                        QStringLiteral("チャイム ２１ｃｈはリモート放送に使用されています。|注意"),
+                                        QStringLiteral("メッセージ ５ｃｈは装置表示が登録されていません。|注意"),
+                                        QStringLiteral("メッセージ ５ｃｈは音声ファイルが割り付けされていません。|注意"),
+                                        QStringLiteral("メッセージ ６ｃｈは装置表示が登録されていません。|注意"),
+                                        QStringLiteral("メッセージ ６ｃｈはリモート放送に使用されています。|注意")}));
+    EXPECT_TRUE(found.nextEnabled);
+    EXPECT_EQ(clientFrames(cmdScheduleSendRq), 0);
+}
+
+// A WAV file assigned while the sound panel is closed counts as none; a sound the unit holds
+// does; a chime built into the unit needs none.
+TEST_F(FileMakeUnitTest, OnlyAnAssignmentInTheOpenPanelOrTheUnitsOwnSoundSatisfiesTheCheck)
+{
+    {
+        Database project(programFile(QStringLiteral("QVR-PC.dat")));
+        project.execute(QStringLiteral("INSERT INTO tblBroadcast (fldPatternNo, fldHour, fldChime) VALUES (1, 12, 20)"));
+        project.execute(QStringLiteral("INSERT INTO tblBroadcast (fldPatternNo, fldHour, fldChime) VALUES (1, 13, 21)"));
+        project.execute(QStringLiteral("INSERT INTO tblBroadcast (fldPatternNo, fldHour, fldChime) VALUES (1, 14, 5)"));
+    }
+    unit.state().setSound(21, unitSoundFile(22050, 1000, 0x12));
+    open();
+    assignAll(0);
+    ASSERT_EQ(form->lblSelCnt[0]->text(), QStringLiteral("2"));
+    EXPECT_TRUE(soundFindingsOnWrite(*form).lines.isEmpty()) << "chime 20 assigned, 21 on the unit";
+
+    form->chkMakeSound->click();
+    EXPECT_EQ(soundFindingsOnWrite(*form).lines,
+              QStringList{QStringLiteral("チャイム ２０ｃｈは音声ファイルが割り付けされていません。|注意")});
 }
 
 TEST_F(FileMakeUnitTest, APlanWithoutRoomSendsNothingAndGivesTheScreenBack)

@@ -14,6 +14,7 @@
 #include "tests/shell/LiveUnitFixture.h"
 #include "tests/support/Bytes.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -205,6 +206,20 @@ TEST_F(NetYearTest, StartUpAsksForTheTablesInOrderAndWritesNothingWhenTheyAgree)
     EXPECT_EQ(boxesShown().back().number, 51);
     EXPECT_EQ(boxesShown().back().text, QStringLiteral("スケジュールが編集されていません。"));
     EXPECT_TRUE(sent(cmdYearSendRq).isEmpty());
+}
+
+// The palette floats beside the calendar without taking the operator's place: the year box
+// keeps the focus once the palette shows, as on the offline annual screen.
+TEST_F(NetYearTest, TheYearKeepsTheFocusWithThePaletteShown)
+{
+    prepare();
+    open();
+    ASSERT_FALSE(screen.isNull());
+    ASSERT_TRUE(frmInputPattern::loaded() && frmInputPattern::loaded()->isVisible());
+    // Whatever the window system made of the palette's showing has arrived.
+    QCoreApplication::processEvents();
+    QTRY_VERIFY(QApplication::focusWidget() == screen->cboYear);
+    EXPECT_EQ(QApplication::activeWindow(), screen->window());
 }
 
 TEST_F(NetYearTest, APaintedDayGoesAloneAndTheRebuiltFileFollowsInChunks)

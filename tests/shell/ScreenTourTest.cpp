@@ -1,17 +1,19 @@
 // The screen tour: every screen of QVR-PC opened the way the operator opens it (menu buttons,
-// menu items, the buttons of the screen before it), in both editions and in a main window of
-// 1280×1024, 1024×768, and 1024×736 and 1366×736. For each screen it checks that the frame shows whole (not
-// collapsed, not minimised, its content the screen's form size, every visible control inside
-// its parent with its text uncut and clear of its frame's caption, every grid without an empty
-// strip or a cut column, the frame inside the work area; the same on every other page of its
-// tab sets), that a way back works and leaves no frame behind, and that opening it again gives
-// the same place. In the main window of a 768-pixel display less a 32-pixel desktop panel (1024
-// and 1366 wide) every button of the screen lies in the visible work area without scrolling: a
-// screen taller than the area gives up height in its grid rows (it is marked `yields`), and
-// keeps its design size where the area holds it. The focus is on a control of the screen (the
-// one the row names in `focus`), and no screen shows a network toolbar. It saves pictures of each screen under the build folder
-// ("tour/<edition>-<width>x<height>/<screen>.png", and "<screen>-<tab set>-<page>.png" for the
-// other pages): look at them whenever a screen changes.
+// menu items, the buttons of the screen before it), in both editions and on three displays: a
+// main window of 1280×1024, and the main window an operator has on a 1024×768 and a 1366×768
+// display once a 32-pixel desktop panel and the window manager's title bar and frame have
+// taken their part. For each screen it checks that the frame shows whole (not collapsed, not
+// minimised, its content the screen's form size, every visible control inside its parent with
+// its text uncut and clear of its frame's caption, every grid without an empty strip or a cut
+// column, the frame inside the work area; the same on every other page of its tab sets), that
+// a way back works and leaves no frame behind, and that opening it again gives the same place.
+// On every display each button of the screen lies in the visible work area without scrolling:
+// a screen taller than the area gives up height in its grid rows (it is marked `yields`) and
+// then fits the area whole, and keeps its design size where the area holds it. The focus is on
+// a control of the screen (the one the row names in `focus`), and no screen shows a network
+// toolbar. It saves pictures of each screen under the build folder
+// ("tour/<edition>-<display>/<screen>.png", and "<screen>-<tab set>-<page>.png" for the other
+// pages): look at them whenever a screen changes.
 //
 // Adding a screen: add one row to gTourStops() below with
 //   - the screen's object name (also the picture's name),
@@ -51,6 +53,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QMargins>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -82,6 +85,33 @@ struct TourStop {
 
 const std::vector<TourStop> &gTourStops();
 
+// A display the tour models. With a desktop panel the main window's client area is what the
+// panel and the window manager's title bar and frame leave of the display.
+struct TourDisplay {
+    QSize size;
+    bool panel;
+
+    static constexpr int kPanel = 32;
+    static constexpr QMargins kWindowFrame{1, 18, 1, 1};   // title bar and edges
+
+    QSize mainClient() const
+    {
+        if (!panel)
+            return size;
+        return size - QSize(kWindowFrame.left() + kWindowFrame.right(), kPanel + kWindowFrame.top() + kWindowFrame.bottom());
+    }
+    std::string name() const
+    {
+        return std::to_string(size.width()) + 'x' + std::to_string(size.height()) + (panel ? "-panel" : "");
+    }
+};
+
+const std::vector<TourDisplay> &gTourDisplays()
+{
+    static const std::vector<TourDisplay> displays{{{1280, 1024}, false}, {{1024, 768}, true}, {{1366, 768}, true}};
+    return displays;
+}
+
 // Any visible widget of that object name, in the main window or a window of its own.
 QWidget *findShown(const QString &name)
 {
@@ -98,11 +128,12 @@ QWidget *findShown(const QString &name)
 }
 
 class Tour : public LiveUnitFixture,
-             public ::testing::WithParamInterface<std::tuple<int, QString, QSize>> {
+             public ::testing::WithParamInterface<std::tuple<int, QString, int>> {
 public:
     const TourStop &stop() const { return gTourStops()[std::get<0>(GetParam())]; }
     QString edition() const { return std::get<1>(GetParam()); }
-    QSize mainSize() const { return std::get<2>(GetParam()); }
+    const TourDisplay &display() const { return gTourDisplays()[size_t(std::get<2>(GetParam()))]; }
+    QSize mainSize() const { return display().mainClient(); }
 
     // Helpers for the rows.
     frmMainMenu *menu() const { return frmMainMenu::loaded(); }
@@ -190,8 +221,7 @@ protected:
     QMdiArea *workArea() const { return frmMain::loaded()->mdiArea; }
     QString pictureFile() const
     {
-        const QString folder = QStringLiteral(QVR_TOUR_DIR "/%1-%2x%3")
-                                   .arg(edition().mid(1)).arg(mainSize().width()).arg(mainSize().height());
+        const QString folder = QStringLiteral(QVR_TOUR_DIR "/%1-%2").arg(edition().mid(1), QString::fromStdString(display().name()));
         return folder + u'/' + QLatin1String(stop().picture ? stop().picture : stop().screen) + QStringLiteral(".png");
     }
 
@@ -224,6 +254,8 @@ protected:
         if (frame != screen) {
             expectButtonsInView(screen, workArea()->viewport());
             const QRect area = workArea()->viewport()->rect();
+            if (stop().yields)
+                EXPECT_LE(frame->height(), area.height()) << "gave up too little height";
             if (stop().centred)
                 expectCentred(frame->geometry(), area);
             expectInside(frame->geometry(), area, workArea()->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff);
@@ -359,11 +391,17 @@ const std::vector<TourStop> &gTourStops()
          .focus = "sstBroadcast"},
         {.screen = "frmPrgDayStep", .form = {13800, 10020},
          .open = [dayPatterns](Tour &t) {
-             // The general edition's BGM and interval page (the school edition has none).
+             // The general edition's BGM and interval page (the school edition has none), with
+             // the BGM source's list open beside the period inputs.
              dayPatterns(t);
              Tour::click("frmPrgDayPattern", "cmdShowPrgStep");
-             if (auto *pages = Tour::shown("frmPrgDayStep")->findChild<QTabWidget *>(QStringLiteral("tabStep")))
-                 pages->setCurrentIndex(1);
+             QWidget *editor = Tour::shown("frmPrgDayStep");
+             auto *pages = editor->findChild<QTabWidget *>(QStringLiteral("tabStep"));
+             if (!pages || !pages->isVisible())
+                 return;
+             pages->setCurrentIndex(1);
+             Tour::click(editor, QStringLiteral("cmdShowMessage_7"));
+             EXPECT_TRUE(editor->findChild<QWidget *>(QStringLiteral("fraInputMessage"))->isVisible());
          },
          .leave = [](Tour &) { Tour::back("frmPrgDayPattern"); }, .generalForm = {13800, 10500},
          .picture = "frmPrgDayStep-periods", .yields = true},
@@ -484,6 +522,7 @@ const std::vector<TourStop> &gTourStops()
          .session = true, .focus = "chkSchedule"},
         {.screen = "frmFileMake", .form = {7575, 4530}, .open = [](Tour &t) { t.menuButton(14); }, .centred = false,
          .picture = "frmFileMake-unit", .session = true, .focus = "txtScheduleName"},
+
         {.screen = "frmNetSendReceive", .form = {14475, 9165},
          .open = [](Tour &t) {
              gfnfSetOption(QStringLiteral("装置用データ作成先"), QDir(gState().gsAppPath).filePath(QStringLiteral("media/QVRSTICK")));
@@ -496,19 +535,18 @@ const std::vector<TourStop> &gTourStops()
 
 std::string stopName(const ::testing::TestParamInfo<Tour::ParamType> &info)
 {
-    const QSize size = std::get<2>(info.param);
     const TourStop &stop = gTourStops()[std::get<0>(info.param)];
-    std::string name = stop.picture ? stop.picture : stop.screen;
+    std::string name = std::string(stop.picture ? stop.picture : stop.screen) + '_' +
+                       std::get<1>(info.param).mid(1).toStdString() + '_' +
+                       gTourDisplays()[size_t(std::get<2>(info.param))].name();
     std::replace(name.begin(), name.end(), '-', '_');
-    return name + '_' + std::get<1>(info.param).mid(1).toStdString() + '_' +
-           std::to_string(size.width()) + 'x' + std::to_string(size.height());
+    return name;
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryScreen, Tour,
                          ::testing::Combine(::testing::Range(0, int(gTourStops().size())),
                                             ::testing::Values(QStringLiteral("/school"), QStringLiteral("/general")),
-                                            ::testing::Values(QSize(1280, 1024), QSize(1024, 768), QSize(1024, 736),
-                                                              QSize(1366, 736))),
+                                            ::testing::Range(0, int(gTourDisplays().size()))),
                          stopName);
 
 } // namespace

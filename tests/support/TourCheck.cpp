@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QFontInfo>
 #include <QMdiSubWindow>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -111,7 +112,12 @@ void TourVisitor::visit(const std::function<QWidget *()> &find, bool modal, cons
                         const Look &look)
 {
     bool seen = false;
+    // The look holds this call's locals: it goes on every way out, a failed wait included.
+    const auto forget = qScopeGuard([this] { m_look = {}; });
     m_look = [&](QWidget *screen) {
+        // Seen by the poll and by the prompt seam alike, it is looked at once.
+        if (seen)
+            return;
         seen = true;
         look(screen);
     };
@@ -128,9 +134,7 @@ void TourVisitor::visit(const std::function<QWidget *()> &find, bool modal, cons
     poll.start();
     open();
     opened = true;
-    QTRY_VERIFY_WITH_TIMEOUT(seen, 5000);
-    poll.stop();
-    m_look = {};
+    QTRY_VERIFY_WITH_TIMEOUT(seen, m_waitMs);
 }
 
 void TourVisitor::promptShows()

@@ -48,11 +48,15 @@ void expectRuleFonts(QWidget *screen);
 class TourVisitor {
 public:
     using Look = std::function<void(QWidget *)>;
+    // `waitMs`: how long a visit waits for its screen before it fails the test.
+    explicit TourVisitor(int waitMs = 5000) : m_waitMs(waitMs) {}
     // `find` gives the screen when it shows (or null).
     void visit(const std::function<QWidget *()> &find, bool modal, const std::function<void()> &open, const Look &look);
     // The next dialog run through the prompt seam is the screen: it is looked at there.
     void promptShows();
 
 private:
+    int m_waitMs;
+    // Set only while a visit runs: a prompt after it is no screen of the visit.
     Look m_look;
 };
