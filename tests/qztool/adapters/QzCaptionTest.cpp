@@ -27,7 +27,7 @@ TEST(QzCaptionTest, GrowsUpToABoxHeightShortOfItsFramesCaption)
         QRect place;
         int top;   // where the caption's top comes to
     };
-    const QRect underCaption = Twips::toPixels(240, 300, 1500, 180);
+    const QRect underCaption = Twips::toPixels(240, 270, 1500, 180);
     const QRect lower = Twips::toPixels(240, 1020, 700, 180);
     const QRect beside = Twips::toPixels(2400, 300, 600, 180);   // right of the caption's letters
     ASSERT_GT(beside.left(), letters.right());
