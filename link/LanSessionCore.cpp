@@ -445,8 +445,10 @@ QString LanSessionCore::linkErrorBox(qint16 number, qint32 sCode, const QString 
 
 void LanSessionCore::tcpSock_Closed()
 {
-    // Nothing due for the link may go after it: it would only fail, as a second message.
+    // Nothing due for the link may go after it, a keep-alive neither: it would only fail, as a
+    // second message.
     dropPending();
+    stopKeepAlive();
     gsbRunGuarded([&] {
         if (mfDisconnecting) {
             // The unit ended the link before answering the disconnect: the session is over.
