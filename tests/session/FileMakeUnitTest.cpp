@@ -52,10 +52,7 @@ protected:
         SessionFixture::SetUp();
         gState().giStartYear = 2026;
         gState().glMaxRecordTime = 600000;
-        tempRoot = programFile(QStringLiteral("tmp"));
-        QDir().mkpath(tempRoot);
-        oldTemp = qgetenv("TMPDIR");
-        qputenv("TMPDIR", tempRoot.toLocal8Bit());
+        tempRoot = useOwnTempFolder();
         {
             Database project(programFile(QStringLiteral("QVR-PC.dat")), Database::Mode::Create);
             createProjectTables(project);
@@ -87,7 +84,6 @@ protected:
             delete form.data();
         }
         frmDlgProgress::unload();
-        qputenv("TMPDIR", oldTemp);
         SessionFixture::TearDown();
     }
     void open()
@@ -158,7 +154,6 @@ protected:
 
     QPointer<frmFileMake> form;
     QString tempRoot;
-    QByteArray oldTemp;
     QString wavFolder;
 };
 

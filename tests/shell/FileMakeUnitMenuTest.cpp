@@ -27,10 +27,7 @@ protected:
     {
         LiveUnitFixture::SetUp();
         // The build folders go under a temporary folder of the test's own.
-        tempRoot = programFile(QStringLiteral("tmp"));
-        QDir().mkpath(tempRoot);
-        oldTemp = qgetenv("TMPDIR");
-        qputenv("TMPDIR", tempRoot.toLocal8Bit());
+        tempRoot = useOwnTempFolder();
         prepareUnit();
         startProgram();
         // Five seconds of message 3: two chunks.
@@ -43,7 +40,6 @@ protected:
     {
         if (screen)
             screen->close();
-        qputenv("TMPDIR", oldTemp);
         LiveUnitFixture::TearDown();
     }
     void open()
@@ -57,7 +53,6 @@ protected:
 
     QPointer<frmFileMake> screen;
     QString tempRoot;
-    QByteArray oldTemp;
 };
 
 TEST_F(FileMakeUnitMenuTest, EntryFourteenOpensTheWriteModeAndBackEndsItsSession)

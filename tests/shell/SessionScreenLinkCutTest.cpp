@@ -67,10 +67,7 @@ protected:
     void SetUp() override
     {
         LiveUnitFixture::SetUp();
-        tempRoot = programFile(QStringLiteral("tmp"));
-        QDir().mkpath(tempRoot);
-        oldTemp = qgetenv("TMPDIR");
-        qputenv("TMPDIR", tempRoot.toLocal8Bit());
+        tempRoot = useOwnTempFolder();
         DriveTable::useFakeDrives({{programFile(QString()), DriveKind::Fixed}});
     }
     void TearDown() override
@@ -80,7 +77,6 @@ protected:
         if (form)
             form->close();
         DriveTable::useSystemDrives();
-        qputenv("TMPDIR", oldTemp);
         LiveUnitFixture::TearDown();
     }
 
@@ -241,7 +237,6 @@ protected:
 
     QPointer<QWidget> form;
     QString tempRoot;
-    QByteArray oldTemp;
 };
 
 TEST_P(SessionScreenLinkCutTest, TheUnitClosingTheLinkUnderTheScreensMessageLeavesThatMessageAndTheMenu)

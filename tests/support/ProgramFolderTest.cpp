@@ -32,6 +32,20 @@ void ProgramFolderTest::TearDown()
     EXPECT_EQ(PromptSeam::pendingAnswers(), 0) << "queued prompt answers were never used";
     PromptSeam::clear();
     resetProgramState();
+    if (m_oldTemp) {
+        qputenv("TMPDIR", *m_oldTemp);
+        m_oldTemp.reset();
+    }
+}
+
+QString ProgramFolderTest::useOwnTempFolder()
+{
+    const QString folder = programFile(QStringLiteral("tmp"));
+    QDir().mkpath(folder);
+    if (!m_oldTemp)
+        m_oldTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", folder.toLocal8Bit());
+    return folder;
 }
 
 QString ProgramFolderTest::programFile(const QString &name) const { return programFolder.filePath(name); }

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QTemporaryDir>
+#include <optional>
 #include <gtest/gtest.h>
 
 class ProgramFolderTest : public ::testing::Test {
@@ -16,8 +17,14 @@ protected:
     QString programFile(const QString &name) const;
     // Writes bytes to a file in the program folder (creating folders) and returns its path.
     QString writeProgramFile(const QString &name, const QByteArray &bytes) const;
+    // Points TMPDIR at "tmp" in the program folder (made here) until the test ends, so what the
+    // program builds under the system's temporary folder is the test's own; returns the folder.
+    QString useOwnTempFolder();
 
     QTemporaryDir programFolder;
+
+private:
+    std::optional<QByteArray> m_oldTemp;
 };
 
 QByteArray readWholeFile(const QString &path);

@@ -34,9 +34,7 @@ protected:
     {
         QzSessionFixture::SetUp();
         // The transfer builds its file under the system's temporary folder: this test's own.
-        oldTemp = qgetenv("TMPDIR");
-        QDir().mkpath(programFile(QStringLiteral("tmp")));
-        qputenv("TMPDIR", programFile(QStringLiteral("tmp")).toLocal8Bit());
+        useOwnTempFolder();
         QzProgramState &qz = gQz();
         qz.gfNetworkUse = true;
         qz.gfMonitorUse = false;
@@ -49,7 +47,6 @@ protected:
         frmMonitorQZ::unloadMonitor();
         frmSettingQZ::unload();
         frmSettingNew::unload();
-        qputenv("TMPDIR", oldTemp);
         QzSessionFixture::TearDown();
     }
     void addAdapter(int number)
@@ -82,8 +79,6 @@ protected:
             shown << (prompt.number ? QString::number(prompt.number) : prompt.text);
         return shown;
     }
-
-    QByteArray oldTemp;
 };
 
 TEST_F(SettingTransferTest, TheFileGoesToTheUnitAndIsReadBack)

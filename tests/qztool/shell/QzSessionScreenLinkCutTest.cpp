@@ -65,9 +65,7 @@ protected:
     void SetUp() override
     {
         QzSessionFixture::SetUp();
-        oldTemp = qgetenv("TMPDIR");
-        QDir().mkpath(programFile(QStringLiteral("tmp")));
-        qputenv("TMPDIR", programFile(QStringLiteral("tmp")).toLocal8Bit());
+        useOwnTempFolder();
         QzProgramState &qz = gQz();
         qz.gfNetworkUse = true;
         qz.gfMonitorUse = false;
@@ -78,11 +76,8 @@ protected:
     {
         PromptSeam::clear();
         frmSettingQZ::unload();
-        qputenv("TMPDIR", oldTemp);
         QzSessionFixture::TearDown();
     }
-
-    QByteArray oldTemp;
 };
 
 TEST_P(QzSessionScreenLinkCutTest, TheUnitClosingTheLinkUnderTheWindowsMessageLeavesThatMessageOnly)
