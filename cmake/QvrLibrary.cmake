@@ -1,3 +1,17 @@
+# The first target of a group precompiles the headers; the rest of the group reuses its file.
+# A precompiled header with debug information is a few hundred megabytes: one per target would
+# take gigabytes of disk and minutes of compiling for the same headers.
+#   qvr_shared_precompiled_headers(<target> <group> <headers>...)
+function(qvr_shared_precompiled_headers target group)
+    get_property(owner GLOBAL PROPERTY ${group})
+    if(owner)
+        target_precompile_headers(${target} REUSE_FROM ${owner})
+    else()
+        target_precompile_headers(${target} PRIVATE ${ARGN})
+        set_property(GLOBAL PROPERTY ${group} ${target})
+    endif()
+endfunction()
+
 # One static library per source folder. Every .cpp of the folder belongs to it (main.cpp
 # excepted), so adding a file needs no CMake edit.
 #   qvr_folder_library(<name> DEPS <libraries>... [EXCLUDE <files>...])
@@ -20,7 +34,7 @@ function(qvr_folder_library name)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
-    target_precompile_headers(${name} PRIVATE
+    qvr_shared_precompiled_headers(${name} QVR_LIBRARY_PCH
         <QtCore/QString> <QtCore/QByteArray> <QtCore/QVariant> <QtCore/QList>
         <QtWidgets/QWidget> <vector> <string> <functional>)
 endfunction()
@@ -49,16 +63,18 @@ function(qvr_test_folder name folder)
         return()
     endif()
     set(support testsupport)
-    set(widgetHeader <QtWidgets/QWidget>)
     if(ARG_CORE)
         list(APPEND sources ${PROJECT_SOURCE_DIR}/tests/support/core/coreMain.cpp)
         set(support testsupportbase)
-        set(widgetHeader)
     endif()
     add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE ${support} ${ARG_DEPS})
     # The test support passes on its waiting checks (tests/support/QtWaitChecks.h) with itself.
-    target_precompile_headers(${name} PRIVATE <QtCore/QString> ${widgetHeader})
+    if(ARG_CORE)
+        target_precompile_headers(${name} PRIVATE <QtCore/QString>)
+    else()
+        qvr_shared_precompiled_headers(${name} QVR_TEST_PCH <QtCore/QString> <QtWidgets/QWidget>)
+    endif()
     # Test names as GoogleTest gives them: a parameterised case is named by its name generator,
     # not followed by a dump of its parameter. The properties take one value each: a list here
     # would be split into property names. The locale is set by the test entry points.
