@@ -6,8 +6,9 @@
 #include "platform/Twips.h"
 
 #include <QAbstractScrollArea>
-#include <QGuiApplication>
+#include <QCoreApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLayout>
 #include <QScreen>
@@ -58,45 +59,100 @@ public:
         return false;
     }
 
-private:
+    // The form size, or more where the parts shown now need it.
+    QSize size() const
+    {
+        QLayout *layout = m_screen->layout();
+        QSize size = m_form.expandedTo(layout->totalMinimumSize());
+        // Text that wraps takes the lines it needs at that width.
+        if (layout->hasHeightForWidth())
+            size.setHeight(std::max(size.height(), layout->totalMinimumHeightForWidth(size.width())));
+        return size;
+    }
+
     void fit()
     {
-        const QSize size = m_form.expandedTo(m_screen->layout()->totalMinimumSize());
+        const QSize size = this->size();
         if (m_screen->size() != size || m_screen->minimumSize() != size || m_screen->maximumSize() != size)
             m_screen->setFixedSize(size);
     }
 
+private:
     QWidget *m_screen;
     QSize m_form;
 };
+
+FormSizeKeeper *formSizeKeeper(QWidget *screen)
+{
+    return static_cast<FormSizeKeeper *>(screen->findChild<QObject *>(QStringLiteral("formSizeKeeper"), Qt::FindDirectChildrenOnly));
+}
 } // namespace
+
+QSize refitLayoutForm(QWidget *screen)
+{
+    // A part that showed or changed asks its holder's layout, and that one the next, for
+    // room again: all of them first, up to the screen's.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    screen->layout()->activate();
+    if (FormSizeKeeper *keeper = formSizeKeeper(screen))
+        keeper->fit();
+    return screen->size();
+}
 
 void setLayoutFormSize(QWidget *screen, int widthTwips, int heightTwips)
 {
-    auto *keeper = static_cast<FormSizeKeeper *>(
-        screen->findChild<QObject *>(QStringLiteral("formSizeKeeper"), Qt::FindDirectChildrenOnly));
+    FormSizeKeeper *keeper = formSizeKeeper(screen);
     if (!keeper)
         keeper = new FormSizeKeeper(screen);
     keeper->setForm(QSize(Twips::toPixels(widthTwips), Twips::toPixels(heightTwips)));
 }
 
-void centreScreen(QWidget *screen)
+namespace {
+// The room of the work area that holds `frame`, once a screen that fits no longer needs its
+// scroll bars; none for a window of its own.
+QSize workAreaRoom(const QWidget *frame)
 {
     // The work area as it is now: a menu bar that just emptied or a strip that just showed
     // has not yet been laid out.
     if (QWidget *main = mainWindow(); main && main->layout())
         main->layout()->activate();
+    const QWidget *area = frame->parentWidget();
+    if (!area)
+        return {};
+    if (auto *scrolled = qobject_cast<QAbstractScrollArea *>(area->parentWidget()))
+        return scrolled->maximumViewportSize();
+    return area->size();
+}
+} // namespace
+
+QSize screenRoom(QWidget *screen)
+{
     QWidget *frame = childWindowFrame(screen);
-    if (QWidget *area = frame->parentWidget()) {
-        // The room the work area has once a screen that fits no longer needs its scroll bars.
-        QSize room = area->size();
-        if (auto *scrolled = qobject_cast<QAbstractScrollArea *>(area->parentWidget()))
-            room = scrolled->maximumViewportSize();
+    if (frame == screen)
+        return {};
+    const QMargins margins = frame->contentsMargins();
+    return workAreaRoom(frame).shrunkBy(margins);
+}
+
+void keepScreenInside(QWidget *screen)
+{
+    QWidget *frame = childWindowFrame(screen);
+    const QSize room = frame == screen ? QSize() : workAreaRoom(frame);
+    if (!room.isValid())
+        return;
+    const int x = std::max(0, std::min(frame->x(), room.width() - frame->width()));
+    const int y = std::max(0, std::min(frame->y(), room.height() - frame->height()));
+    frame->move(x, y);
+}
+
+void centreScreen(QWidget *screen)
+{
+    QWidget *frame = childWindowFrame(screen);
+    if (const QSize room = workAreaRoom(frame); room.isValid()) {
         if (frame != screen) {
             const QMargins margins = frame->contentsMargins();
             fitScreenHeight(screen, margins.top() + margins.bottom(), room.height());
-            frame->resize(screen->width() + margins.left() + margins.right(),
-                          screen->height() + margins.top() + margins.bottom());
+            frame->resize(screen->size().grownBy(margins));
         }
         frame->move(std::max(0, (room.width() - frame->width()) / 2), std::max(0, (room.height() - frame->height()) / 2));
     } else if (mainWindow())

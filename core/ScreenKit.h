@@ -50,12 +50,23 @@ void setLayoutFormSize(QWidget *screen);
 // debug line, a panel) need more; it follows as they show and hide. Called again, it gives the
 // screen another form size (a screen of two modes).
 void setLayoutFormSize(QWidget *screen, int widthTwips, int heightTwips);
+// Has such a screen take the size the parts it shows now need (a panel opened, a text that
+// wraps) at once, not when the event loop next comes round; returns that size.
+QSize refitLayoutForm(QWidget *screen);
 
 // Centres a screen (its child-window frame) in the main window's work area; a screen taller
 // than the area first gives up the height its bands allow (core/ScreenHeightFit.h), and one
 // still larger keeps its top-left corner inside it. Without a main window it centres on the
 // desktop.
 void centreScreen(QWidget *screen);
+
+// The room a screen shown in the main window's work area has there: the area, once a screen
+// that fits no longer needs its scroll bars, less the edges of the screen's frame. None (an
+// invalid size) for a screen that is a window of its own.
+QSize screenRoom(QWidget *screen);
+// Moves the frame of a screen in the work area, no further than it must, so that it lies
+// inside the area where it fits (a screen that has grown where it stands).
+void keepScreenInside(QWidget *screen);
 
 // Centres a window that stands on its own (the adapter tool's screens) in the desktop's work
 // area; a window larger than that keeps its top-left corner on it.

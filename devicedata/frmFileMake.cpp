@@ -81,6 +81,9 @@ constexpr int kAllChimes = 31;
 constexpr int kMessages = 99;
 constexpr int kRemovalDelayMs = 200;    // lets the screen vanish before the medium is let go
 constexpr int kPictureSide = 16;
+// The least an assignment tab or the file list keeps on a low display: a tab bar or a header
+// line and three rows.
+constexpr int kLeastListHeight = 110;
 
 const QString &targetOption()
 {
@@ -281,9 +284,7 @@ frmFileMake::frmFileMake(const FileMakeProject &project)
     auto *layout = new QHBoxLayout(this);
     layout->addLayout(left);
     layout->addLayout(right, 1);
-    // The sound panel opens the screen to the height its lists want, not the least they take.
-    for (QWidget *list : std::initializer_list<QWidget *>{tabSource, lvwFile})
-        list->setMinimumHeight(list->sizeHint().height());
+    mListHeights = {tabSource->sizeHint().height(), lvwFile->sizeHint().height()};
     setLayoutFormSize(this, 10665, 2550);
 
     connect(chkSchedule, &QCheckBox::toggled, this, &frmFileMake::chkSchedule_Click);
@@ -530,12 +531,44 @@ void frmFileMake::chkMakeSound_Click()
                                                            tabSource, lblHint})
         panel->setVisible(on);
     if (on) {
+        sbFitSoundPanel();
         sbUpdateSelectCount(sgChime);
         sbUpdateSelectCount(sgMessage);
     } else {
         sbShowSelectCount(sgChime, 0);
         sbShowSelectCount(sgMessage, 0);
+        refitLayoutForm(this);
     }
+}
+
+// The sound panel opens the screen to the height its lists want, not the least they take. On
+// a display whose work area is lower, the lists give up height, each down to a few rows, and
+// the hint wraps where the area is narrower, so that the write, back and WAV buttons stay in
+// view without scrolling.
+void frmFileMake::sbFitSoundPanel()
+{
+    const std::array<QWidget *, 2> lists{tabSource, lvwFile};
+    for (size_t i = 0; i < lists.size(); ++i)
+        lists[i]->setMinimumHeight(mListHeights[i]);
+    lblHint->setWordWrap(false);
+    const QSize room = screenRoom(this);
+    if (room.isValid()) {
+        if (refitLayoutForm(this).width() > room.width())
+            lblHint->setWordWrap(true);
+        const int over = std::max(0, refitLayoutForm(this).height() - room.height());
+        // The lists give up alike, each as far as it can, the other taking on what it cannot.
+        std::array<int, 2> spare{};
+        for (size_t i = 0; i < lists.size(); ++i)
+            spare[i] = std::max(0, mListHeights[i] - kLeastListHeight);
+        std::array<int, 2> given{};
+        given[0] = std::min(spare[0], (over + 1) / 2);
+        given[1] = std::min(spare[1], over - given[0]);
+        given[0] = std::min(spare[0], over - given[1]);
+        for (size_t i = 0; i < lists.size(); ++i)
+            lists[i]->setMinimumHeight(mListHeights[i] - given[i]);
+    }
+    refitLayoutForm(this);
+    keepScreenInside(this);
 }
 
 // A count is shown with its picture; both are lit only while something is assigned.

@@ -154,6 +154,7 @@ private:
     void sbSetSoundFolder(const QString &folder);
     void sbRefreshFileList();
     void sbShowSelectCount(int grid, int count);
+    void sbFitSoundPanel();
     QTreeWidgetItem *selectedFile() const;
     void sbSetSoundButtons(bool fSet, bool fDel);
     QString fnsCheckScheduleName();
@@ -167,6 +168,8 @@ private:
     bool mfSoundDelTag = false;
     bool mfBusyPointer = false;
     std::array<int, 2> mlTopRow{1, 1};
+    // The heights the assignment tabs and the file list open to where the display has room.
+    std::array<int, 2> mListHeights{};
     ListViewSort mFileSort;
     FileMakeProject mProject;
     std::unique_ptr<FileMakeUnitPart> mUnitPart;

@@ -17,8 +17,8 @@
 //
 // Adding a screen: add one row to gTourStops() below with
 //   - the screen's object name (also the picture's name),
-//   - its form size in twips, as its Part gives it (or as it was designed), and the general
-//     edition's when that one differs,
+//   - its form size in twips, as it was designed, and the general edition's when that one
+//     differs; none for a state whose content sizes the screen (it must then fit the work area),
 //   - `open`: what the operator does from the main menu to bring it up, with the Tour's helpers
 //     (menuButton, trigger, click, answerNext, ...); a screen that runs modally is marked
 //     `modal`, and one run through the prompt seam (gsbRunModalPrompt) is announced by calling
@@ -69,7 +69,7 @@ class Tour;
 
 struct TourStop {
     const char *screen;                     // object name of the screen
-    QSize form;                             // its form size in twips
+    QSize form;                             // its form size in twips; none where its content sizes it
     std::function<void(Tour &)> open;       // what the operator does to bring it up
     const char *back = "cmdBack";           // the way back
     bool esc = false;                       // Esc also leads back
@@ -149,6 +149,8 @@ public:
     static void click(QWidget *screen, const QString &control)
     {
         ASSERT_TRUE(screen);
+        // The operator clicks what the screen shows once it is laid out.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         auto *button = screen->findChild<QWidget *>(control);
         ASSERT_TRUE(button) << control.toStdString();
         QTest::mouseClick(button, Qt::LeftButton);
@@ -184,6 +186,15 @@ public:
                           Qt::ShiftModifier | Qt::ControlModifier);
         answerNext(image);
         trigger(menu()->mnuMaintenanceFirm);
+    }
+    // The device-data screen of that menu button, with "音源ファイルの割り付け" ticked.
+    void openWithSoundPanel(int button)
+    {
+        menuButton(button);
+        click("frmFileMake", "chkMakeSound");
+        auto *tick = shown("frmFileMake")->findChild<QAbstractButton *>(QStringLiteral("chkMakeSound"));
+        ASSERT_TRUE(tick);
+        EXPECT_TRUE(tick->isChecked());
     }
     // Printing needs a printer; pages go to files.
     void printer()
@@ -254,8 +265,10 @@ protected:
         if (frame != screen) {
             expectButtonsInView(screen, workArea()->viewport());
             const QRect area = workArea()->viewport()->rect();
-            if (stop().yields)
+            if (stop().yields || !stop().form.isValid())
                 EXPECT_LE(frame->height(), area.height()) << "gave up too little height";
+            if (!stop().form.isValid())
+                EXPECT_LE(frame->width(), area.width()) << "gave up too little width";
             if (stop().centred)
                 expectCentred(frame->geometry(), area);
             expectInside(frame->geometry(), area, workArea()->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff);
@@ -423,6 +436,10 @@ const std::vector<TourStop> &gTourStops()
          .focus = "optTenKey_0"},
         {.screen = "frmFileMake", .form = {10665, 2550}, .open = [](Tour &t) { t.menuButton(5); }, .centred = false,
          .focus = "txtScheduleName"},
+        // With its sound panel open the screen grows to what the panel holds, and no further
+        // than the work area.
+        {.screen = "frmFileMake", .open = [](Tour &t) { t.openWithSoundPanel(5); }, .centred = false,
+         .picture = "frmFileMake-sounds"},
         {.screen = "frmShowError", .form = {7890, 4320},
          .open = [](Tour &t) {
              // A day of the calendar on a pattern without steps: the data check finds it.
@@ -522,6 +539,8 @@ const std::vector<TourStop> &gTourStops()
          .session = true, .focus = "chkSchedule"},
         {.screen = "frmFileMake", .form = {7575, 4530}, .open = [](Tour &t) { t.menuButton(14); }, .centred = false,
          .picture = "frmFileMake-unit", .session = true, .focus = "txtScheduleName"},
+        {.screen = "frmFileMake", .open = [](Tour &t) { t.openWithSoundPanel(14); }, .centred = false,
+         .picture = "frmFileMake-unit-sounds", .session = true},
 
         {.screen = "frmNetSendReceive", .form = {14475, 9165},
          .open = [](Tour &t) {

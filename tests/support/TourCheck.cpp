@@ -26,9 +26,11 @@ void expectShownWhole(QWidget *screen, QWidget *frame, const QSize &formTwips)
         EXPECT_FALSE(sub->isShaded());
         EXPECT_EQ(sub->widget(), screen);
     }
-    const QSize form = formTwips / 15;
-    EXPECT_NEAR(screen->width(), form.width(), 2) << "form width";
-    EXPECT_NEAR(screen->height(), form.height(), 2) << "form height";
+    if (formTwips.isValid()) {
+        const QSize form = formTwips / 15;
+        EXPECT_NEAR(screen->width(), form.width(), 2) << "form width";
+        EXPECT_NEAR(screen->height(), form.height(), 2) << "form height";
+    }
     EXPECT_FALSE(frame->windowIcon().isNull());
     EXPECT_EQ(frame->windowIcon().cacheKey(), QApplication::windowIcon().cacheKey()) << "the program's icon";
     for (const QString &fault : screenFaults(screen))
@@ -155,6 +157,8 @@ void expectOtherPagesWhole(QWidget *screen, QWidget *frame, const QString &file)
             if (page == first || !pages->isTabEnabled(page) || !pages->isTabVisible(page))
                 continue;
             pages->setCurrentIndex(page);
+            // The page as the operator sees it: laid out once the event loop has come round.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
             for (const QString &fault : screenFaults(screen) + captionFaults(screen))
                 ADD_FAILURE() << "page " << page << " of " << pages->objectName().toStdString() << ": " << fault.toStdString();
             QString pageFile = file;

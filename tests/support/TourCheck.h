@@ -14,7 +14,7 @@
 class QWidget;
 
 // `frame` is the window that holds `screen` (the screen itself when it is a window of its own);
-// `formTwips` its form size in twips.
+// `formTwips` its form size in twips; none (an invalid size) for a screen sized by its content.
 void expectShownWhole(QWidget *screen, QWidget *frame, const QSize &formTwips);
 // No control of the screen covers the letters of its frame's caption.
 void expectCaptionsClear(QWidget *screen);
