@@ -423,6 +423,9 @@ void frmFileMake::sbShapeGrids()
         if (col != 2)
             messages.SetText(col < 2 ? col : col - 1, 0, headers[col - 1]);
     }
+    // The message names take the room the repeat count takes in the chime grid, so both grids
+    // span alike and neither shows an empty strip beside its last column.
+    messages.setColWidth(2, chimes.ColWidth(2) + chimes.ColWidth(3));
     gsbDrawSoundCell(chimes, *ilsSound, SoundGridCol::ChimeFileName, SoundGridCol::ChimeDuration + 1);
     gsbDrawSoundCell(messages, *ilsSound, SoundGridCol::MessageFileName, SoundGridCol::MessageDuration + 1);
     // Where each sound came from and its raw figures serve the developer only.

@@ -158,7 +158,7 @@ void expectOtherPagesWhole(QWidget *screen, QWidget *frame, const QString &file)
                 continue;
             pages->setCurrentIndex(page);
             // The page as the operator sees it: laid out once the event loop has come round.
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QCoreApplication::processEvents();
             for (const QString &fault : screenFaults(screen) + captionFaults(screen))
                 ADD_FAILURE() << "page " << page << " of " << pages->objectName().toStdString() << ": " << fault.toStdString();
             QString pageFile = file;
