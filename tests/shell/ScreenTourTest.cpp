@@ -69,7 +69,7 @@ class Tour;
 
 struct TourStop {
     const char *screen;                     // object name of the screen
-    QSize form;                             // its form size in twips; none where its content sizes it
+    QSize form = {};                        // its form size in twips; none where its content sizes it
     std::function<void(Tour &)> open;       // what the operator does to bring it up
     const char *back = "cmdBack";           // the way back
     bool esc = false;                       // Esc also leads back
