@@ -35,12 +35,8 @@ protected:
         QzSessionFixture::SetUp();
         // The transfer builds its file under the system's temporary folder: this test's own.
         useOwnTempFolder();
-        QzProgramState &qz = gQz();
-        qz.gfNetworkUse = true;
-        qz.gfMonitorUse = false;
-        qz.gbRegUnitIp = qz.gbUnitIp;
-        qz.glRegUnitPort = 56010;
-        qz.gbKeepAliveSpan = 10;
+        useRegisteredUnitWithoutMonitor();
+        gQz().gbKeepAliveSpan = 10;
     }
     void TearDown() override
     {

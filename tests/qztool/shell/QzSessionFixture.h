@@ -91,6 +91,17 @@ protected:
         return file;
     }
 
+    // The network on, the unit registered at the fake unit's address, no monitoring: what a
+    // test of a screen's own transfer starts from.
+    static void useRegisteredUnitWithoutMonitor()
+    {
+        QzProgramState &qz = gQz();
+        qz.gfNetworkUse = true;
+        qz.gfMonitorUse = false;
+        qz.gbRegUnitIp = qz.gbUnitIp;
+        qz.glRegUnitPort = 56010;
+    }
+
     QList<quint8> clientCommands() { return unit.recorder().commands(FakeUnitFrame::From::Client); }
     QList<FakeUnitFrame> clientFrames(quint8 command)
     {

@@ -66,11 +66,7 @@ protected:
     {
         QzSessionFixture::SetUp();
         useOwnTempFolder();
-        QzProgramState &qz = gQz();
-        qz.gfNetworkUse = true;
-        qz.gfMonitorUse = false;
-        qz.gbRegUnitIp = qz.gbUnitIp;
-        qz.glRegUnitPort = 56010;
+        useRegisteredUnitWithoutMonitor();
     }
     void TearDown() override
     {
