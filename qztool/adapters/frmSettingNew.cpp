@@ -32,6 +32,7 @@ enum Way : int { wayNew = 0, wayFile = 1, wayUnit = 2, wayContinue = 3 };
 constexpr int kStopRestartTimer = 60000; // ms; the interval kept while the timer is off
 constexpr int kReRegisterNow = 100;      // ms
 constexpr int kInvalidFileFormat = 321;
+const QString kPrepareFailedText = QStringLiteral("ＱＺ設定データの準備に失敗しました。");
 
 } // namespace
 
@@ -153,16 +154,31 @@ void frmSettingNew::cmdOk_Click()
         openFile();
         return;
     }
-    Database work(gfnsWorkDatabasePath());
+    try {
+        Database work(gfnsWorkDatabasePath());
+        if (way == wayUnit)
+            qzEmptyListTables(work);
+        else
+            qzStartNewList(work);
+    } catch (const DbError &error) {
+        reportWorkFailure(error);
+        return;
+    }
     if (way == wayUnit) {
         // The list comes with the session's answers (tcpSock_ReceiveComplete).
-        qzEmptyListTables(work);
         openSession(cmReadOnly, nmReceive);
         return;
     }
-    qzStartNewList(work);
-    work.close();
     openEditor(way);
+}
+
+// The tables stay as they were (each change is one statement or transaction): the operator
+// is told and may try again or choose another way.
+void frmSettingNew::reportWorkFailure(const DbError &error)
+{
+    gsbAppLog(kPrepareFailedText + QLatin1Char(' ') + error.description(), alcError);
+    frmMsgBox::ShowModeless(kPrepareFailedText, mbiExclamation, mbbOk, mbdFirst);
+    sbEnableControls(true);
 }
 
 void frmSettingNew::openSession(quint8 connectMode, qint32 netMode)
@@ -227,10 +243,13 @@ void frmSettingNew::tcpSock_ReceiveComplete(qint32, const QByteArray &RecvData)
     case LanCommand::cmdRemoteEntryRecv:
         if (phase == nmInitialize)
             return;
-        {
+        try {
             // tblRemoteData was filled by the hub before this handler runs.
             Database work(gfnsWorkDatabasePath());
             work.execute(QStringLiteral("INSERT INTO tblSettingQZ SELECT * FROM tblMonitorQZ"));
+        } catch (const DbError &error) {
+            reportWorkFailure(error);
+            return;
         }
         frmSettingQZ::open(mmTransfer);
         sbUnload();
@@ -241,6 +260,13 @@ void frmSettingNew::tcpSock_ReceiveComplete(qint32, const QByteArray &RecvData)
                 main->msbEnablePopupMenu(true);
             sbUnload();
         } else if (phase == nmMonitorCancel) {
+            sbEnableControls(true);
+        } else if (phase == nmReceive) {
+            // The session ended without the list: the unit refused it (a result above OK), or
+            // a failure on the way has been told already.
+            if (hub->session.lastQzSettingResult() > LanResult::resOK)
+                frmMsgBox::ShowModeless(QStringLiteral("ＱＺ設定データが登録されていません。"), mbiExclamation, mbbOk,
+                                        mbdFirst);
             sbEnableControls(true);
         }
         return;

@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <array>
 
+class DbError;
 class QGroupBox;
 class QPushButton;
 class QRadioButton;
@@ -52,6 +53,7 @@ private:
     void openEditor(int way);
     void openFile();
     void openSession(quint8 connectMode, qint32 netMode);
+    void reportWorkFailure(const DbError &error);
 
     bool mfUnloaded = false;
 };

@@ -228,4 +228,47 @@ TEST_F(SettingTransferTest, TheListReceivedFromTheUnitOpensTheEditorInTransferMo
     EXPECT_EQ(work.scalar(QStringLiteral("SELECT COUNT(*) FROM tblSettingQZ")).toInt(), 2);
 }
 
+// A unit that holds no adapter list refuses it: however the refusal comes, the operator reads
+// why once, and the dialog is usable again (Esc cancels it).
+TEST_F(SettingTransferTest, AUnitWithoutAListIsToldAndTheStartDialogIsUsableAgain)
+{
+    for (quint8 detail : {quint8(18), quint8(16)}) {
+        SCOPED_TRACE(int(detail));
+        PromptSeam::clear();
+        unit.recorder().clear();
+        unit.scenario().on(cmdQzSettingRecvRq).reply(resNoSchedule, detail);
+        frmSettingNew::openFromMenu();
+        frmSettingNew *dialog = frmSettingNew::loaded();
+        PromptSeam::queueAnswer(mbrOk);
+        QTest::mouseClick(dialog->cmdOk, Qt::LeftButton);
+        EXPECT_FALSE(dialog->cmdOk->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(dialog->cmdOk->isEnabled(), 5000);
+        EXPECT_EQ(shownNumbers(), QStringList{QStringLiteral("ＱＺ設定データが登録されていません。")});
+        EXPECT_TRUE(dialog->optMode[2]->isChecked());
+        EXPECT_TRUE(dialog->cmdCancel->isEnabled());
+        EXPECT_FALSE(frmSettingQZ::loaded());
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        QTRY_VERIFY(!frmSettingNew::loaded());
+    }
+}
+
+// The received list that cannot be copied into the work table is told once, and the dialog
+// stays for another try.
+TEST_F(SettingTransferTest, AReceivedListThatCannotBeStoredIsToldOnce)
+{
+    QObject::connect(&unit.recorder(), &FakeUnitRecorder::recorded, [](const FakeUnitFrame &f) {
+        if (f.from == FakeUnitFrame::From::Client && f.command == cmdRemoteEntryRecvRq)
+            Database(gfnsWorkDatabasePath()).execute(QStringLiteral("DROP TABLE tblSettingQZ"));
+    });
+    frmSettingNew::openFromMenu();
+    frmSettingNew *dialog = frmSettingNew::loaded();
+    PromptSeam::queueAnswer(mbrOk);
+    QTest::mouseClick(dialog->cmdOk, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!PromptSeam::shown().empty() && !hubLoaded(), 5000);
+    EXPECT_EQ(clientCommands(), commands({0xFA, 0x81, 0x82, 0xD1, 0xD2, 0xFE}));
+    EXPECT_EQ(shownNumbers(), QStringList{QStringLiteral("ＱＺ設定データの準備に失敗しました。")});
+    EXPECT_TRUE(dialog->cmdOk->isEnabled());
+    EXPECT_FALSE(frmSettingQZ::loaded());
+}
+
 } // namespace

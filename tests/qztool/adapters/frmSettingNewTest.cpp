@@ -2,6 +2,7 @@
 // and the cancel.
 #include "platform/MsgBoxCodes.h"
 #include "qztool/adapters/mdlRegFile.h"
+#include "qztool/shell/frmNetLog.h"
 #include "tests/qztool/adapters/QzSettingFixture.h"
 
 #include <QApplication>
@@ -133,6 +134,37 @@ TEST_F(SettingNewTest, ANoFileOrAForeignFileChangesNothing)
     EXPECT_EQ(readWholeFile(programFile(QStringLiteral("QZ-NET.DAT"))), QByteArray("the unit's last image"));
     EXPECT_EQ(gQz().gbRegUnitIp, (Ipv4Bytes{192, 168, 9, 9}));
     EXPECT_EQ(gQz().gbKeepAliveSpan, 33);
+}
+
+// A work table that cannot be emptied stops the new list and the unit's list before anything
+// changed: the operator is told, and the dialog takes another try.
+TEST_F(SettingNewTest, AWorkTableThatFailsIsToldAndTheDialogStaysOperable)
+{
+    gQz().gfNetworkUse = true;
+    work().execute(QStringLiteral("DROP TABLE tblRemoteData"));
+    for (int way : {0, 2}) {
+        SCOPED_TRACE(way);
+        PromptSeam::clear();
+        addAdapter(7, {10, 0, 0, 7});
+        gQz().gbRegUnitIp = {192, 168, 9, 9};
+        frmSettingNew *form = dialog();
+        form->optMode[way]->click();
+        PromptSeam::queueAnswer(mbrOk);
+        QTest::mouseClick(form->cmdOk, Qt::LeftButton);
+        ASSERT_EQ(PromptSeam::shown().size(), 1u);
+        EXPECT_EQ(PromptSeam::shown()[0].text, QStringLiteral("ＱＺ設定データの準備に失敗しました。"));
+        EXPECT_TRUE(form->cmdOk->isEnabled());
+        EXPECT_TRUE(form->optMode[way]->isChecked());
+        EXPECT_FALSE(frmSettingQZ::loaded());
+        EXPECT_FALSE(qz::frmNetLog::loaded()); // no session was opened
+        EXPECT_EQ(adapterCount(), 1);
+        EXPECT_EQ(gQz().gbRegUnitIp, (Ipv4Bytes{192, 168, 9, 9}));
+        QTest::keyClick(form, Qt::Key_Escape);
+        settle();
+        EXPECT_FALSE(frmSettingNew::loaded());
+        EXPECT_TRUE(frmMain::loaded()->popupEnabled());
+        work().execute(QStringLiteral("DELETE FROM tblSettingQZ"));
+    }
 }
 
 // The real open dialog shows the registration file's entry in its box of file kinds.
