@@ -33,9 +33,16 @@ QByteArray gfnTodayDateRequest(const QDate &day)
 
 TodaySchedule gfnDecodeTodaySchedule(QByteArrayView block)
 {
+    TodaySchedule day;
+    decodeTodayScheduleInto(block, day);
+    return day;
+}
+
+void decodeTodayScheduleInto(QByteArrayView block, TodaySchedule &day)
+{
     if (block.size() < Size)
         throw QvrError(ErrNo::Overflow, QStringLiteral("本日スケジュールのバイト数が足りません。(%1)").arg(block.size()));
-    TodaySchedule day;
+    day = {};
     for (int i = 0; i < 4; ++i)
         day.day[i] = byteAt(block, Day + i);
     day.patternNo = byteAt(block, PatternNo);
@@ -60,7 +67,6 @@ TodaySchedule gfnDecodeTodaySchedule(QByteArrayView block)
         day.interval = decodeIntervalRecord(block.sliced(Interval, kIntervalRecordSize));
     for (int slot = 0; slot < BgmSlots && byteAt(block, bgmAt(slot)) != kEndOfList; ++slot)
         day.bgm.push_back(decodeBgmRecord(block.sliced(bgmAt(slot), kBgmRecordSize)));
-    return day;
 }
 
 QByteArray gfnEncodeTodaySchedule(const TodaySchedule &day)

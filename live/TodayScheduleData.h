@@ -73,6 +73,11 @@ std::array<std::uint8_t, 4> gfnTodayDayBytes(const QDate &day);
 // checked (BCD digits are taken as they come).
 TodaySchedule gfnDecodeTodaySchedule(QByteArrayView block);
 
+// As gfnDecodeTodaySchedule, into `day` in block order (the day, pattern number and flags,
+// then the steps, the interval, the BGM periods): when a record throws, what was read before
+// it stays in `day`.
+void decodeTodayScheduleInto(QByteArrayView block, TodaySchedule &day);
+
 // The 445-byte block: steps and BGM periods in the order given, then empty records; an absent
 // interval in its standard empty form. A value that does not fit its byte throws
 // QvrError(Overflow); steps beyond 64 and periods beyond 6 are not written.

@@ -118,13 +118,13 @@ void frmUtilDayStep::Form_Load(const QByteArray &file)
     fraPattern->setTitle(Cp932::toFullWidth(ShowDate.toString(QStringLiteral("yyyy年MM月dd日"))));
     picUpDown->hide();
     lblPatternNo->setVisible(gState().gfDebugMode);
-    gsbRunGuarded([&] {
-        const TodaySchedule day = gfnDecodeTodaySchedule(gfnExportRange(file, UnitExport::Today, TodayBlock::Size));
-        ShowPatternNo = day.patternNo;
-        EditPatternNo = day.patternNo + 100;
-        mFlags = day.flags;
-        mStored = gfnStoredDayGrids(day);
-    });
+    // A damaged record ends the reading: the day shows its pattern and what came before it.
+    TodaySchedule day;
+    gsbRunGuarded([&] { decodeTodayScheduleInto(gfnExportRange(file, UnitExport::Today, TodayBlock::Size), day); });
+    ShowPatternNo = day.patternNo;
+    EditPatternNo = day.patternNo + 100;
+    mFlags = day.flags;
+    mStored = gfnStoredDayGrids(day);
     sbShowStoredDay();
     gsbRunGuarded([&] {
         mUpDown = sbReadDayUpDown(gfnExportRange(file, UnitExport::ShiftPauseTable, ShiftPause::TableSize), ShowDate);

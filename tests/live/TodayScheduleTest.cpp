@@ -113,9 +113,23 @@ TEST(TodayScheduleData, StepInTheLastSlotIsNeverJoined)
 TEST(TodayScheduleData, RefusesShortBlocksAndSoundCodesThatNameNoChannel)
 {
     EXPECT_THROW(gfnDecodeTodaySchedule(QByteArray(444, '\0')), QvrError);
-    DayFrame day(1, 0);
-    day.step(1, bytes({0x08, 0x00, 0x00, 0x00, 0x32, 0x01}));   // message byte 50
+    DayFrame day(7, 2);
+    day.step(1, bytes({0x07, 0x00, 0x00, 0x01, 0x00, 0x01}))
+        .step(2, bytes({0x08, 0x00, 0x00, 0x00, 0x32, 0x01}))   // message byte 50
+        .step(3, bytes({0x09, 0x00, 0x00, 0x01, 0x00, 0x01}))
+        .interval(bytes({0x11, 0x00, 0x00, 0x13, 0x00, 0x00, 15, 0, 0, 0, 0, 0, 0}))
+        .bgm(1, bytes({0x23, 0x00, 0x00, 0x24, 0x00, 0x00, 249}));
     EXPECT_THROW(gfnDecodeTodaySchedule(QByteArrayView(day.frame).sliced(21)), QvrError);
+
+    // Read in place, the day keeps its pattern, its flags and the steps before the damage.
+    TodaySchedule partial;
+    EXPECT_THROW(decodeTodayScheduleInto(QByteArrayView(day.frame).sliced(21), partial), QvrError);
+    EXPECT_EQ(partial.patternNo, 7);
+    EXPECT_EQ(partial.flags, 2);
+    ASSERT_EQ(partial.steps.size(), 1u);
+    EXPECT_EQ(partial.steps[0].record.time.hour, 7);
+    EXPECT_FALSE(partial.interval);
+    EXPECT_TRUE(partial.bgm.empty());
 }
 
 class TodayScheduleDb : public ProjectFixture {

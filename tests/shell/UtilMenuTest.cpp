@@ -209,6 +209,25 @@ TEST_F(UtilMenuTest, DayViewShowsTheStoredDayAndItsShift)
     EXPECT_FALSE(menu->isVisible());
 }
 
+// A damaged step ends the reading there: the day keeps its pattern and the step before it.
+TEST_F(UtilMenuTest, DayViewKeepsWhatCameBeforeADamagedStep)
+{
+    QByteArray file = exported->bytes();
+    UnitExportFile::put(file, 59904 + 6 + 6 + 4, bytes({50}));   // the second step's message names no channel
+    frmUtilMenu *form = open(writeExport(file));
+    ASSERT_NE(form, nullptr);
+    QTest::mouseClick(form->cmdMenu[0], Qt::LeftButton);
+    frmUtilDayStep *view = frmUtilDayStep::loaded();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->isEnabled());
+    EXPECT_EQ(view->lblPatternNo2->text(), QStringLiteral("12*"));
+    EXPECT_EQ(cell(view->sstBroadcast, 1, 1), QStringLiteral("12:00:00"));
+    EXPECT_EQ(cell(view->sstBroadcast, 3, 1), QStringLiteral("1"));
+    EXPECT_TRUE(cell(view->sstBroadcast, 1, 2).isEmpty());
+    EXPECT_TRUE(cell(view->sstBgm, 1, 1).isEmpty());   // the reading ended before the periods
+    EXPECT_TRUE(view->chkShowSchedule->isVisible());   // the day's shift is read all the same
+}
+
 TEST_F(UtilMenuTest, ADayWithoutEntriesOffersNoAppliedView)
 {
     exported->withShifts = false;   // the one pause is on another day
