@@ -4,6 +4,7 @@
 #include "core/ProgramState.h"
 #include "core/ScreenKit.h"
 #include "core/mdlErrorReport.h"
+#include "core/mdlInput.h"
 #include "core/mdlMsg.h"
 #include "core/mdlSub.h"
 #include "editors/EditorScreen.h"
@@ -53,8 +54,10 @@ frmUtilMoveUpDown::frmUtilMoveUpDown()
         sbSelectionStep(index);
     });
     connectGuarded(tabMode, &QTabWidget::tabBarClicked, this, [this](int index) {
-        if (index == tabMode->currentIndex())
-            sbSelectionStep(index);
+        if (index != tabMode->currentIndex() || !sstUpDown[index]->isVisible())
+            return;
+        sbSelectionStep(index);
+        gsbSetFocusSafe(sstUpDown[index]);
     });
 
     picMonth = named(new QFrame(this), "picMonth", {340, 10, 270, 328});

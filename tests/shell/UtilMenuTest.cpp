@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <optional>
@@ -273,6 +274,16 @@ TEST_F(UtilMenuTest, ShiftViewListsTheTableAndMarksTheCalendar)
     shifts->setAction(SpreadGrid::ActionActiveCell);
     emit shifts->MouseUp(Qt::LeftButton);
     EXPECT_EQ(view->calendar().shownMonth(), QStringLiteral("2024/04/"));
+
+    // A click on the shown tab's header runs the step again and gives the list the focus, so
+    // Enter no longer goes to the back button.
+    view->cmdBack->setFocus();
+    shifts->setRow(1);
+    shifts->setAction(SpreadGrid::ActionActiveCell);
+    QTabBar *strip = view->tabMode->tabBar();
+    QTest::mouseClick(strip, Qt::LeftButton, {}, strip->tabRect(0).center());
+    EXPECT_EQ(view->calendar().shownMonth(), QStringLiteral("2024/03/"));
+    EXPECT_EQ(view->focusWidget(), shifts);
 
     QTest::keyClick(view, Qt::Key_Escape);
     QTRY_VERIFY(view.isNull());
