@@ -162,7 +162,8 @@ public:
         QString abortMessage; // kept with the job; no box asks it
         QString jobName;      // the document's name on the printer
         // Texts laid out by codes: "/l", "/c", "/r" put what follows at the left, centre or
-        // right, "/n" starts a new line; in the footer "/p" is the page number, "/pc" the count.
+        // right, "/n" starts a new line (and a piece that would run into one before it on its
+        // line starts one below); in the footer "/p" is the page number, "/pc" the count.
         QString header;
         QString footer;
         int orientation = 1;  // 1 portrait, 2 landscape

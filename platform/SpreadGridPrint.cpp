@@ -57,6 +57,31 @@ std::vector<CodedLine> codedLines(const QString &text)
     return lines;
 }
 
+// The lines as they are printed across `width`: a piece that would run into one before it on
+// its line (a long file name beside a title on narrow paper) starts a line of its own below,
+// with the pieces after it.
+std::vector<CodedLine> separated(const std::vector<CodedLine> &lines, const QFontMetricsF &metrics, double width)
+{
+    std::vector<CodedLine> out;
+    for (const CodedLine &line : lines) {
+        out.emplace_back();
+        std::vector<std::pair<double, double>> taken;
+        for (const Segment &segment : line) {
+            const double w = metrics.horizontalAdvance(segment.text);
+            const double left = segment.align == Qt::AlignLeft ? 0 : segment.align == Qt::AlignRight ? width - w : (width - w) / 2;
+            const bool meets = std::any_of(taken.begin(), taken.end(),
+                                           [&](const auto &span) { return left < span.second && span.first < left + w; });
+            if (meets) {
+                out.emplace_back();
+                taken.clear();
+            }
+            out.back().push_back(segment);
+            taken.emplace_back(left, left + w);
+        }
+    }
+    return out;
+}
+
 // Consecutive runs of the given sizes that fit `room` (a run holds at least one entry).
 std::vector<std::vector<int>> bands(const std::vector<std::pair<int, int>> &sizes, int room)
 {
@@ -125,12 +150,12 @@ bool SpreadGrid::PrintSheet(QPainter &painter, QPrinter &printer, const PrintSet
             widest = std::max(widest, metrics.horizontalAdvance(GetText(col, row)));
         return std::max<int>(ColWidth(col) * kTwipsPerScreenPixel, qRound(widest) + 2 * kInset);
     };
-    const std::vector<CodedLine> header = codedLines(settings.header);
     const double pageWidth = printer.width() * kTwipsPerInch / printer.logicalDpiX();
     const double pageHeight = printer.height() * kTwipsPerInch / printer.logicalDpiY();
+    const double textWidth = pageWidth - settings.marginLeft - settings.marginRight;
+    const std::vector<CodedLine> header = separated(codedLines(settings.header), metrics, textWidth);
     const int footerLines = static_cast<int>(codedLines(settings.footer).size());
-    const QRectF headerArea(settings.marginLeft, settings.marginTop, pageWidth - settings.marginLeft - settings.marginRight,
-                            header.size() * lineHeight);
+    const QRectF headerArea(settings.marginLeft, settings.marginTop, textWidth, header.size() * lineHeight);
 
     const int rowHeaderWidth = widthOf(0);
     const int headerHeight = std::max<int>(RowHeight(0) * kTwipsPerScreenPixel, qRound(lineHeight) + kInset);

@@ -4,6 +4,7 @@
 #include "core/mdlMsg.h"
 #include "platform/Database.h"
 #include "platform/MsgBoxCodes.h"
+#include "printing/PageHeader.h"
 #include "printing/PrintJob.h"
 #include "printing/PrintTarget.h"
 
@@ -90,17 +91,16 @@ void gsbRuledBoxedRow(PrintTarget &target, const RuledMetrics &m, const std::vec
 int printPageHeader(PrintJob &job, const QString &fileName)
 {
     PrintTarget &target = *job.moPrintTarget;
-    const QString gothic = QStringLiteral("ＭＳ ゴシック");
-    target.setFont(gothic, 14);
+    target.setFont(QStringLiteral("ＭＳ ゴシック"), 14);
     target.printText(job.miMarginLeft, job.miMarginTop, job.msPrintTitle);
 
-    target.setFont(gothic, 9);
     const QString file = QStringLiteral("ファイル名：") + gfnsLeftB(fileName, 60);
-    target.printText(job.miPrintRight - target.textWidth(file), job.miMarginTop, file);
-    const int h = gfniRoundEven(1.2 * target.textHeight(kOne));
     const QString printed = QStringLiteral("印刷日時 ") + QDateTime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd HH:mm"));
-    target.printText(job.miPrintRight - target.textWidth(printed), job.miMarginTop + h, printed);
-    return job.miMarginTop + 2 * h;
+    const int top = gfniHeaderSideTop(job, target, {file, printed}, 0);
+    const int h = gfniHeaderLine(target);
+    target.printText(job.miPrintRight - target.textWidth(file), top, file);
+    target.printText(job.miPrintRight - target.textWidth(printed), top + h, printed);
+    return top + 2 * h;
 }
 
 QString gfnsPageNumberText(int page, int count)

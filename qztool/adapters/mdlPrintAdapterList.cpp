@@ -3,6 +3,7 @@
 #include "core/mdlMsg.h"
 #include "platform/Database.h"
 #include "platform/MsgBoxCodes.h"
+#include "printing/PageHeader.h"
 #include "printing/PrintDialogParts.h"
 #include "printing/PrintJob.h"
 #include "printing/PrintTarget.h"
@@ -40,13 +41,6 @@ const Column kColumns[7] = {
 constexpr int kTerminal1 = 4;
 constexpr int kTerminal2 = 5;
 
-// The header's line height at 9 pt.
-int headerLine(PrintTarget &target)
-{
-    target.setFont(kGothic, 9);
-    return gfniRoundEven(1.2 * target.textHeight(QStringLiteral("1")));
-}
-
 QStringList cellTexts(int number, const QzAdapterRow *row)
 {
     if (!row)
@@ -68,14 +62,8 @@ struct HeaderPlace {
 
 HeaderPlace placeHeader(const PrintJob &job, PrintTarget &target, const QString &printed)
 {
-    target.setFont(kGothic, 14);
-    const double titleRight = job.miMarginLeft + target.textWidth(job.msPrintTitle);
-    const int titleBottom = job.miMarginTop + int(target.textHeight(job.msPrintTitle));
-    const int h9 = headerLine(target);
-    const double printedX = job.miPrintRight - target.textWidth(printed);
-    const bool besideTitle = printedX >= titleRight + target.textWidth(QStringLiteral(" "));
-    const int printedY = besideTitle ? job.miMarginTop + h9 : titleBottom;
-    return {printedX, printedY, printedY + h9};
+    const int printedY = gfniHeaderSideTop(job, target, {printed}, 1);
+    return {job.miPrintRight - target.textWidth(printed), printedY, printedY + gfniHeaderLine(target)};
 }
 
 // The table's measures in one font size: a row is 1.4 texts high, its text 0.2 of a row below

@@ -22,6 +22,7 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
 
 namespace {
@@ -50,6 +51,14 @@ protected:
         dialog = std::make_unique<frmSetPrinter>(mode);
         dialog->show();
         return dialog.get();
+    }
+    // The paper the dialog opens with: its code, and the user size's width and height (mm).
+    void storePaper(const char *code, const char *width, const char *height)
+    {
+        Database master(programFile(QStringLiteral("Master.dat")));
+        for (const auto &[item, value] : {std::pair{"用紙サイズ", code}, {"用紙幅", width}, {"用紙高さ", height}})
+            master.execute(QStringLiteral("UPDATE tblOption SET fldOptionValue = ? WHERE fldOptionItem = ?"),
+                           {QString::fromUtf8(value), QString::fromUtf8(item)});
     }
     // A grid of rows × cols registered for the table-form jobs; cell (c, r) reads "rRcC".
     SpreadGrid *grid(const QString &name, int rows, int cols)
@@ -295,12 +304,7 @@ TEST_F(DialogToolsTest, EachPaperCodeGivesTheSheetItsLabelNames)
         {"256", "297", "210", {595.28, 841.89}, "297×210mm"},
     };
     for (const Case &c : cases) {
-        {
-            Database master(programFile(QStringLiteral("Master.dat")));
-            for (const auto &[item, value] : {std::pair{"用紙サイズ", c.code}, {"用紙幅", c.width}, {"用紙高さ", c.height}})
-                master.execute(QStringLiteral("UPDATE tblOption SET fldOptionValue = ? WHERE fldOptionItem = ?"),
-                               {QString::fromUtf8(value), QString::fromUtf8(item)});
-        }
+        storePaper(c.code, c.width, c.height);
         frmSetPrinter *d = open(pmChimeList);
         EXPECT_EQ(d->lblPaperSize->text(), QString::fromUtf8(c.label));
         PromptSeam::queueAnswer(mbrOk);
@@ -397,6 +401,46 @@ TEST_F(DialogToolsTest, HeaderCutsTheFileNameAtSixtyBytes)
         const QString text = pdfPageTexts(lastPdf()).value(0);
         const QString shown = name == longName ? QString(30, QChar(0x3042)) : name;
         EXPECT_TRUE(text.contains(pdfComparable(QStringLiteral("ファイル名：") + shown + QStringLiteral(" 印刷日時"))));
+    }
+}
+
+// Where the file name would run into the title, it and the time of printing take the lines
+// under the title and the table starts below them; where there is room they stay beside it.
+TEST_F(DialogToolsTest, GridHeaderPutsTheFileNameUnderTheTitleOnlyWhereItWouldRunIntoIt)
+{
+    grid(QStringLiteral("sstMonth"), 5, 7);
+    frmSetPrinter::setFileNameSource([] { return QStringLiteral("令和８年度年間スケジュール.qvp"); });
+    for (const auto &[code, under] : {std::pair{"9", false}, {"256", true}}) {
+        storePaper(code, "120", "170");
+        frmSetPrinter *d = open(pmMonthlyBase);
+        PromptSeam::queueAnswer(mbrYes);
+        PromptSeam::queueAnswer(mbrOk);
+        gesture(d->cmdPrint);
+        const std::vector<PdfMarks> pages = pdfPageMarks(lastPdf());
+        ASSERT_FALSE(pages.empty()) << code;
+        const PdfMarks &page = pages.front();
+        // The baseline of the line of text that holds `part` (the writer draws a glyph a run).
+        std::map<double, QString> lines;
+        for (const auto &[at, text] : page.texts)
+            lines[at.y()] += text;
+        const auto baseline = [&lines](const char *part) {
+            for (const auto &[y, text] : lines)
+                if (pdfComparable(text).contains(pdfComparable(QString::fromUtf8(part))))
+                    return y;
+            return -1.0;
+        };
+        const double title = baseline("月間スケジュール一覧"), file = baseline("ファイル名："), printed = baseline("印刷日時");
+        ASSERT_GT(title, 0) << code;
+        ASSERT_GT(file, 0) << code;
+        if (under)
+            EXPECT_GT(file, title + 1) << code;
+        else
+            EXPECT_NEAR(file, title, 0.1) << code;
+        EXPECT_GT(printed, file + 1) << code;
+        double tableTop = page.page.height();
+        for (const QPointF &p : page.pathPoints)
+            tableTop = std::min(tableTop, p.y());
+        EXPECT_GT(tableTop, printed) << code;
     }
 }
 

@@ -96,19 +96,39 @@ TEST(PrintTargetHoldTest, HeldDrawingTooLargeIsScaledAboutTheFramesCornerUntilIt
     }
 }
 
+const QString kTitle = QStringLiteral("特定日スケジュール一覧");
+// A project's name as long as the title beside it allows on A4 but not on A5.
+const QString kFileName = QStringLiteral("令和８年度年間スケジュール.qvp");
+
 class PageFitTest : public EveryPrintJobFixture {
 protected:
     // A job drawing on `setup` with the print dialog's page header.
-    std::unique_ptr<RecordedJob> recorded(const PageSetup &setup)
+    std::unique_ptr<RecordedJob> recorded(const PageSetup &setup, const QString &fileName = kFileName)
     {
         auto r = std::make_unique<RecordedJob>(setup);
         RecordedJob *raw = r.get();
-        r->job.msPrintTitle = QStringLiteral("特定日スケジュール一覧");
-        r->job.fniPrintHeader = [raw] {
+        r->job.msPrintTitle = kTitle;
+        r->job.fniPrintHeader = [raw, fileName] {
             gsbStartPrintPage(raw->job, false, false);
-            return printPageHeader(raw->job, QStringLiteral("令和７年度スケジュール.qvr"));
+            return printPageHeader(raw->job, fileName);
         };
         return r;
+    }
+    static bool isHeaderText(const DrawnText &t)
+    {
+        return t.text == kTitle || t.text.startsWith(QStringLiteral("ファイル名：")) || t.text.startsWith(QStringLiteral("印刷日時 "));
+    }
+    // The header's texts that share ink with another text of their sheet.
+    static QStringList overprintedHeader(const RecordingPage &page)
+    {
+        QStringList out;
+        const auto ink = [](const DrawnText &t) { return QRectF(t.x, t.y, t.width, t.pixelSize); };
+        for (const DrawnText &header : page.engine.texts)
+            if (isHeaderText(header))
+                for (const DrawnText &other : page.engine.texts)
+                    if (&other != &header && other.page == header.page && ink(other).intersects(ink(header)))
+                        out << QStringLiteral("%1 over %2").arg(header.text, other.text);
+        return out;
     }
     // What is drawn on a sheet below the top of its page number, the number itself apart.
     static QStringList belowThePageNumber(const RecordingPage &page)
@@ -149,8 +169,8 @@ protected:
 };
 
 // Every job on A4, A5, B4, B5 and a user size, at the usual margins and at 30 mm: the whole
-// body inside the frame and above the page number, the same texts as on A4, and on A4 at the
-// usual margins nothing scaled.
+// body inside the frame and above the page number, no header text printed over another text,
+// the same texts as on A4, and on A4 at the usual margins nothing scaled.
 TEST_F(PageFitTest, EveryJobKeepsAllItsContentInsideTheFrameOnEveryPaper)
 {
     const struct Paper {
@@ -173,6 +193,8 @@ TEST_F(PageFitTest, EveryJobKeepsAllItsContentInsideTheFrameOnEveryPaper)
                     ASSERT_TRUE(job.print(r->job)) << where;
                     const QStringList offSheet = offTheSheet(r->page, 4);
                     EXPECT_TRUE(offSheet.isEmpty()) << where << ": " << offSheet.join(QStringLiteral("; ")).toStdString();
+                    const QStringList overprinted = overprintedHeader(r->page);
+                    EXPECT_TRUE(overprinted.isEmpty()) << where << ": " << overprinted.join(QStringLiteral("; ")).toStdString();
                     // The test page keeps to the printable area, not the margins; the header's
                     // file name ends at the right margin however long it is.
                     if (!QString::fromLatin1(job.name).contains(QStringLiteral("test page"))) {
@@ -195,6 +217,45 @@ TEST_F(PageFitTest, EveryJobKeepsAllItsContentInsideTheFrameOnEveryPaper)
     }
     // The small papers needed it.
     EXPECT_GT(scaledPages, 20);
+}
+
+// The file name and the time of printing stand beside the title where they leave a blank's
+// width before it, else on the lines under the title, and the body starts two lines below the
+// file name either way.
+TEST_F(PageFitTest, HeaderLinesGoUnderTheTitleOnlyWhereTheyWouldRunIntoIt)
+{
+    const struct Case {
+        const char *paper;
+        PageSetup setup;
+        QString fileName;
+        bool beside;
+    } cases[] = {
+        {"A4", {210, 297}, kFileName, true},
+        {"A5", {148, 210}, kFileName, false},
+        {"A5 short name", {148, 210}, QStringLiteral("学校.qvp"), true},
+        {"B5 long name", {182, 257}, QString(28, QChar(0x3042)) + QStringLiteral(".qvp"), false},
+        {"A5 landscape", {148, 210, true}, kFileName, true},
+    };
+    for (const Case &c : cases) {
+        auto r = recorded(c.setup, c.fileName);
+        const int bodyTop = r->job.fniPrintHeader();
+        const DrawnText *title = r->page.find(kTitle);
+        const DrawnText *file = r->page.find(QStringLiteral("ファイル名：") + c.fileName);
+        ASSERT_TRUE(title && file) << c.paper;
+        const auto dated = std::find_if(r->page.engine.texts.begin(), r->page.engine.texts.end(),
+                                        [](const DrawnText &t) { return t.text.startsWith(QStringLiteral("印刷日時 ")); });
+        ASSERT_NE(dated, r->page.engine.texts.end()) << c.paper;
+        const int top = r->job.miMarginTop;
+        EXPECT_NEAR(title->y, top, 0.5) << c.paper;
+        EXPECT_NEAR(file->y, c.beside ? top : top + 14 * 20, 0.5) << c.paper;
+        const int h = gfniRoundEven(1.2 * 9 * 20);
+        EXPECT_NEAR(dated->y, file->y + h, 0.5) << c.paper;
+        EXPECT_NEAR(bodyTop, file->y + 2 * h, 0.5) << c.paper;
+        for (const DrawnText *right : {file, static_cast<const DrawnText *>(&*dated)})
+            EXPECT_NEAR(right->x + right->width, r->job.miPrintRight, 0.5) << c.paper;
+        const QStringList overprinted = overprintedHeader(r->page);
+        EXPECT_TRUE(overprinted.isEmpty()) << c.paper << ": " << overprinted.join(QStringLiteral("; ")).toStdString();
+    }
 }
 
 TEST_F(PageFitTest, ScheduleFormOnA5ShowsEveryMonthTotalAsOnA4)
@@ -246,7 +307,7 @@ TEST_F(PageFitTest, PicturesOfTheScheduleFormAndAMonthCalendarOnA5StayInsideThei
             r.job.msPrintTitle = QStringLiteral("年間スケジュール一覧");
             r.job.fniPrintHeader = [&r] {
                 gsbStartPrintPage(r.job, false, false);
-                return printPageHeader(r.job, QStringLiteral("令和７年度.qvr"));
+                return printPageHeader(r.job, kFileName);
             };
             ASSERT_TRUE(picture.print(r.job));
             target.end();
