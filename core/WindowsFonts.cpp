@@ -6,7 +6,7 @@
 void installWindowsFonts()
 {
     QFont::insertSubstitutions(QStringLiteral("ＭＳ ゴシック"), {kFixedGothic, kFallbackGothic});
-    for (const QString &name : {QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS UI Gothic")})
+    for (const QString &name : {QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS UI Gothic"), QStringLiteral("Arial")})
         QFont::insertSubstitutions(name, {kProportionalGothic, kFallbackGothic});
     // A form's own font: what a control shows when it names none.
     QGuiApplication::setFont(QFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));

@@ -1,9 +1,11 @@
 #pragma once
 // The one font rule of both programs. Screens and printed pages ask for the desktop's font
-// names ("ＭＳ ゴシック", "ＭＳ Ｐゴシック", "MS UI Gothic"); each is served by the IPA font with
-// the same advance widths (the fixed-pitch IPAGothic: half-width letters half an em, full-width
-// ones a whole em; the proportional IPAPGothic), and the application's default font is named
-// the same way, so no screen or page depends on which other Japanese fonts a machine has.
+// names ("ＭＳ ゴシック", "ＭＳ Ｐゴシック", "MS UI Gothic", and "Arial" for the calendars' day
+// numbers); each is served by the IPA font with the same advance widths (the fixed-pitch
+// IPAGothic: half-width letters half an em, full-width ones a whole em; the proportional
+// IPAPGothic, which serves "Arial" too, a proportional face like it), and the application's
+// default font is named the same way, so no screen or page depends on which other fonts a
+// machine has or how its font configuration stands in for names it lacks.
 // Noto Sans CJK JP serves only characters the IPA fonts lack: it shares one glyph between a
 // Kangxi radical and its ideograph, so text set in it comes out of a PDF as radicals.
 //

@@ -39,6 +39,7 @@ TEST(WindowsFontsTest, EachDesktopNameAndTheDefaultFontResolveToTheirIpaFont)
         {"ＭＳ ゴシック", kFixedGothic},
         {"ＭＳ Ｐゴシック", kProportionalGothic},
         {"MS UI Gothic", kProportionalGothic},
+        {"Arial", kProportionalGothic}, // the calendars' day numbers, bold
     };
     for (const auto &c : cases)
         EXPECT_EQ(resolved(QFont(QString::fromUtf8(c.name), 9)), resolved(QFont(c.family))) << c.name;
