@@ -1,6 +1,7 @@
 #include "platform/Printers.h"
 
 #include <QDir>
+#include <QHash>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <optional>
@@ -11,6 +12,7 @@ struct Replaced {
     QList<Info> printers;
     QString folder;
     QStringList written;
+    QHash<QString, QString> printerOf; // written file → the printer that wrote it
 };
 std::optional<Replaced> replaced;
 }
@@ -44,17 +46,24 @@ std::unique_ptr<QPrinter> open(const QString &name)
         for (int n = 2; replaced->written.contains(file); ++n)
             file = QDir(replaced->folder).filePath(QStringLiteral("%1_%2.pdf").arg(name).arg(n));
         replaced->written.push_back(file);
+        replaced->printerOf.insert(file, name);
         printer->setOutputFileName(file);
-        printer->setDocName(name);
     } else {
         printer->setPrinterName(name);
     }
     return printer;
 }
 
+QString deviceName(const QPrinter &printer)
+{
+    if (replaced)
+        return replaced->printerOf.value(printer.outputFileName());
+    return printer.printerName();
+}
+
 void replaceForTest(const QList<Info> &printers, const QString &pdfFolder)
 {
-    replaced = Replaced{printers, pdfFolder, {}};
+    replaced = Replaced{printers, pdfFolder, {}, {}};
 }
 
 void restorePlatform() { replaced.reset(); }

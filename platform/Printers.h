@@ -23,6 +23,8 @@ QList<Info> installed();
 QString currentName();
 // A printer object for the named printer, set to high resolution.
 std::unique_ptr<QPrinter> open(const QString &name);
+// The name of the printer that a printer object from open() prints on.
+QString deviceName(const QPrinter &printer);
 
 // Replaces the installed set: `printers` with the first as the current printer, each printing
 // into "<name>.pdf" (then "<name>_2.pdf" …) in `pdfFolder`. An empty list means no printer.

@@ -97,6 +97,7 @@ void gsbRunPrint(PrintRunHost &host)
             target = std::make_unique<PrintTarget>(&page);
         } else {
             printer = Printers::open(parts.cboPrinter->currentText());
+            printer->setDocName(host.documentName());
             printer->setPageSize(gfnPaperSheet(job.miPaperSize, gfniRoundEven(job.miPaperWidth / 56.7),
                                                gfniRoundEven(job.miPaperHeight / 56.7)));
             // The offsets as the paper leaves them, before the orientation turns the page.

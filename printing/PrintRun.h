@@ -8,6 +8,8 @@
 // any other error is fatal. The surface is then given up (a printed document aborted), the
 // preview closed and the dialog closed.
 
+#include <QString>
+
 class QDialog;
 struct PrintDialogParts;
 struct PrintJob;
@@ -24,6 +26,9 @@ public:
     virtual bool runLayout() = 0;
     // Locks (false) or unlocks (true) the dialog around a run.
     virtual void enableDialog(bool fEnable) = 0;
+    // The printed document's name: the job's name in the printer's queue, and the name a PDF
+    // printer gives its file.
+    virtual QString documentName() const = 0;
     // Whether a printed document comes out although the layout declined the job (the run
     // still counts as declined).
     virtual bool keepsDeclinedDocument() const { return false; }

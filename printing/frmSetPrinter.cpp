@@ -59,6 +59,8 @@ std::map<QString, QPointer<SpreadGrid>> &registeredGrids()
 
 const QString kPortrait = QStringLiteral("縦方向");
 const QString kLandscape = QStringLiteral("横方向");
+// Every job's name on the printer, the table-form prints' too.
+const QString kDocumentName = QStringLiteral("QVR-X740ﾃﾞｰﾀ入力ｿﾌﾄ");
 const QString kCalendarTarget = QStringLiteral("カレンダー形式");
 const QString kReducedCalendarTarget = QStringLiteral("カレンダー形式（縮小）");
 
@@ -628,6 +630,8 @@ QString frmSetPrinter::projectPath() const
     return databasePath.isEmpty() ? gState().gsAppPath + QStringLiteral("/QVR-PC.dat") : databasePath;
 }
 
+QString frmSetPrinter::documentName() const { return kDocumentName; }
+
 bool frmSetPrinter::printGridJob()
 {
     const auto grid = [](const char *name) { return registeredGrids()[QString::fromUtf8(name)].data(); };
@@ -656,7 +660,7 @@ bool frmSetPrinter::fnfPrintGridTable(SpreadGrid *grid, int orientation)
             throw QvrError(ErrNo::WrongArguments, QStringLiteral("the grid to print is not open"));
         SpreadGrid::PrintSettings settings;
         settings.abortMessage = QStringLiteral("印刷を中止しますか?");
-        settings.jobName = QStringLiteral("QVR-X740ﾃﾞｰﾀ入力ｿﾌﾄ");
+        settings.jobName = kDocumentName;
         settings.header = QStringLiteral("/l") + job.msPrintTitle + QStringLiteral(" /rファイル名：")
                           + gfnsLeftB(fileNameSource ? fileNameSource() : QString(), 60) + QStringLiteral(" /n/r印刷日時　")
                           + QDateTime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd HH:mm"));

@@ -124,6 +124,7 @@ public:
     bool landscapeJob() const override { return landscape(); }
     bool runLayout() override;
     void enableDialog(bool fEnable) override { sbEnableControls(fEnable); }
+    QString documentName() const override;
     // The test page comes out also when its chime list was declined.
     bool keepsDeclinedDocument() const override { return job.giPrintMode == pmTestPage; }
 

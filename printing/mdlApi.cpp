@@ -1,5 +1,6 @@
 #include "printing/mdlApi.h"
 
+#include "platform/Printers.h"
 #include "printing/PrintTarget.h"
 
 #include <QFontDatabase>
@@ -51,7 +52,7 @@ double gfndBottomStripMm(double scaleHeight, double offsetTop) { return (16839.9
 
 void gsbGetPrinterInfo(QPrinter &oPrinter, PrintTarget &target, PrinterInfo &sInfo)
 {
-    sInfo[0] = oPrinter.printerName().isEmpty() ? oPrinter.docName() : oPrinter.printerName();
+    sInfo[0] = Printers::deviceName(oPrinter);
     target.setFont(QStringLiteral("ＭＳ ゴシック"), 11);
 
     const double perPixel = twipsPerPixel(oPrinter);

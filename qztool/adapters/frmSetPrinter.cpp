@@ -172,6 +172,8 @@ void frmSetPrinter::Form_Load()
 
 bool frmSetPrinter::landscapeJob() const { return lblOrientation->text() == kLandscape; }
 
+QString frmSetPrinter::documentName() const { return QStringLiteral("QVR-QZ290設定ソフト"); }
+
 bool frmSetPrinter::runLayout()
 {
     if (job.giPrintMode != pmAdapterList)

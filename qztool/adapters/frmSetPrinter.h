@@ -47,6 +47,7 @@ public:
     bool landscapeJob() const override;
     bool runLayout() override;
     void enableDialog(bool fEnable) override { sbEnableDialog(fEnable); }
+    QString documentName() const override;
 
     QGroupBox *fraPrinter;
     QLabel *lblPrinterName;

@@ -215,12 +215,9 @@ TEST_F(DialogToolsTest, TestPagePrintsTheChimeListMarginsAndPropertiesThenPutsTh
 
 TEST_F(DialogToolsTest, TestPagePlacesItsMarksRulerSamplesAndPropertiesAsMeasured)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(programFile(QStringLiteral("info.pdf")));
-    printer.setDocName(QStringLiteral("Office"));
+    const auto printer = Printers::open(QStringLiteral("Office"));
     RecordedJob recorded;
-    ASSERT_TRUE(fnfPrintTestPage(recorded.job, project, printer, {"25", "15", "15", "15", "4"}, false));
+    ASSERT_TRUE(fnfPrintTestPage(recorded.job, project, *printer, {"25", "15", "15", "15", "4"}, false));
     recorded.target.setFont(QStringLiteral("ＭＳ ゴシック"), 8);
     const int l = gfniRoundEven(1.2 * recorded.target.textHeight(QStringLiteral("Ｗ")));
     const int h = gfniRoundEven(recorded.target.textHeight(QStringLiteral("N")));
@@ -352,7 +349,7 @@ TEST_F(DialogToolsTest, HolidayGridPrintsLandscapeWithItsHeaderAndPageNumbers)
     EXPECT_EQ(PromptSeam::shown().back().number, 120);
     EXPECT_EQ(d->job.giPrintMode, pmGridHoliday);
     const QByteArray pdf = lastPdf();
-    EXPECT_TRUE(pdf.contains("/Title (\xfe\xff")); // the job's name
+    EXPECT_EQ(pdfTitle(pdf), QStringLiteral("QVR-X740ﾃﾞｰﾀ入力ｿﾌﾄ"));
     const int pages = pdfPageCount(pdf);
     ASSERT_GE(pages, 3);
     const QSizeF size = pdfPageSizes(pdf).front();

@@ -95,7 +95,6 @@ protected:
         printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
         printer->setOutputFormat(QPrinter::PdfFormat);
         printer->setOutputFileName(programFile(QStringLiteral("unused.pdf")));
-        printer->setDocName(QStringLiteral("Office"));
     }
 
     // The jobs by their number and print target, each drawing as the dialog calls it.

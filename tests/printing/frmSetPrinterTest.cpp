@@ -13,6 +13,7 @@
 #include "tests/printing/PreviewDriver.h"
 #include "tests/printing/RecordingPage.h"
 #include "tests/schedule/ProjectFixture.h"
+#include "tests/support/PdfFile.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -311,6 +312,8 @@ TEST_F(SetPrinterTest, PrintingTheChimeListWritesOnePageAndClosesTheDialog)
     const QByteArray pdf = readWholeFile(Printers::writtenForTest().front());
     EXPECT_EQ(pdf.count("/Type /Page\n") + pdf.count("/Type /Page>>") + pdf.count("/Type /Page "), 1);
     EXPECT_TRUE(QFileInfo(Printers::writtenForTest().front()).fileName().startsWith(QStringLiteral("Hall")));
+    // The job carries the program's name, which a PDF printer names its file after.
+    EXPECT_EQ(pdfTitle(pdf), QStringLiteral("QVR-X740ﾃﾞｰﾀ入力ｿﾌﾄ"));
 
     // The printer chosen last is chosen again at the next opening.
     d = open(pmChimeList);

@@ -29,6 +29,23 @@ inline std::vector<QSizeF> pdfPageSizes(const QByteArray &pdf)
     return sizes;
 }
 
+// The document's title (the name of the print job that wrote it), or empty without one.
+inline QString pdfTitle(const QByteArray &pdf)
+{
+    const qsizetype at = pdf.indexOf("/Title (");
+    if (at < 0)
+        return QString();
+    QByteArray bytes;
+    for (qsizetype i = at + 8; i < pdf.size() && pdf[i] != ')'; ++i)
+        bytes += pdf[i] == '\\' && i + 1 < pdf.size() ? pdf[++i] : pdf[i];
+    if (!bytes.startsWith("\xfe\xff"))
+        return QString::fromLatin1(bytes);
+    QString title;
+    for (qsizetype i = 2; i + 1 < bytes.size(); i += 2)
+        title += QChar(static_cast<char16_t>((static_cast<unsigned char>(bytes[i]) << 8) | static_cast<unsigned char>(bytes[i + 1])));
+    return title;
+}
+
 namespace PdfFileDetail {
 // The objects of the file by number: their dictionary text and their stream, inflated.
 struct PdfObject {

@@ -137,6 +137,7 @@ TEST_F(QzPrintTest, TheEditorsPrintButtonPrintsOneA4PageAndRemembersThePrinter)
     ASSERT_EQ(Printers::writtenForTest().size(), 1);
     EXPECT_TRUE(QFileInfo(Printers::writtenForTest().front()).fileName().startsWith(QStringLiteral("Hall")));
     const QByteArray pdf = readWholeFile(Printers::writtenForTest().front());
+    EXPECT_EQ(pdfTitle(pdf), QStringLiteral("QVR-QZ290設定ソフト")); // the job's name, a PDF printer's file name
     ASSERT_EQ(pdfPageCount(pdf), 1);
     const QSizeF a4 = pdfPageSizes(pdf).front(); // portrait, in points
     EXPECT_NEAR(a4.width(), 595.3, 1);
