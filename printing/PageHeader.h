@@ -11,9 +11,9 @@ class PrintTarget;
 struct PrintJob;
 
 // The height of one 9-pt header line: 1.2 × the em at 9 pt. Leaves the target's font at 9 pt.
-int gfniHeaderLine(PrintTarget &target);
+int headerLineHeight(PrintTarget &target);
 
 // The y of the first of `sideLines` (9-pt texts on consecutive header lines): `firstLine` header
 // lines below the top margin when each of them, ending at the right limit, keeps a blank's width
 // from the title's end; else the bottom of the title. Leaves the target's font at 9 pt.
-int gfniHeaderSideTop(const PrintJob &job, PrintTarget &target, const QStringList &sideLines, int firstLine);
+int headerSideTop(const PrintJob &job, PrintTarget &target, const QStringList &sideLines, int firstLine);

@@ -96,8 +96,8 @@ int printPageHeader(PrintJob &job, const QString &fileName)
 
     const QString file = QStringLiteral("ファイル名：") + gfnsLeftB(fileName, 60);
     const QString printed = QStringLiteral("印刷日時 ") + QDateTime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd HH:mm"));
-    const int top = gfniHeaderSideTop(job, target, {file, printed}, 0);
-    const int h = gfniHeaderLine(target);
+    const int top = headerSideTop(job, target, {file, printed}, 0);
+    const int h = headerLineHeight(target);
     target.printText(job.miPrintRight - target.textWidth(file), top, file);
     target.printText(job.miPrintRight - target.textWidth(printed), top + h, printed);
     return top + 2 * h;

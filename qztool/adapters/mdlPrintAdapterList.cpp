@@ -62,8 +62,8 @@ struct HeaderPlace {
 
 HeaderPlace placeHeader(const PrintJob &job, PrintTarget &target, const QString &printed)
 {
-    const int printedY = gfniHeaderSideTop(job, target, {printed}, 1);
-    return {job.miPrintRight - target.textWidth(printed), printedY, printedY + gfniHeaderLine(target)};
+    const int printedY = headerSideTop(job, target, {printed}, 1);
+    return {job.miPrintRight - target.textWidth(printed), printedY, printedY + headerLineHeight(target)};
 }
 
 // The table's measures in one font size: a row is 1.4 texts high, its text 0.2 of a row below
