@@ -2,6 +2,7 @@
 
 #include "core/MainWindowRef.h"
 #include "core/ScreenKit.h"
+#include "core/mdlWindow.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -64,7 +65,12 @@ frmDlgProgress::frmDlgProgress()
     // A fixed size, so the dialog stays centred whatever text the steps show.
     setFixedSize(360, sizeHint().height());
     centreInMainWindow(this);
+    // Hidden, the dialog would leave its screen locked with no 中止 to press.
+    gfnlSystemMenuItem(this, SystemMenuItem::Close, false);
 }
+
+// Esc would hide the dialog as a cancel does elsewhere; here only 中止 stops the work.
+void frmDlgProgress::reject() {}
 
 void frmDlgProgress::cmdCancel_Click() { mfCancel = true; }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The progress dialog of long operations. The caller loads it, sets the caption and the bar's
 // maximum, shows it, calls mfnfWorking before or after each unit of work and stops when it
-// returns true (the operator pressed 中止), then unloads it.
+// returns true (the operator pressed 中止), then unloads it. 中止 is the operator's one way to
+// stop: the window system's close and Esc are refused.
 
 #include "core/SingleInstance.h"
 
@@ -28,6 +29,9 @@ public:
     QLabel *lblSeq;
     QLabel *lblValue;
     QLabel *lblMax;
+
+protected:
+    void reject() override;
 
 private slots:
     void cmdCancel_Click();

@@ -70,6 +70,21 @@ TEST_F(SmallDialogsTest, CancelIsSeenByTheNextWorkingCall)
     EXPECT_FALSE(frmDlgProgress::load()->mfCancel);
 }
 
+// Only 中止 stops the work: the window system's close and Esc leave the dialog where it is.
+TEST_F(SmallDialogsTest, ProgressRefusesTheWindowSystemsCloseAndEscape)
+{
+    frmDlgProgress *dialog = frmDlgProgress::load();
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    EXPECT_FALSE(dialog->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(windowSystemClose(*dialog));
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_FALSE(frmDlgProgress::mfnfWorking(1, QString()));
+    QTest::mouseClick(dialog->cmdCancel, Qt::LeftButton);
+    EXPECT_TRUE(frmDlgProgress::mfnfWorking(2, QString()));
+}
+
 // The title bar offers no way out, and what the window system does anyway is undone.
 TEST_F(SmallDialogsTest, TheOperatorCannotCloseMinimiseOrMaximiseConnecting)
 {
