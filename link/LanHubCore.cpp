@@ -37,6 +37,7 @@ void LanHubCore::beginSession()
 {
     ++m_session;
     m_open = true;
+    m_keepAliveUnanswered = false;
     stopKeepAlive();
     tmrSendInterval->stop();
     m_deferred = 0;
@@ -49,6 +50,7 @@ void LanHubCore::endSession()
     tmrConnKeep->stop();
     tmrSendInterval->stop();
     m_deferred = 0;
+    m_keepAliveUnanswered = false;
     mbSendData = QByteArray(1, '\0');
 }
 
@@ -70,6 +72,7 @@ void LanHubCore::msbSendFrame()
     mbSendData.replace(0, LanFrameLayout::MagicSize, QByteArray(LanFrameLayout::Magic, LanFrameLayout::MagicSize));
     mbSendData.replace(LanFrameLayout::VersionOffset, 4, QByteArray("\x01\x02\x00\x00", 4));
     gsbLongToBytes(qint32(mbSendData.size()), mbSendData, LanFrameLayout::TotalLengthOffset);
+    m_keepAliveUnanswered = commandOf(mbSendData) == LanCommand::cmdConnKeep;
     tcpSock->SendBytes(mbSendData);
 }
 
@@ -113,6 +116,7 @@ void LanHubCore::resendAsIs(const QByteArray &frame)
     if (!m_open)
         return;
     mbSendData = frame;
+    m_keepAliveUnanswered = false;
     tcpSock->SendBytes(mbSendData);
 }
 

@@ -47,6 +47,10 @@ public:
     // Keep-alive: running exactly while no exchange is under way.
     void startKeepAlive(quint8 command, const QString &memo);
     void stopKeepAlive();
+    // The last frame handed to the link is a keep-alive whose answer has not been taken: a
+    // second one would make the unit's late answer to the first pass for the answer to it.
+    bool keepAliveUnanswered() const { return m_keepAliveUnanswered; }
+    void keepAliveAnswered() { m_keepAliveUnanswered = false; }
     // Whether a received command (or the working code a hub puts in its place) ends an
     // exchange, so that the keep-alive starts: low four bits 4, 5, 0xA, 0xB or 0xC.
     static bool endsExchange(int workingCode);
@@ -79,6 +83,7 @@ private:
 
     QByteArray mbSendData;
     bool mfLastChunk = false;
+    bool m_keepAliveUnanswered = false;
     quint8 m_deferred = 0;
     bool m_open = false;
     quint64 m_session = 0; // counts sessions, so that waits of an ended one do nothing

@@ -180,6 +180,7 @@ LanReceiveEvent LanReceiver::check(QByteArray frame)
 
     LanReceiveEvent ev;
     ev.data = frame;
+    ev.request = m_lastSend;
     ev.receiveDump = frame;
     ev.command = c;
     ev.result = result;

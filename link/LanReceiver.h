@@ -38,6 +38,7 @@ struct LanReceiveEvent {
     qint64 bytesRemaining = 0; // Progress
     qint64 bytesTotal = 0;     // Complete: the length the unit announced
     QByteArray data;           // RecvData: the frame (a short 0xFE padded to 24), or the error's bytes
+    QByteArray request;        // the frame last sent when this one was read: what it answers
     quint8 command = 0;
     quint8 result = 0;
     quint8 subCode = 0;        // the detail byte

@@ -206,6 +206,8 @@ void LanSessionCore::tcpSock_SendComplete(const QByteArray &)
 
 void LanSessionCore::tcpSock_ReceiveComplete(qint32, const QByteArray &RecvData)
 {
+    if (at(RecvData, LanFrameLayout::CommandOffset) == cmdConnKeep)
+        keepAliveAnswered();
     gsbRunGuarded([&] { dispatch(RecvData); });
 }
 
@@ -300,7 +302,7 @@ void LanSessionCore::tcpSock_ReceiveNowOnAir(quint8 Result, const QByteArray &Re
 {
     gsbRunGuarded([&] {
         view().logFrame(RecvData, false, QStringLiteral("ReceiveNowOnAir"));
-        msRetryFrame = lastSent();
+        msRetryFrame = tcpSock->answeredRequest();
         if (!asksOnAir(Result)) {
             resumeAfterOnAir(Result);
             return;
@@ -313,8 +315,8 @@ void LanSessionCore::tcpSock_ReceiveNowOnAir(quint8 Result, const QByteArray &Re
         hideConnecting();
         const quint64 session = m_sessionCount;
         const int answer = view().showMessage(onAirQuestion(Result, at(RecvData, LanFrameLayout::DetailOffset), m_modeStatus));
-        if (!sessionStill(session))
-            return; // the session ended while the question was open
+        if (!sessionStill(session) || mfErrorShown)
+            return; // the session or its link ended while the question was open
         if (answer == mbrYes) {
             view().showConnecting(Connecting::Show);
             NetMode = remembered;
@@ -333,7 +335,10 @@ void LanSessionCore::resumeAfterOnAir(quint8 result)
         ActModeBack = true;
         sendActMode(0);
     } else if (m_modeStatus == 0 || m_modeStatus == 1 || m_modeStatus == 16 || m_modeStatus == 17) {
-        msbSendCommand(cmdConnKeep);
+        // A keep-alive of the question still unanswered stands for this one: its answer,
+        // taken in the restored phase, sends the held request again.
+        if (!keepAliveUnanswered())
+            msbSendCommand(cmdConnKeep);
     } else {
         sendBroadStop();
     }
@@ -346,7 +351,7 @@ void LanSessionCore::tcpSock_ReceiveModeChange(quint8, quint8 Result, const QByt
         // A frame whose recovery failed here is not sent at a later keep-alive answer.
         msRetryFrame.clear();
         // A refused switch to standby left the unit as it was: there is nothing to switch back.
-        if (at(lastSent(), LanFrameLayout::HeaderSize) == 0)
+        if (at(tcpSock->answeredRequest(), LanFrameLayout::HeaderSize) == 0)
             ActModeBack = false;
         hideConnecting();
         const int message = Result == resAutoOnAir ? 134 : Result == resManualOnAir ? 135 : 136;
@@ -361,8 +366,8 @@ void LanSessionCore::tcpSock_ReceiveModeChange(quint8, quint8 Result, const QByt
         view().showKeepAlive(true);
         const quint64 session = m_sessionCount;
         view().showMessage(message);
-        if (!sessionStill(session))
-            return; // the session ended while the message was open
+        if (!sessionStill(session) || mfErrorShown)
+            return; // the session or its link ended while the message was open
         NetMode = nmChange;
         msbSendCommand(afterRefusedModeChange());
     });
@@ -396,6 +401,13 @@ void LanSessionCore::tcpSock_Error(qint16 Number, const QString &Description, qi
     gsbRunGuarded([&] { onLinkError(Number, Description, sCode); });
 }
 
+bool LanSessionCore::endOfLink()
+{
+    dropPending();
+    stopKeepAlive();
+    return !std::exchange(mfErrorShown, true);
+}
+
 bool LanSessionCore::takeDataError(qint16 number, const QString &description, const QByteArray &frame)
 {
     view().logDataError(frame, description);
@@ -404,6 +416,12 @@ bool LanSessionCore::takeDataError(qint16 number, const QString &description, co
         && at(frame, LanFrameLayout::CommandOffset) == cmdConnKeep)
         return false;
     tcpSock->Disconnect();
+    if (!endOfLink()) {
+        // The end was told already; a session waiting for its disconnect answer ends now.
+        if (mfDisconnecting)
+            unload();
+        return false;
+    }
     view().closeMessageBox();
     hideConnecting();
     view().showLinkText(description);
@@ -412,9 +430,8 @@ bool LanSessionCore::takeDataError(qint16 number, const QString &description, co
 
 bool LanSessionCore::beginLinkError(qint16 number, const QString &description, QString &text, bool closeBoxes)
 {
-    if (mfErrorShown)
+    if (!endOfLink())
         return false;
-    mfErrorShown = true;
     text = description;
     if (number == 10053)
         text = QStringLiteral("本体から通信が切断されました。");
@@ -422,8 +439,6 @@ bool LanSessionCore::beginLinkError(qint16 number, const QString &description, Q
         text = QStringLiteral("接続タイムアウトしました。");
     else if (number == 10061)
         text = QStringLiteral("接続先が見つかりませんでした。");
-    if (!mfDisconnecting)
-        stopKeepAlive();
     if (closeBoxes) {
         view().closeMessageBox();
         hideConnecting();
@@ -445,16 +460,15 @@ QString LanSessionCore::linkErrorBox(qint16 number, qint32 sCode, const QString 
 
 void LanSessionCore::tcpSock_Closed()
 {
-    // Nothing due for the link may go after it, a keep-alive neither: it would only fail, as a
-    // second message.
-    dropPending();
-    stopKeepAlive();
+    const bool first = endOfLink();
     gsbRunGuarded([&] {
         if (mfDisconnecting) {
             // The unit ended the link before answering the disconnect: the session is over.
             unload();
             return;
         }
+        if (!first)
+            return; // an error of this link has been told, and its session is ending
         view().restoreCursor();
         if (!tellsClosedElsewhere() && !view().messageBoxOpen())
             view().showMessage(86);

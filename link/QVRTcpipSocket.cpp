@@ -324,6 +324,7 @@ void QVRTcpipSocket::raise(const LanReceiveEvent &ev)
         dump(m_receiver.lastSend(), true);
     if (!ev.logLine.isEmpty())
         gsbWriteDebugLog(ev.logLine);
+    m_answeredRequest = ev.request;
     if (ev.unitVersion != LanReceiveEvent::UnitVersion::Unchecked)
         emit UnitVersionChecked(ev.unitVersion == LanReceiveEvent::UnitVersion::Supported);
     switch (ev.kind) {

@@ -85,6 +85,11 @@ public:
     // Milliseconds since the unit last sent anything on the link, or since the link connected.
     qint64 msSinceHeard() const { return m_heard.isValid() ? m_heard.elapsed() : 0; }
 
+    // The frame that the event being raised answers, as it stood when the answer was read: a
+    // refusal's request, whatever was handed over since. Read it before a box lets the next
+    // event be raised.
+    const QByteArray &answeredRequest() const { return m_answeredRequest; }
+
     // Shortens the gap between frames, so that tests need not wait it out.
     void setFrameGap(int ms) { m_frameGap.setInterval(ms); }
 
@@ -163,6 +168,7 @@ private:
     qint64 m_outgoingAt = 0;    // its bytes handed to the socket so far
     qint64 m_pieceUnwritten = 0;// bytes of the last write the socket has still to report
     QByteArray m_held;          // the frame waiting for the gap to end
+    QByteArray m_answeredRequest;
 
     bool m_failed = false;      // a socket failure ended the link
     bool m_selfClosing = false; // our own close is under way

@@ -344,21 +344,19 @@ void QzSession::onSpoiltFrame(qint16 number, const QString &description, const Q
         return;
     // The session ends as after a link error, and the owner hears of it through its error
     // handler, so the window or menu that waits for the session is usable again.
-    if (handleLinkError(number, description, 0, false))
-        emit tcpSock->Error(number, description, 0);
+    endAfterLinkError(number, description, 0, false);
+    emit tcpSock->Error(number, description, 0);
 }
 
 void QzSession::onLinkError(qint16 number, const QString &description, qint32 sCode)
 {
-    if (isLoaded())
-        handleLinkError(number, description, sCode, true);
+    QString text;
+    if (isLoaded() && beginLinkError(number, description, text, true))
+        endAfterLinkError(number, text, sCode, true);
 }
 
-bool QzSession::handleLinkError(qint16 Number, const QString &Description, qint32 sCode, bool showBox)
+void QzSession::endAfterLinkError(qint16 Number, const QString &text, qint32 sCode, bool showBox)
 {
-    QString text;
-    if (!beginLinkError(Number, Description, text, showBox))
-        return false;
     QzProgramState &state = gQz();
     if (ownerName() != QLatin1String("frmMonitorQZ"))
         state.gfMonitorEntry = false;
@@ -381,7 +379,6 @@ bool QzSession::handleLinkError(qint16 Number, const QString &Description, qint3
     }
     if (sessionStill(session))
         unload();
-    return true;
 }
 
 // The monitor's error state (with its pop-up), then the monitor or the menu usable again.

@@ -90,8 +90,9 @@ private:
     void onMonitorEntryAnswer();
     void onRemoteEntries(const QByteArray &frame);
     bool msbSaveRegData(const QByteArray &frame);
-    // False when an error of this session was handled already.
-    bool handleLinkError(qint16 Number, const QString &Description, qint32 sCode, bool showBox);
+    // What follows the first steps of a link's end: the monitor told or the box shown, and
+    // the session unloaded.
+    void endAfterLinkError(qint16 Number, const QString &text, qint32 sCode, bool showBox);
     void reportToMonitor(const QString &text);
     bool ownerIsMainOrMonitor() const;
     void closeSession() { unload(); }

@@ -6,6 +6,7 @@
 #include "session/mdlNetwork.h"
 #include "tests/session/SessionFixture.h"
 
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -93,6 +94,73 @@ TEST_F(LinkEventTest, AFrameThatFailsTheChecksDropsTheLinkAndClosesTheScreen)
     EXPECT_FALSE(PromptSeam::shown().front().text.isEmpty());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !hub->isLoaded(); }, 5000));
     EXPECT_EQ(sent(cmdDisconnect), 0);
+}
+
+// Bytes no request asked for arrive between two keep-alives, while the keep-alive runs: they
+// end the link while the operator reads their description, and nothing more goes to the unit,
+// neither a keep-alive nor a step that was due, so no second message ("not connected") takes
+// the place of the first, and the screen closes.
+TEST_F(LinkEventTest, ASpoiltFrameIsToldInOneMessageAndNothingFollowsIt)
+{
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        QString text;
+    };
+    const QList<Case> cases = {
+        {"garbage", QByteArrayLiteral("garbage from the unit"), QStringLiteral("受信ヘッダが不正です。")},
+        {"unexpected refusal", lanBuildFrame(cmdSoundRecvRq, QByteArray("\xF7\x00\x00", 3)),
+         QStringLiteral("受信コマンドが不正です。(受信：0x21 , 送信：0xFB)")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        PromptSeam::clear();
+        unit.scenario().clear();
+        openScreen(QStringLiteral("frmNetReceive"));
+        unit.scenario().on(cmdConnKeep).thenSend(c.bytes, 30);
+        int sentWhileOpen = -1;
+        PromptSeam::queueInteraction([&](QWidget *box) {
+            const QPointer<QWidget> open = box;
+            const int before = int(unit.recorder().frames().size());
+            QSignalSpy ticks(hub->tmrConnKeep, &QTimer::timeout);
+            EXPECT_FALSE(ticks.wait(3 * hub->tmrConnKeep->interval()));
+            EXPECT_FALSE(hub->tmrSendInterval->isActive());
+            sentWhileOpen = int(unit.recorder().frames().size()) - before;
+            if (open)
+                open->findChild<QPushButton *>(QStringLiteral("cmdResult_1"))->click();
+        });
+        ASSERT_TRUE(screenClosed());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !hub->isLoaded(); }, 5000));
+        EXPECT_EQ(sentWhileOpen, 0);
+        ASSERT_EQ(PromptSeam::shown().size(), 1u);
+        EXPECT_EQ(PromptSeam::shown().front().text, c.text);
+    }
+}
+
+// A refusal answers the request last sent when it was read: a keep-alive handed to the link
+// before the refusal is raised is not taken for the refused request, which goes again as it
+// went.
+TEST_F(LinkEventTest, ARefusedRequestIsSentAgainAsItWasThoughAFrameWentBetween)
+{
+    openScreen(QStringLiteral("frmNetSendReceive"));
+    hub->NetMode = NetModeCode::nmSend; // no keep-alive of its own meanwhile
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !hub->session.keepAliveUnanswered(); }, 5000));
+    // The keep-alive's answer comes in one read with the refusal of the request that followed
+    // it; the stray answer's handler here hands the link a keep-alive before the refusal is raised.
+    unit.scenario().on(cmdConnKeep).withNextAnswer();
+    unit.scenario().on(cmdScheduleSendRq).reply(LanResult::resAutoOnAir);
+    int between = 0;
+    QObject::connect(hub->tcpSock, &QVRTcpipSocket::ReceiveDataError, screen, [&] {
+        ++between;
+        hub->msbSendCommand(cmdConnKeep);
+    });
+    hub->msbSendCommand(cmdConnKeep);
+    hub->msbSendCommand(cmdScheduleSendRq);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sent(cmdScheduleSendRq) == 2; }, 5000));
+    EXPECT_EQ(between, 1);
+    const QList<FakeUnitFrame> requests = unit.recorder().framesOf(From::Client, cmdScheduleSendRq);
+    EXPECT_EQ(requests[1].bytes, requests[0].bytes);
+    EXPECT_TRUE(PromptSeam::shown().empty());
 }
 
 TEST_F(LinkEventTest, AReloadAfterASwitchToStandbySwitchesBackFirst)

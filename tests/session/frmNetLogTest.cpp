@@ -307,6 +307,57 @@ TEST_F(HubTest, AQuestionReadForSecondsKeepsTheLinkAliveAndYesResendsInOrder)
     }
 }
 
+// Yes to the on-air question in a mode without a manual broadcast to stop: a keep-alive sent
+// while the question was open and still unanswered stands for the one Yes would send, so one is
+// outstanding at most, and the held request follows that keep-alive's answer. Answered before
+// Yes, Yes sends its own.
+TEST_F(HubTest, YesToTheOnAirQuestionLeavesOneKeepAliveOutstandingAtMost)
+{
+    struct Case {
+        const char *name;
+        bool answeredBeforeYes;
+        QStringList afterYes;
+    };
+    const QList<Case> cases = {
+        {"answer after yes", false, {"unit FB", "pc 13", "unit 13"}},
+        {"answer before yes", true, {"pc FB", "unit FB", "pc 13", "unit 13"}},
+    };
+    unit.state().setSchedule(scheduleFile());
+    unit.state().setMode(0x11);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        PromptSeam::clear();
+        unit.scenario().clear();
+        openScreen(QStringLiteral("frmNetSendReceive"));
+        unit.recorder().clear();
+        hub->tmrConnKeep->setInterval(300);
+        unit.scenario().on(cmdScheduleSendRq).reply(LanResult::resManualOnAir);
+        unit.scenario().on(cmdConnKeep).times(0).delay(100);
+        qsizetype atYes = 0;
+        PromptSeam::queueInteraction([&](QWidget *box) {
+            const int sentBefore = sent(cmdConnKeep);
+            const int answeredBefore = unit.recorder().count(From::Unit, cmdConnKeep);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return sent(cmdConnKeep) > sentBefore; }, 5000));
+            if (c.answeredBeforeYes)
+                ASSERT_TRUE(QTest::qWaitFor([&] {
+                    return unit.recorder().count(From::Unit, cmdConnKeep) > answeredBefore && !hub->session.keepAliveUnanswered();
+                }, 5000));
+            EXPECT_EQ(hub->session.keepAliveUnanswered(), !c.answeredBeforeYes);
+            atYes = unit.recorder().frames().size();
+            box->findChild<QPushButton *>(QStringLiteral("cmdResult_6"))->click();
+        });
+        hub->NetMode = NetModeCode::nmSend;
+        hub->msbSendCommand(cmdScheduleSendRq);
+
+        ASSERT_TRUE(QTest::qWaitFor([&] { return unit.recorder().count(From::Unit, cmdScheduleSendRq) == 2; }, 5000));
+        EXPECT_EQ(unit.recorder().exchange(atYes), c.afterYes);
+        EXPECT_EQ(messagesShown(), QList<int>{98});
+        hub->NetMode = NetModeCode::nmNone;
+        hub->msbSendCommand(cmdConnKeep);
+        closeScreen();
+    }
+}
+
 TEST_F(HubTest, ARefusedConnectionShowsItsTextAndClosesTheScreen)
 {
     QTcpServer closed;

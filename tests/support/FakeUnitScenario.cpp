@@ -41,6 +41,19 @@ FakeUnitRule &FakeUnitRule::joined()
     return *this;
 }
 
+FakeUnitRule &FakeUnitRule::withNextAnswer()
+{
+    holdForNext = true;
+    return *this;
+}
+
+FakeUnitRule &FakeUnitRule::thenSend(const QByteArray &bytes, int afterMs)
+{
+    unasked = bytes;
+    unaskedAfterMs = afterMs;
+    return *this;
+}
+
 FakeUnitRule &FakeUnitRule::wrongTag()
 {
     badTag = true;

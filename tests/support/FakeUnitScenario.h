@@ -8,6 +8,8 @@
 //   unit.scenario().on(0x14).when(isChunk(2)).reply(0xF9);         // refuse chunk 2
 //   unit.scenario().dropAfterFrames(3);                            // hang up after 3 frames
 //   unit.scenario().answerLate(150);                               // every answer 150 ms late
+//   unit.scenario().on(0xFB).withNextAnswer();                     // 0xFB's answer with the next
+//   unit.scenario().on(0xFB).thenSend("garbage", 50);              // bytes 50 ms after the answer
 //
 // A rule catches one frame unless times() says otherwise; the first rule that catches a frame
 // is the only one applied to it. A forced result goes through the command's normal handling,
@@ -33,6 +35,12 @@ struct FakeUnitRule {
     // the rest in one last slice, gapMs apart, so the client reads them apart.
     FakeUnitRule &splitInto(const QList<int> &sizes, int gapMs = 10);
     FakeUnitRule &joined();          // every frame of the answer in one write
+    // Hold the answer and write it with the answer to the client's next frame, in one write,
+    // as a busy unit answers two requests at once.
+    FakeUnitRule &withNextAnswer();
+    // After the answer, write these bytes too, `afterMs` later, as a unit that sends something
+    // no request asked for (never recorded as a frame).
+    FakeUnitRule &thenSend(const QByteArray &bytes, int afterMs);
     // Spoil the first frame of the answer.
     FakeUnitRule &wrongTag();                       // first byte of the tag changed
     FakeUnitRule &version(const VersionBytes &v);   // bytes 12-15
@@ -59,6 +67,9 @@ struct FakeUnitRule {
     QList<int> slices;
     int gapMs = 0;
     bool joinFrames = false;
+    bool holdForNext = false;
+    QByteArray unasked;
+    int unaskedAfterMs = 0;
     bool badTag = false;
     std::optional<VersionBytes> versionBytes;
     std::optional<quint32> length;

@@ -6,6 +6,7 @@
 
 #include <QTimer>
 #include <QtEndian>
+#include <utility>
 
 namespace L = LanFrameLayout;
 
@@ -176,11 +177,17 @@ void FakeUnitSession::queue(QList<QByteArray> frames, const std::optional<FakeUn
     }
     if (rule && rule->withoutData && frames.size() > 1)
         frames = {frames.first()};
+    if (rule && rule->holdForNext) {
+        m_heldAnswer += frames;
+        return;
+    }
+    const bool joinHeld = !m_heldAnswer.isEmpty();
+    frames = std::exchange(m_heldAnswer, {}) + frames;
     write->frames = frames;
     if (rule && !rule->slices.isEmpty()) {
         write->slices = cut(frames.join(), rule->slices);
         write->gapMs = rule->gapMs;
-    } else if (rule && rule->joinFrames) {
+    } else if (joinHeld || (rule && rule->joinFrames)) {
         write->slices = {frames.join()};
     } else {
         write->slices = frames;
@@ -190,7 +197,13 @@ void FakeUnitSession::queue(QList<QByteArray> frames, const std::optional<FakeUn
         m_closing = true;
     // A held answer does not hold back the answers to later frames: the unit answers a
     // keep-alive while it is still busy deleting a sound.
-    later(write, rule && rule->delayMs > 0 ? rule->delayMs : m_unit.scenario().answerDelay());
+    const int delayMs = rule && rule->delayMs > 0 ? rule->delayMs : m_unit.scenario().answerDelay();
+    later(write, delayMs);
+    if (rule && !rule->unasked.isEmpty()) {
+        auto unasked = std::make_shared<Write>();
+        unasked->slices = {rule->unasked};
+        later(unasked, delayMs + rule->unaskedAfterMs);
+    }
 }
 
 void FakeUnitSession::later(const std::shared_ptr<Write> &write, int ms)

@@ -64,4 +64,5 @@ private:
     QByteArray m_incoming;
     int m_framesAnswered = 0;
     bool m_closing = false;
+    QList<QByteArray> m_heldAnswer; // written with the next answer
 };

@@ -15,7 +15,9 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <deque>
+#include <functional>
 
 using namespace LanCommand;
 using namespace LanResult;
@@ -31,17 +33,32 @@ public:
     int showMessage(int number) override
     {
         messages << number;
+        if (holdQuestions) {
+            // Open until the session closes it.
+            boxOpen = true;
+            QTest::qWaitFor([&] { return !boxOpen; }, 5000);
+            return 0;
+        }
         if (answers.empty())
             return 0;
         const int answer = answers.front();
         answers.pop_front();
         return answer;
     }
-    void showLinkText(const QString &text) override { texts << text; }
+    void showLinkText(const QString &text) override
+    {
+        texts << text;
+        if (whileTextShown)
+            whileTextShown();
+    }
+    void closeMessageBox() override { boxOpen = false; }
     void showTrayIcon(int icon, bool) override { icons << icon; }
     void logLine(const QString &line) override { lines << line; }
 
     std::deque<int> answers;
+    bool holdQuestions = false;
+    bool boxOpen = false;
+    std::function<void()> whileTextShown;
     QList<int> messages;
     QStringList texts;
     QList<int> icons;
@@ -253,6 +270,29 @@ TEST_F(QzSessionCoreTest, RefusedModeChangeEndsTheSessionAndSessionCountOverSend
     EXPECT_EQ(view.texts,
               QStringList{QStringLiteral("セッション数オーバーエラーのため接続できません。(0x81 : 0xF6 - 0x2)")});
     EXPECT_EQ(clientCommands(), commands({0xFA, 0x81}));
+}
+
+// A spoilt frame while the on-air question is open ends the session with its one message: the
+// keep-alive that held the link through the question stops with the link, so no "not
+// connected" error takes the message's place.
+TEST_F(QzSessionCoreTest, ASpoiltFrameDuringTheOnAirQuestionIsToldOnce)
+{
+    unit.scenario().on(cmdQzSettingSendRq).reply(resAutoOnAir, 0);
+    // Bytes nobody asked for, while the keep-alive of the question runs.
+    unit.scenario().on(cmdConnKeep).thenSend(QByteArrayLiteral("garbage from the unit"), 10);
+    view.holdQuestions = true;
+    int ticksWhileTold = -1;
+    view.whileTextShown = [&] {
+        QSignalSpy ticks(session.tmrConnKeep, &QTimer::timeout);
+        ticks.wait(4 * session.tmrConnKeep->interval());
+        ticksWhileTold = int(ticks.size());
+    };
+    TestOwner owner(QStringLiteral("frmSettingQZ"));
+    run(owner, cmReadWrite, nmSend);
+    EXPECT_EQ(view.messages, QList<int>{142});
+    EXPECT_EQ(view.texts, QStringList{QStringLiteral("受信ヘッダが不正です。")});
+    EXPECT_EQ(ticksWhileTold, 0);
+    EXPECT_EQ(clientCommands(), commands({0xFA, 0x83, 0xFB}));
 }
 
 TEST_F(QzSessionCoreTest, LinkCutByTheUnitIsToldToTheMonitorOrShown)
