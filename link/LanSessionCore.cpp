@@ -232,14 +232,12 @@ void LanSessionCore::applyKeepAliveRule(quint8 command, int workingCode)
 int LanSessionCore::onModeChangeAnswer(const QByteArray &frame)
 {
     // The switch back before a disconnect: the session ends whatever the answer.
-    const quint8 next = std::exchange(m_disconnectAfterModeBack, false) ? quint8(cmdDisconnect)
-                        : NetMode == nmInitialize                       ? startUpRequest()
-                                                                        : quint8(cmdConnKeep);
+    const bool disconnect = std::exchange(m_disconnectAfterModeBack, false);
     if (at(frame, LanFrameLayout::ResultOffset) == resNoSchedule) {
         hideConnecting();
-        // A reload that could not switch automatic broadcast back on still reads the unit
-        // again: its screen waits for the start-up answer and would be left locked.
-        msbSendCommand(next);
+        msbSendCommand(disconnect                   ? quint8(cmdDisconnect)
+                       : NetMode == nmInitialize    ? afterRefusedSwitchBack()
+                                                    : quint8(cmdConnKeep));
         switch (at(frame, LanFrameLayout::DetailOffset)) {
         case 0: view().showMessage(83); break;
         case 3: view().showMessage(158); break;
@@ -248,6 +246,7 @@ int LanSessionCore::onModeChangeAnswer(const QByteArray &frame)
         }
         return Ends;
     }
+    const quint8 next = disconnect ? quint8(cmdDisconnect) : NetMode == nmInitialize ? startUpRequest() : quint8(cmdConnKeep);
     msbSendCommand(next);
     return next == cmdDisconnect ? Ends : NoKeepAlive;
 }

@@ -107,6 +107,8 @@ protected:
     virtual QString closingMemo() const = 0;
     // The command that follows the message of a refused mode change.
     virtual quint8 afterRefusedModeChange() const = 0;
+    // What a reload sends when the unit refused (0xF7) to switch automatic broadcast back on.
+    virtual quint8 afterRefusedSwitchBack() const = 0;
     // Whether the keep-alive runs for this owner even while its phase is not nmNone.
     virtual bool keepsAliveInAnyPhase() const { return false; }
     // A frame that passed the link control's checks; the owner hears it after this.

@@ -192,6 +192,13 @@ void frmNetYear::tcpSock_ReceiveComplete(qint32, const QByteArray &RecvData)
     case LanCommand::cmdFileInfo:
         mfFileInfoReceived = true;
         break;
+    case LanCommand::cmdActModeChange:
+        // A reload whose return to automatic broadcast the unit refused (its message closed by
+        // now) reads the unit again: the keep-alive that followed brought no file information.
+        if (session->NetMode == nmInitialize && RecvData.size() > LanFrameLayout::ResultOffset
+            && quint8(RecvData.at(LanFrameLayout::ResultOffset)) == LanResult::resNoSchedule)
+            session->msbReload();
+        break;
     case LanCommand::cmdConnKeep:
         if (session->NetMode == nmInitialize && mfFileInfoReceived)
             sbStartYearRequest();

@@ -283,7 +283,10 @@ void FileMakeUnitLink::onKeepAlive()
             if (mfResultPending)
                 sbShowWriteResult();
         } else if (!frmMsgBox::isLoaded()) {
-            netTool->cmdReload_Click();
+            // A reload that could not switch automatic broadcast back on (its message closed by
+            // now) reads the unit again. Not through the toolbar: its buttons are off while
+            // the write's reload holds the screen.
+            netTool_NetToolClickReload();
         }
         return;
     case NetModeCode::nmSend:

@@ -102,6 +102,10 @@ QString LanSession::closingMemo() const
 // A refused mode change leaves the screen's session open: the keep-alive goes on.
 quint8 LanSession::afterRefusedModeChange() const { return cmdConnKeep; }
 
+// The screens go on at the keep-alive's answer: the device-data screen reloads once the
+// refusal's message is closed, and then shows the result of its write.
+quint8 LanSession::afterRefusedSwitchBack() const { return cmdConnKeep; }
+
 // The schedule writing keeps its link alive through every phase.
 bool LanSession::keepsAliveInAnyPhase() const { return gfnsFormName(m_parentForm) == QLatin1String("frmFileMake"); }
 

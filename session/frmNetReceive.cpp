@@ -808,6 +808,12 @@ void frmNetReceive::tcpSock_ReceiveComplete(qint32, const QByteArray &RecvData)
     case cmdFileInfo:
         msFileInfoFrame = RecvData;
         break;
+    case cmdActModeChange:
+        // A reload whose return to automatic broadcast the unit refused (its message closed by
+        // now) reads the unit again: the keep-alive that followed brought no file information.
+        if (result == resNoSchedule && netMode() == NetModeCode::nmInitialize)
+            NetToolClickReload();
+        break;
     case cmdConnKeep:
         if (netMode() == NetModeCode::nmInitialize) {
             // The answer to a keep-alive sent before the reload asked for the file information

@@ -148,6 +148,10 @@ QString QzSession::closingMemo() const { return QStringLiteral("○") + ownerNam
 // A refused mode change ends the adapter tool's session.
 quint8 QzSession::afterRefusedModeChange() const { return LanCommand::cmdDisconnect; }
 
+// The re-read goes on, and its end closes the session: a keep-alive's answer would leave the
+// session open with its owner waiting.
+quint8 QzSession::afterRefusedSwitchBack() const { return startUpRequest(); }
+
 bool QzSession::ownerIsMainOrMonitor() const
 {
     return ownerName() == QLatin1String("frmMain") || ownerName() == QLatin1String("frmMonitorQZ");

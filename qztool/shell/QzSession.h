@@ -73,6 +73,7 @@ private:
     quint8 startUpRequest() const override;
     QString closingMemo() const override;
     quint8 afterRefusedModeChange() const override;
+    quint8 afterRefusedSwitchBack() const override;
     void dispatch(const QByteArray &frame) override;
     bool asksOnAir(quint8) const override { return true; }
     void declineOnAir() override { closeSessionLater(); }

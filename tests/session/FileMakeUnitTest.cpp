@@ -503,6 +503,32 @@ TEST_F(FileMakeUnitTest, AReturnToAutomaticBroadcastRefusedAfterTheWriteStillEnd
     EXPECT_FALSE(buildFoldersLeft());
 }
 
+// The clerk reads that refusal for a while: the link is kept alive meanwhile, the unit is read
+// again only once the message is closed, and then the write's result shows.
+TEST_F(FileMakeUnitTest, TheWritesResultFollowsARefusedReturnToAutomaticBroadcastReadForAWhile)
+{
+    open();
+    unit.state().setMode(0x11);
+    unit.scenario().on(cmdActModeChange).after(1).reply(LanResult::resNoSchedule, 3);
+    pressWrite({});
+    int readWhileOpen = -1;
+    PromptSeam::queueInteraction([&](QWidget *box) {
+        const int fileInfo = clientFrames(cmdFileInfoRq);
+        const int answers = unit.recorder().count(From::Unit, cmdConnKeep);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return unit.recorder().count(From::Unit, cmdConnKeep) >= answers + 3; }, 5000));
+        readWhileOpen = clientFrames(cmdFileInfoRq) - fileInfo;
+        box->findChild<QPushButton *>(QStringLiteral("cmdResult_1"))->click();
+    });
+    PromptSeam::queueAnswer(mbrOk); // 80
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form && form->isEnabled() && PromptSeam::pendingAnswers() == 0; }, 10000));
+    EXPECT_EQ(readWhileOpen, 0);
+    EXPECT_EQ(messagesShown().mid(messagesShown().size() - 2), (QList<int>{158, 80}));
+    const UnitScheduleLabels labels = gfnUnitScheduleLabels(QByteArray(21, '\0') + unit.state().fileInfoBody(), false);
+    EXPECT_EQ(form->lblScheduleUpdate->text(), labels.update);
+    EXPECT_FALSE(link().mfResultPending);
+    EXPECT_TRUE(link().netTool->toolbarEnabled());
+}
+
 TEST_F(FileMakeUnitTest, DecliningToStopAManualBroadcastEndsTheWriteAsCancelled)
 {
     unit.scenario().on(cmdSoundSendRq).reply(LanResult::resManualOnAir);

@@ -483,7 +483,8 @@ TEST_F(NetDayStepTest, ASendRefusedWhileTheUnitBroadcastsGoesAgainInStandby)
 }
 
 // The reload after the send cannot switch automatic broadcast back on (a channel the unit has
-// no sound for): the unit is read again as in every reload, and the screen is the operator's.
+// no sound for): the keep-alive that follows the refusal ends the reload, the unit's day is
+// read again, and the screen is the operator's.
 TEST_F(NetDayStepTest, AReturnToAutomaticBroadcastRefusedAfterASendReadsTheUnitAgain)
 {
     openDay();
@@ -496,8 +497,7 @@ TEST_F(NetDayStepTest, AReturnToAutomaticBroadcastRefusedAfterASendReadsTheUnitA
     ASSERT_TRUE(QTest::qWaitFor([&] { return sent(LanCommand::cmdTodayRecvRq).size() == 2; }, 5000));
     waitIdle();
     EXPECT_EQ(boxesShown().back().number, 158);
-    EXPECT_EQ(sentAfterLast(LanCommand::cmdActModeChange).mid(0, 3),
-              (QList<quint8>{LanCommand::cmdFileInfoRq, LanCommand::cmdFileInfo, LanCommand::cmdTodayRecvRq}));
+    EXPECT_EQ(sentAfterLast(LanCommand::cmdActModeChange).value(0), LanCommand::cmdTodayRecvRq);
     EXPECT_TRUE(screen->cmdBack->isEnabled());
     EXPECT_EQ(frmNetLog::loaded()->NetMode, NetModeCode::nmNone);
 }

@@ -489,8 +489,9 @@ TEST_F(NetMoveUpDownTest, ASendRefusedWhileTheUnitBroadcastsGoesAgainInStandby)
     EXPECT_EQ(rowTexts(0, 1).front(), dateText(workday(2)));
 }
 
-// The reload after the send cannot switch automatic broadcast back on: the unit is read again
-// as in every reload, and the screen is the operator's.
+// The reload after the send cannot switch automatic broadcast back on: the keep-alive that
+// follows the refusal ends the reload, the unit's day and table are read again, and the screen
+// is the operator's.
 TEST_F(NetMoveUpDownTest, AReturnToAutomaticBroadcastRefusedAfterASendReadsTheUnitAgain)
 {
     open();
@@ -504,9 +505,8 @@ TEST_F(NetMoveUpDownTest, AReturnToAutomaticBroadcastRefusedAfterASendReadsTheUn
     ASSERT_TRUE(QTest::qWaitFor([&] { return sent(LanCommand::cmdShiftRecv).size() > reads; }, 5000));
     waitIdle();
     EXPECT_EQ(lastMessage(), 158);
-    EXPECT_EQ(sentAfterLast(LanCommand::cmdActModeChange).mid(0, 5),
-              (QList<quint8>{LanCommand::cmdFileInfoRq, LanCommand::cmdFileInfo, LanCommand::cmdTodayRecvRq,
-                             LanCommand::cmdTodayRecv, LanCommand::cmdShiftRecvRq}));
+    EXPECT_EQ(sentAfterLast(LanCommand::cmdActModeChange).mid(0, 3),
+              (QList<quint8>{LanCommand::cmdTodayRecvRq, LanCommand::cmdTodayRecv, LanCommand::cmdShiftRecvRq}));
     EXPECT_TRUE(screen->cmdBack->isEnabled());
 }
 

@@ -433,7 +433,8 @@ TEST_F(NetYearTest, ASendRefusedOnAirGoesAgainAfterTheSwitchToStandby)
 }
 
 // The reload after the send cannot switch automatic broadcast back on (a channel the unit has
-// no sound for): the unit is read again as in every reload, and the calendar is the operator's.
+// no sound for): once its message is closed the unit is read again as in every reload, and the
+// calendar is the operator's.
 TEST_F(NetYearTest, AReturnToAutomaticBroadcastRefusedAfterASendReadsTheUnitAgain)
 {
     prepare();
