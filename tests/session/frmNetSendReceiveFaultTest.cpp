@@ -172,6 +172,21 @@ TEST_F(NetSendReceiveFaultTest, ADayPatternOnTheAirIsSwitchedOffAndTheSendGoesOn
     EXPECT_EQ(unit.state().mode() & 0x0F, 1);
 }
 
+// The reload after the send cannot switch automatic broadcast back on: the keep-alive that
+// follows the refusal ends the reload, and the screen is the operator's again.
+TEST_F(NetSendReceiveFaultTest, AReturnToAutomaticBroadcastRefusedAfterTheSendStillUnlocks)
+{
+    unit.state().setMode(0x11);
+    unit.scenario().on(cmdActModeChange).after(1).reply(LanResult::resNoSchedule, 3);
+    sendSchedule({mbrYes, mbrOk}); // 158
+    EXPECT_EQ(messagesShown().last(), 158);
+    EXPECT_EQ(sentSinceStart().mid(0, 5), (QList<int>{cmdScheduleSendRq, cmdActModeChange, cmdScheduleSendRq,
+                                                     cmdScheduleSend, cmdActModeChange}));
+    EXPECT_EQ(unit.state().schedule().size(), kThreeChunks);
+    EXPECT_EQ(frmNetLog::loaded()->NetMode, NetModeCode::nmNone);
+    EXPECT_TRUE(form->isEnabled());
+}
+
 TEST_F(NetSendReceiveFaultTest, DecliningToStopAManualBroadcastEndsTheSendVisibly)
 {
     writeProgramFile(QStringLiteral("pc/ONGEN016.DAT"), handSoundFile(1000, 1000));
