@@ -36,7 +36,8 @@ public:
         if (holdQuestions) {
             // Open until the session closes it.
             boxOpen = true;
-            QTest::qWaitFor([&] { return !boxOpen; }, 5000);
+            if (!QTest::qWaitFor([&] { return !boxOpen; }, 5000))
+                ADD_FAILURE() << "the session never closed message " << number;
             return 0;
         }
         if (answers.empty())
