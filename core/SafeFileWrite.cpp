@@ -1,10 +1,13 @@
 #include "core/SafeFileWrite.h"
 
 #include "core/QvrError.h"
+#include "core/mdlErrorReport.h"
 #include "core/mdlFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -62,6 +65,27 @@ private:
     bool m_placed = false;
 };
 
+// A run killed between creating its scratch file and renaming it leaves the file behind.
+// Before the target is written again, that target's own leftovers go; one that cannot be
+// removed (a write-protected stick) stands in nobody's way and is only logged.
+void removeLeftoverScratchFiles(const QFileInfo &target, const QString &suffix)
+{
+    const QRegularExpression scratchName(QStringLiteral("^\\.~") + QRegularExpression::escape(target.completeBaseName())
+                                         + QStringLiteral("-[A-Za-z0-9]{6}") + QRegularExpression::escape(suffix)
+                                         + QStringLiteral("$"));
+    const QDir folder(target.absolutePath());
+    const QStringList candidates =
+        folder.entryList({QStringLiteral(".~*")}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : candidates) {
+        if (!scratchName.match(name).hasMatch())
+            continue;
+        QFile leftover(folder.filePath(name));
+        if (!leftover.remove())
+            gsbWriteDebugLog(QStringLiteral("残った一時ファイルを削除できない\t") + leftover.fileName() + QLatin1Char('\t')
+                             + leftover.errorString());
+    }
+}
+
 void writeAll(int fd, QByteArrayView bytes, const QString &path)
 {
     const char *data = bytes.data();
@@ -93,6 +117,7 @@ void gsbWriteFileReplacingStreamed(const QString &target, const std::function<vo
     const QByteArray targetName = QFile::encodeName(info.absoluteFilePath());
     const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
     // The scratch name keeps the extension, so whatever finishes the file treats it as the target.
+    removeLeftoverScratchFiles(info, suffix);
     QByteArray pattern = QFile::encodeName(info.absolutePath() + QStringLiteral("/.~") + info.completeBaseName() +
                                            QStringLiteral("-XXXXXX") + suffix);
     const int fd = ::mkstemps(pattern.data(), int(QFile::encodeName(suffix).size()));

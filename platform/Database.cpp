@@ -388,8 +388,35 @@ QStringList databaseSideFiles(const QString &path)
     return {path + QStringLiteral("-journal"), path + QStringLiteral("-wal"), path + QStringLiteral("-shm")};
 }
 
+namespace {
+bool hasSideFile(const QString &path)
+{
+    for (const QString &side : databaseSideFiles(path)) {
+        if (QFileInfo(side).exists() || QFileInfo(side).isSymLink())
+            return true;
+    }
+    return false;
+}
+
+// Opening the file for writing makes SQLite play a hot journal back into it on the first read.
+bool rollBackJournal(const QString &path)
+{
+    try {
+        Database db(path, Database::Mode::ReadWrite);
+        return true;
+    } catch (const DbError &) {
+        return false;
+    }
+}
+} // namespace
+
 bool removeDatabaseSideFiles(const QString &path)
 {
+    // A journal holds what undoes a half-written change of the file: removed alone, it leaves
+    // the file half-written for good. So it is played back first; where that cannot be done
+    // (a damaged file, a read-only disk), the file goes before its journal.
+    if (QFileInfo::exists(path) && hasSideFile(path) && !rollBackJournal(path) && !QFile::remove(path))
+        return false;
     bool removed = true;
     for (const QString &side : databaseSideFiles(path)) {
         if (QFileInfo(side).exists() || QFileInfo(side).isSymLink())

@@ -140,7 +140,9 @@ private:
 // whoever deletes, replaces or renames a database file closes every connection to it first and
 // removes these with it, before another file takes the name.
 QStringList databaseSideFiles(const QString &path);
-// Removes the side files of `path`; false when one of them is still there.
+// Removes the side files of `path`, for a file that is about to be replaced: a hot journal is
+// first rolled back into the file, and where that fails the file itself is removed first.
+// False when one of them is still there.
 bool removeDatabaseSideFiles(const QString &path);
 // Removes the database file and its side files; false when one of them is still there.
 bool removeDatabaseFile(const QString &path);

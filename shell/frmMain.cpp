@@ -10,6 +10,7 @@
 #include "core/mdlFile.h"
 #include "core/mdlMsg.h"
 #include "devicedata/SoundOptions.h"
+#include "platform/MasterJournals.h"
 #include "shell/CircleShape.h"
 #include "session/NetStatusStrip.h"
 #include "shell/EnvironmentCheck.h"
@@ -187,6 +188,8 @@ bool frmMain::Form_Load(const StartEnvironment &environment)
     removeCloseItem();
     const QDir folder(gState().gsAppPath);
     gState().gfDebugMode = gfnfFileExists(folder.filePath(debugLogName));
+    // Before any file of the folder is read: a transaction a kill interrupted is undone whole.
+    rollBackInterruptedTransactions(gState().gsAppPath);
     if (!sbCheckEnvironment(environment))
         return false;
 

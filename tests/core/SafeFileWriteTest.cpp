@@ -108,3 +108,25 @@ TEST_F(SafeFileWriteTest, AStagedFileTakesTheTargetsPlaceWithNothingLeftAside)
     }
     EXPECT_EQ(readWholeFile(target), QByteArray("new"));
 }
+
+// A run killed between making its scratch file and renaming it leaves the file behind.
+TEST_F(SafeFileWriteTest, AWriteRemovesTheLeftoverScratchFilesOfItsOwnTargetOnly)
+{
+    const QString target = writeProgramFile(QStringLiteral("usb/SCHEDULE.DAT"), QByteArray("old"));
+    const QStringList ownLeftovers{QStringLiteral(".~SCHEDULE-a1B2c3.DAT"), QStringLiteral(".~SCHEDULE-zzzzzz.DAT")};
+    const QStringList others{QStringLiteral(".~SCHEDULE-a1B2c3.qvp"), QStringLiteral(".~SCHEDULE-a1B2c.DAT"),
+                             QStringLiteral(".~SCHEDULEX-a1B2c3.DAT"), QStringLiteral(".~OTHER-a1B2c3.DAT"),
+                             QStringLiteral("~SCHEDULE-a1B2c3.DAT")};
+    for (const QString &name : ownLeftovers + others)
+        writeProgramFile(QStringLiteral("usb/") + name, QByteArray(1000, 'x'));
+
+    gsbWriteFileReplacing(target, QByteArray("new"));
+
+    EXPECT_EQ(readWholeFile(target), QByteArray("new"));
+    QStringList expected = others;
+    expected << QStringLiteral("SCHEDULE.DAT");
+    expected.sort();
+    QStringList left = filesIn(QStringLiteral("usb"));
+    left.sort();
+    EXPECT_EQ(left, expected);
+}

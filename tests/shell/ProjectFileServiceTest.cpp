@@ -677,6 +677,26 @@ TEST_F(ProjectFileServiceTest, AHotJournalIsRolledBackOnRestoreAndDroppedByANewP
     }
 }
 
+// Declining the restoration, a second kill after the old project's journal went and before the
+// new project took its place: the old project is offered again, and it is its last commit.
+TEST_F(ProjectFileServiceTest, AKillWhileANewProjectReplacesTheOldLeavesTheOldOneWhole)
+{
+    service.fnfNewFile();
+    editChimeComment(QStringLiteral("保存済み"));
+    const QByteArray committed = readWholeFile(work());
+    ASSERT_TRUE(leaveHotJournal(work(), QStringLiteral("UPDATE tblChime SET fldComment = '途中' WHERE fldCh = 1;")
+                                            + kBulkyChange));
+    // What the new project does first to the old one's place.
+    ASSERT_TRUE(removeDatabaseSideFiles(work()));
+
+    ProjectFileService next;
+    answer(mbrYes);
+    next.sbRestoreOrNew();
+    EXPECT_EQ(next.msFullFileName, kRestored);
+    EXPECT_EQ(readWholeFile(work()), committed);
+    EXPECT_EQ(chimeComment(), QStringLiteral("保存済み"));
+}
+
 // A run killed while it compacted into "Temp.dat" leaves that file's journal behind.
 TEST_F(ProjectFileServiceTest, AJournalLeftByACompactionDoesNotStopAGoodFileFromOpening)
 {

@@ -6,6 +6,7 @@
 #include "shell/StartRoutine.h"
 #include "shell/frmMain.h"
 #include "tests/shell/StartUpFixture.h"
+#include "tests/support/HotJournal.h"
 
 #include <QDir>
 #include <QFile>
@@ -58,6 +59,24 @@ TEST_F(StartUpTest, ShippedDatabasesPassEveryCheckAndShowTheMainWindow)
     // The sound options were read on the way: the shipped 60 minutes and no folder of its own.
     EXPECT_EQ(gState().glMaxRecordTime, 3600000);
     EXPECT_EQ(gState().gsSoundFolder, programFolder.path());
+}
+
+// A run killed in the commit of a transaction over "Master.dat" and an attached file.
+TEST_F(StartUpTest, ATransactionAKillInterruptedInItsCommitIsUndoneBeforeTheChecks)
+{
+    const QString master = programFile(QStringLiteral("Master.dat"));
+    const QString other = programFile(QStringLiteral("Temp.dat"));
+    ASSERT_TRUE(QFile::copy(master, other));
+    // Kept, the half-written version would fail the start.
+    ASSERT_TRUE(leaveHotMasterJournal(
+        master, other,
+        QStringLiteral("UPDATE main.tblOption SET fldOptionValue = '999' WHERE fldOptionItem = 'バージョン';"
+                       "UPDATE other.tblOption SET fldOptionValue = '999' WHERE fldOptionItem = 'バージョン';")));
+
+    ASSERT_TRUE(gfnfStartProgram(environment()));
+    EXPECT_EQ(option(QStringLiteral("バージョン")), QStringLiteral("103"));
+    EXPECT_TRUE(QDir(programFolder.path()).entryList({QStringLiteral("*-mj*")}, QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_FALSE(QFile::exists(master + QStringLiteral("-journal")));
 }
 
 TEST_F(StartUpTest, ASecondInstanceIsRefusedBeforeAnyCheck)

@@ -1,9 +1,50 @@
 #include "tests/support/HotJournal.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <cstring>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+namespace {
+int (*realDelete)(sqlite3_vfs *, const char *, int) = nullptr;
+
+// Deleting the master journal is the commit point of a transaction over several files.
+int killedAtCommitPoint(sqlite3_vfs *vfs, const char *name, int syncFolder)
+{
+    if (std::strstr(name, "-mj"))
+        ::_exit(0);
+    return realDelete(vfs, name, syncFolder);
+}
+} // namespace
+
+bool leaveHotMasterJournal(const QString &path, const QString &attached, const QString &sql)
+{
+    const QByteArray file = QFile::encodeName(path);
+    const QByteArray script = "ATTACH DATABASE '" + QFile::encodeName(attached) + "' AS other; BEGIN IMMEDIATE; "
+                              + sql.toUtf8() + " COMMIT;";
+    const pid_t child = ::fork();
+    if (child < 0)
+        return false;
+    if (child == 0) {
+        static sqlite3_vfs killing = *sqlite3_vfs_find(nullptr);
+        realDelete = killing.xDelete;
+        killing.zName = "killedAtCommitPoint";
+        killing.xDelete = killedAtCommitPoint;
+        sqlite3_vfs_register(&killing, 1);
+        sqlite3 *db = nullptr;
+        if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
+            sqlite3_exec(db, script.constData(), nullptr, nullptr, nullptr);
+        ::_exit(1);   // only reached when the commit did not get as far as its commit point
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return false;
+    const QFileInfo main(path);
+    return !main.dir().entryList({main.fileName() + QStringLiteral("-mj*")}, QDir::Files).isEmpty();
+}
 
 bool leaveHotJournal(const QString &path, const QString &sql)
 {

@@ -15,3 +15,10 @@ inline const QString kBulkyChange = QStringLiteral(
     "CREATE TABLE tblBulk (fldData BLOB);"
     "INSERT INTO tblBulk WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
     "SELECT randomblob(1000) FROM n;");
+
+// A child process attaches `attached` to the database at `path` as "other", runs `sql` in one
+// transaction over both and is killed in its commit after every file holds its new pages and
+// before the commit point: the master journal beside `path` and, beside each file, a hot
+// journal that names it are left. Returns false when the child failed or left no master
+// journal.
+bool leaveHotMasterJournal(const QString &path, const QString &attached, const QString &sql);
