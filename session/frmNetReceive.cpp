@@ -646,24 +646,22 @@ void frmNetReceive::sbFillUnitGrids(const QByteArray &frame)
     }
 }
 
-qint64 frmNetReceive::fnfSoundSpace(int grid, qint32 cluster, qint16 &chunks, int &marked)
+int frmNetReceive::fnfSoundSpace(int grid, qint32 cluster, qint16 &chunks, std::vector<ReceivedFileSize> &writes)
 {
     const SpreadGrid &list = *sstSource[size_t(grid)];
     const int base = grid == 0 ? kChimeOffset : kMessageIdBase;
-    qint64 need = 0, credit = 0;
-    marked = 0;
+    int marked = 0;
     for (int row = 1; row <= list.MaxRows(); ++row) {
         if (!gfnfSoundRowMarked(list, row))
             continue;
         ++marked;
         const qint64 size = list.GetText(SoundListCol::Size, row).toLongLong();
-        need += gfnlRoundUpUnit(qint32(size), cluster);
         chunks = qint16(chunks + gfniSoundSteps(size));
         const QString wave = mTransfer->fnsWaveFileName(base + row);
-        if (gfnfFileExists(wave))
-            credit += gfnlRoundUpUnit(gfnlFileSize(wave), cluster);
+        writes.push_back({gfnlRoundUpUnit(qint32(size), cluster),
+                          gfnfFileExists(wave) ? gfnlRoundUpUnit(gfnlFileSize(wave), cluster) : 0});
     }
-    return need - credit;
+    return marked;
 }
 
 bool frmNetReceive::fnfCheckReceive(qint16 &steps)
@@ -676,22 +674,21 @@ bool frmNetReceive::fnfCheckReceive(qint16 &steps)
             gfniShowMsg(70);
             return false;
         }
-        qint64 need = 0;
+        // In the order the receive writes them: the schedule, then the sounds as listed.
+        std::vector<ReceivedFileSize> writes;
         if (chkSchedule->isChecked()) {
             if (lblScheduleVersion->text().isEmpty()) {
                 gfniShowMsg(71);
                 return false;
             }
-            need += gfnlRoundUpUnit(qMax(0, gfnlFileSize(programFile("network.tmp"))), cluster)
-                    - gfnlRoundUpUnit(qMax(0, gfnlFileSize(schedulePath())), cluster);
+            writes.push_back({gfnlRoundUpUnit(qMax(0, gfnlFileSize(programFile("network.tmp"))), cluster),
+                              gfnlRoundUpUnit(qMax(0, gfnlFileSize(schedulePath())), cluster)});
         }
         qint16 chunks = 0;
         for (int i = 0; i < 2; ++i) {
             if ((i == 0 ? chimes : messages) <= 0)
                 continue;
-            int marked = 0;
-            need += fnfSoundSpace(i, cluster, chunks, marked);
-            if (marked == 0) {
+            if (fnfSoundSpace(i, cluster, chunks, writes) == 0) {
                 gfniShowMsg(i == 0 ? 72 : 73);
                 gsbSetFocusSafe(sstSource[size_t(i)]);
                 return false;
@@ -736,7 +733,7 @@ bool frmNetReceive::fnfCheckReceive(qint16 &steps)
                 }
             }
         }
-        if (gfndblDriveFreeSpace(folder()) < double(need)) {
+        if (gfndblDriveFreeSpace(folder()) < double(receiveSpaceNeeded(writes))) {
             gfniShowMsg(132);
             return false;
         }

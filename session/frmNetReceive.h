@@ -11,6 +11,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class NetworkToolbar;
 class QCheckBox;
@@ -23,6 +24,7 @@ class QVRTcpipSocket;
 class SoundIcon;
 class SpreadGrid;
 class WavePlayer;
+struct ReceivedFileSize;
 
 // What the screen needs of the open project: its file's path, and opening a schedule file
 // as the project (false when the operator cancelled its save prompt; a file that cannot be
@@ -108,7 +110,8 @@ private:
     // The engine.
     void sbFillUnitGrids(const QByteArray &frame);
     bool fnfCheckReceive(qint16 &steps);
-    qint64 fnfSoundSpace(int grid, qint32 cluster, qint16 &chunks, int &marked);
+    // Adds the marked sounds of the grid to the files the read writes; returns how many are marked.
+    int fnfSoundSpace(int grid, qint32 cluster, qint16 &chunks, std::vector<ReceivedFileSize> &writes);
     void tcpSock_ReceiveComplete(qint32 bytesTotal, const QByteArray &RecvData);
     void onSoundChunk(const QByteArray &frame);
     void onHistoryChunk(const QByteArray &frame);

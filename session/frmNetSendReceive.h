@@ -121,7 +121,9 @@ private:
     void sbFillUnitGrids(const QByteArray &frame);
     bool fnfCheckTransfer(bool fSend, qint16 &steps);
     bool fnfFilesSendable(bool schedule);
-    int fnfSoundSpace(const SpreadGrid &source, const SpreadGrid &target, qint32 cluster, qint64 &space, qint16 &chunks) const;
+    // Also adds the marked sounds to the files a receive writes.
+    int fnfSoundSpace(const SpreadGrid &source, const SpreadGrid &target, qint32 cluster, qint64 &space, qint16 &chunks,
+                      std::vector<ReceivedFileSize> &writes) const;
 
     // The exchange (frmNetSendReceiveExchange.cpp).
     void startReceive();

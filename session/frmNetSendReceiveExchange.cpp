@@ -210,7 +210,7 @@ void frmNetSendReceive::sbFillUnitGrids(const QByteArray &frame)
 // ---- the checks ----------------------------------------------------------------------------
 
 int frmNetSendReceive::fnfSoundSpace(const SpreadGrid &source, const SpreadGrid &target, qint32 cluster, qint64 &space,
-                                     qint16 &chunks) const
+                                     qint16 &chunks, std::vector<ReceivedFileSize> &writes) const
 {
     int marked = 0;
     qint64 sourceSum = 0, targetSum = 0;
@@ -219,8 +219,11 @@ int frmNetSendReceive::fnfSoundSpace(const SpreadGrid &source, const SpreadGrid 
             continue;
         ++marked;
         const qint64 size = source.GetText(SoundListCol::Size, row).toLongLong();
-        sourceSum += gfnlRoundUpUnit(qint32(size), cluster);
-        targetSum += gfnlRoundUpUnit(target.GetText(SoundListCol::Size, row).toInt(), cluster);
+        const ReceivedFileSize file{gfnlRoundUpUnit(qint32(size), cluster),
+                                    gfnlRoundUpUnit(target.GetText(SoundListCol::Size, row).toInt(), cluster)};
+        sourceSum += file.written;
+        targetSum += file.replaced;
+        writes.push_back(file);
         chunks = qint16(chunks + gfniSoundSteps(size));
     }
     // The sounds the transfer replaces free their room.
@@ -239,23 +242,24 @@ bool frmNetSendReceive::fnfCheckTransfer(bool fSend, qint16 &steps)
         return false;
     }
     const qint32 cluster = fSend ? 0 : gfnlClusterSize(folder());
-    qint64 scheduleSpace = 0;
+    // A receive writes them in this order: the schedule, then the sounds as listed.
+    std::vector<ReceivedFileSize> writes;
     if (schedule) {
         if (lblScheduleVersion[s]->text().isEmpty()) {
             gfniShowMsg(71);
             return false;
         }
-        scheduleSpace = gfnlRoundUpUnit(qint32(fileSize(programFile("network.tmp"))), cluster)
-                        - gfnlRoundUpUnit(qint32(fileSize(schedulePath())), cluster);
+        writes.push_back({gfnlRoundUpUnit(qint32(fileSize(programFile("network.tmp"))), cluster),
+                          gfnlRoundUpUnit(qint32(fileSize(schedulePath())), cluster)});
     }
     qint64 soundSpace = 0;
     qint16 chunks = 0;
-    if (chimes > 0 && fnfSoundSpace(*sstChime[s], *sstChime[t], cluster, soundSpace, chunks) == 0) {
+    if (chimes > 0 && fnfSoundSpace(*sstChime[s], *sstChime[t], cluster, soundSpace, chunks, writes) == 0) {
         gfniShowMsg(72);
         gsbSetFocusSafe(sstChime[s]);
         return false;
     }
-    if (messages > 0 && fnfSoundSpace(*sstMessage[s], *sstMessage[t], cluster, soundSpace, chunks) == 0) {
+    if (messages > 0 && fnfSoundSpace(*sstMessage[s], *sstMessage[t], cluster, soundSpace, chunks, writes) == 0) {
         gfniShowMsg(73);
         gsbSetFocusSafe(sstMessage[s]);
         return false;
@@ -285,7 +289,7 @@ bool frmNetSendReceive::fnfCheckTransfer(bool fSend, qint16 &steps)
                 overwrite = overwrite || gfnfFileExists(target);
             }
         }
-        if (gfndblDriveFreeSpace(folder()) < double(scheduleSpace + soundSpace)) {
+        if (gfndblDriveFreeSpace(folder()) < double(receiveSpaceNeeded(writes))) {
             gfniShowMsg(132);
             return false;
         }

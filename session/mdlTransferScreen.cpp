@@ -61,3 +61,13 @@ QString gfnsDocumentsUnitFolder()
     }
     return path;
 }
+
+qint64 receiveSpaceNeeded(const std::vector<ReceivedFileSize> &writes)
+{
+    qint64 changed = 0, peak = 0;
+    for (const ReceivedFileSize &file : writes) {
+        peak = qMax(peak, changed + file.written);
+        changed += file.written - file.replaced;
+    }
+    return peak;
+}

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <optional>
+#include <vector>
 
 // The logged-in user may work on the schedule: the master user always, another user with
 // right 1 (a user whose settings cannot be read may not).
@@ -27,6 +28,18 @@ inline const QString kSessionScheduleMissing =
 
 std::optional<ScheduleTarget> gfnReceivableScheduleTarget(const QString &path, const QString &openProject,
                                                           bool scheduleRight);
+
+// One file a receive writes into the folder, in the order the writes run: the size of the new
+// file and of the file it replaces (0 for none), each rounded up to the drive's cluster.
+struct ReceivedFileSize {
+    qint64 written = 0;
+    qint64 replaced = 0;
+};
+// The free space a receive needs. Each file is written whole beside the one it replaces, which
+// frees its room only once the new one is renamed into place; so the need is the largest, over
+// the writes, of the change the files already replaced have made plus the whole file being
+// written.
+qint64 receiveSpaceNeeded(const std::vector<ReceivedFileSize> &writes);
 
 // "QVR-X740" in the documents folder, made when missing (with the documents folder, which a
 // fresh account may not have yet). A folder that cannot be made is told (message 92 for a

@@ -1,11 +1,13 @@
 // The data-read screen against the fake unit: what it shows after the start-up, the checks
 // and the plan before a read, and reads of the schedule and the history into the folder.
 #include "core/QvrError.h"
+#include "core/mdlDrive.h"
 #include "core/mdlFile.h"
 #include "core/mdlLocalSetting.h"
 #include "session/NetworkToolbar.h"
 #include "tests/session/NetReceiveFixture.h"
 
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QProgressBar>
 
@@ -334,17 +336,22 @@ TEST_F(NetReceiveTest, AHistoryFileThatCannotBeWrittenStopsTheRead)
 TEST_F(NetReceiveTest, TheQuestionSaysWhatWillBeOverwritten)
 {
     // 44,100 bytes round up to 45,056 with 4,096-byte clusters: 4,096 free bytes are too few,
-    // until the WAV it replaces is credited.
+    // also where a WAV of that size is replaced, since the new one is written whole beside it.
     FakeDrive drive(programFile(QString()), DriveKind::Fixed);
     drive.space = DriveSpace{4096, 1 << 30, 4096, 4096, 255};
     DriveTable::useFakeDrives({drive});
     open();
     markChime(16);
-    PromptSeam::queueAnswer(mbrOk);
-    clickSend();
-    EXPECT_EQ(messagesShown().back(), 132);
+    for (const QByteArray &old : {QByteArray(), QByteArray(44144, 'w')}) {
+        if (!old.isEmpty())
+            write(target("CHM_16.wav"), old);
+        PromptSeam::queueAnswer(mbrOk);
+        clickSend();
+        EXPECT_EQ(messagesShown().back(), 132);
+    }
 
-    write(target("CHM_16.wav"), QByteArray(44144, 'w'));
+    drive.space->availableBytes = 45056;
+    DriveTable::useFakeDrives({drive});
     PromptSeam::queueAnswer(mbrNo);
     clickSend();
     EXPECT_EQ(PromptSeam::shown().back().number, 131);
@@ -357,6 +364,34 @@ TEST_F(NetReceiveTest, TheQuestionSaysWhatWillBeOverwritten)
     clickSend();
     EXPECT_EQ(PromptSeam::shown().back().number, 76);
     EXPECT_EQ(PromptSeam::shown().back().text, QStringLiteral("選択したファイルを指定フォルダに受信します。"));
+}
+
+TEST_F(NetReceiveTest, TheScheduleIsWrittenWholeBesideTheOldOneSoItsWholeSizeMustBeFree)
+{
+    const QByteArray old(192 * 1024, 'o');
+    write(target("SCHEDULE.DAT"), old);
+    open();
+    const qint64 need = gfnlRoundUpUnit(qint32(QFileInfo(programFile(QStringLiteral("network.tmp"))).size()), 4096);
+    ASSERT_LE(need, old.size());   // so that the change in size alone would pass
+    FakeDrive drive(programFile(QString()), DriveKind::Fixed);
+    drive.space = DriveSpace{4096, 1 << 30, quint64(need - 1), quint64(need - 1), 255};
+    DriveTable::useFakeDrives({drive});
+    form->chkSchedule->setChecked(true);
+    const int before = framesSoFar();
+    PromptSeam::queueAnswer(mbrOk);
+    clickSend();
+    EXPECT_EQ(messagesShown().back(), 132);
+    EXPECT_EQ(readWholeFile(target("SCHEDULE.DAT")), old);
+    ASSERT_TRUE(waitNextKeepAlive());
+    EXPECT_EQ(requestsSince(before), QList<quint8>{});
+
+    // Equal space suffices.
+    drive.space->availableBytes = quint64(need);
+    DriveTable::useFakeDrives({drive});
+    PromptSeam::queueAnswer(mbrNo);
+    clickSend();
+    EXPECT_EQ(PromptSeam::shown().back().number, 131);
+    EXPECT_EQ(readWholeFile(target("SCHEDULE.DAT")), old);
 }
 
 TEST_F(NetReceiveTest, ThePlanCountsStepsPerSoundScheduleAndHistory)

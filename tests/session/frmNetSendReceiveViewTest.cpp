@@ -10,6 +10,7 @@
 #include "platform/SystemBeep.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QProgressBar>
 #include <QStandardPaths>
@@ -303,6 +304,27 @@ TEST_F(NetSendReceiveViewTest, ReceivingChecksTheFolderSpaceAndAsksBeforeOverwri
     writeProgramFile(QStringLiteral("pc/SCHEDULE.DAT"), "old");
     projectPath = target("SCHEDULE.DAT");
     expectRefused(129, {mbrNo});
+}
+
+TEST_F(NetSendReceiveViewTest, AReceivedScheduleIsWrittenWholeBesideTheOldOneSoItsWholeSizeMustBeFree)
+{
+    const QByteArray old = handScheduleFile(192 * 1024);
+    const QString schedule = writeProgramFile(QStringLiteral("pc/SCHEDULE.DAT"), old);
+    open();
+    const qint64 cluster = gfnlClusterSize(folder);
+    const qint64 need = gfnlRoundUpUnit(qint32(QFileInfo(programFile(QStringLiteral("network.tmp"))).size()), qint32(cluster));
+    ASSERT_LE(need, old.size());   // so that the change in size alone would pass
+    FakeDrive drive(programFile(QString()), DriveKind::Fixed);
+    drive.space = DriveSpace{quint64(cluster), 1 << 30, quint64(need - 1), quint64(need - 1), 255};
+    DriveTable::useFakeDrives({drive});
+    form->chkSchedule[1]->setChecked(true);
+    expectRefused(132);
+    EXPECT_EQ(readWholeFile(schedule), old);
+
+    drive.space->availableBytes = quint64(need);
+    DriveTable::useFakeDrives({drive});
+    expectRefused(131, {mbrNo});
+    EXPECT_EQ(readWholeFile(schedule), old);
 }
 
 TEST_F(NetSendReceiveViewTest, TheSendPlanCountsScheduleChunks)
