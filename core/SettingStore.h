@@ -3,6 +3,7 @@
 // over the running program's master database (gProgram().masterDatabase).
 
 #include "core/QvrError.h"
+#include "core/mdlErrorReport.h"
 #include "core/mdlOption.h"
 #include "core/SharedProgramState.h"
 #include "core/mdlSub.h"
@@ -38,9 +39,9 @@ void writeFields(Recordset &row, std::initializer_list<std::pair<const char *, Q
 std::int32_t portFromDigits(const Recordset &row);
 void writePortDigits(Recordset &row, std::int32_t port);
 
-// Runs one settings operation on the master database. Any failure is reported through
-// gsbSettingDbError (a missing row with its text) and gives false; the database is closed on
-// every path.
+// Runs one settings operation on the master database. Any failure gives false, the database
+// closed on every path: a write the file system refused is told (tellRefusedWrite), any
+// other failure reported through gsbSettingDbError (a missing row with its text).
 template <typename Work>
 bool withMaster(Work work)
 {
@@ -53,7 +54,8 @@ bool withMaster(Work work)
     } catch (const QvrError &e) {
         gsbSettingDbError(QString(), e.number(), e.description());
     } catch (const DbError &e) {
-        gsbSettingDbError(QString(), e.number(), e.description());
+        if (!tellRefusedWrite(e))
+            gsbSettingDbError(QString(), e.number(), e.description());
     }
     return false;
 }

@@ -4,12 +4,15 @@
 #include "core/QvrError.h"
 #include "core/MsgBoxShow.h"
 #include "core/mdlFile.h"
+#include "platform/Database.h"
+#include "platform/MsgBoxCodes.h"
 #include "platform/StdDialogs.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -107,11 +110,29 @@ void gsbErrorReport(const QString &text, bool fatal, const ErrorInfo &handling)
     }
 }
 
+bool tellRefusedWrite(const DbError &error)
+{
+    if (error.systemError() == 0)
+        return false;
+    const QFileInfo file(error.file());
+    const QString name = file.fileName();
+    if (file.canonicalPath() != QFileInfo(gShared().gsAppPath).canonicalFilePath()
+        || (name != QLatin1String("QVR-PC.dat") && name != gProgram().masterDatabase))
+        return false;
+    const QString text = gfnFileSystemError(error.systemError()).description + QStringLiteral(": ") + file.filePath();
+    gsbWriteDebugLog(QStringLiteral("エラー！\tNo.%1\t").arg(error.number()) + error.description());
+    StdDialogs::messageBox(text, mbiExclamation, mbbOk);
+    return true;
+}
+
 void gsbRunGuarded(const std::function<void()> &handler)
 {
     try {
         handler();
     } catch (const InternalCancel &) {
+    } catch (const DbError &error) {
+        if (!tellRefusedWrite(error))
+            gsbErrorReport(QString(), false);
     } catch (...) {
         gsbErrorReport(QString(), false);
     }

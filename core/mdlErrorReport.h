@@ -8,6 +8,7 @@
 #include <QString>
 #include <functional>
 
+class DbError;
 class QFile;
 
 // Log files are kept below this size by moving older contents into generations _01 to _10.
@@ -27,7 +28,13 @@ void gsbWriteDebugLog(const QString &text);
 // False when the log stays closed (the failure has been shown).
 bool gsbOpenLogFile(QFile &file, const QString &folder, const QString &name);
 
+// A write to the working project ("QVR-PC.dat") or to the master database that the file system
+// refused (a full or read-only program folder) is told at once, in any mode, in one message
+// naming the cause and the file: the operator must know the edit was not kept. True when told;
+// false for any other database error, which is left to the caller.
+bool tellRefusedWrite(const DbError &error);
+
 // Runs a screen's event handler inside Qt's event delivery, where no exception may pass: an
-// internal cancel ends the handler quietly, any other error (of any type) is reported as
-// non-fatal.
+// internal cancel ends the handler quietly, a refused write is told (tellRefusedWrite),
+// any other error (of any type) is reported as non-fatal.
 void gsbRunGuarded(const std::function<void()> &handler);

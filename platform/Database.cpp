@@ -2,9 +2,11 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <climits>
 #include <cstring>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace {
 
@@ -25,6 +27,28 @@ int mapSqliteError(int code)
         return DbErrorNo::DuplicateKey;
     default:
         return DbErrorNo::Other;
+    }
+}
+
+// The system's error number behind a failed write, or 0 when the file system is not the cause.
+// SQLite keeps the number only for input/output errors; a full disk and a file it could open
+// for reading only are known by their codes.
+int fileSystemCause(sqlite3 *handle, int code, const QString &path)
+{
+    switch (code & 0xff) {
+    case SQLITE_FULL:
+        return ENOSPC;
+    case SQLITE_READONLY:
+        if (!path.isEmpty() && ::access(QFile::encodeName(path).constData(), W_OK) != 0)
+            return errno;
+        return EROFS;
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN: {
+        const int error = sqlite3_system_errno(handle);
+        return error ? error : EIO;
+    }
+    default:
+        return 0;
     }
 }
 
@@ -85,6 +109,11 @@ void bindAll(sqlite3_stmt *stmt, const QVariantList &params)
 
 DbError::DbError(int number, const QString &description)
     : std::runtime_error(description.toStdString()), m_number(number)
+{
+}
+
+DbError::DbError(int number, const QString &description, const QString &file, int systemError)
+    : std::runtime_error(description.toStdString()), m_number(number), m_file(file), m_systemError(systemError)
 {
 }
 
@@ -274,8 +303,8 @@ void Database::throwLastError(const QString &context) const
 {
     const int code = m_handle ? sqlite3_extended_errcode(m_handle) : SQLITE_MISUSE;
     const QString message = m_handle ? QString::fromUtf8(sqlite3_errmsg(m_handle)) : QString();
-    throw DbError(refineByMessage(mapSqliteError(code), message),
-                  QStringLiteral("%1 (%2)").arg(message, context));
+    throw DbError(refineByMessage(mapSqliteError(code), message), QStringLiteral("%1 (%2)").arg(message, context),
+                  m_path, m_handle ? fileSystemCause(m_handle, code, m_path) : 0);
 }
 
 int Database::execute(const QString &sql, const QVariantList &params)
@@ -295,7 +324,9 @@ void Database::executeScript(const QString &sql)
     if (sqlite3_exec(m_handle, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
         const QString message = QString::fromUtf8(error);
         sqlite3_free(error);
-        throw DbError(refineByMessage(mapSqliteError(sqlite3_extended_errcode(m_handle)), message), message);
+        const int code = sqlite3_extended_errcode(m_handle);
+        throw DbError(refineByMessage(mapSqliteError(code), message), message, m_path,
+                      fileSystemCause(m_handle, code, m_path));
     }
 }
 

@@ -31,11 +31,19 @@ constexpr int Other = 3000;
 class DbError : public std::runtime_error {
 public:
     DbError(int number, const QString &description);
+    // A failure of the file system under the database (full, read-only, an input/output
+    // error): `systemError` is the system's error number for it, `file` the database file.
+    DbError(int number, const QString &description, const QString &file, int systemError);
     int number() const { return m_number; }
     QString description() const { return QString::fromUtf8(what()); }
+    // 0 when the file system is not the cause.
+    int systemError() const { return m_systemError; }
+    QString file() const { return m_file; }
 
 private:
     int m_number;
+    QString m_file;
+    int m_systemError = 0;
 };
 
 class Database;

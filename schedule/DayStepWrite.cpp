@@ -28,7 +28,8 @@ bool run(Database &db, const std::function<void()> &onFailure, const std::functi
             }
         }
         gDayStepState() = flagsBefore;
-        gsbErrorReport(QString(), false);
+        if (!tellRefusedWrite(error))
+            gsbErrorReport(QString(), false);
         if (onFailure)
             onFailure();
         return false;

@@ -4,10 +4,14 @@
 #include "editors/frmPrgBase.h"
 #include "editors/mdlBaseSchedule.h"
 #include "tests/editors/EditorFixture.h"
+#include "platform/MsgBoxCodes.h"
+#include "platform/PromptSeam.h"
 #include "tests/editors/PrintFromScreen.h"
+#include "tests/support/SmallDisk.h"
 
 #include <QGroupBox>
 #include <QPushButton>
+#include <cerrno>
 
 namespace {
 
@@ -95,6 +99,29 @@ TEST_F(PrgBaseTest, ACellIsWrittenAtOnceAndShownInRed)
     clickCell(*base->sstMonth, 5, 2);
     EXPECT_EQ(row(0, 5, 2), (QVariantList{0, QString()}));
     EXPECT_EQ(base->sstMonth->GetText(2, 5), QStringLiteral("OFF"));
+}
+
+TEST_F(PrgBaseTest, ACellAFullProgramFolderRefusesIsToldAndKeepsItsOldText)
+{
+    SmallDisk disk("1m");
+    if (!disk.mounted())
+        GTEST_SKIP() << "a tmpfs cannot be mounted here (needs root and mount rights)";
+    ASSERT_TRUE(disk.holdProgramFolder(&project));
+    ASSERT_TRUE(openBase(false));
+    const QVariantList stored = row(0, 5, 2);
+    const QString shown = base->sstMonth->GetText(2, 5);
+    ASSERT_TRUE(disk.fill());
+
+    palette(palRegister, 7, QStringLiteral("遠足"));
+    PromptSeam::queueAnswer(mbrOk);
+    clickCell(*base->sstMonth, 5, 2);
+
+    EXPECT_TRUE(toldRefusedWrite(0, ENOSPC, disk.filePath(QStringLiteral("QVR-PC.dat"))));
+    EXPECT_EQ(row(0, 5, 2), stored);
+    EXPECT_EQ(base->sstMonth->GetText(2, 5), shown);
+    EXPECT_FALSE(base->mfChanged);
+    EXPECT_FALSE(gState().gfEdited);
+    EXPECT_TRUE(base->isEnabled());
 }
 
 TEST_F(PrgBaseTest, BlocksPaintEveryCellTheyCover)

@@ -10,8 +10,10 @@
 #include "printing/frmSetPrinter.h"
 #include "schedule/mdlDayStep.h"
 #include "tests/editors/EditorScreenFixture.h"
+#include "tests/support/SmallDisk.h"
 
 #include <QCheckBox>
+#include <cerrno>
 #include <cstdlib>
 #include <QComboBox>
 #include <QGroupBox>
@@ -135,6 +137,30 @@ TEST_F(PrgDayStepTest, OpensOnTheListsPatternAndComesBackToARefreshedList)
     back();
     delete screen;
     EXPECT_EQ(frmPrgDayStep::loaded(), nullptr);
+}
+
+TEST_F(PrgDayStepTest, AStepAFullProgramFolderRefusesIsToldAndTheListShowsWhatIsStored)
+{
+    SmallDisk disk("1m");
+    if (!disk.mounted())
+        GTEST_SKIP() << "a tmpfs cannot be mounted here (needs root and mount rights)";
+    ASSERT_TRUE(disk.holdProgramFolder(&project));
+    addPattern(3, QStringLiteral("通常"), false);
+    openEditor(3);
+    addStep(8, 0, QStringLiteral("始業開始"));
+    const bool stepEdited = gfnfIsStepEdited();
+    ASSERT_TRUE(disk.fill());
+
+    PromptSeam::queueAnswer(mbrOk);
+    addStep(12, 30, QStringLiteral("終了"));
+
+    EXPECT_TRUE(toldRefusedWrite(0, ENOSPC, disk.filePath(QStringLiteral("QVR-PC.dat"))));
+    EXPECT_EQ(project.scalar(QStringLiteral("SELECT COUNT(*) FROM tblBroadcast WHERE fldPatternNo = 3")).toInt(), 1);
+    EXPECT_NE(editor->sstBroadcast->GetText(1, 1), QString());
+    EXPECT_EQ(editor->sstBroadcast->GetText(1, 2), QString());
+    EXPECT_EQ(gfnfIsStepEdited(), stepEdited);
+    EXPECT_FALSE(gState().gfEdited);
+    EXPECT_TRUE(editor->isEnabled());
 }
 
 TEST_F(PrgDayStepTest, APatternWithoutRowGetsOneOnlyWhenThereIsSomethingToStore)

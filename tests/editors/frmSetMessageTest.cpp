@@ -8,12 +8,14 @@
 #include "platform/SpreadGrid.h"
 #include "schedule/mdlUsage.h"
 #include "tests/editors/SoundRegisterFixture.h"
+#include "tests/support/SmallDisk.h"
 
 #include <QLabel>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <cerrno>
 #include <cstdio>
 #include <gtest/gtest.h>
 
@@ -111,6 +113,43 @@ TEST_F(SetMessageTest, RegisteringAChimeWritesItsRowAndMovesToTheNextChannel)
     PromptSeam::queueAnswer(mbrYes);
     click(screen->cmdSet);
     EXPECT_EQ(chimeRow(3), "4|終業|");   // emptying the name emptied the label
+}
+
+TEST_F(SetMessageTest, ARegistrationTheProgramFolderRefusesIsToldAndNotShownAsKept)
+{
+    SmallDisk disk("1m");
+    if (!disk.mounted())
+        GTEST_SKIP() << "a tmpfs cannot be mounted here (needs root and mount rights)";
+    project.close();
+    ASSERT_TRUE(disk.holdProgramFolder());
+    const QString work = disk.filePath(QStringLiteral("QVR-PC.dat"));
+    open();
+    struct Case {
+        const char *what;
+        int cause;
+        std::function<bool()> refuse;
+    } cases[] = {
+        {"full", ENOSPC, [&] { return disk.fill(); }},
+        {"read-only", EROFS, [&] { return disk.remountReadOnly(); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.refuse());
+        retype(screen->txtCh, QStringLiteral("3"));
+        typeName(QStringLiteral("始業"));
+        const size_t from = PromptSeam::shown().size();
+        PromptSeam::queueAnswer(mbrOk);
+        click(screen->cmdSet);
+
+        EXPECT_TRUE(toldRefusedWrite(from, c.cause, work));
+        project.open(work, Database::Mode::ReadOnly);
+        EXPECT_EQ(chimeRow(3), "1||");
+        project.close();
+        EXPECT_FALSE(gState().gfEdited);
+        EXPECT_EQ(screen->sstSource[0]->GetText(3, 3), QString());
+        EXPECT_EQ(screen->txtCh->text(), QStringLiteral("3"));
+        EXPECT_TRUE(screen->isEnabled());
+    }
 }
 
 TEST_F(SetMessageTest, RepeatAloneIsARegistrationButNothingAtAllOnlyBeeps)

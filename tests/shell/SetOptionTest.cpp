@@ -9,6 +9,7 @@
 #include "shell/frmSetOption.h"
 #include "shell/mdlSetOption.h"
 #include "tests/shell/StartUpFixture.h"
+#include "tests/support/SmallDisk.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -17,6 +18,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QDir>
+#include <cerrno>
 
 namespace {
 
@@ -74,7 +77,7 @@ protected:
     }
     QString row(int no) const
     {
-        Database db(programFile(QStringLiteral("Master.dat")), Database::Mode::ReadOnly);
+        Database db(QDir(gState().gsAppPath).filePath(QStringLiteral("Master.dat")), Database::Mode::ReadOnly);
         Statement r(db, QStringLiteral("SELECT fldEnable, fldValue1, fldValue2, fldValue3, fldValue4 FROM tblLocalSetting WHERE fldSettingNo = ?"),
                     {no});
         QStringList values;
@@ -200,6 +203,30 @@ TEST_F(SetOptionTest, AWarningOffStoresTheHoursAsTyped)
         EXPECT_FALSE(d.isVisible());
     });
     EXPECT_EQ(row(2), QStringLiteral("0,10,0,9,0"));
+}
+
+TEST_F(SetOptionTest, ASettingAFullProgramFolderRefusesIsToldAndTheDialogStaysOpen)
+{
+    start(QStringLiteral("/general"));
+    SmallDisk disk("1m");
+    if (!disk.mounted())
+        GTEST_SKIP() << "a tmpfs cannot be mounted here (needs root and mount rights)";
+    ASSERT_TRUE(disk.holdProgramFolder());
+    const QString before = row(2);
+    ASSERT_TRUE(disk.fill());
+
+    size_t from = 0;
+    open([&from](frmSetOption &d) {
+        tick(d.chkNightTime);
+        from = PromptSeam::shown().size();
+        PromptSeam::queueAnswer(mbrOk);
+        QTest::mouseClick(d.cmdSettei, Qt::LeftButton);
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_TRUE(d.isEnabled());
+        QTest::mouseClick(d.cmdBack, Qt::LeftButton);
+    });
+    EXPECT_TRUE(toldRefusedWrite(from, ENOSPC, disk.filePath(QStringLiteral("Master.dat"))));
+    EXPECT_EQ(row(2), before);
 }
 
 } // namespace

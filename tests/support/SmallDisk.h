@@ -5,6 +5,10 @@
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
+#include <cstddef>
+#include <gtest/gtest.h>
+
+class Database;
 
 class SmallDisk {
 public:
@@ -18,9 +22,19 @@ public:
     QString filePath(const QString &name) const { return m_folder.filePath(name); }
     QString path() const { return m_folder.path(); }
     bool remountReadOnly();
+    // Makes the disk the program folder: the files of the program folder (gsAppPath) are
+    // copied onto it and gsAppPath points at it; `open`, a database open on a file of the
+    // folder, is opened again on its copy. False when a file could not be copied.
+    bool holdProgramFolder(Database *open = nullptr) const;
+    // Fills the disk to its last byte with a file of its own; false when it could not.
+    bool fill() const;
 
 private:
     QTemporaryDir m_folder;
     QByteArray m_options;
     bool m_mounted = false;
 };
+
+// Whether the prompts shown since the `from`th are exactly the one message a write to `file`
+// that the file system refused for `cause` (an errno) is told with.
+::testing::AssertionResult toldRefusedWrite(std::size_t from, int cause, const QString &file);
