@@ -222,6 +222,10 @@ frmFileMake::frmFileMake(const FileMakeProject &project)
     lvwFile->setRootIsDecorated(false);
     lvwFile->setHeaderLabels({QStringLiteral("名前"), QStringLiteral("再生時間")});
     lvwFile->header()->setSectionsClickable(true);
+    // The names take the room the playing times leave, so a long name shows whole.
+    lvwFile->header()->setStretchLastSection(false);
+    lvwFile->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    lvwFile->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     cmdSoundSet = button(fraSoundFile, QStringLiteral("cmdSoundSet"), QStringLiteral("割り付け"),
                          QStringLiteral("選択されている音源ファイルを割り付けます。"));
     cmdSoundDel = button(fraSoundFile, QStringLiteral("cmdSoundDel"), QStringLiteral("解除"),
@@ -295,8 +299,9 @@ frmFileMake::frmFileMake(const FileMakeProject &project)
     connect(chkMakeSound, &QCheckBox::toggled, this, &frmFileMake::chkMakeSound_Click);
     connect(tabSource, &QTabWidget::currentChanged, this, &frmFileMake::tabSource_Click);
     connect(cmdFileSelect, &QPushButton::clicked, this, &frmFileMake::cmdFileSelect_Click);
-    // The file chosen is the highlighted one, whether the mouse or the arrow keys moved there.
-    connect(lvwFile, &QTreeWidget::itemClicked, this, &frmFileMake::lvwFile_ItemClick);
+    // The file chosen is the highlighted one, whether the mouse or the arrow keys moved there;
+    // a click that takes the highlight away leaves none.
+    connect(lvwFile, &QTreeWidget::itemClicked, this, [this] { lvwFile_ItemClick(selectedFile()); });
     connect(lvwFile, &QTreeWidget::itemSelectionChanged, this, [this] { lvwFile_ItemClick(selectedFile()); });
     connect(lvwFile->header(), &QHeaderView::sectionClicked, this, &frmFileMake::lvwFile_ColumnClick);
     connect(cmdSoundSet, &QPushButton::clicked, this, &frmFileMake::cmdSoundSet_Click);
@@ -611,8 +616,9 @@ void frmFileMake::sbSelectionSync(int grid)
     const SpreadGrid &source = *sstSource[grid];
     const int row = source.ActiveRow();
     const int col = gfniSoundFileColumn(grid);
-    const QString name = source.GetText(col, row);
-    const QString folder = source.GetText(col + 2, row);
+    // Row 0 holds the column headers: without an active row there is nothing to release.
+    const QString name = row >= 1 ? source.GetText(col, row) : QString();
+    const QString folder = row >= 1 ? source.GetText(col + 2, row) : QString();
     sbSetSoundButtons(mfSoundSetTag, !name.isEmpty() && !folder.isEmpty());
     if (!mfSoundDelTag)
         return;
@@ -684,14 +690,13 @@ void frmFileMake::sbRefreshFileList()
     QApplication::restoreOverrideCursor();
 }
 
+// With no file highlighted there is nothing to play or assign.
 void frmFileMake::lvwFile_ItemClick(QTreeWidgetItem *item)
 {
-    if (!item)
-        return;
-    sbSetSoundButtons(true, mfSoundDelTag);
-    cmdStop->setEnabled(true);
-    lblFileName->setText(gfnsAddBackslash(gfnsNormalPath(lblPath->text())) + item->text(0));
-    lblRecTime->setText(item->data(0, Qt::UserRole).toString());
+    sbSetSoundButtons(item != nullptr, mfSoundDelTag);
+    cmdStop->setEnabled(item != nullptr);
+    lblFileName->setText(item ? filePath(item) : QString());
+    lblRecTime->setText(item ? item->data(0, Qt::UserRole).toString() : QString());
 }
 
 void frmFileMake::lvwFile_ColumnClick(int column) { mFileSort.columnClick(*lvwFile, column); }
@@ -701,10 +706,11 @@ void frmFileMake::cmdSoundSet_Click()
     const int grid = tabSource->currentIndex();
     SpreadGrid &target = *sstSource[grid];
     const int row = target.ActiveRow();
-    if (row < 1 || lblFileName->text().isEmpty())
+    const QTreeWidgetItem *item = selectedFile();
+    if (row < 1 || !item)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    gsbAssignSoundRow(target, grid, row, gState().gsSoundFolder, gfnsFileName(lblFileName->text(), true, true));
+    gsbAssignSoundRow(target, grid, row, gState().gsSoundFolder, gfnsFileName(filePath(item), true, true));
     if (row < target.MaxRows()) {
         target.setRow(row + 1);
         target.setCol(1);
@@ -901,6 +907,11 @@ void frmFileMake::cmdBack_Click() { close(); }
 
 QTreeWidgetItem *frmFileMake::selectedFile() const { return lvwFile->selectedItems().value(0); }
 
+QString frmFileMake::filePath(const QTreeWidgetItem *item) const
+{
+    return gfnsAddBackslash(gfnsNormalPath(lblPath->text())) + item->text(0);
+}
+
 void frmFileMake::cmdPlay_Click()
 {
     QTreeWidgetItem *item = selectedFile();
@@ -908,7 +919,7 @@ void frmFileMake::cmdPlay_Click()
         gfniShowMsg(kMsgNoFileSelected);
         return;
     }
-    const QString file = gfnsAddBackslash(gfnsNormalPath(lblPath->text())) + item->text(0);
+    const QString file = filePath(item);
     if (!gfnfFileExists(file)) {
         gfniShowMsg(kMsgSoundFileGone);
         return;

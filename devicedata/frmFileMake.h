@@ -156,6 +156,8 @@ private:
     void sbShowSelectCount(int grid, int count);
     void sbFitSoundPanel();
     QTreeWidgetItem *selectedFile() const;
+    // The full path of a listed file.
+    QString filePath(const QTreeWidgetItem *item) const;
     void sbSetSoundButtons(bool fSet, bool fDel);
     QString fnsCheckScheduleName();
     bool fnfDecideTargetFolder();

@@ -639,7 +639,12 @@ void frmSetSetting::sbShowEditor()
 
 void frmSetSetting::sbShowHint() { lblHint->setText(gfnsSettingHint(msItem)); }
 
-void frmSetSetting::sstSetting_RowChosen() { setSettingNo(sstSetting->ActiveRow()); }
+// A key let go in a grid with no active row (row 0, the headers) chooses nothing.
+void frmSetSetting::sstSetting_RowChosen()
+{
+    if (sstSetting->ActiveRow() >= 1)
+        setSettingNo(sstSetting->ActiveRow());
+}
 
 void frmSetSetting::sbSaveSetting()
 {
@@ -806,7 +811,7 @@ void frmSetSetting::sbSetCorrectionTime(const SettingValues &values)
 
 void frmSetSetting::sstChime_RowChosen()
 {
-    if (miKind != kdChime)
+    if (miKind != kdChime || sstChime->ActiveRow() < 1)
         return;
     mbValue[0] = static_cast<std::uint8_t>(sstChime->ActiveRow());
     sbSaveSetting();
@@ -890,7 +895,7 @@ void frmSetSetting::selectRepeat(int index)
 
 void frmSetSetting::sstMessage_RowChosen()
 {
-    if (miKind != kdRemote)
+    if (miKind != kdRemote || sstMessage->ActiveRow() < 1)
         return;
     mbValue[0] = static_cast<std::uint8_t>(sstMessage->ActiveRow() - 1);
     lblMessage->setText(QString::number(mbValue[0]));

@@ -15,6 +15,7 @@
 
 #include "tests/core/FakeMediaTest.h"
 #include "tests/support/FakeWavePlayer.h"
+#include "tests/support/ScreenFaults.h"
 #include "tests/support/UnitScheduleFile.h"
 #include "tests/devicedata/CompleteProject.h"
 #include "tests/devicedata/WaveBytes.h"
@@ -359,6 +360,45 @@ TEST_F(SoundPanelTest, TheCountPicturesAndLabelsAreLitOnlyWhileSomethingIsAssign
     pickRow(0, 3);
     QTest::mouseClick(screen->cmdSoundDel, Qt::LeftButton);
     EXPECT_EQ(shown(0), std::pair(false, false));
+}
+
+// Release is offered only on a row with a file: never for a grid with no active row, whose
+// row 0 holds the column headers.
+TEST_F(SoundPanelTest, ReleaseIsOfferedOnlyOnARowWithAFile)
+{
+    ASSERT_EQ(screen->sstSource[1]->ActiveRow(), 0);
+    screen->tabSource->setCurrentIndex(1);
+    EXPECT_FALSE(screen->cmdSoundDel->isEnabled());
+    EXPECT_EQ(screen->lblSoundDelTag->text(), QStringLiteral("False"));
+    QTest::keyClick(screen->sstSource[1], Qt::Key_Shift);   // a key let go, no row chosen yet
+    EXPECT_FALSE(screen->cmdSoundDel->isEnabled());
+
+    pickRow(1, 4);
+    pickFile(QStringLiteral("b.wav"));
+    QTest::mouseClick(screen->cmdSoundSet, Qt::LeftButton);
+    pickRow(1, 4);
+    EXPECT_TRUE(screen->cmdSoundDel->isEnabled());
+    pickRow(1, 5);
+    EXPECT_FALSE(screen->cmdSoundDel->isEnabled());
+}
+
+// A click that takes the highlight off the file leaves nothing to play or assign.
+TEST_F(SoundPanelTest, AFileNoLongerHighlightedIsNeitherPlayedNorAssigned)
+{
+    pickRow(0, 2);
+    pickFile(QStringLiteral("b.wav"));
+    ASSERT_TRUE(screen->cmdSoundSet->isEnabled());
+    const QList<QTreeWidgetItem *> found = screen->lvwFile->findItems(QStringLiteral("b.wav"), Qt::MatchExactly);
+    QTest::mouseClick(screen->lvwFile->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      screen->lvwFile->visualItemRect(found.value(0)).center());
+    ASSERT_TRUE(screen->lvwFile->selectedItems().isEmpty());
+    EXPECT_FALSE(screen->cmdSoundSet->isEnabled());
+    EXPECT_FALSE(screen->cmdPlay->isEnabled());
+    EXPECT_TRUE(screen->lblFileName->text().isEmpty());
+
+    QMetaObject::invokeMethod(screen, "cmdSoundSet_Click");   // asked for all the same
+    EXPECT_TRUE(screen->sstSource[0]->GetText(5, 2).isEmpty());
+    EXPECT_EQ(screen->lblSelCnt[0]->text(), QStringLiteral("0"));
 }
 
 TEST_F(SoundPanelTest, ATotalOverTheLimitIsRedAndRefusedAtTheStart)
