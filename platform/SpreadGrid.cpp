@@ -1,5 +1,7 @@
 #include "platform/SpreadGrid.h"
 
+#include "platform/CellTextDelegate.h"
+
 #include <QAbstractScrollArea>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -52,6 +54,7 @@ bool WheelLineFilter::eventFilter(QObject *, QEvent *event)
 
 SpreadGrid::SpreadGrid(QWidget *parent) : QTableWidget(parent)
 {
+    setItemDelegate(new CellTextDelegate(this));
     setVerticalScrollMode(ScrollPerItem);
     setHorizontalScrollMode(ScrollPerItem);
     WheelLineFilter::attach(this);
@@ -266,6 +269,8 @@ void SpreadGrid::setAction(int action)
         setCurrentCell(m_row - 1, m_col - 1,
                        rowsMarkedByScreen ? QItemSelectionModel::NoUpdate
                                           : QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Current);
+        // Also when the cell was active already and has been scrolled away since.
+        scrollTo(currentIndex());
         break;
     }
     case ActionDeleteRow:

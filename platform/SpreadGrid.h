@@ -49,7 +49,7 @@ class SpreadGrid : public QTableWidget {
     Q_OBJECT
 public:
     enum Action {
-        ActionActiveCell = 0,   // make the cell at Row, Col the active cell
+        ActionActiveCell = 0,   // make the cell at Row, Col the active cell, scrolled into view
         ActionDeleteRow = 5,    // delete row Row: the rows below move up, the last row is empty
         ActionInsertRow = 7,    // insert an empty row at Row: the content of the last row drops
         ActionClearText = 12,   // clear the texts of the cursor target; colours and locks stay

@@ -1,11 +1,13 @@
 #include "platform/SpreadGrid.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
+#include <QtMath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -204,6 +206,31 @@ TEST_F(SpreadGridTest, TopRowSkipsHiddenRowsAndVisibleRowsFollowsTheHeight)
     EXPECT_EQ(grid.VisibleRows(), 4);
     grid.setVisibleRows(6);
     EXPECT_EQ(grid.VisibleRows(), 6);
+}
+
+// A value with a pixel of room at either side draws whole in its cell, as in a wide one: not
+// cut short with "…". The active cell, scrolled away, is brought back into view.
+TEST_F(SpreadGridTest, ANarrowCellDrawsAValueWholeAndTheActiveCellComesIntoView)
+{
+    const QString value = QStringLiteral("OFF");
+    grid.SetText(1, 1, value);
+    grid.SetText(2, 1, value);
+    const int text = qCeil(QFontMetricsF(grid.font()).horizontalAdvance(value));
+    grid.horizontalHeader()->setMinimumSectionSize(1);
+    grid.setColWidth(1, text + 3);   // the text, a pixel either side and the grid line
+    grid.setColWidth(2, text + 40);
+    grid.setCurrentCell(5, 1);   // neither compared cell highlighted
+    const QImage shown = grid.viewport()->grab().toImage();
+    const QRect narrow = grid.visualItemRect(grid.item(0, 0));
+    const QRect wide = grid.visualItemRect(grid.item(0, 1));
+    EXPECT_EQ(shown.copy(narrow), shown.copy(wide.x(), wide.y(), narrow.width(), narrow.height()));
+
+    grid.setRow(20);
+    grid.setCol(4);
+    grid.setAction(SpreadGrid::ActionActiveCell);
+    grid.setTopRow(1);
+    grid.setAction(SpreadGrid::ActionActiveCell);   // the same cell, active already
+    EXPECT_TRUE(grid.viewport()->rect().contains(grid.visualItemRect(grid.item(19, 3))));
 }
 
 TEST_F(SpreadGridTest, RowSelectionListsSelectedRowsAndActiveCellLeavesThemAlone)

@@ -536,6 +536,25 @@ TEST_F(DayStepEditorTest, TheChimePickerTakesALeftClickOnly)
     EXPECT_FALSE(picker->isVisible());
 }
 
+// Opened again on a chime below the first rows, the picker still shows that chime's row.
+TEST_F(DayStepEditorTest, TheChimePickerOpensOnTheCurrentChimeEveryTime)
+{
+    open(Pattern);
+    type("txtChime", QStringLiteral("22"));
+    QWidget *picker = find<QWidget>("fraInputChime");
+    SpreadGrid *chimes = find<SpreadGrid>("sstChime");
+    for (int time = 1; time <= 2; ++time) {
+        SCOPED_TRACE(time);
+        click("cmdShowChime");
+        ASSERT_TRUE(picker->isVisible());
+        EXPECT_EQ(chimes->ActiveRow(), 23);
+        const QRect row = chimes->visualRect(chimes->model()->index(22, 0));
+        EXPECT_TRUE(chimes->viewport()->rect().contains(row)) << "row at " << row.y() << ", top row " << chimes->TopRow();
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, QPoint(2, 2));
+        ASSERT_FALSE(picker->isVisible());
+    }
+}
+
 TEST_F(DayStepEditorTest, TheMessagePickerNamesMessageZeroByItsBoxAndClosesOnAClickElsewhere)
 {
     for (int i = 0; i < 40; ++i)
