@@ -432,6 +432,18 @@ TEST_F(SoundPanelTest, BulkAssignmentByNameAndRelease)
     EXPECT_EQ(screen->lblSelCnt[0]->text(), QStringLiteral("0"));
 }
 
+// The file names and playing times of the list, and the assignments, show whole.
+TEST_F(SoundPanelTest, NamesAndTimesShowWhole)
+{
+    writeSparseWave(wavFolder + QStringLiteral("/CHM_23.wav"), muLaw, 22050 * 3);
+    PromptSeam::queueAnswer(wavFolder);
+    QTest::mouseClick(screen->cmdFileSelect, Qt::LeftButton);
+    ASSERT_EQ(screen->lvwFile->topLevelItemCount(), 4);
+    PromptSeam::queueAnswer(mbrYes);
+    QTest::mouseClick(screen->cmdSoundAll, Qt::LeftButton);
+    EXPECT_EQ(screenFaults(screen).join(u'\n').toStdString(), "");
+}
+
 TEST_F(SoundPanelTest, AnotherFolderIsListedAndStoredForTheNextStart)
 {
     const QString other = programFile(QStringLiteral("other"));

@@ -5,7 +5,8 @@
 // taken their part. For each screen it checks that the frame shows whole (not collapsed, not
 // minimised, its content the screen's form size, every visible control inside its parent with
 // its text uncut and clear of its frame's caption, every grid without an empty strip or a cut
-// column, the frame inside the work area; the same on every other page of its tab sets), that
+// column, every value in a list or grid drawn whole rather than cut with "…" (free text such as
+// a comment may be cut), the frame inside the work area; the same on every other page of its tab sets), that
 // a way back works and leaves no frame behind, and that opening it again gives the same place.
 // On every display each button of the screen lies in the visible work area without scrolling:
 // a screen taller than the area gives up height in its grid rows (it is marked `yields`) and

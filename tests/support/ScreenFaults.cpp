@@ -1,6 +1,8 @@
 #include "tests/support/ScreenFaults.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemDelegate>
+#include <QAbstractItemModel>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QComboBox>
@@ -13,6 +15,7 @@
 #include <QStyleOptionGroupBox>
 #include <QTabBar>
 #include <QTableView>
+#include <QTreeView>
 #include <QWidget>
 #include <algorithm>
 
@@ -73,6 +76,58 @@ QStringList gridFaults(const QTableView *grid, const QString &name)
     return faults;
 }
 
+// The columns whose cells hold free text the operator wrote (a comment, a name shown on the
+// unit): such a text may be cut by its column. A value never may.
+bool freeTextColumn(const QAbstractItemView *view, int column)
+{
+    static const QStringList freeText{QStringLiteral("コメント"), QStringLiteral("装置表示"), QStringLiteral("本体表示")};
+    return freeText.contains(view->model()->headerData(column, Qt::Horizontal).toString().trimmed());
+}
+
+// Cells of a list or grid whose text does not fit its cell, so that the view draws it cut short
+// with "…": what the cell's delegate needs for its text, icon and margins against the cell's
+// width. Every row counts, shown or scrolled out of view. A column drawn by a delegate of its
+// own (a mark, an icon beside a name) shows what that delegate makes of its text, not the text.
+QStringList elidedCells(const QAbstractItemView *view, const QString &name)
+{
+    QStringList faults;
+    const QAbstractItemModel *model = view->model();
+    if (!model)
+        return faults;
+    const auto *table = qobject_cast<const QTableView *>(view);
+    const auto *tree = qobject_cast<const QTreeView *>(view);
+    QStyleOptionViewItem base;
+    base.initFrom(view);
+    base.widget = view;
+    base.font = view->font();
+    const int iconSide = view->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, view);
+    base.decorationSize = view->iconSize().isValid() ? view->iconSize() : QSize(iconSide, iconSide);
+    base.features = QStyleOptionViewItem::HasDisplay;
+    for (int column = 0; column < model->columnCount(); ++column) {
+        if ((table && table->isColumnHidden(column)) || (tree && tree->isColumnHidden(column)) || freeTextColumn(view, column)
+            || view->itemDelegateForColumn(column))
+            continue;
+        for (int row = 0; row < model->rowCount(); ++row) {
+            if ((table && table->isRowHidden(row)) || (tree && tree->isRowHidden(row, QModelIndex())))
+                continue;
+            const QModelIndex index = model->index(row, column);
+            const QString text = index.data(Qt::DisplayRole).toString();
+            const QRect cell = view->visualRect(index);
+            if (text.isEmpty() || cell.isEmpty())
+                continue;
+            const int need = view->itemDelegateForIndex(index)->sizeHint(base, index).width();
+            if (need > cell.width())
+                faults << QStringLiteral("%1: the text \"%2\" of row %3, column %4 is cut short (%5 of %6 pixels)")
+                              .arg(name, text)
+                              .arg(row + 1)
+                              .arg(column + 1)
+                              .arg(cell.width())
+                              .arg(need);
+        }
+    }
+    return faults;
+}
+
 // Where a frame's caption shows its letters (from their top to their baseline); empty for a
 // frame without a caption.
 QRect captionLetters(const QGroupBox *frame)
@@ -119,6 +174,8 @@ QStringList screenFaults(QWidget *screen)
             faults << QStringLiteral("%1 sticks out of %2").arg(name, w->parentWidget()->objectName());
         if (const auto *grid = qobject_cast<const QTableView *>(w))
             faults << gridFaults(grid, name);
+        if (const auto *view = qobject_cast<const QAbstractItemView *>(w))
+            faults << elidedCells(view, name);
         const QString text = shownText(w);
         const QSize need = textNeed(w, text);
         // A line's leading may be a pixel or two short: only a text that loses glyphs counts.

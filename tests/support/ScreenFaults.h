@@ -1,7 +1,8 @@
 #pragma once
 // What a person would see wrong on a screen: visible controls that stick out of the control
-// holding them (so out of the screen), texts cut short by their control, grids that show an
-// empty strip or a cut column; and, apart, controls that cover a frame's caption.
+// holding them (so out of the screen), texts cut short by their control or cell (a value in a
+// list or grid, free text apart), grids that show an empty strip or a cut column; and, apart,
+// controls that cover a frame's caption.
 
 #include <QStringList>
 

@@ -1,8 +1,9 @@
 // The screen tour of the adapter tool: each of its screens opened the way the operator opens
 // it (the notification area's menu, then the buttons of the screen before), against the fake
 // unit on 127.0.0.1, with the same checks as QVR-PC's tour (tests/support/TourCheck): the window
-// shows whole, centred on the desktop (the tool has no main window), the focus is on one of its
-// controls once it is active, a way back works and opening it again gives the same place. Pictures go under the build folder as
+// shows whole (no text cut short, no value in a list or grid drawn cut with "…"), centred on
+// the desktop (the tool has no main window), the focus is on one of its controls once it is
+// active, a way back works and opening it again gives the same place. Pictures go under the build folder as
 // "tour/qz-<screen>.png". Each screen is also closed from its title bar, with the adapters'
 // monitoring on: that takes the screen's way back (or is refused, and the way back follows), so
 // the tool is usable afterwards and registered for monitoring again.
