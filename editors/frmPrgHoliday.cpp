@@ -14,6 +14,7 @@
 #include "schedule/mdlMonthCalendar.h"
 #include "schedule/mdlPalette.h"
 
+#include <QFont>
 #include <QPushButton>
 
 namespace {
@@ -34,6 +35,9 @@ frmPrgHoliday::frmPrgHoliday() : CalendarEditor(QStringLiteral("frmPrgHoliday"),
     sstHoliday = named(new SpreadGrid(picHoliday), "sstHoliday", picHoliday->rect());
     frmSetPrinter::registerGrid(sstHoliday->objectName(), sstHoliday); // for the table-form job
     setUpCalendarGrid(*sstHoliday, kDayNumberRow, kDays, 23);
+    // A day's cell is narrow: the fixed-pitch gothic writes "OFF" within it, where the
+    // proportional one needs more room than the cell has.
+    sstHoliday->setFont(QFont(QStringLiteral("ＭＳ ゴシック"), 9));
     fillGridWidth(sstHoliday, -1);
     fillGridHeight(sstHoliday);
     for (int month = 1; month <= kMonths; ++month)

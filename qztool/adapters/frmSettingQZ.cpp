@@ -179,6 +179,9 @@ void frmSettingQZ::buildList()
     sstSetting->horizontalHeader()->hide();
     sstSetting->verticalHeader()->setFixedWidth(unitPixels(2.75));
     sstSetting->setOperationMode(SpreadGrid::OpSingleSelect);
+    // Addresses are written with each octet right-aligned in three places: in a fixed-pitch
+    // font their columns line up, and fit their width whole.
+    sstSetting->setFont(gothic9());
     const double widths[] = {12.0, 12.0, 12.0, 5.5, 5.5, 22.87, 14.12, 13.5};
     for (int col = 1; col <= QzListCol::Count; ++col)
         sstSetting->setColWidth(col, unitPixels(widths[col - 1]));

@@ -5,6 +5,7 @@
 #include "platform/SystemBeep.h"
 #include "tests/editors/EditorFixture.h"
 #include "tests/editors/PrintFromScreen.h"
+#include "tests/support/ScreenFaults.h"
 
 #include <QAbstractButton>
 #include <QFontMetricsF>
@@ -65,6 +66,7 @@ TEST_F(PrgHolidayTest, ShowsTheStoredDatesAndBlacksOutTheDatesNoYearHas)
     EXPECT_EQ(grid().GetText(29, 2), QStringLiteral("3"));
     EXPECT_EQ(back(grid(), 8, 16), 0xFFFFFFu);
     expectBlackedOut();
+    EXPECT_EQ(screenFaults(editor).join(u'\n').toStdString(), "");   // "OFF" shows whole in its day's cell
     hover(grid(), 8, 15);
     EXPECT_EQ(grid().toolTip(), QStringLiteral("お盆"));
 }

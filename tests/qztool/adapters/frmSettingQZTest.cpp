@@ -6,6 +6,7 @@
 #include "platform/SpreadGrid.h"
 #include "platform/SystemBeep.h"
 #include "tests/qztool/adapters/QzSettingFixture.h"
+#include "tests/support/ScreenFaults.h"
 #include "tests/support/WindowSystemClose.h"
 
 #include <QCheckBox>
@@ -170,7 +171,9 @@ TEST_F(SettingQZTest, RemoteNumbersNameTheUnitsRegistration)
 TEST_F(SettingQZTest, TheListShowsTheStoredAdaptersAndHidesTheMacOutsideDebugMode)
 {
     addAdapter(2, {10, 0, 0, 2}, 255, 0, QStringLiteral("体育館"));
+    addAdapter(3, {192, 168, 100, 200}, 50, 50);   // the widest addresses and numbers
     frmSettingQZ *form = editor();
+    EXPECT_EQ(screenFaults(form).join(u'\n').toStdString(), "");   // every address and number shows whole
     EXPECT_EQ(form->sstSetting->GetText(QzListCol::RemoteCh1, 2), QStringLiteral("中止"));
     EXPECT_EQ(form->sstSetting->GetText(QzListCol::Mac, 2), QStringLiteral("00:00:00:00:00:00"));
     EXPECT_TRUE(form->sstSetting->ColHidden(QzListCol::Mac));
@@ -185,6 +188,7 @@ TEST_F(SettingQZTest, TheListShowsTheStoredAdaptersAndHidesTheMacOutsideDebugMod
 
     gQz().gfDebugMode = true;
     form = editor();
+    EXPECT_EQ(screenFaults(form).join(u'\n').toStdString(), "");
     EXPECT_FALSE(form->sstSetting->ColHidden(QzListCol::Mac));
     EXPECT_TRUE(form->cmdDetail->isVisible());
 }
