@@ -136,8 +136,8 @@ frmSetPrinter::frmSetPrinter(int printMode, QWidget *parent)
     for (int side = 0; side < 2; ++side) {
         cboYear[side] = named(new QComboBox(fraRange), QStringLiteral("cboYear_%1").arg(side), {10, 74 + side * 32, 100, 24});
         cboMonth[side] = named(new QComboBox(fraRange), QStringLiteral("cboMonth_%1").arg(side), {115, 74 + side * 32, 70, 24});
-        named(new QLabel(side == 0 ? QStringLiteral("から") : QStringLiteral("まで"), fraRange),
-              QStringLiteral("lblRange_%1").arg(side), {190, 76 + side * 32, 40, 20});
+        lblRange[side] = named(new QLabel(side == 0 ? QStringLiteral("から") : QStringLiteral("まで"), fraRange),
+                               QStringLiteral("lblRange_%1").arg(side), {190, 76 + side * 32, 40, 20});
     }
     fraDayPattern = named(new QGroupBox(fraRange), QStringLiteral("fraDayPattern"), {5, 70, 260, 76});
     txtDayPattern = named(new QLineEdit(fraDayPattern), QStringLiteral("txtDayPattern"), {5, 4, 180, 24});
@@ -250,8 +250,10 @@ void frmSetPrinter::Form_Load()
         optObject[0]->setChecked(true);
         optMode[0]->setText(QStringLiteral("登録がある日課パターン全て"));
         optMode[0]->setChecked(true);
+        // The group takes the place of the pickers and their words, which would show through it.
         fraDayPattern->show();
-        for (QWidget *picker : std::initializer_list<QWidget *>{cboYear[0], cboYear[1], cboMonth[0], cboMonth[1]})
+        for (QWidget *picker : std::initializer_list<QWidget *>{cboYear[0], cboYear[1], cboMonth[0], cboMonth[1],
+                                                                lblRange[0], lblRange[1]})
             picker->hide();
         optObject_Click(0);
         break;

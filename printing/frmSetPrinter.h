@@ -107,6 +107,7 @@ public:
     std::array<QRadioButton *, 2> optMode{};
     std::array<QComboBox *, 2> cboYear{};     // from, to
     std::array<QComboBox *, 2> cboMonth{};
+    std::array<QLabel *, 2> lblRange{};       // "から", "まで"
     QGroupBox *fraDayPattern;
     QLineEdit *txtDayPattern;
     QPushButton *cmdDayPattern;
