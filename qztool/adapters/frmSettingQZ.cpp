@@ -183,8 +183,12 @@ void frmSettingQZ::buildList()
     // font their columns line up, and fit their width whole.
     sstSetting->setFont(gothic9());
     const double widths[] = {12.0, 12.0, 12.0, 5.5, 5.5, 22.87, 14.12, 13.5};
-    for (int col = 1; col <= QzListCol::Count; ++col)
+    // The list's own headers are not shown (the caption strips show them) but name its columns.
+    const char *headers[] = {"IPアドレス", "ｻﾌﾞﾈｯﾄﾏｽｸ", "ﾃﾞﾌｫﾙﾄｹﾞｰﾄｳｪｲ", "端子１", "端子２", "コメント", "装置表示", "MACアドレス"};
+    for (int col = 1; col <= QzListCol::Count; ++col) {
         sstSetting->setColWidth(col, unitPixels(widths[col - 1]));
+        sstSetting->SetText(col, 0, QString::fromUtf8(headers[col - 1]));
+    }
     for (int row = 1; row <= kRows; ++row)
         sstSetting->setRowHeight(row, kRowHeight);
 }

@@ -171,9 +171,11 @@ TEST_F(SettingQZTest, RemoteNumbersNameTheUnitsRegistration)
 TEST_F(SettingQZTest, TheListShowsTheStoredAdaptersAndHidesTheMacOutsideDebugMode)
 {
     addAdapter(2, {10, 0, 0, 2}, 255, 0, QStringLiteral("体育館"));
-    addAdapter(3, {192, 168, 100, 200}, 50, 50);   // the widest addresses and numbers
+    // The widest addresses and numbers, and a comment wider than its column.
+    addAdapter(3, {192, 168, 100, 200}, 50, 50, QStringLiteral("第二体育館ステージ横の放送設備と照明操作盤"));
     frmSettingQZ *form = editor();
-    EXPECT_EQ(screenFaults(form).join(u'\n').toStdString(), "");   // every address and number shows whole
+    // Every address and number shows whole; the comment, free text, may be cut.
+    EXPECT_EQ(screenFaults(form).join(u'\n').toStdString(), "");
     EXPECT_EQ(form->sstSetting->GetText(QzListCol::RemoteCh1, 2), QStringLiteral("中止"));
     EXPECT_EQ(form->sstSetting->GetText(QzListCol::Mac, 2), QStringLiteral("00:00:00:00:00:00"));
     EXPECT_TRUE(form->sstSetting->ColHidden(QzListCol::Mac));
