@@ -35,6 +35,7 @@
 #include "core/MainWindowRef.h"
 #include "core/ProgramState.h"
 #include "core/mdlOption.h"
+#include "platform/Database.h"
 #include "platform/DriveTable.h"
 #include "platform/MsgBoxCodes.h"
 #include "platform/Printers.h"
@@ -45,6 +46,7 @@
 #include "live/frmNetDayStep.h"
 #include "live/frmNetMoveUpDown.h"
 #include "tests/devicedata/FirmwareBytes.h"
+#include "tests/devicedata/WaveBytes.h"
 #include "tests/shell/LiveUnitFixture.h"
 #include "tests/support/TourCheck.h"
 #include "tests/support/UnitExportFile.h"
@@ -218,6 +220,10 @@ protected:
         } else {
             ASSERT_TRUE(gfnfStartProgram(environment(edition())));
         }
+        // Values the screens must show whole: a yearly holiday without broadcast, a sound.
+        Database(programFile(QStringLiteral("QVR-PC.dat")))
+            .execute(QStringLiteral("INSERT INTO tblHoliday (fldMonth, fldDay, fldPattern, fldComment) VALUES (8, 15, 0, 'お盆')"));
+        writeSparseWave(gState().gsSoundFolder + QStringLiteral("/CHM_23.wav"), muLaw, 22050 * 3);
         frmMain *main = frmMain::loaded();
         main->showNormal();
         main->resize(mainSize());
