@@ -388,6 +388,14 @@ const std::vector<TourStop> &gTourStops()
          },
          .leave = [](Tour &) { Tour::back("frmSetMessage"); }, .modal = true, .centred = false},
         {.screen = "frmPrgDayPattern", .form = {13500, 8400}, .open = dayPatterns, .focus = "sstDayPattern"},
+        // The day-pattern job: its number group in the place of the range's pickers.
+        {.screen = "frmSetPrinter", .form = {8400, 7050},
+         .open = [printFrom, dayPatterns](Tour &t) {
+             dayPatterns(t);
+             printFrom("frmPrgDayPattern")(t);
+         },
+         .leave = [](Tour &) { Tour::back("frmPrgDayPattern"); }, .modal = true, .centred = false,
+         .picture = "frmSetPrinter-dayPattern"},
         {.screen = "frmSelDayPattern", .form = {4560, 7080},
          .open = [printFrom, dayPatterns](Tour &t) {
              dayPatterns(t);
