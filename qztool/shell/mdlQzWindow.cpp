@@ -8,20 +8,19 @@
 #include <QSystemTrayIcon>
 #include <QUrl>
 #include <QWidget>
-#include <memory>
 
 namespace {
-// The alarm player lives from the first alarm until the program ends; `sounding` is what was
-// asked of it, whether or not a sound device plays it.
-struct Alarm {
-    std::unique_ptr<QSoundEffect> effect;
-    bool sounding = false;
-};
+// The alarm player lives from the first alarm until the application object goes, as its child:
+// a sound object outliving the application would be torn down after the audio it relies on.
+// Its "sounding" property is what was asked of it, whether or not a sound device plays it.
+constexpr char kAlarmName[] = "alarmPlayer";
+constexpr char kSounding[] = "sounding";
 
-Alarm &alarm()
+QSoundEffect *alarmPlayer()
 {
-    static Alarm player;
-    return player;
+    if (!qApp)
+        return nullptr;
+    return qApp->findChild<QSoundEffect *>(QLatin1String(kAlarmName), Qt::FindDirectChildrenOnly);
 }
 } // namespace
 
@@ -53,21 +52,28 @@ std::int32_t gfnlBringToFront(QWidget *form)
 
 void gsbAlarmSound(bool on)
 {
-    Alarm &player = alarm();
+    QSoundEffect *player = alarmPlayer();
     if (!on) {
-        if (player.effect)
-            player.effect->stop();
-        player.sounding = false;
+        if (player) {
+            player->stop();
+            player->setProperty(kSounding, false);
+        }
         return;
     }
-    if (player.sounding)
+    if (gfnfAlarmSounding())
         return;
-    if (!player.effect)
-        player.effect = std::make_unique<QSoundEffect>();
-    player.effect->setSource(QUrl::fromLocalFile(gQz().gsAppPath + QStringLiteral("/Alarm.wav")));
-    player.effect->setLoopCount(QSoundEffect::Infinite);
-    player.effect->play();
-    player.sounding = true;
+    if (!player) {
+        player = new QSoundEffect(qApp);
+        player->setObjectName(QLatin1String(kAlarmName));
+    }
+    player->setSource(QUrl::fromLocalFile(gQz().gsAppPath + QStringLiteral("/Alarm.wav")));
+    player->setLoopCount(QSoundEffect::Infinite);
+    player->play();
+    player->setProperty(kSounding, true);
 }
 
-bool gfnfAlarmSounding() { return alarm().sounding; }
+bool gfnfAlarmSounding()
+{
+    const QSoundEffect *player = alarmPlayer();
+    return player && player->property(kSounding).toBool();
+}
