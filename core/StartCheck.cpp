@@ -3,7 +3,6 @@
 #include "core/QvrError.h"
 #include "core/SharedProgramState.h"
 #include "core/StartEnvironment.h"
-#include "core/WaitCursor.h"
 #include "core/frmMsgBox.h"
 #include "core/mdlErrorReport.h"
 #include "core/mdlFile.h"
@@ -122,14 +121,10 @@ void StartCheck::requireTables(Database &db, const QStringList &tables)
 
 void StartCheck::checkSeparators()
 {
-    if (!isUsualSeparator(m_environment.dateSeparator, QLatin1Char('/'))) {
-        restoreNormalCursor();
+    if (!isUsualSeparator(m_environment.dateSeparator, QLatin1Char('/')))
         gfniShowMsg(kMsgDateSeparator);
-    }
-    if (!isUsualSeparator(m_environment.timeSeparator, QLatin1Char(':'))) {
-        restoreNormalCursor();
+    if (!isUsualSeparator(m_environment.timeSeparator, QLatin1Char(':')))
         gfniShowMsg(kMsgTimeSeparator);
-    }
 }
 
 void StartCheck::requireJapanese()
@@ -146,7 +141,6 @@ bool runStartChecks(const StartEnvironment &environment, const std::function<voi
         return true;
     } catch (...) {
         const ErrorInfo error = handledError();
-        restoreNormalCursor();
         if (gShared().gfDebugMode && !check.detail().isEmpty())
             gsbErrorReport(check.detail(), false);
         if (error.number == kInvalidCall) {

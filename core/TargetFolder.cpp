@@ -1,6 +1,7 @@
 #include "core/TargetFolder.h"
 
 #include "core/QvrError.h"
+#include "core/WaitCursor.h"
 #include "core/frmMsgBox.h"
 #include "core/mdlDrive.h"
 #include "core/mdlErrorReport.h"
@@ -12,7 +13,6 @@
 #include "platform/MsgBoxCodes.h"
 
 #include <QComboBox>
-#include <QGuiApplication>
 
 namespace {
 constexpr int kMsgNoDrive = 58;
@@ -72,11 +72,9 @@ bool gfnfChooseTargetFolder(const QComboBox &cboDrive, QString &folder, QWidget 
         if (!gfnfFolderExists(target) && !gfnfCreateFolder(target))
             return false;
     } else {
-        QGuiApplication::restoreOverrideCursor();
         const auto onDrive = DriveTable::driveOf(folder);
         const QString start = !folder.isEmpty() && onDrive && onDrive->root == root ? folder : root;
         target = gfnsBrowseFolder(owner, start, QStringLiteral("フォルダを選択してください。"), true, true);
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         if (target.isEmpty())
             return false;
     }
@@ -88,9 +86,11 @@ void gsbWaitForUsableFolder(const QString &root, const QString &folder, QWidget 
                             const OldFileQuestion *oldFile)
 {
     for (;;) {
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-        const bool ready = gfnfMediaReady(root, owner, true);
-        QGuiApplication::restoreOverrideCursor();
+        bool ready = false;
+        {
+            const WaitCursor wait;
+            ready = gfnfMediaReady(root, owner, true);
+        }
         if (!ready)
             throw InternalCancel();
         if (!gfnfFolderExists(folder)) {

@@ -1,16 +1,37 @@
 #include "core/WaitCursor.h"
 
-#include <QCursor>
+#include "core/MainWindowRef.h"
+
 #include <QGuiApplication>
 
-void showHourglass()
+namespace {
+// How many holders the main window's busy pointer has; kept on the window, so it goes with it.
+constexpr char kHolds[] = "busyPointerHolds";
+} // namespace
+
+WaitCursor::WaitCursor(Qt::CursorShape shape)
 {
-    if (!QGuiApplication::overrideCursor())
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    QWidget *main = mainWindow();
+    if (main && main->isVisible()) {
+        m_window = main;
+        main->setProperty(kHolds, main->property(kHolds).toInt() + 1);
+        main->setCursor(shape);
+    } else {
+        m_programWide = true;
+        QGuiApplication::setOverrideCursor(shape);
+    }
 }
 
-void restoreNormalCursor()
+WaitCursor::~WaitCursor()
 {
-    while (QGuiApplication::overrideCursor())
+    if (m_programWide) {
         QGuiApplication::restoreOverrideCursor();
+        return;
+    }
+    if (!m_window)
+        return;   // the window went first, and its pointer with it
+    const int holds = m_window->property(kHolds).toInt() - 1;
+    m_window->setProperty(kHolds, holds);
+    if (holds <= 0)
+        m_window->unsetCursor();
 }

@@ -1,6 +1,24 @@
 #pragma once
-// The hourglass over the whole screen while the start-up works. Restoring is idempotent, so
-// each failure path may restore without counting how often the hourglass was set.
+// The busy pointer, shown for as long as an object of this class lives: a screen or a step
+// owns one, so the pointer comes back on every way out, the owner's destruction included.
+// It is the main window's pointer once that window is up (the screens stand in it; a box or
+// dialog over it keeps the arrow); before then, and in a program without one, the whole
+// program's. Holders may overlap and end in any order: the pointer is normal again when the
+// last one ends.
 
-void showHourglass();
-void restoreNormalCursor();
+#include <QPointer>
+#include <qnamespace.h>
+
+class QWidget;
+
+class WaitCursor {
+public:
+    explicit WaitCursor(Qt::CursorShape shape = Qt::WaitCursor);
+    ~WaitCursor();
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+
+private:
+    QPointer<QWidget> m_window;
+    bool m_programWide = false;
+};

@@ -21,12 +21,6 @@ QLabel *counterLabel(const QString &name, QWidget *parent)
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return label;
 }
-
-void setMainCursor(Qt::CursorShape shape)
-{
-    if (QWidget *main = mainWindow())
-        main->setCursor(shape);
-}
 } // namespace
 
 frmDlgProgress::frmDlgProgress()
@@ -76,7 +70,6 @@ void frmDlgProgress::cmdCancel_Click() { mfCancel = true; }
 
 bool frmDlgProgress::mfnfWorking(int iWorkingRate, const QString &sWorkingMsg)
 {
-    setMainCursor(Qt::ArrowCursor);
     QCoreApplication::processEvents();
     frmDlgProgress *dialog = loaded();
     if (!dialog)
@@ -84,7 +77,6 @@ bool frmDlgProgress::mfnfWorking(int iWorkingRate, const QString &sWorkingMsg)
     if (!sWorkingMsg.isEmpty())
         dialog->lblWorking->setText(sWorkingMsg);
     dialog->pgbWorking->setValue(iWorkingRate);
-    setMainCursor(Qt::BusyCursor);
     QCoreApplication::processEvents();
     // The second round of events may have unloaded the dialog.
     return loaded() ? loaded()->mfCancel : false;

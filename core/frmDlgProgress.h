@@ -5,6 +5,7 @@
 // stop: the window system's close and Esc are refused.
 
 #include "core/SingleInstance.h"
+#include "core/WaitCursor.h"
 
 #include <QDialog>
 
@@ -35,4 +36,7 @@ protected:
 
 private slots:
     void cmdCancel_Click();
+
+private:
+    const WaitCursor mBusy{Qt::BusyCursor};   // over the main window while the work goes on
 };

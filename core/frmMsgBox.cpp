@@ -294,6 +294,11 @@ int frmMsgBox::run(const std::function<void(QWidget *)> &interaction)
             owner->setWindowState(owner->windowState() & ~Qt::WindowMinimized);
         owner->unsetCursor();
     }
+    // A busy pointer over the whole program would lie on the box's buttons too: the box
+    // stands under the arrow, and the step that waits on it gets its pointer back after.
+    const bool programBusy = QGuiApplication::overrideCursor() != nullptr;
+    if (programBusy)
+        QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
     QApplication::beep();
 
     QPointer<frmMsgBox> self(this);
@@ -305,6 +310,8 @@ int frmMsgBox::run(const std::function<void(QWidget *)> &interaction)
         });
     }
     exec();
+    if (programBusy)
+        QGuiApplication::restoreOverrideCursor();
     const int result = self ? miResult : mbrNone;
     if (hooked)
         showingHook(false);

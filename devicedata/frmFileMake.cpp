@@ -7,7 +7,6 @@
 #include "core/SoundIcon.h"
 #include "core/TargetFolder.h"
 #include "core/TransferPictures.h"
-#include "core/WaitCursor.h"
 #include "core/mdlDisplayText.h"
 #include "core/ProgramState.h"
 #include "core/ProjectSchema.h"
@@ -402,12 +401,8 @@ void frmFileMake::Form_Load()
     sbPointerToDefault();
 }
 
-// The busy pointer goes whoever set it: the screen ends its load so, and every way out.
-void frmFileMake::sbPointerToDefault()
-{
-    restoreNormalCursor();
-    mfBusyPointer = false;
-}
+// The screen ends its load with the normal pointer, and every way out.
+void frmFileMake::sbPointerToDefault() { mBusy.reset(); }
 
 // Row r of the chime grid holds self-made chime r + 15, row r of the message grid message r.
 void frmFileMake::sbShapeGrids()
@@ -488,13 +483,11 @@ void frmFileMake::txtScheduleName_Change()
 // fPlaying locks everything but the stop button, which the operator needs to end a playback.
 void frmFileMake::sbEnableControls(bool fEnable, bool fPlaying)
 {
-    // The busy pointer is set once however often the screen is locked, and taken back only
-    // when this screen set it: a stop pressed while nothing plays must not take another's.
-    if (fEnable && mfBusyPointer)
-        QApplication::restoreOverrideCursor();
-    else if (!fEnable && !mfBusyPointer)
-        QApplication::setOverrideCursor(Qt::BusyCursor);
-    mfBusyPointer = !fEnable;
+    // The busy pointer is set once however often the screen is locked.
+    if (fEnable)
+        mBusy.reset();
+    else if (!mBusy)
+        mBusy.emplace(Qt::BusyCursor);
     for (QWidget *control : std::initializer_list<QWidget *>{
              fraSaveDir, lblSaveDir[0], cboDrive, cmdDriveUpdate, fraSchedule, chkSchedule, fraMakeTarget, cmdStart,
              chkMakeSound, tabSource, sstSource[0], sstSource[1], lblHint, lblTotalRecTime, lblRemainRecTime})
@@ -671,7 +664,7 @@ void frmFileMake::sbSetSoundFolder(const QString &folder)
 
 void frmFileMake::sbRefreshFileList()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const WaitCursor wait;
     lvwFile->clear();
     lblFileName->clear();
     lblRecTime->clear();
@@ -687,7 +680,6 @@ void frmFileMake::sbRefreshFileList()
     cmdStop->setEnabled(false);
     cmdSoundAll->setEnabled(lvwFile->topLevelItemCount() > 0);
     lvwFile->setCurrentItem(nullptr);
-    QApplication::restoreOverrideCursor();
 }
 
 // With no file highlighted there is nothing to play or assign.
@@ -709,7 +701,7 @@ void frmFileMake::cmdSoundSet_Click()
     const QTreeWidgetItem *item = selectedFile();
     if (row < 1 || !item)
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const WaitCursor wait;
     gsbAssignSoundRow(target, grid, row, gState().gsSoundFolder, gfnsFileName(filePath(item), true, true));
     if (row < target.MaxRows()) {
         target.setRow(row + 1);
@@ -718,7 +710,6 @@ void frmFileMake::cmdSoundSet_Click()
     }
     sbSelectionSync(grid);
     sbUpdateSelectCount(grid);
-    QApplication::restoreOverrideCursor();
 }
 
 void frmFileMake::cmdSoundDel_Click()
@@ -736,11 +727,10 @@ void frmFileMake::cmdSoundAll_Click()
     const int grid = tabSource->currentIndex();
     if (gfniShowMsg(grid == sgChime ? kMsgBulkChimes : kMsgBulkMessages) != mbrYes)
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const WaitCursor wait;
     gfniAssignByChannelNames(*sstSource[grid], grid, gState().gsSoundFolder);
     sbUpdateSelectCount(grid);
     sbSelectionSync(grid);
-    QApplication::restoreOverrideCursor();
 }
 
 QString frmFileMake::fnsCheckScheduleName()
@@ -944,10 +934,8 @@ void frmFileMake::closeEvent(QCloseEvent *event)
     const QPointer self(this);
     if (mUnitPart)
         mUnitPart->closeSession();
-    if (!self) {
-        restoreNormalCursor();
-        return;
-    }
+    if (!self)
+        return;   // its busy pointer went with it
     sbPointerToDefault();
     QWidget::closeEvent(event);
 }

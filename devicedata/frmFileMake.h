@@ -8,6 +8,7 @@
 // written into the unit over a link session; that side is the screen's FileMakeUnitPart.
 
 #include "core/SingleInstance.h"
+#include "core/WaitCursor.h"
 #include "devicedata/ListViewSort.h"
 
 #include <QString>
@@ -15,6 +16,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -168,7 +170,7 @@ private:
     // Whether 割り付け and 解除 may be enabled when the screen is given back.
     bool mfSoundSetTag = false;
     bool mfSoundDelTag = false;
-    bool mfBusyPointer = false;
+    std::optional<WaitCursor> mBusy;
     std::array<int, 2> mlTopRow{1, 1};
     // The heights the assignment tabs and the file list open to where the display has room.
     std::array<int, 2> mListHeights{};

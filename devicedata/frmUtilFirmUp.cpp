@@ -4,6 +4,7 @@
 #include "core/ProgramState.h"
 #include "core/QvrError.h"
 #include "core/ScreenKit.h"
+#include "core/WaitCursor.h"
 #include "core/frmMsgBox.h"
 #include "core/mdlDrive.h"
 #include "core/mdlEject.h"
@@ -31,15 +32,6 @@ constexpr int kMsgNothingSelected = 55;
 constexpr int kMsgNoSpace = 61;
 constexpr int kMsgNotForUnit = 68;
 constexpr int kRemovalDelayMs = 200;   // lets the screen vanish before the medium is let go
-
-// The hourglass while the file is written; back to normal on every way out.
-class BusyCursor {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor &) = delete;
-    BusyCursor &operator=(const BusyCursor &) = delete;
-};
 
 QLabel *namedLabel(const QString &name, const QString &text, QWidget *parent)
 {
@@ -229,7 +221,7 @@ void frmUtilFirmUp::cmdStart_Click()
 void frmUtilFirmUp::writeFirmware(const QString &root, const QString &target)
 {
     {
-        BusyCursor busy;
+        WaitCursor busy;
         QCoreApplication::processEvents();
         const QString folder = QFileInfo(target).path();
         if (!gfnfFolderExists(folder) && !gfnfCreateFolder(folder)) {

@@ -23,12 +23,6 @@ namespace {
 
 constexpr int kPaletteWidth = 228;
 
-void setMainPointer(bool busy)
-{
-    if (QWidget *main = mainWindow())
-        busy ? main->setCursor(Qt::WaitCursor) : main->unsetCursor();
-}
-
 } // namespace
 
 void CellComments::reset(int rows, int cols)
@@ -178,15 +172,15 @@ void CalendarEditor::placeBesidePalette(std::optional<int> centringHeight)
 
 void CalendarEditor::sbEnableControls(bool enable)
 {
-    if (!enable)
-        setMainPointer(true);
+    if (!enable && !mBusy)
+        mBusy.emplace();
     for (QWidget *control : mBusyControls)
         control->setEnabled(enable);
     if (frmInputPattern::loaded())
         frmInputPattern::load()->setEnabled(enable);
     setEnabled(enable);
     if (enable)
-        setMainPointer(false);
+        mBusy.reset();
     QCoreApplication::processEvents();
 }
 

@@ -9,6 +9,7 @@
 // The grids are read-only except while the left button is down on them, so keys never change
 // a cell and only a left-button drag selects a block.
 
+#include "core/WaitCursor.h"
 #include "editors/mdlCalendarCells.h"
 
 #include <QString>
@@ -83,6 +84,7 @@ protected:
     // the controls given, with the hourglass on the main window; pending events are processed.
     void sbEnableControls(bool enable);
     std::vector<QWidget *> mBusyControls;
+    std::optional<WaitCursor> mBusy;   // while the controls are off
 
     // A block with its -1 bounds (whole rows or columns) replaced by the grid's data range.
     static CellBlock gfnBlockBounds(int col1, int row1, int col2, int row2, const CellBlock &all);

@@ -5,6 +5,7 @@
 #include "core/ProgramState.h"
 #include "core/ScreenHeightFit.h"
 #include "core/ScreenKit.h"
+#include "core/WaitCursor.h"
 #include "core/mdlErrorReport.h"
 #include "core/mdlInput.h"
 #include "core/mdlWheelScroll.h"
@@ -42,21 +43,6 @@ QLabel *caption(QWidget *parent, const QString &name, const QString &text, const
 {
     return gfnDayStepCaption(parent, name, text, where);
 }
-
-// The pointer of the main window shows the hourglass while a pattern loads.
-class Hourglass {
-public:
-    Hourglass()
-    {
-        if (QWidget *main = mainWindow())
-            main->setCursor(Qt::WaitCursor);
-    }
-    ~Hourglass()
-    {
-        if (QWidget *main = mainWindow())
-            main->unsetCursor();
-    }
-};
 
 } // namespace
 
@@ -147,7 +133,7 @@ void frmPrgDayStep::buildButtons()
 
 void frmPrgDayStep::Form_Load()
 {
-    Hourglass hourglass;
+    const WaitCursor hourglass;
     setEnabled(false);
     QCoreApplication::processEvents();
     gsbGreyBack(lblPatternNo);
@@ -198,7 +184,7 @@ void frmPrgDayStep::Form_Load()
 
 void frmPrgDayStep::msbInitialize()
 {
-    Hourglass hourglass;
+    const WaitCursor hourglass;
     const frmPrgDayPattern *list = frmPrgDayPattern::loaded();
     const auto pattern = static_cast<std::int16_t>(list ? list->txtPatternNo->text().toInt() : 0);
     if (!mProject.isOpen())

@@ -8,6 +8,7 @@
 
 #include "core/MainWindowRef.h"
 #include "core/ProgramState.h"
+#include "core/WaitCursor.h"
 #include "core/mdlErrorReport.h"
 #include "core/mdlSub.h"
 #include "platform/SpreadGrid.h"
@@ -33,12 +34,6 @@ constexpr int kMonthWidth = 3855;
 constexpr int kMonthHeight = 3495;
 constexpr int kMonthsLeft = 120;
 constexpr int kMonthsTop = 600;
-
-void setMainPointer(bool busy)
-{
-    if (QWidget *main = mainWindow())
-        busy ? main->setCursor(Qt::WaitCursor) : main->unsetCursor();
-}
 
 } // namespace
 
@@ -130,11 +125,9 @@ frmPrgYear *frmPrgYear::openFromMenu()
 
 bool frmPrgYear::Form_Load()
 {
-    setMainPointer(true);
-    if (!gsbInitYearForm(*mScreen, schSpecialDay)) {
-        setMainPointer(false);
+    const WaitCursor busy;
+    if (!gsbInitYearForm(*mScreen, schSpecialDay))
         return false;
-    }
     show();
     QCoreApplication::processEvents();
     gsbOpenDatabase(gdbSchedule, gState().gsAppPath + QStringLiteral("/QVR-PC.dat"));
@@ -145,7 +138,6 @@ bool frmPrgYear::Form_Load()
         loaded = true;
     });
     gsbEnableYearForm(*mScreen, loaded);
-    setMainPointer(false);
     QCoreApplication::processEvents();
     return loaded;
 }

@@ -5,6 +5,7 @@
 #include "core/ProgramState.h"
 #include "core/ScreenHeightFit.h"
 #include "core/ScreenKit.h"
+#include "core/WaitCursor.h"
 #include "core/mdlDisplayText.h"
 #include "core/mdlErrorReport.h"
 #include "core/mdlSub.h"
@@ -21,7 +22,6 @@
 #include <QCoreApplication>
 #include <QFrame>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMainWindow>
@@ -89,20 +89,13 @@ bool isShowGesture(const QMouseEvent *event)
 // also when composing fails.
 class BusyDrawing {
 public:
-    explicit BusyDrawing(const std::function<void(bool)> &enable) : m_enable(enable)
-    {
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-        m_enable(false);
-    }
-    ~BusyDrawing()
-    {
-        m_enable(true);
-        QGuiApplication::restoreOverrideCursor();
-    }
+    explicit BusyDrawing(const std::function<void(bool)> &enable) : m_enable(enable) { m_enable(false); }
+    ~BusyDrawing() { m_enable(true); }
     BusyDrawing(const BusyDrawing &) = delete;
     BusyDrawing &operator=(const BusyDrawing &) = delete;
 
 private:
+    const WaitCursor m_pointer;
     std::function<void(bool)> m_enable;
 };
 

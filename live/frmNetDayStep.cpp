@@ -311,7 +311,7 @@ QList<HeightBand> frmNetDayStep::heightBands() const
 
 void frmNetDayStep::Form_Load()
 {
-    gsbShowBusyPointer(true);
+    mBusy.emplace();
     setEnabled(false);
     if (ShowMode == smReference) {
         applyLayout();
@@ -384,7 +384,7 @@ void frmNetDayStep::tcpSock_ReceiveComplete(qint32, const QByteArray &RecvData)
                 session->NetMode = nmNone;
                 gsbShowConnecting(false);
                 sbEnableControls(true);
-                gsbShowBusyPointer(false);
+                mBusy.reset();
             }
         }
         break;
@@ -395,7 +395,7 @@ void frmNetDayStep::tcpSock_ReceiveComplete(qint32, const QByteArray &RecvData)
             if (!frmMsgBox::isLoaded())
                 gsbShowConnecting(false);
             sbEnableControls(true);
-            gsbShowBusyPointer(false);
+            mBusy.reset();
         }
         break;
     default:
@@ -448,7 +448,7 @@ void frmNetDayStep::sbSendTodaySchedule(const QDate &date)
         session->NetMode = nmNone;
         gsbShowConnecting(false);
         sbEnableControls(true);
-        gsbShowBusyPointer(false);
+        mBusy.reset();
         return;
     }
     session->msbSendData(cmdTodaySend, frame);
@@ -493,7 +493,7 @@ void frmNetDayStep::sbReceiveDay(const QByteArray &frame)
         session->cmdDisconnect->click();
     } else {
         sbEnableControls(true);
-        gsbShowBusyPointer(false);
+        mBusy.reset();
     }
 }
 
@@ -504,7 +504,7 @@ void frmNetDayStep::sbReloadDay()
         return;
     if (!self)
         return;
-    gsbShowBusyPointer(true);
+    mBusy.emplace();
     gsbShowConnecting(true);
     sbEnableControls(false);
     if (ShowMode != smCheck) {
@@ -628,7 +628,7 @@ void frmNetDayStep::closeEvent(QCloseEvent *event)
         gsbNetSessionClose(this, ShowMode != smReference);
     } catch (...) {
     }
-    gsbShowBusyPointer(false);
+    mBusy.reset();
     if (!self)
         return;
     tcpSock = nullptr;

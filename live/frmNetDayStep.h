@@ -10,6 +10,7 @@
 // closes.
 
 #include "core/SingleInstance.h"
+#include "core/WaitCursor.h"
 #include "core/ScreenHeightFit.h"
 #include "editors/DayStepLayout.h"
 #include "live/mdlApplyUpDown.h"
@@ -22,6 +23,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <QList>
 
 class DayStepView;
@@ -150,4 +152,5 @@ private:
     QList<bool> mfMessageExist = QList<bool>(100, false);
     std::int32_t mlBroadcastTopRow = 1;
     bool mfClosed = false;
+    std::optional<WaitCursor> mBusy;   // while the screen waits for the unit
 };

@@ -222,7 +222,7 @@ frmNetManualBroadcast *frmNetManualBroadcast::openFromMenu()
 
 void frmNetManualBroadcast::Form_Load()
 {
-    gsbShowBusyPointer(true);
+    mBusy.emplace();
     setFormSize(this, 9300, (cmdBack->geometry().bottom() + 1 + 15) * 15);
     showChildWindow(this);
     chkSetting_Click();
@@ -267,7 +267,7 @@ void frmNetManualBroadcast::tcpSock_ReceiveComplete(qint32, const QByteArray &Re
         } else if (session->NetMode == nmExecute || session->NetMode == nmCancel) {
             session->NetMode = nmNone;
             enableStrip(&NetStatusStrip::cmdStart, true);
-            gsbShowBusyPointer(false);
+            mBusy.reset();
             sbEnableBroadcastControls(true, true);
         }
         break;
@@ -332,7 +332,7 @@ void frmNetManualBroadcast::sbSetReady()
     if (frmNetLog *session = hub())
         session->NetMode = nmNone;
     sbEnableBroadcastControls(true, true);
-    gsbShowBusyPointer(false);
+    mBusy.reset();
 }
 
 void frmNetManualBroadcast::sbEnableBroadcastControls(bool fEnabled, bool fReady)
@@ -360,7 +360,7 @@ void frmNetManualBroadcast::sbEnableBroadcastControls(bool fEnabled, bool fReady
     else
         gsbSetFocusSafe(sstSetting);
     if (fReady)
-        gsbShowBusyPointer(false);
+        mBusy.reset();
 }
 
 void frmNetManualBroadcast::sbSendManualBroadcast(bool fStop)
@@ -394,14 +394,14 @@ void frmNetManualBroadcast::netTool_NetToolClickCancel()
     enableStrip(&NetStatusStrip::cmdCancel, false);
     enableStrip(&NetStatusStrip::cmdStart, false);
     sbEnableBroadcastControls(false, true);
-    gsbShowBusyPointer(true);
+    mBusy.emplace();
     hub()->NetMode = nmCancel;
     sbSendManualBroadcast(true);
 }
 
 void frmNetManualBroadcast::netTool_NetToolClickReload()
 {
-    gsbShowBusyPointer(true);
+    mBusy.emplace();
     enableStrip(&NetStatusStrip::cmdStart, false);
     frmDlgConnecting::load()->show();
     sbEnableBroadcastControls(false, false);

@@ -5,11 +5,13 @@
 // own (connect mode 16) while it is open; the names and the sounds it offers are the unit's.
 
 #include "core/SingleInstance.h"
+#include "core/WaitCursor.h"
 
 #include <QList>
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 class NetworkToolbar;
 class QFrame;
@@ -90,4 +92,5 @@ private:
     std::uint8_t miLastChime = 0;
     int mPickerChime = 0;   // the chime box the chime picker serves
     bool mfClosed = false;
+    std::optional<WaitCursor> mBusy;   // while the screen waits for the unit
 };

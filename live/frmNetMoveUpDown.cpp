@@ -222,7 +222,7 @@ frmNetMoveUpDown *frmNetMoveUpDown::openFromMenu()
 
 void frmNetMoveUpDown::Form_Load()
 {
-    gsbShowBusyPointer(true);
+    mBusy.emplace();
     mfEdited = false;
     picMonth->hide();
     sstUpDown[0]->setColHiddenAt(5, !gState().gfDebugMode);
@@ -265,7 +265,7 @@ void frmNetMoveUpDown::tcpSock_ReceiveComplete(qint32, const QByteArray &RecvDat
             sbEnableForm(true);
             sbRefreshEntry(0);
             gsbShowConnecting(false);
-            gsbShowBusyPointer(false);
+            mBusy.reset();
         }
         break;
     case LanCommand::cmdTodayRecv:
@@ -337,7 +337,7 @@ void frmNetMoveUpDown::sbReceiveTable(const QByteArray &frame)
     sbFillDateLists();
     sbRefreshEntry(currentList());
     gsbShowConnecting(false);
-    gsbShowBusyPointer(false);
+    mBusy.reset();
 }
 
 void frmNetMoveUpDown::sbReadShiftPauseTable(const QByteArray &frame)
@@ -373,7 +373,7 @@ void frmNetMoveUpDown::sbSendShiftPauseTable()
         hub()->NetMode = nmNone;
         gsbShowConnecting(false);
         sbEnableForm(true);
-        gsbShowBusyPointer(false);
+        mBusy.reset();
         return;
     }
     hub()->msbSendData(LanCommand::cmdShiftSend, frame);
@@ -388,7 +388,7 @@ void frmNetMoveUpDown::netTool_NetToolClickSend()
     const QPointer self(this);
     if (gfniShowMsg(47) != mbrYes || !self)
         return;
-    gsbShowBusyPointer(true);
+    mBusy.emplace();
     gsbShowConnecting(true);
     sbEnableForm(false);
     sbSortList(0);
@@ -409,7 +409,7 @@ void frmNetMoveUpDown::sbReload()
         return;
     if (!self)
         return;
-    gsbShowBusyPointer(true);
+    mBusy.emplace();
     gsbShowConnecting(true);
     sbEnableForm(false);
     mSession.close();
@@ -493,7 +493,7 @@ void frmNetMoveUpDown::closeEvent(QCloseEvent *event)
         gsbNetSessionClose(this, true);
     } catch (...) {
     }
-    gsbShowBusyPointer(false);
+    mBusy.reset();
     if (!self)
         return;
     tcpSock = nullptr;
@@ -569,7 +569,7 @@ void frmNetMoveUpDown::sbChooseDate(const QDate &date)
 
 void frmNetMoveUpDown::sbFillDateLists()
 {
-    gsbShowBusyPointer(true);
+    mBusy.emplace();
     {
         const QSignalBlocker quiet(cboYear);
         cboYear->clear();
@@ -584,7 +584,7 @@ void frmNetMoveUpDown::sbFillDateLists()
     cboMonth_Click();
     chooseItemData(cboDay, proposal.day());
     gsbSetFocusSafe(sstUpDown[currentList()]);
-    gsbShowBusyPointer(false);
+    mBusy.reset();
 }
 
 void frmNetMoveUpDown::cboYear_Click()

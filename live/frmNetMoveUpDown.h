@@ -6,6 +6,7 @@
 // whole. The screen holds a read-write session of its own while it is open.
 
 #include "core/SingleInstance.h"
+#include "core/WaitCursor.h"
 #include "live/ShiftPauseCalendar.h"
 #include "live/mdlShiftPause.h"
 #include "platform/Database.h"
@@ -15,6 +16,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class NetworkToolbar;
@@ -137,4 +139,5 @@ private:
     int mbTodayFlags = 0;
     int mShiftGridHeight = 0;
     bool mfClosed = false;
+    std::optional<WaitCursor> mBusy;   // while the screen waits for the unit
 };

@@ -163,7 +163,7 @@ frmNetYear *frmNetYear::openFromMenu()
 
 void frmNetYear::Form_Load()
 {
-    gsbShowBusyPointer(true);
+    mBusy.emplace();
     mfFileInfoReceived = false;
     mDays = {};
     mScreen->UnitShiftText.clear();
@@ -346,7 +346,7 @@ void frmNetYear::sbReceiveShiftTable(const QByteArray &frame)
             closeLater();
     }
     showConnecting(false);
-    gsbShowBusyPointer(false);
+    mBusy.reset();
 }
 
 // The end of an operation-mode change or a broadcast stop: the edits go on where they were,
@@ -372,7 +372,7 @@ void frmNetYear::sbReload(bool fAsk)
         return;
     if (!self)
         return;
-    gsbShowBusyPointer(true);
+    mBusy.emplace();
     showConnecting(true);
     sbEnableYearControls(false);
     showPalette(false);
@@ -526,7 +526,7 @@ void frmNetYear::sbShowIdle()
     showPalette(true, this);
     sbEnableYearControls(true);
     showConnecting(false);
-    gsbShowBusyPointer(false);
+    mBusy.reset();
 }
 
 void frmNetYear::sbFailAndClose(const QString &text)
@@ -573,7 +573,7 @@ void frmNetYear::closeEvent(QCloseEvent *event)
     } catch (...) {
     }
     showConnecting(false);
-    gsbShowBusyPointer(false);
+    mBusy.reset();
     if (!self)
         return;
     tcpSock = nullptr;

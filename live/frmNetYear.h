@@ -10,6 +10,7 @@
 // and takes every edit; it goes when the screen closes.
 
 #include "core/SingleInstance.h"
+#include "core/WaitCursor.h"
 #include "live/YearCalendarForm.h"
 #include "live/mdlYearDayTable.h"
 #include "platform/Database.h"
@@ -18,6 +19,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 class NetworkToolbar;
 class QCheckBox;
@@ -100,4 +102,5 @@ private:
     quint8 mbAckCommand = 0;
     std::function<void()> mAfterAck;
     bool mfClosed = false;
+    std::optional<WaitCursor> mBusy;   // while the screen waits for the unit
 };

@@ -3,6 +3,7 @@
 #include "core/QvrError.h"
 #include "core/SharedProgramState.h"
 #include "core/UpDownBuddy.h"
+#include "core/WaitCursor.h"
 #include "core/mdlInput.h"
 #include "core/mdlMsg.h"
 #include "platform/MsgBoxCodes.h"
@@ -120,15 +121,9 @@ void PrintDialogParts::saveBoxes() const
 {
     if (gfniShowMsg(kMsgSaveMargins) != mbrYes)
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
-        gsbSavePrintOptions(gfniBoxNumber(txtMargin[0]), gfniBoxNumber(txtMargin[2]), gfniBoxNumber(txtMargin[1]),
-                            gfniBoxNumber(txtMargin[3]), gfniBoxNumber(txtWidthLine));
-    } catch (...) {
-        QApplication::restoreOverrideCursor();
-        throw;
-    }
-    QApplication::restoreOverrideCursor();
+    const WaitCursor wait;
+    gsbSavePrintOptions(gfniBoxNumber(txtMargin[0]), gfniBoxNumber(txtMargin[2]), gfniBoxNumber(txtMargin[1]),
+                        gfniBoxNumber(txtMargin[3]), gfniBoxNumber(txtWidthLine));
 }
 
 void PrintDialogParts::showPrintProgress(int iPage, int iPageCount) const

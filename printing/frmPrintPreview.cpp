@@ -1,6 +1,7 @@
 #include "printing/frmPrintPreview.h"
 
 #include "core/ScreenKit.h"
+#include "core/WaitCursor.h"
 #include "core/mdlErrorReport.h"
 #include "platform/Twips.h"
 #include "printing/PrintJob.h"
@@ -13,6 +14,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
+#include <optional>
 
 namespace {
 // The paper sits this far inside the viewport at either end of a scroll range.
@@ -106,7 +108,7 @@ void frmPrintPreview::hsbPage_Change(int value) { picPaper->move(Twips::toPixels
 
 void frmPrintPreview::turnPage(int step)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    std::optional<WaitCursor> wait(std::in_place);
     for (QWidget *control : {static_cast<QWidget *>(cmdPageBack), static_cast<QWidget *>(cmdPageNext),
                              static_cast<QWidget *>(cmdBack), static_cast<QWidget *>(vsbPage),
                              static_cast<QWidget *>(hsbPage)})
@@ -115,7 +117,7 @@ void frmPrintPreview::turnPage(int step)
     m_host->printJob().giPageNo += step;
     const QPointer<frmPrintPreview> alive(this);
     gsbRunPrint(*m_host);
-    QApplication::restoreOverrideCursor();
+    wait.reset();
     if (!alive)
         return;   // the print run closed the preview (nothing to show, or a failure)
     setPageLabel();

@@ -501,14 +501,14 @@ void frmSetPrinter::sbEnableControls(bool fEnable)
     if (fEnable)
         lblPrint->hide();
     else
-        QApplication::setOverrideCursor(Qt::BusyCursor);
+        mBusy.emplace(Qt::BusyCursor);
     for (QWidget *control : std::initializer_list<QWidget *>{
              cmdPrint, cmdPreview, cmdTest[0], cmdTest[1], cmdProperty, cboPrinter, cmdSave, chkMargin, txtMargin[0],
              txtMargin[1], txtMargin[2], txtMargin[3], updMargin[0], updMargin[1], updMargin[2], updMargin[3],
              txtWidthLine, updWidthLine, fraObject, fraRange, fraMargin, fraPrinter, fraPaper})
         control->setEnabled(fEnable);
     if (fEnable)
-        QApplication::restoreOverrideCursor();
+        mBusy.reset();
     QApplication::processEvents();
 }
 

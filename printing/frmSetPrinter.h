@@ -9,6 +9,7 @@
 // the print run (PrintRun.h).
 
 #include "core/SingleInstance.h"
+#include "core/WaitCursor.h"
 #include "printing/PrintDialogParts.h"
 #include "printing/PrintJob.h"
 #include "printing/PrintRun.h"
@@ -167,4 +168,5 @@ private:
     void setOrientation(bool landscape);
     bool landscape() const;
 
+    std::optional<WaitCursor> mBusy;   // while the dialog is locked
 };

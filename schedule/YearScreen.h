@@ -11,6 +11,7 @@
 // once, so a programmatic change never reaches a handler twice and re-setting the shown index
 // draws nothing.
 
+#include "core/WaitCursor.h"
 #include "schedule/YearDayStore.h"
 #include "schedule/mdlCalendarGrid.h"
 
@@ -20,6 +21,7 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <optional>
 
 class Database;
 class QComboBox;
@@ -122,6 +124,7 @@ public:
     Database *gdbSchedule = nullptr;    // the calendar's database, open while the screen lives
     bool *edited = nullptr;             // set when tblYear changes (gfEdited offline; a send is due live)
     bool mfTodayChanged = false;        // a paint changed the date on cmdToday
+    std::optional<WaitCursor> busy;     // from a busy period's start to its end, or the screen's
     QByteArray UnitShiftText;           // the unit's shift and pause table; empty offline
     YearBaseEditors *baseEditors = nullptr;
     std::function<QDate()> clock = &QDate::currentDate;   // the PC's date

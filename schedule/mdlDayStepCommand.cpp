@@ -1,5 +1,6 @@
 #include "schedule/mdlDayStepCommand.h"
 
+#include "core/WaitCursor.h"
 #include "core/mdlCodec.h"
 #include "core/mdlDisplayText.h"
 #include "core/mdlErrorReport.h"
@@ -11,21 +12,11 @@
 #include "schedule/mdlDayStep.h"
 #include "schedule/mdlDayStepLoad.h"
 
-#include <QGuiApplication>
 
 using namespace DayStep;
 using C = DayStepControl;
 
 namespace {
-
-// The hourglass while a command works; the default pointer again however the command ends.
-class WaitCursor {
-public:
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
 
 constexpr int IntervalRow = 7;
 constexpr int LastBgmRow = 6;

@@ -132,12 +132,6 @@ void setZoomPointer(QLabel *label, int image)
         label->setCursor(frmInputPattern::load()->pointerImage(image));
 }
 
-void setMainPointer(bool busy)
-{
-    if (QWidget *main = mainWindow())
-        busy ? main->setCursor(Qt::WaitCursor) : main->unsetCursor();
-}
-
 } // namespace
 
 void gsbSetUpMonthGrid(SpreadGrid &grid)
@@ -342,8 +336,8 @@ void gsbEnableYearForm(YearScreen &screen, bool enabled)
 {
     const YearScreenControls &c = screen.controls;
     const bool free = enabled && !screen.mfZoomUp;   // navigation waits while a month is zoomed
-    if (!enabled)
-        setMainPointer(true);
+    if (!enabled && !screen.busy)
+        screen.busy.emplace();
     for (QWidget *w : {c.cmdBack, c.cmdHelp, c.cmdPrint})
         if (w)
             w->setEnabled(enabled);
@@ -366,7 +360,7 @@ void gsbEnableYearForm(YearScreen &screen, bool enabled)
         frmInputPattern::load()->setEnabled(enabled);
     c.form->setEnabled(enabled);
     if (enabled)
-        setMainPointer(false);
+        screen.busy.reset();
     QCoreApplication::processEvents();
 }
 

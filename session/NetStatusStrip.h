@@ -26,7 +26,6 @@ struct NetStatusStrip {
     QPushButton *cmdStart = nullptr;
     QPushButton *cmdTimeAdjust = nullptr;
     std::function<void()> restoreCursor; // the main window's pointer back to normal
-    std::function<void()> showBusy;      // the main window's pointer to the hourglass
 };
 
 // Registers the strip (nullptr: none).

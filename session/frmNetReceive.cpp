@@ -359,7 +359,7 @@ void frmNetReceive::refreshPictures()
 void frmNetReceive::sbEnableControls(bool fEnable, bool fKeepWindow, int iPlaying)
 {
     if (!fEnable)
-        QApplication::setOverrideCursor(Qt::BusyCursor);
+        mBusy.emplace(Qt::BusyCursor);
     if (fKeepWindow)
         setEnabled(true);
     for (QWidget *w : std::initializer_list<QWidget *>{fraSendReceive, fraSoundIcon, fraFolderSelect, txtLocalFolder, cmdSaveFolder,
@@ -393,8 +393,7 @@ void frmNetReceive::sbEnableControls(bool fEnable, bool fKeepWindow, int iPlayin
         setEnabled(false);
     gsbNetToolbarState(objectName(), fEnable);
     if (fEnable) {
-        while (QApplication::overrideCursor())
-            QApplication::restoreOverrideCursor();
+        mBusy.reset();
         gsbSetFocusSafe(chkSchedule);
     }
 }

@@ -5,12 +5,14 @@
 // mdlSoundList; the session's frames reach it after the hub has seen them.
 
 #include "core/SingleInstance.h"
+#include "core/WaitCursor.h"
 #include "session/SoundTransfer.h"
 
 #include <QWidget>
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class NetworkToolbar;
@@ -125,6 +127,7 @@ private:
 
     NetReceiveProject mProject;
     std::unique_ptr<SoundTransfer> mTransfer;
+    std::optional<WaitCursor> mBusy;   // while the screen is locked
     bool mfScheduleRight = false;
     bool mfDeleting = false;
     quint8 mbFileInfoResult = 0;

@@ -9,12 +9,14 @@
 // Screen and display: frmNetSendReceive.cpp; checks and exchange: frmNetSendReceiveExchange.cpp.
 
 #include "core/SingleInstance.h"
+#include "core/WaitCursor.h"
 #include "session/SoundTransfer.h"
 #include "session/frmNetReceive.h"
 
 #include <QWidget>
 #include <array>
 #include <memory>
+#include <optional>
 
 class NetworkToolbar;
 class QCheckBox;
@@ -137,6 +139,7 @@ private:
 
     NetReceiveProject mProject;
     std::unique_ptr<SoundTransfer> mTransfer;
+    std::optional<WaitCursor> mBusy;   // while the screen is locked
     std::unique_ptr<UnitUploadExchange> mUpload;
     bool mfScheduleRight = false;
     quint8 mbFileInfoResult = 0;

@@ -82,7 +82,7 @@ void setLabels(QLabel *file, QLabel *type, QLabel *version, QLabel *update, cons
 void frmNetSendReceive::sbEnableControls(bool fEnable, bool fKeepForm, int iPlaying)
 {
     if (!fEnable)
-        QApplication::setOverrideCursor(Qt::BusyCursor);
+        mBusy.emplace(Qt::BusyCursor);
     if (fKeepForm)
         setEnabled(true);
     for (QWidget *w : std::initializer_list<QWidget *>{optSendReceive[0], optSendReceive[1], fraSendReceive, fraSoundIcon})
@@ -123,8 +123,7 @@ void frmNetSendReceive::sbEnableControls(bool fEnable, bool fKeepForm, int iPlay
         setEnabled(false);
     gsbNetToolbarState(objectName(), fEnable);
     if (fEnable) {
-        while (QApplication::overrideCursor())
-            QApplication::restoreOverrideCursor();
+        mBusy.reset();
         gsbSetFocusSafe(optSendReceive[sending() ? 0 : 1]);
     }
 }

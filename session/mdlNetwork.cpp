@@ -2,6 +2,7 @@
 
 #include "core/ProgramState.h"
 #include "core/QvrError.h"
+#include "core/WaitCursor.h"
 #include "core/frmDlgProgress.h"
 #include "core/mdlCodec.h"
 #include "core/mdlErrorReport.h"
@@ -111,9 +112,8 @@ void gsbNetSessionClose(QWidget *screenAtStart, bool unloadHub)
         cmdBack->setEnabled(false);
     if (screen)
         screen->setEnabled(false);
+    const WaitCursor busy;
     const NetStatusStrip *strip = gNetStatusStrip();
-    if (strip && strip->showBusy)
-        strip->showBusy();
     if (strip && strip->picToolbar)
         strip->picToolbar->setEnabled(false);
 

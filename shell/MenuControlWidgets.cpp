@@ -1,6 +1,5 @@
 #include "shell/MenuControlWidgets.h"
 
-#include "core/MainWindowRef.h"
 #include "core/mdlInput.h"
 
 #include <QAbstractButton>
@@ -49,14 +48,4 @@ void ActionMenuControl::setVisible(bool visible)
 {
     if (m_action)
         m_action->setVisible(visible);
-}
-
-void gsbShowMainWindowBusy(bool busy)
-{
-    if (QWidget *main = mainWindow()) {
-        if (busy)
-            main->setCursor(Qt::WaitCursor);
-        else
-            main->unsetCursor();
-    }
 }

@@ -41,6 +41,3 @@ public:
 private:
     QPointer<QAction> m_action;
 };
-
-// The hourglass over the program's main window, for MainMenuControls::showBusy.
-void gsbShowMainWindowBusy(bool busy);

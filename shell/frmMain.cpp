@@ -17,7 +17,6 @@
 #include "core/StartEnvironment.h"
 #include "core/WaitCursor.h"
 #include "shell/HubSessionLink.h"
-#include "shell/MenuControlWidgets.h"
 #include "shell/frmAskSchool.h"
 #include "shell/mdlEdition.h"
 #include "shell/mdlStatusStrip.h"
@@ -173,8 +172,7 @@ void frmMain::buildStatusStrip()
     view.cmdCancel = cmdCancel;
     view.cmdStart = cmdStart;
     view.cmdTimeAdjust = cmdTimeAdjust;
-    view.restoreCursor = [] { gsbShowMainWindowBusy(false); };
-    view.showBusy = [] { gsbShowMainWindowBusy(true); };
+    view.restoreCursor = [this] { unsetCursor(); };
     gsbSetNetStatusStrip(m_sessionStrip.get());
 }
 
@@ -182,7 +180,7 @@ bool frmMain::Form_Load(const StartEnvironment &environment)
 {
     if (refuseSecondInstance(environment.programFolder))
         return false;
-    showHourglass();
+    std::optional<WaitCursor> hourglass(std::in_place);
     QCoreApplication::processEvents();
     gState().gsAppPath = environment.programFolder;
     removeCloseItem();
@@ -194,7 +192,7 @@ bool frmMain::Form_Load(const StartEnvironment &environment)
         return false;
 
     try {
-        restoreNormalCursor();
+        hourglass.reset();
         setWindowTitle(QGuiApplication::applicationDisplayName());
         showMaximized();
         QCoreApplication::processEvents();

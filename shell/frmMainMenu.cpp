@@ -331,7 +331,12 @@ void frmMainMenu::buildMenuControls()
     mControls.mnuSettingPassword = adapt(std::make_unique<ActionMenuControl>(mnuSettingPassword));
     mControls.mnuSendReceive = adapt(std::make_unique<DispatchedControl>(
         std::make_unique<ActionMenuControl>(mnuSendReceive), MenuService::SendReceive));
-    mControls.showBusy = gsbShowMainWindowBusy;
+    mControls.showBusy = [this](bool busy) {
+        if (!busy)
+            mBusy.reset();
+        else if (!mBusy)
+            mBusy.emplace();
+    };
 }
 
 QWidget *frmMainMenu::frame() const { return mSubWindow ? static_cast<QWidget *>(mSubWindow) : const_cast<frmMainMenu *>(this); }
@@ -342,7 +347,7 @@ bool frmMainMenu::Form_Load()
         gsbWriteDebugLog(QStringLiteral("メインメニューロード開始"));
         frame()->setEnabled(false);
         showMenu(false);
-        gsbShowMainWindowBusy(true);
+        std::optional<WaitCursor> busy(std::in_place);
         QCoreApplication::processEvents();
 
         cmdMenu[99]->move(kExitPosition);
@@ -377,7 +382,7 @@ bool frmMainMenu::Form_Load()
         takeOverMenuBar();
         showMenu(true);
         QCoreApplication::processEvents();
-        gsbShowMainWindowBusy(false);
+        busy.reset();
         frame()->setEnabled(true);
         mControls.button(mRights.miFocusMenu).setFocusSafe();
         gsbWriteDebugLog(QStringLiteral("メインメニューロード終了"));
@@ -391,7 +396,8 @@ bool frmMainMenu::Form_Load()
 
 void frmMainMenu::Form_Activate()
 {
-    gsbShowMainWindowBusy(false);
+    // The menu back in front is the menu usable: whatever step turned its commands off is over.
+    mBusy.reset();
     // A hidden box with the input method back in its default state takes the focus for a
     // moment, so the operator returns to the menu with the Japanese input reset.
     txtImeOff->show();
@@ -496,7 +502,7 @@ void frmMainMenu::cmdMenu_Click(int index)
     showMenu(false);
     Tag.clear();
     frame()->setEnabled(false);
-    gsbShowMainWindowBusy(true);
+    const WaitCursor busy;
     if (mfBusy)
         return;
     mfBusy = true;
@@ -515,11 +521,9 @@ void frmMainMenu::cmdMenu_Click(int index)
             msbShowMenu();
         }
     } catch (...) {
-        gsbShowMainWindowBusy(false);
         mfBusy = false;
         gsbErrorReport(QString(), true);
     }
-    gsbShowMainWindowBusy(false);
     mfBusy = false;
 }
 
@@ -544,7 +548,6 @@ void frmMainMenu::closeEvent(QCloseEvent *event)
     } catch (...) {
         gsbErrorReport(QString(), true);
     }
-    gsbShowMainWindowBusy(false);
     if (!goOn) {
         event->ignore();
         if (!Tag.isEmpty())

@@ -6,6 +6,7 @@
 // user's rights, and ends the program in order (save prompt, last file, clean-up).
 
 #include "core/SingleInstance.h"
+#include "core/WaitCursor.h"
 #include "session/NetStatusStrip.h"
 #include "shell/MainMenuSetting.h"
 #include "shell/ProjectFileService.h"
@@ -14,6 +15,7 @@
 #include <QWidget>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -138,5 +140,6 @@ private:
     std::vector<std::unique_ptr<MenuControl>> mControlAdapters;
     QMdiSubWindow *mSubWindow = nullptr;
     bool mfBusy = false;
+    std::optional<WaitCursor> mBusy;   // while the menu's commands are off
     DebugCodeBuffer msKeyBuffer;
 };

@@ -189,15 +189,14 @@ void frmSetPrinter::sbEnableDialog(bool fEnable)
     if (fEnable)
         lblPrint->hide();
     else
-        QApplication::setOverrideCursor(Qt::BusyCursor);
+        mBusy.emplace(Qt::BusyCursor);
     for (QWidget *control : std::initializer_list<QWidget *>{
              cmdPrint, cmdHelp, cmdPreview, cmdProperty, cboPrinter, cmdSave, cmdTest[0], cmdTest[1], chkMargin,
              txtMargin[0], txtMargin[1], txtMargin[2], txtMargin[3], updMargin[0], updMargin[1], updMargin[2],
              updMargin[3], txtWidthLine, updWidthLine, fraMargin, fraPrinter, fraPaper})
         control->setEnabled(fEnable);
     if (fEnable)
-        while (QApplication::overrideCursor())
-            QApplication::restoreOverrideCursor();
+        mBusy.reset();
     QApplication::processEvents();
 }
 

@@ -5,12 +5,14 @@
 // save controls show only when debug mode and the developer marker are both on.
 
 #include "core/SingleInstance.h"
+#include "core/WaitCursor.h"
 #include "printing/PrintDialogParts.h"
 #include "printing/PrintJob.h"
 #include "printing/PrintRun.h"
 
 #include <QDialog>
 #include <array>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -92,6 +94,8 @@ private:
     void Form_Load();
     bool printerChosen();
     void startJob(bool preview);
+
+    std::optional<WaitCursor> mBusy;   // while the dialog is locked
 };
 
 } // namespace qz

@@ -317,7 +317,7 @@ void frmSettingQZ::Form_Unload()
     if (frmMain *main = frmMain::loaded())
         main->msbEnablePopupMenu(true);
     gsbWriteDebugLog(QStringLiteral("◆設定一覧フォームアンロード"));
-    QApplication::restoreOverrideCursor();
+    mBusy.reset();
 }
 
 void frmSettingQZ::sbLoadList()
@@ -497,7 +497,7 @@ void frmSettingQZ::cmdPrint_Click() { qz::gsbShowPrintSetting(qz::pmAdapterList)
 void frmSettingQZ::sbEnableControls(bool fEnable)
 {
     if (!fEnable)
-        QApplication::setOverrideCursor(Qt::BusyCursor);
+        mBusy.emplace(Qt::BusyCursor);
     QWidget *const always[] = {cmdSend,     cmdPrint,       cmdBack,   sstSetting,    fraGroup[0], fraGroup[1],
                                fraGroup[2], txtIpAddress,   txtSubnet, txtGateway,    chkRemoteCh[1], chkRemoteCh[2],
                                txtComment,  txtCommentQVR, cmdSet,    cmdDel,        txtX740Addr, chkPortChange,
@@ -521,6 +521,5 @@ void frmSettingQZ::sbEnableControls(bool fEnable)
     chkPortChange_Click();
     optMakeMode_Click(optMakeMode[mmFile]->isChecked() ? mmFile : mmTransfer);
     gsbSetFocusSafe(sstSetting);
-    while (QApplication::overrideCursor())
-        QApplication::restoreOverrideCursor();
+    mBusy.reset();
 }

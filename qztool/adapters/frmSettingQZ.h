@@ -7,11 +7,13 @@
 // menu is locked. The rules live in mdlSettingQZ; the making half is frmSettingQZMake.cpp.
 
 #include "core/SingleInstance.h"
+#include "core/WaitCursor.h"
 #include "qztool/shell/QzSessionOwner.h"
 
 #include <QString>
 #include <QWidget>
 #include <array>
+#include <optional>
 
 class IPAddressTextBox;
 class QCheckBox;
@@ -116,4 +118,5 @@ private:
 
     QzPortBox *mPortRule = nullptr;
     bool mfUnloaded = false;
+    std::optional<WaitCursor> mBusy;   // while the screen is locked
 };

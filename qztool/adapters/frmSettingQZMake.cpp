@@ -7,6 +7,7 @@
 #include "core/QvrError.h"
 #include "core/ScreenKit.h"
 #include "core/TargetFolder.h"
+#include "core/WaitCursor.h"
 #include "core/frmDlgProgress.h"
 #include "core/mdlDrive.h"
 #include "core/mdlEject.h"
@@ -161,24 +162,25 @@ void frmSettingQZ::sbMake()
     msMakeFolder = gfnsAddBackslash(gfnsNormalPath(msMakeFolder));
     const QString root = rootOf(msMakeFolder);
 
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    frmDlgProgress *progress = frmDlgProgress::load();
-    progress->setWindowTitle(QStringLiteral("ＱＺ設定データの作成"));
-    progress->pgbWorking->setValue(0);
-    progress->pgbWorking->setMaximum(check.adapters + 7);
-    progress->show();
-    if (frmDlgProgress::mfnfWorking(1, QStringLiteral("ドライブのチェック中")))
-        throw InternalCancel();
-    fnfCheckDrive(root, msMakeFolder, this);
+    {
+        const WaitCursor wait;
+        frmDlgProgress *progress = frmDlgProgress::load();
+        progress->setWindowTitle(QStringLiteral("ＱＺ設定データの作成"));
+        progress->pgbWorking->setValue(0);
+        progress->pgbWorking->setMaximum(check.adapters + 7);
+        progress->show();
+        if (frmDlgProgress::mfnfWorking(1, QStringLiteral("ドライブのチェック中")))
+            throw InternalCancel();
+        fnfCheckDrive(root, msMakeFolder, this);
 
-    // The writer takes the data name as typed, blank-padded; the program keeps it trimmed.
-    QzRegistrationValues values = qzRegistrationValues();
-    values.gsRegDataName = txtDataName->text();
-    gsbMakeRegFile(work, values, gQz().gsAppPath,
-                   [](int position) { return frmDlgProgress::mfnfWorking(position, QString()); });
-    qzDeliverRegFile(gQz().gsAppPath, msMakeFolder);
-    frmDlgProgress::unload();
-    QApplication::restoreOverrideCursor();
+        // The writer takes the data name as typed, blank-padded; the program keeps it trimmed.
+        QzRegistrationValues values = qzRegistrationValues();
+        values.gsRegDataName = txtDataName->text();
+        gsbMakeRegFile(work, values, gQz().gsAppPath,
+                       [](int position) { return frmDlgProgress::mfnfWorking(position, QString()); });
+        qzDeliverRegFile(gQz().gsAppPath, msMakeFolder);
+        frmDlgProgress::unload();
+    }
 
     if (mfSendMode) {
         sbStartTransfer();

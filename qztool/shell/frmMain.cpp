@@ -200,13 +200,12 @@ bool frmMain::Main(const QzStartEnvironment &environment)
 bool frmMain::Form_Load(const QzStartEnvironment &environment)
 {
     QzProgramState &state = gQz();
-    showHourglass();
+    const WaitCursor hourglass;
     QCoreApplication::processEvents();
 
     mInstanceLock = std::make_unique<QLockFile>(gfnsInstanceLockPath(environment.programFolder));
     if (!mInstanceLock->tryLock(0)) {
         mInstanceLock.reset();
-        restoreNormalCursor();
         gfniShowMsg(qmAlreadyRunning);
         return false;
     }
@@ -269,7 +268,6 @@ bool frmMain::Form_Load(const QzStartEnvironment &environment)
         msbEnablePopupMenu(true);
     }
 
-    restoreNormalCursor();
     gsbWriteDebugLog(QStringLiteral("●メインフォームロード完了"), false, alcInfo);
     return true;
 }

@@ -1,6 +1,5 @@
 #include "qztool/shell/frmNetLog.h"
 
-#include "core/WaitCursor.h"
 #include "qztool/shell/frmMain.h"
 #include "qztool/shell/mdlQzLog.h"
 #include "qztool/shell/mdlQzNetLog.h"
@@ -31,8 +30,6 @@ frmNetLog::~frmNetLog()
 }
 
 QString frmNetLog::netModeWord() const { return gfnsNetModeWord(session.NetMode); }
-
-void frmNetLog::restoreCursor() { restoreNormalCursor(); }
 
 NetLogFields frmNetLog::splitFrame(const QByteArray &frame, bool sent) const
 {

@@ -40,7 +40,6 @@ protected:
 
 private:
     // What the session shows besides the log window's part.
-    void restoreCursor() override;
     NetLogFields splitFrame(const QByteArray &frame, bool sent) const override;
     QString frameDetail(const QByteArray &frame, bool sent, const QString &eventText) const override;
     // Frame and error rows go to the debug log too.

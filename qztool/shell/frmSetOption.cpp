@@ -2,7 +2,6 @@
 
 #include "core/ScreenKit.h"
 #include "core/UpDownBuddy.h"
-#include "core/WaitCursor.h"
 #include "core/frmDlgConnecting.h"
 #include "core/frmMsgBox.h"
 #include "core/mdlErrorReport.h"
@@ -395,7 +394,6 @@ void frmSetOption::cmdBack_Click()
 void frmSetOption::enableAfterSession()
 {
     sbEnableControls(true);
-    restoreNormalCursor();
 }
 
 void frmSetOption::tcpSock_ReceiveComplete(qint32, const QByteArray &RecvData)

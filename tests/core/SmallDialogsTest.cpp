@@ -64,8 +64,11 @@ TEST_F(SmallDialogsTest, CancelIsSeenByTheNextWorkingCall)
     QTimer::singleShot(0, dialog->cmdCancel, &QPushButton::click);
     EXPECT_TRUE(frmDlgProgress::mfnfWorking(1, QString()));
 
-    // A fresh load starts uncancelled; an unloaded dialog never reports a cancel.
+    // A fresh load starts uncancelled; an unloaded dialog never reports a cancel, and takes its
+    // busy pointer with it.
+    EXPECT_EQ(main.cursor().shape(), Qt::BusyCursor);
     frmDlgProgress::unload();
+    EXPECT_EQ(main.cursor().shape(), Qt::ArrowCursor);
     EXPECT_FALSE(frmDlgProgress::mfnfWorking(2, QString()));
     EXPECT_FALSE(frmDlgProgress::load()->mfCancel);
 }

@@ -152,6 +152,7 @@ TEST_F(FileMakeTest, AFailedWriteIsToldAndLeavesNoScratchFile)
     EXPECT_EQ(shownNumbers(), (QList<int>{165, 59}));
     EXPECT_FALSE(QFile::exists(programFile(QStringLiteral("Temp.dat"))));
     EXPECT_EQ(frmDlgProgress::loaded(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(unlocked());
     EXPECT_EQ(namedOnMenu, QStringLiteral("(untouched)"));
 }

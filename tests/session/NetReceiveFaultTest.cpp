@@ -5,6 +5,7 @@
 
 #include "core/frmDlgConnecting.h"
 
+#include <QApplication>
 #include <QDirIterator>
 
 using namespace LanCommand;
@@ -53,6 +54,7 @@ TEST_F(NetReceiveFaultTest, TheUnitHangingUpInASoundLeavesTheFolderAsItWas)
     EXPECT_EQ(PromptSeam::shown().back().text, QStringLiteral("本体から通信が切断されました。"));
     EXPECT_EQ(folderFiles(), before);
     EXPECT_FALSE(frmDlgProgress::loaded());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);   // the lock's busy pointer went with the screen
 }
 
 TEST_F(NetReceiveFaultTest, ASilentUnitInTheHistoryTimesOutAndKeepsTheOldFile)

@@ -7,6 +7,7 @@
 #include "session/mdlTransferScreen.h"
 #include "tests/session/SendReceiveFixture.h"
 
+#include <QApplication>
 #include <QFile>
 #include <algorithm>
 
@@ -138,6 +139,7 @@ TEST_F(NetSendReceiveFaultTest, AHangUpDuringASoundIsToldAndTheScreenCloses)
     QTest::mouseClick(form->cmdSend, Qt::LeftButton);
     ASSERT_TRUE(closed());
     EXPECT_EQ(messagesShown().back(), 86);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);   // the lock's busy pointer went with the screen
     EXPECT_EQ(readWholeFile(target("ONGEN016.DAT")), handSoundFile(250000, 250000));
     // The unit's old sound was deleted before the new one went.
     EXPECT_FALSE(unit.state().hasSound(16));
