@@ -39,6 +39,7 @@ YearCalendarForm::YearCalendarForm(const char *name, const QString &backTip)
 
 void YearCalendarForm::buildToolBar(const QString &backTip)
 {
+    addEtched(shpToolBar, "shpToolBar", QRect(60, 45, kFormWidth - 150, 495), QFrame::Box);
     lblToolBar[0] = namedLabel(this, "lblToolBar_0", QStringLiteral("ジャンプ："), twips(120, 180, 900, 240));
     cboYear = named(new QComboBox(this), "cboYear", twips(1020, 120, 1380, 330));
     cboYear->setToolTip(QStringLiteral("表示したい年を選択してください。"));
@@ -94,6 +95,23 @@ void YearCalendarForm::buildMonths()
     picLoadMessage->setAutoFillBackground(true);
     lblLoadMessage = namedLabel(picLoadMessage, "lblLoadMessage", QString(), twips(0, 0, 3600, 900));
     lblLoadMessage->setAlignment(Qt::AlignCenter);
+}
+
+void YearCalendarForm::addEtched(std::array<QFrame *, 2> &pair, const char *name, const QRect &place,
+                                 QFrame::Shape shape)
+{
+    const QColor colours[] = {QColor(128, 128, 128), QColor(Qt::white)};
+    for (int i = 0; i < 2; ++i) {
+        QFrame *line = named(new QFrame(this), indexedName(name, i),
+                             twips(place.x(), place.y(), place.width(), place.height()).translated(i, i));
+        line->setFrameStyle(shape | QFrame::Plain);
+        QPalette palette = line->palette();
+        palette.setColor(QPalette::WindowText, colours[i]);
+        line->setPalette(palette);
+        line->setAttribute(Qt::WA_TransparentForMouseEvents);
+        line->lower();
+        pair[size_t(i)] = line;
+    }
 }
 
 void YearCalendarForm::showLegend()

@@ -7,6 +7,7 @@
 
 #include "schedule/YearScreen.h"
 
+#include <QFrame>
 #include <QWidget>
 #include <array>
 
@@ -26,6 +27,7 @@ public:
     QPushButton *cmdToday;
     QPushButton *cmdAllDelete;
     std::array<QLabel *, 2> lblToolBar{};
+    std::array<QFrame *, 2> shpToolBar{};
     QGroupBox *fraColorSample;
     std::array<QLabel *, 3> lblColorSample{};
     std::array<QGroupBox *, kYearGrids> fraMonth{};
@@ -54,6 +56,9 @@ protected:
 
     // The legend's texts (the base schedule's by the edition) and colours.
     void showLegend();
+    // An etched outline (`shape` a box) or line at `place` (twips), under the other controls: a
+    // dark one (index 0) with a light one (1) a pixel to the lower right.
+    void addEtched(std::array<QFrame *, 2> &pair, const char *name, const QRect &place, QFrame::Shape shape);
 
 private:
     void buildToolBar(const QString &backTip);

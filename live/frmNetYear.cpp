@@ -136,6 +136,8 @@ void frmNetYear::buildButtons()
     lblToolBar[1]->setText(QStringLiteral("特定日スケジュール："));
     lblToolBar[1]->setGeometry(Twips::toPixels(8400, 150, 1980, 270));
     lblToolBar[1]->show();
+    // Between the jump buttons and the special days' part of the toolbar.
+    addEtched(linSeparate, "linSeparate", QRect(8310, 90, 15, 390), QFrame::VLine);
     fraColorSample->resize(Twips::toPixels(0, 0, 6360, 600).size());
     for (QWidget *hidden : {static_cast<QWidget *>(fraPrgTunen), static_cast<QWidget *>(cmdPrint),
                             static_cast<QWidget *>(cmdHelp)})
@@ -495,6 +497,10 @@ void frmNetYear::sbEnableYearControls(bool fEnabled)
     const QWidget *const zoomBound[] = {cmdSend, cmdReload, cboYear, cboMonth, cmdBeforeMonth, cmdNextMonth, cmdToday, cmdAllDelete};
     const bool free = fEnabled && !mScreen->mfZoomUp;
     for (QWidget *control : findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        // The toolbar's frame and separator are only drawn: never enabled or disabled.
+        if (std::ranges::find(shpToolBar, control) != shpToolBar.end()
+            || std::ranges::find(linSeparate, control) != linSeparate.end())
+            continue;
         const bool bound = std::find(std::begin(zoomBound), std::end(zoomBound), control) != std::end(zoomBound);
         control->setEnabled(bound ? free : fEnabled);
     }

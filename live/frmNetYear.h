@@ -48,6 +48,7 @@ public:
     QPushButton *cmdReload;
     QCheckBox *chkNetLog;
     NetworkToolbar *netTool;
+    std::array<QFrame *, 2> linSeparate{};
 
     QVRTcpipSocket *tcpSock = nullptr;
 

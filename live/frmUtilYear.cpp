@@ -79,11 +79,10 @@ bool frmUtilYear::Form_Load(frmUtilMenu &menu)
     }
     menu.msbGetSetting(true);
     QByteArray marks;
-    if (!fnfMergeExportDayTable(gdbSchedule, menu.fileBytes(), gState().giStartYear, today, marks)) {
-        // The file's own calendar is shown, without the unit's days and marks.
-        gfniShowMsg(kMsgNotScheduleFile);
+    // Without the unit's days the file's own calendar is shown, unmarked: the file is still the
+    // one the operator chose, so nothing is said.
+    if (!fnfMergeExportDayTable(gdbSchedule, menu.fileBytes(), gState().giStartYear, today, marks))
         marks.clear();
-    }
     mScreen->UnitShiftText = marks;
     bool loaded = false;
     gsbRunGuarded([&] {
@@ -92,5 +91,8 @@ bool frmUtilYear::Form_Load(frmUtilMenu &menu)
     });
     gsbEnableYearForm(*mScreen, loaded);
     setEnabled(true);
+    // A calendar the file's database cannot give closes the view: the operator is told why.
+    if (!loaded)
+        gfniShowMsg(kMsgNotScheduleFile);
     return loaded;
 }

@@ -1,6 +1,7 @@
 // The unit-data view menu and its three views as the operator reaches them: the main menu's
 // hidden service item, the file chosen in the dialog, the views opened from the menu and left
 // again, on the export of tests/support/UnitExportFile.
+#include "core/MainWindowRef.h"
 #include "core/ProgramState.h"
 #include "link/IPAddressTextBox.h"
 #include "live/frmUtilDayStep.h"
@@ -21,6 +22,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -330,6 +332,9 @@ TEST_F(UtilMenuTest, AnnualViewMergesTheUnitsDaysEveryTimeAlike)
                                 static_cast<QWidget *>(view->cmdAllDelete), static_cast<QWidget *>(view->fraPrgTunen)})
             EXPECT_FALSE(hidden->isVisible()) << hidden->objectName().toStdString();
         EXPECT_EQ(view->lblColorSample[0]->text(), QStringLiteral("週間スケジュール"));
+        // The toolbar's frame; the view's toolbar has no separator.
+        EXPECT_NE(view->findChild<QFrame *>(QStringLiteral("shpToolBar_1")), nullptr);
+        EXPECT_EQ(view->findChild<QFrame *>(QStringLiteral("linSeparate_0")), nullptr);
         EXPECT_EQ(view->screen().UnitShiftText.size(), kYearMarkDataSize);
         // The unit's day shows as a special day: its month in the first grid.
         view->cboYear->setCurrentIndex(1);
@@ -358,6 +363,47 @@ TEST_F(UtilMenuTest, AnnualViewMergesTheUnitsDaysEveryTimeAlike)
     EXPECT_EQ(gState().gbUnitIp, unitIp);
     EXPECT_EQ(gState().giStartYear, startYear);
     EXPECT_TRUE(gState().gfSchoolMode);
+}
+
+// A merge that fails part way (here the file's database refuses the unit's day) leaves the
+// file's calendar as it is, shown without a word and without the unit's days.
+TEST_F(UtilMenuTest, AnAnnualViewWhoseMergeFailsShowsTheFilesCalendarSilently)
+{
+    exported->unitTable = exported->imageTable;
+    exported->unitTable[QDate(kYear, 1, 1).daysTo(QDate(kYear + 1, 5, 1)) + 1] = char(7);
+    frmUtilMenu *form = open(writeExport(exported->bytes()));
+    ASSERT_NE(form, nullptr);
+    Database(programFile(QStringLiteral("QVR-NET.dat")))
+        .execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON tblYear BEGIN SELECT RAISE(ABORT, 'full'); END"));
+    const qsizetype promptsBefore = PromptSeam::shown().size();
+    QTest::mouseClick(form->cmdMenu[2], Qt::LeftButton);
+    QPointer<frmUtilYear> view = frmUtilYear::loaded();
+    ASSERT_FALSE(view.isNull());
+    EXPECT_EQ(PromptSeam::shown().size(), promptsBefore);
+    EXPECT_TRUE(view->isEnabled());
+    EXPECT_TRUE(view->screen().UnitShiftText.isEmpty());
+    EXPECT_EQ(view->cboYear->count(), 10);   // the calendar is drawn
+    EXPECT_FALSE(view->fraMonth[0]->title().isEmpty());
+    Database copy(programFile(QStringLiteral("QVR-NET.dat")), Database::Mode::ReadOnly);
+    EXPECT_EQ(copy.scalar(QStringLiteral("SELECT COUNT(*) FROM tblYear")).toInt(), 0);
+    EXPECT_EQ(mainWindow()->cursor().shape(), Qt::ArrowCursor);
+}
+
+// A database whose calendar cannot be read closes the view with the reason, and leaves no busy
+// pointer behind.
+TEST_F(UtilMenuTest, AnAnnualViewWhoseCalendarCannotBeReadSaysWhyItCloses)
+{
+    frmUtilMenu *form = open(writeExport(exported->bytes()));
+    ASSERT_NE(form, nullptr);
+    Database(programFile(QStringLiteral("QVR-NET.dat"))).execute(QStringLiteral("DROP TABLE tblBase"));
+    PromptSeam::queueAnswer(mbrOk);
+    QTest::mouseClick(form->cmdMenu[2], Qt::LeftButton);
+    EXPECT_EQ(PromptSeam::shown().back().number, 67);
+    QTRY_VERIFY(frmUtilYear::loaded() == nullptr);
+    QTRY_VERIFY(form->isVisible());
+    EXPECT_TRUE(form->isEnabled());
+    EXPECT_EQ(mainWindow()->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(UtilMenuTest, AViewWithoutTheFilesDatabaseGivesTheMenuBack)
