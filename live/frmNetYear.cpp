@@ -28,6 +28,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -56,18 +57,43 @@ void showConnecting(bool shown)
         dialog->hide();
 }
 
-// The palette floats beside the calendar without taking the operator's place: a window system
-// that activates it as it shows (many window managers do, whatever the palette asks) would take
-// the focus from the calendar's year box, so the activation goes back to the calendar's window
-// once that showing has been handled. The calendar shows it as it is given back to the operator.
-void showPalette(bool shown, QWidget *calendar = nullptr)
+// The palette floats beside the calendar without taking the operator's place. Many window
+// managers activate it all the same, as it shows or as a dialog over the calendar goes, and
+// later than any request of the program's could follow: the first activation after a showing
+// that the operator did not make (the pointer is not on the palette) goes back to the calendar's
+// window, whose focus is on its year box by then. Any later activation is the operator's.
+class PaletteActivationReturn : public QObject {
+public:
+    PaletteActivationReturn(QWidget *palette, QWidget *calendar) : QObject(calendar), m_palette(palette), m_calendar(calendar)
+    {
+        palette->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != m_palette)
+            return false;
+        if (event->type() == QEvent::Show) {
+            m_armed = true;
+        } else if (event->type() == QEvent::WindowActivate && m_armed) {
+            m_armed = false;
+            if (!m_palette->frameGeometry().contains(QCursor::pos()))
+                m_calendar->window()->activateWindow();
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_palette;
+    QWidget *m_calendar;
+    bool m_armed = true;   // made as the palette first shows
+};
+
+void showPalette(bool shown)
 {
-    frmInputPattern *palette = frmInputPattern::loaded();
-    if (!palette)
-        return;
-    palette->setVisible(shown);
-    if (shown && calendar)
-        QTimer::singleShot(0, calendar, [calendar] { calendar->window()->activateWindow(); });
+    if (frmInputPattern *palette = frmInputPattern::loaded())
+        palette->setVisible(shown);
 }
 
 QString programFile(const char *name) { return QDir(gState().gsAppPath).filePath(QString::fromLatin1(name)); }
@@ -338,11 +364,14 @@ void frmNetYear::sbReceiveShiftTable(const QByteArray &frame)
     if (session->NetMode == nmInitialize) {
         mScreen->UnitShiftText = gfnYearMarkData(QByteArrayView(frame).sliced(LanFrameLayout::HeaderSize), mTodayBcd,
                                                  mTodayFlags);
-        frmInputPattern::load()->Form_Load(gdbSchedule, mScreen->paletteHost());
+        frmInputPattern *palette = frmInputPattern::load();
+        palette->Form_Load(gdbSchedule, mScreen->paletteHost());
+        delete mPaletteReturn.data();
+        mPaletteReturn = new PaletteActivationReturn(palette, this);
         gsbFillYearList(*mScreen);
         mfEdited = false;
         sbEnableYearControls(true);
-        showPalette(true, this);
+        showPalette(true);
         session->NetMode = nmNone;
         if (!session->isLoaded())
             closeLater();
@@ -529,7 +558,7 @@ void frmNetYear::sbSendTodayDateRequest()
 // The calendar open for painting again.
 void frmNetYear::sbShowIdle()
 {
-    showPalette(true, this);
+    showPalette(true);
     sbEnableYearControls(true);
     showConnecting(false);
     mBusy.reset();

@@ -16,6 +16,7 @@
 #include "platform/Database.h"
 
 #include <QDateTime>
+#include <QPointer>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -104,4 +105,5 @@ private:
     std::function<void()> mAfterAck;
     bool mfClosed = false;
     std::optional<WaitCursor> mBusy;   // while the screen waits for the unit
+    QPointer<QObject> mPaletteReturn;  // gives back what the window system gives the palette
 };

@@ -17,11 +17,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QCursor>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 #include <QtEndian>
 
 namespace {
@@ -220,6 +222,28 @@ TEST_F(NetYearTest, TheYearKeepsTheFocusWithThePaletteShown)
     QCoreApplication::processEvents();
     QTRY_VERIFY(QApplication::focusWidget() == screen->cboYear);
     EXPECT_EQ(QApplication::activeWindow(), screen->window());
+
+    // The palette shown again (as after an exchange) and activated late by the window manager,
+    // away from the pointer: the calendar gets back its year box.
+    QWidget *palette = frmInputPattern::loaded();
+    QObject watcher;
+    QList<QWindow *> activated;
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, &watcher, [&activated](QWindow *w) { activated << w; });
+    QCursor::setPos(screen->window()->mapToGlobal(QPoint(5, 5)));
+    palette->hide();
+    palette->show();
+    palette->activateWindow();
+    QTRY_VERIFY(activated.contains(palette->windowHandle()));
+    QTRY_COMPARE(QApplication::activeWindow(), screen->window());
+    QTRY_VERIFY(QApplication::focusWidget() == screen->cboYear);
+    // The operator's own choices then stay: the month box keeps the focus over a switch to the
+    // palette and back.
+    screen->cboMonth->setFocus();
+    palette->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), palette);
+    screen->window()->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), screen->window());
+    EXPECT_EQ(QApplication::focusWidget(), screen->cboMonth);
 }
 
 TEST_F(NetYearTest, APaintedDayGoesAloneAndTheRebuiltFileFollowsInChunks)
