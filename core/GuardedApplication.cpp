@@ -2,8 +2,11 @@
 
 #include "core/WindowsFonts.h"
 #include "core/frmMsgBox.h"
+#include "core/ScreenLifetime.h"
 #include "core/mdlErrorReport.h"
 #include "platform/StdDialogs.h"
+
+#include <QWidget>
 
 GuardedApplication::GuardedApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
@@ -15,7 +18,15 @@ GuardedApplication::GuardedApplication(int &argc, char **argv) : QApplication(ar
 
 bool GuardedApplication::notify(QObject *receiver, QEvent *event)
 {
+    // A screen is destroyed only once its own handlers have returned.
+    if (event->type() == QEvent::DeferredDelete && holdDeletion(receiver))
+        return true;
     bool handled = false;
-    gsbRunGuarded([&] { handled = QApplication::notify(receiver, event); });
+    gsbRunGuarded(receiver, [&] { handled = QApplication::notify(receiver, event); });
+    // A close that went through unloads a screen deleted on close at once, though its deletion
+    // may wait for its handlers.
+    if (event->type() == QEvent::Close && event->isAccepted() && receiver->isWidgetType()
+        && static_cast<QWidget *>(receiver)->testAttribute(Qt::WA_DeleteOnClose))
+        noteUnloaded(receiver);
     return handled;
 }

@@ -1,9 +1,11 @@
 #pragma once
 // The application object of both programs: the last guard of the event loop. An exception that
 // a handler let through is reported here (the internal cancel quietly) and the event counts as
-// not handled, so no exception ever crosses the event loop. It registers the windows of the
-// message boxes that code without widgets asks for (core/MsgBoxShow.h, platform/StdDialogs.h),
-// and installs the programs' font rule (core/WindowsFonts.h).
+// not handled, so no exception ever crosses the event loop. Each event runs as a handler of its
+// receiver, and a screen's deferred deletion waits for its handlers (core/ScreenLifetime.h). It
+// registers the windows of the message boxes that code without widgets asks for
+// (core/MsgBoxShow.h, platform/StdDialogs.h), and installs the programs' font rule
+// (core/WindowsFonts.h).
 
 #include <QApplication>
 

@@ -2,6 +2,7 @@
 
 #include "core/ScreenFocus.h"
 #include "core/ScreenKit.h"
+#include "core/ScreenLifetime.h"
 
 
 #include <QAbstractScrollArea>
@@ -18,6 +19,19 @@ QPointer<QWidget> registered;
 std::function<void()> childClosed;
 // The open screens that hand control back to the menu when they close.
 QList<QPointer<QWidget>> menuScreens;
+
+// Hands control back to the menu once the last screen that does so has been unloaded.
+void backToMenuWhenClosed()
+{
+    QMetaObject::invokeMethod(
+        qApp,
+        [] {
+            const auto closed = menuScreens.removeIf([](const QPointer<QWidget> &open) { return open.isNull() || isUnloaded(open); });
+            if (closed > 0 && childClosed && menuScreens.isEmpty())
+                childClosed();
+        },
+        Qt::QueuedConnection);
+}
 
 QMdiArea *workArea()
 {
@@ -134,21 +148,15 @@ QWidget *childWindowFrame(QWidget *screen)
 void showChildWindow(QWidget *screen, bool backToMenu, bool closeBox)
 {
     screen->setAttribute(Qt::WA_DeleteOnClose);
-    // The handler runs once the screen and its frame are gone, not inside their destruction:
-    // it may process events, and with them the frame's own deletion. A screen opened again
-    // in the meantime keeps the menu away.
+    // The handler runs once the screen is unloaded (its deletion may wait for its handlers) or
+    // gone, from the event loop, not inside its closing or destruction: it may process events,
+    // and with them the frame's own deletion. A screen opened again in the meantime keeps the
+    // menu away.
     if (backToMenu && !menuScreens.contains(screen)) {
+        static const bool hooked = (addUnloadHook([](QObject *) { backToMenuWhenClosed(); }), true);
+        Q_UNUSED(hooked);
         menuScreens.append(screen);
-        QObject::connect(screen, &QObject::destroyed, [] {
-            QMetaObject::invokeMethod(
-                qApp,
-                [] {
-                    menuScreens.removeIf([](const QPointer<QWidget> &open) { return open.isNull(); });
-                    if (childClosed && menuScreens.isEmpty())
-                        childClosed();
-                },
-                Qt::QueuedConnection);
-        });
+        QObject::connect(screen, &QObject::destroyed, &backToMenuWhenClosed);
     }
     QMdiArea *area = workArea();
     if (!area) {

@@ -1,6 +1,7 @@
 #include "core/ModalPrompt.h"
 
 #include "core/ScreenFocus.h"
+#include "core/ScreenLifetime.h"
 #include "platform/PromptSeam.h"
 
 #include <QDialog>
@@ -25,4 +26,6 @@ void gsbRunModalPrompt(QDialog &dialog, const QString &kind)
         });
     }
     dialog.exec();
+    // The answer goes nowhere if the screen that asked was unloaded meanwhile.
+    stopIfUnloaded();
 }

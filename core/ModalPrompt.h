@@ -2,7 +2,8 @@
 // Shows one of the program's own modal dialogs through the prompt seam, so a test drives the
 // real dialog: it queues an interaction that clicks and types in it, and a dialog the
 // interaction leaves open is closed unanswered (as if cancelled). Outside tests the dialog
-// simply runs modally.
+// simply runs modally. A handler whose screen was unloaded while its dialog ran stops there
+// (core/ScreenLifetime.h).
 
 #include <QString>
 

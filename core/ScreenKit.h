@@ -89,11 +89,12 @@ namespace ScreenKitDetail {
 // trying), inside the error boundary.
 template <class Slot>
 struct Guarded {
+    const QObject *receiver;
     Slot slot;
     template <class... Args>
     auto operator()(Args &&...args) -> decltype(void(std::invoke(std::declval<Slot &>(), std::forward<Args>(args)...)))
     {
-        gsbRunGuarded([&] { std::invoke(slot, std::forward<Args>(args)...); });
+        gsbRunGuarded(receiver, [&] { std::invoke(slot, std::forward<Args>(args)...); });
     }
 };
 
@@ -105,20 +106,22 @@ struct GuardedMember {
     auto operator()(Args &&...args)
         -> decltype(void(std::invoke(std::declval<Member &>(), std::declval<Receiver *>(), std::forward<Args>(args)...)))
     {
-        gsbRunGuarded([&] { std::invoke(member, receiver, std::forward<Args>(args)...); });
+        gsbRunGuarded(receiver, [&] { std::invoke(member, receiver, std::forward<Args>(args)...); });
     }
 };
 } // namespace ScreenKitDetail
 
 // Connects a signal to a handler that runs inside the error boundary: the internal cancel
 // ends it quietly, any other error goes to the error reporter as non-fatal. The slot is a
-// member function of `receiver` or any callable (then `receiver` is only the context that ends
-// the connection).
+// member function of `receiver` or any callable (then `receiver` is the context that ends the
+// connection). Either way it runs as a handler of `receiver`: the receiver is not destroyed
+// before it returns, and it stops where it comes back from a box into an unloaded receiver
+// (core/ScreenLifetime.h).
 template <class Sender, class Signal, class Receiver, class Slot>
 QMetaObject::Connection connectGuarded(const Sender *sender, Signal signal, Receiver *receiver, Slot slot)
 {
     if constexpr (std::is_member_function_pointer_v<Slot>)
         return QObject::connect(sender, signal, receiver, ScreenKitDetail::GuardedMember<Receiver, Slot>{receiver, slot});
     else
-        return QObject::connect(sender, signal, receiver, ScreenKitDetail::Guarded<Slot>{std::move(slot)});
+        return QObject::connect(sender, signal, receiver, ScreenKitDetail::Guarded<Slot>{receiver, std::move(slot)});
 }

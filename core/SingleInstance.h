@@ -9,6 +9,7 @@
 // the new one.
 
 #include "core/MainWindowRef.h"
+#include "core/ScreenLifetime.h"
 
 #include <QPointer>
 #include <utility>
@@ -36,11 +37,14 @@ public:
         }
         return instance.data();
     }
-    // Destroys the form at once, with its child-window frame when it has one.
+    // Destroys the form, with its child-window frame when it has one: at once, or while one of
+    // its handlers runs, once that returns (the form no longer counts as loaded meanwhile).
     static void unload()
     {
-        if (Form *form = instance.data())
-            delete childWindowFrame(form);
+        if (Form *form = instance.data()) {
+            instance = nullptr;
+            deleteWhenIdle(childWindowFrame(form));
+        }
     }
 
 private:

@@ -3,6 +3,7 @@
 #include "core/MainWindowRef.h"
 #include "core/ScreenKit.h"
 #include "core/SharedProgramState.h"
+#include "core/ScreenLifetime.h"
 #include "platform/PromptSeam.h"
 
 #include <QApplication>
@@ -337,6 +338,8 @@ int frmMsgBox::showRequest(const MsgBoxRequest &request, int catalogueNumber)
     box->setRequest(request);
     const int result = box->run(reply.interaction);
     delete guard.data(); // unloaded before the call returns; gone already if its owner was
+    // The answer goes nowhere if the screen that asked was unloaded meanwhile.
+    stopIfUnloaded();
     return result;
 }
 

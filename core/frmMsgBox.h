@@ -2,7 +2,8 @@
 // The program's own message box. Every showing builds a fresh box, shows it modally over the
 // main window through a local event loop (timers, sockets and other windows keep running) and
 // returns the pressed button's MsgResult. A minimised main window (MainWindowRef.h) is restored
-// before a box shows.
+// before a box shows. A showing asked for by a handler whose screen was unloaded meanwhile does
+// not return: the handler stops there (core/ScreenLifetime.h).
 //
 // Tests answer it through PromptSeam: a queued MsgResult is returned without a window (an
 // answer that is no button of the set is reported), a queued interaction drives the real box.

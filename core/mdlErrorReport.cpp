@@ -2,6 +2,7 @@
 
 #include "core/SharedProgramState.h"
 #include "core/QvrError.h"
+#include "core/ScreenLifetime.h"
 #include "core/MsgBoxShow.h"
 #include "core/mdlFile.h"
 #include "platform/Database.h"
@@ -130,10 +131,17 @@ void gsbRunGuarded(const std::function<void()> &handler)
     try {
         handler();
     } catch (const InternalCancel &) {
+    } catch (const ScreenUnloaded &) {
     } catch (const DbError &error) {
         if (!tellRefusedWrite(error))
             gsbErrorReport(QString(), false);
     } catch (...) {
         gsbErrorReport(QString(), false);
     }
+}
+
+void gsbRunGuarded(const QObject *receiver, const std::function<void()> &handler)
+{
+    const RunningHandler runs(receiver);
+    gsbRunGuarded(handler);
 }

@@ -10,6 +10,7 @@
 
 class DbError;
 class QFile;
+class QObject;
 
 // Log files are kept below this size by moving older contents into generations _01 to _10.
 constexpr qint64 kLogRotateBytes = 1048576;
@@ -35,6 +36,9 @@ bool gsbOpenLogFile(QFile &file, const QString &folder, const QString &name);
 bool tellRefusedWrite(const DbError &error);
 
 // Runs a screen's event handler inside Qt's event delivery, where no exception may pass: an
-// internal cancel ends the handler quietly, a refused write is told (tellRefusedWrite),
-// any other error (of any type) is reported as non-fatal.
+// internal cancel, or a return into an unloaded screen (core/ScreenLifetime.h), ends the handler
+// quietly, a refused write is told (tellRefusedWrite), any other error (of any type) is reported
+// as non-fatal.
 void gsbRunGuarded(const std::function<void()> &handler);
+// The same for a handler of `receiver`, noted as running meanwhile (core/ScreenLifetime.h).
+void gsbRunGuarded(const QObject *receiver, const std::function<void()> &handler);

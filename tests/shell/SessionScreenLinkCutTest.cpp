@@ -1,10 +1,11 @@
-// Every session screen of QVR-PC, opened from the main menu of a program started for real: the
-// unit closes the link while a message that the screen's own frame handler put up is open. The
-// handler goes on after the message only while its screen still exists: nothing runs on a
-// screen the session closed meanwhile, the operator sees that one message and no second one
-// about the link, and the main menu is back.
+// Every box a session screen of QVR-PC can hold, opened from the main menu of a program started
+// for real, while the unit ends the link under it: it hangs up, or it spoils a frame (the session
+// then closes the box itself and tells the fault). The screen is unloaded at once; the box,
+// answered only afterwards, leads nowhere: no second message, nothing written, no frame sent,
+// and the main menu is back.
 
 #include "core/ProgramState.h"
+#include "core/frmMsgBox.h"
 #include "core/mdlOption.h"
 #include "devicedata/frmFileMake.h"
 #include "link/LanFrame.h"
@@ -27,42 +28,108 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
+#include <QLineEdit>
+#include <QMap>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 #include <ostream>
+#include <tuple>
+#include <vector>
 
 using namespace LanCommand;
 using namespace LanResult;
 
 namespace {
 
-enum class Screen { ManualBroadcast, DayEdit, DayCheck, MoveUpDown, UnitWrite, Read, Year, SendReceive, LanSettings };
+// Where the box comes from.
+enum class Case {
+    ManualBroadcastRefusal,
+    DayEdit137,
+    DayCheck137,
+    DayStepOverwrite,
+    DayReload158,
+    MoveUpDown,
+    UnitWrite74,
+    Read88,
+    ReadMissingOne,
+    ReadMissingTwo,
+    ReadDeletion98,
+    Year83,
+    SendReceiveMissingOne,
+    SendReceiveMissingTwo,
+    LanSettings110,
+};
 
 struct Row {
-    Screen screen;
+    Case box;
     const char *name;
-    const char *message; // the message its frame handler shows
-    // False where the PC has ended the link itself before the message: the screen stays.
+    const char *message; // the box held
+    int answer;          // what the operator answers once the link has ended
+    // False where the PC has ended the link itself before the box: the screen stays.
     bool closes = true;
+    // True where the link is quiet while the box is open (no keep-alive goes, or the link has
+    // ended already): the unit has no frame to spoil then.
+    bool quiet = false;
 };
 void PrintTo(const Row &row, std::ostream *out) { *out << row.name; }
 
 const Row kRows[] = {
-    {Screen::ManualBroadcast, "ManualBroadcast", "the unit's refusal of the broadcast"},
-    {Screen::DayEdit, "TodayEdit", "137, a day without a pattern"},
-    {Screen::DayCheck, "TodayCheck", "137, a day without a pattern"},
-    {Screen::MoveUpDown, "MoveUpDown", "a shift table the calendar cannot hold"},
-    {Screen::UnitWrite, "UnitWrite", "74, the write's result after the reload"},
-    {Screen::Read, "Read", "88, no history on the unit"},
-    {Screen::Year, "Year", "83, no annual schedule on the unit"},
-    {Screen::SendReceive, "SendReceive", "the question about a sound the unit lacks"},
-    {Screen::LanSettings, "LanSettings", "110, the test's success after the disconnect", false},
+    {Case::ManualBroadcastRefusal, "ManualBroadcastRefusal", "the unit's refusal of the broadcast", mbrOk},
+    {Case::DayEdit137, "TodayEdit137", "137, a day without a pattern", mbrOk},
+    {Case::DayCheck137, "TodayCheck137", "137, a day without a pattern", mbrOk},
+    {Case::DayStepOverwrite, "TodayStepOverwriteYes", "5, whether to overwrite the step", mbrYes},
+    {Case::DayReload158, "TodayReload158", "158, automatic broadcast not switched back on", mbrOk},
+    {Case::MoveUpDown, "MoveUpDown", "a shift table the calendar cannot hold", mbrOk, true, true},
+    {Case::UnitWrite74, "UnitWrite74", "74, the write's result after the reload", mbrOk},
+    {Case::Read88, "Read88", "88, no history on the unit", mbrOk},
+    {Case::ReadMissingOne, "ReadMissingOneSound", "a missing sound, the last one", mbrOk, true, true},
+    {Case::ReadMissingTwo, "ReadMissingTwoSoundsYes", "a missing sound, whether to go on", mbrYes, true, true},
+    {Case::ReadMissingTwo, "ReadMissingTwoSoundsNo", "a missing sound, whether to go on", mbrNo, true, true},
+    {Case::ReadDeletion98, "ReadDeletion98Yes", "98, whether to stop the manual broadcast", mbrYes},
+    {Case::ReadDeletion98, "ReadDeletion98No", "98, whether to stop the manual broadcast", mbrNo},
+    {Case::Year83, "Year83", "83, no annual schedule on the unit", mbrOk},
+    {Case::SendReceiveMissingOne, "SendReceiveMissingOneSound", "a missing sound, the last one", mbrOk, true, true},
+    {Case::SendReceiveMissingTwo, "SendReceiveMissingTwoSoundsYes", "a missing sound, whether to go on", mbrYes, true, true},
+    {Case::LanSettings110, "LanSettings110", "110, the test's success after the disconnect", mbrOk, false, true},
 };
 
-class SessionScreenLinkCutTest : public LiveUnitFixture, public ::testing::WithParamInterface<Row> {
+// How the unit ends the link under the box.
+enum class Cut { HangsUp, SpoilsAFrame };
+
+using Param = std::tuple<Row, Cut>;
+
+// Every box with every way the unit can end the link under it.
+std::vector<Param> params()
+{
+    std::vector<Param> all;
+    for (const Row &row : kRows) {
+        all.emplace_back(row, Cut::HangsUp);
+        if (!row.quiet)
+            all.emplace_back(row, Cut::SpoilsAFrame);
+    }
+    return all;
+}
+
+// Every file of a folder with a digest of its contents.
+QMap<QString, QByteArray> folderState(const QString &folder)
+{
+    QMap<QString, QByteArray> state;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        state[path] = file.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1)
+                                                      : QByteArray();
+    }
+    return state;
+}
+
+class SessionScreenLinkCutTest : public LiveUnitFixture, public ::testing::WithParamInterface<Param> {
 protected:
     void SetUp() override
     {
@@ -80,37 +147,52 @@ protected:
         LiveUnitFixture::TearDown();
     }
 
-    // The unit and the program as the screen's case needs them.
+    static const Row &row() { return std::get<0>(GetParam()); }
+    static Cut cut() { return std::get<1>(GetParam()); }
+
+    // The unit and the program as the case needs them.
     void arrange()
     {
-        switch (GetParam().screen) {
-        case Screen::ManualBroadcast:
+        switch (row().box) {
+        case Case::ManualBroadcastRefusal:
             unit.state().setSound(5, unit.state().sound(1));
             alter(QStringLiteral("Master.dat"),
                   QStringLiteral("UPDATE tblLocalSetting SET fldValue1 = 5, fldValue2 = 0, fldValue3 = 1, fldValue4 = 0 "
                                  "WHERE fldSettingNo = 11"));
             break;
-        case Screen::DayEdit:
-        case Screen::DayCheck:
+        case Case::DayEdit137:
+        case Case::DayCheck137:
             prepareUnit(0);
             startProgram();
             return;
-        case Screen::MoveUpDown: {
+        case Case::DayReload158:
+            unit.state().setMode(0x11);
+            unit.scenario().on(cmdActModeChange).after(1).reply(resNoSchedule, 3);
+            break;
+        case Case::MoveUpDown: {
             QByteArray table(FakeUnitState::ShiftPauseSize, char(0xFF));
             table.replace(0, 10, bytes({0xA0, 0x25, 0x06, 0x10, 0x07, 0x30, 0x00, 0x00, 0x02, 0x0F}));
             unit.state().setShiftPauseTable(table);
             break;
         }
-        case Screen::Year:
+        case Case::ReadMissingOne:
+        case Case::ReadMissingTwo:
+        case Case::ReadDeletion98:
+            for (int chime : {16, 17}) {
+                unit.state().setSound(chime, tenSecondSound());
+                unit.state().setSoundName(chime, QStringLiteral("チャイム%1").arg(chime));
+            }
+            if (row().box == Case::ReadDeletion98)
+                unit.state().setMode(33);
+            break;
+        case Case::Year83:
             unit.scenario().on(cmdYearRecvRq).reply(resNoSchedule);
             break;
-        case Screen::SendReceive: {
-            // Chime 5, 441 bytes of u-law (format code 0x12) lasting 10 s.
-            QByteArray sound = QByteArray("QVR-X740ONGN") + QByteArray(4, '\0') + bytes({0xB9, 0x01, 0, 0, 0x10, 0x27, 0, 0});
-            sound = sound.leftJustified(32, '\0') + bytes({0x12});
-            unit.state().setSound(5, sound.leftJustified(64, '\0') + QByteArray(441, 'x'));
+        case Case::SendReceiveMissingOne:
+        case Case::SendReceiveMissingTwo:
+            unit.state().setSound(5, tenSecondSound());
+            unit.state().setSound(6, tenSecondSound());
             break;
-        }
         default:
             break;
         }
@@ -118,41 +200,57 @@ protected:
         startProgram();
         QDir().mkpath(programFile(QStringLiteral("pc")));
         gfnfSetOption(QStringLiteral("装置用データ作成先"), programFile(QStringLiteral("pc")));
-        if (GetParam().screen == Screen::UnitWrite) {
+        if (row().box == Case::UnitWrite74) {
             const QString wav = programFile(QStringLiteral("wav"));
             QDir().mkpath(wav);
             writeSparseWave(wav + QStringLiteral("/MSG_03.wav"), muLaw, 22050);
             gState().gsSoundFolder = wav;
         }
     }
+    // 441 bytes of u-law (format code 0x12) lasting 10 s.
+    static QByteArray tenSecondSound()
+    {
+        QByteArray sound = QByteArray("QVR-X740ONGN") + QByteArray(4, '\0') + bytes({0xB9, 0x01, 0, 0, 0x10, 0x27, 0, 0});
+        sound = sound.leftJustified(32, '\0') + bytes({0x12});
+        return sound.leftJustified(64, '\0') + QByteArray(441, 'x');
+    }
 
-    // Opens the screen as the operator does and waits until it is ready.
+    // Opens the case's screen as the operator does and waits until it is ready.
     QWidget *open()
     {
-        switch (GetParam().screen) {
-        case Screen::ManualBroadcast:
+        switch (row().box) {
+        case Case::ManualBroadcastRefusal:
             return openFromMenu(11, [] { return frmNetManualBroadcast::loaded(); });
-        case Screen::DayEdit:
+        case Case::DayEdit137:
             return openFromMenu(12, [] { return frmNetDayStep::loaded(); }, false);
-        case Screen::DayCheck:
+        case Case::DayStepOverwrite:
+        case Case::DayReload158:
+            pressMenu(12);
+            frmNetDayStep::loaded()->requestDelayMs = 5;
+            return ready(frmNetDayStep::loaded());
+        case Case::DayCheck137:
             return openFromMenu(16, [] { return frmNetDayStep::loaded(); }, false);
-        case Screen::MoveUpDown:
+        case Case::MoveUpDown:
             frmNetMoveUpDown::load()->shiftRequestDelayMs = 5;
             return openFromMenu(13, [] { return frmNetMoveUpDown::loaded(); }, false);
-        case Screen::UnitWrite:
+        case Case::UnitWrite74:
             return openFromMenu(14, [] { return frmFileMake::loaded(); });
-        case Screen::Read:
+        case Case::Read88:
+        case Case::ReadMissingOne:
+        case Case::ReadMissingTwo:
+        case Case::ReadDeletion98:
             return openFromMenu(15, [] { return frmNetReceive::loaded(); });
-        case Screen::Year:
+        case Case::Year83:
             return openFromMenu(17, [] { return frmNetYear::loaded(); }, false);
-        case Screen::SendReceive: {
+        case Case::SendReceiveMissingOne:
+        case Case::SendReceiveMissingTwo: {
             frmMainMenu::loaded()->mnuSendReceive->trigger();
             const QPointer<frmNetSendReceive> screen = frmNetSendReceive::loaded();
             // Its lists are filled once "転送" can be pressed.
             EXPECT_TRUE(QTest::qWaitFor([&] { return screen && screen->cmdSend->isEnabled(); }, 5000));
             return screen;
         }
-        case Screen::LanSettings:
+        case Case::LanSettings110:
             return openFromMenu(10, [] { return frmSetLanConnect::loaded(); });
         }
         return nullptr;
@@ -171,22 +269,51 @@ protected:
         return guard;
     }
 
-    // Does what leads the screen's handler to its message; `hold` queues the message's hold
-    // once the answers to the questions before it are queued.
+    static void clickCell(SpreadGrid *grid, int row, int col)
+    {
+        const QModelIndex cell = grid->model()->index(row, col);
+        grid->scrollTo(cell);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+    }
+    // Marks a row of the two-way screen's list of the unit's sounds.
+    static void markUnitSound(SpreadGrid *grid, int row)
+    {
+        grid->setCurrentCell(row, 0);
+        emit grid->cellClicked(row, 0);
+    }
+
+    // Does what leads the screen to its box; `hold` queues the box's hold once the answers to
+    // the questions before it are queued.
     void provoke(const std::function<void()> &hold)
     {
-        switch (GetParam().screen) {
-        case Screen::ManualBroadcast: {
-            auto *screen = static_cast<frmNetManualBroadcast *>(form.data());
-            SpreadGrid *grid = screen->sstSetting;
+        switch (row().box) {
+        case Case::ManualBroadcastRefusal: {
+            SpreadGrid *grid = static_cast<frmNetManualBroadcast *>(form.data())->sstSetting;
             grid->setCurrentCell(0, 1);
-            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, 1)).center());
+            clickCell(grid, 0, 1);
             unit.scenario().on(cmdManualBroadcast).reply(resNoSchedule);
             hold();
             QTest::mouseClick(frmMain::loaded()->cmdStart, Qt::LeftButton);
             return;
         }
-        case Screen::UnitWrite: {
+        case Case::DayStepOverwrite:
+        case Case::DayReload158: {
+            auto *screen = static_cast<frmNetDayStep *>(form.data());
+            clickCell(screen->sstBroadcast, 0, 0);
+            screen->txtChime->setText(QStringLiteral("2"));
+            if (row().box == Case::DayStepOverwrite) {
+                hold();
+                QTest::mouseClick(screen->cmdBroadcastUpdate, Qt::LeftButton);
+                return;
+            }
+            PromptSeam::queueAnswer(mbrYes); // 5
+            QTest::mouseClick(screen->cmdBroadcastUpdate, Qt::LeftButton);
+            PromptSeam::queueAnswer(mbrYes); // 47
+            hold();
+            QTest::mouseClick(screen->cmdSend, Qt::LeftButton);
+            return;
+        }
+        case Case::UnitWrite74: {
             auto *screen = static_cast<frmFileMake *>(form.data());
             unit.scenario().on(cmdSoundSend).when(isChunk(1)).reply(resWriteError);
             screen->chkMakeSound->click();
@@ -199,7 +326,7 @@ protected:
             QTest::mouseClick(screen->cmdStart, Qt::LeftButton);
             return;
         }
-        case Screen::Read: {
+        case Case::Read88: {
             auto *screen = static_cast<frmNetReceive *>(form.data());
             unit.scenario().on(cmdRemoteLogRecvRq).reply(resNoSchedule);
             screen->chkRemoteLog->setChecked(true);
@@ -208,69 +335,113 @@ protected:
             QTest::mouseClick(screen->cmdSend, Qt::LeftButton);
             return;
         }
-        case Screen::SendReceive: {
-            auto *screen = static_cast<frmNetSendReceive *>(form.data());
+        case Case::ReadMissingOne:
+        case Case::ReadMissingTwo: {
+            auto *screen = static_cast<frmNetReceive *>(form.data());
             unit.scenario().on(cmdSoundRecvRq).reply(resNoSchedule);
-            SpreadGrid *grid = screen->sstChime[1];
-            grid->setCurrentCell(4, 0);
-            emit grid->cellClicked(4, 0);
+            clickCell(screen->sstSource[0], 0, 0);
+            if (row().box == Case::ReadMissingTwo)
+                clickCell(screen->sstSource[0], 1, 0);
             PromptSeam::queueAnswer(mbrYes); // 76
             hold();
             QTest::mouseClick(screen->cmdSend, Qt::LeftButton);
             return;
         }
-        case Screen::LanSettings:
+        case Case::ReadDeletion98: {
+            auto *screen = static_cast<frmNetReceive *>(form.data());
+            clickCell(screen->sstSource[0], 0, 0);
+            PromptSeam::queueAnswer(mbrYes); // 77
+            hold();
+            QTest::mouseClick(screen->cmdDelSound[0], Qt::LeftButton);
+            return;
+        }
+        case Case::SendReceiveMissingOne:
+        case Case::SendReceiveMissingTwo: {
+            auto *screen = static_cast<frmNetSendReceive *>(form.data());
+            unit.scenario().on(cmdSoundRecvRq).reply(resNoSchedule);
+            markUnitSound(screen->sstChime[1], 4);
+            if (row().box == Case::SendReceiveMissingTwo)
+                markUnitSound(screen->sstChime[1], 5);
+            PromptSeam::queueAnswer(mbrYes); // 76
+            hold();
+            QTest::mouseClick(screen->cmdSend, Qt::LeftButton);
+            return;
+        }
+        case Case::LanSettings110:
             hold();
             QTest::mouseClick(static_cast<frmSetLanConnect *>(form.data())->cmdConnect, Qt::LeftButton);
             return;
         default:
-            // The message comes with the start-up: it is held before the screen opens.
+            // The box comes with the start-up: it is held before the screen opens.
             return;
         }
     }
-    // The screens whose message comes with the start-up.
-    static bool messageAtStartUp()
+    // The cases whose box comes with the start-up.
+    static bool boxAtStartUp()
     {
-        const Screen s = GetParam().screen;
-        return s == Screen::DayEdit || s == Screen::DayCheck || s == Screen::MoveUpDown || s == Screen::Year;
+        const Case c = row().box;
+        return c == Case::DayEdit137 || c == Case::DayCheck137 || c == Case::MoveUpDown || c == Case::Year83;
     }
 
     QPointer<QWidget> form;
     QString tempRoot;
 };
 
-TEST_P(SessionScreenLinkCutTest, TheUnitClosingTheLinkUnderTheScreensMessageLeavesThatMessageAndTheMenu)
+TEST_P(SessionScreenLinkCutTest, ABoxAnsweredAfterTheLinkEndedLeadsNowhere)
 {
-    SCOPED_TRACE(GetParam().message);
+    SCOPED_TRACE(row().message);
     arrange();
     size_t heldAt = 0;
-    // The message is read while the unit hangs up; the hub closes the screen meanwhile.
+    bool unloaded = false;
+    qsizetype framesAtUnload = -1;
+    QMap<QString, QByteArray> filesAtUnload;
     const auto hold = [&] {
-        PromptSeam::queueInteraction([&](QWidget *) {
+        PromptSeam::queueInteraction([&](QWidget *window) {
             heldAt = boxesShown().size();
-            unit.dropConnections();
-            QTest::qWaitFor([&] { return form.isNull() && !frmNetLog::loaded()->isLoaded(); }, 3000);
+            if (cut() == Cut::HangsUp) {
+                unit.dropConnections();
+            } else {
+                PromptSeam::queueAnswer(mbrOk); // the spoilt frame's message
+                unit.scenario().on(cmdConnKeep).wrongTag();
+            }
+            // The unload has taken effect at once: the screen is hidden and its session over,
+            // though its handler still waits for this box.
+            unloaded = !row().closes || QTest::qWaitFor([&] { return !frmNetLog::loaded()->isLoaded() && (!form || form->isHidden()); }, 5000);
+            framesAtUnload = unit.recorder().frames().size();
+            filesAtUnload = folderState(tempRoot);
+            auto *box = static_cast<frmMsgBox *>(window);
+            if (box->isVisible())
+                QTest::mouseClick(box->cmdResult[row().answer], Qt::LeftButton);
         });
     };
-    if (messageAtStartUp())
+    if (boxAtStartUp())
         hold();
     form = open();
     ASSERT_FALSE(form.isNull());
-    if (!messageAtStartUp())
+    if (!boxAtStartUp())
         provoke(hold);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return heldAt > 0; }, 10000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !frmNetLog::loaded()->isLoaded(); }, 5000));
-    if (GetParam().closes) {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return framesAtUnload >= 0; }, 10000));
+    EXPECT_TRUE(unloaded);
+    if (row().closes) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return form.isNull() && frmMainMenu::loaded()->isVisible(); }, 5000));
     } else {
         EXPECT_TRUE(QTest::qWaitFor([&] { return form && form->isEnabled(); }, 5000));
     }
-    // The held message was the last: the link's end told nothing more.
-    EXPECT_EQ(boxesShown().size(), heldAt) << shownTexts().join(QLatin1Char('\n')).toStdString();
+    // The screen is gone only once its handler has returned: whatever that did is done.
+    // Only the held box, and the spoilt frame's own message.
+    const size_t told = cut() == Cut::SpoilsAFrame ? 1 : 0;
+    EXPECT_EQ(boxesShown().size(), heldAt + told) << shownTexts().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(PromptSeam::pendingAnswers(), 0);
+    EXPECT_EQ(unit.recorder().frames().size(), framesAtUnload);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return unit.openConnections() == 0; }, 5000));
+    EXPECT_EQ(folderState(tempRoot), filesAtUnload);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, SessionScreenLinkCutTest, ::testing::ValuesIn(kRows),
-                         [](const ::testing::TestParamInfo<Row> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Boxes, SessionScreenLinkCutTest,
+                         ::testing::ValuesIn(params()),
+                         [](const ::testing::TestParamInfo<Param> &info) {
+                             return std::string(std::get<0>(info.param).name)
+                                    + (std::get<1>(info.param) == Cut::HangsUp ? "_HangsUp" : "_SpoilsAFrame");
+                         });
 
 } // namespace
