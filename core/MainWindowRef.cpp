@@ -45,18 +45,17 @@ QMdiArea *workArea()
 // child of the frame.
 class FrameFollower : public QObject {
 public:
-    FrameFollower(QMdiSubWindow *frame, QWidget *screen) : QObject(frame), frame(frame)
+    FrameFollower(QMdiSubWindow *frame, QWidget *screen) : QObject(frame), frame(frame), screen(screen)
     {
         screen->installEventFilter(this);
         frame->installEventFilter(this);
         // Later: the frame may be the one deleting the screen, and then goes first.
         QObject::connect(screen, &QObject::destroyed, frame, &QObject::deleteLater);
-        fit(screen);
+        fit();
     }
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        QWidget *screen = frame->widget();
         if (watched == frame) {
             // A frame is never left minimised or shaded while its screen is shown.
             if (event->type() == QEvent::WindowStateChange && screen && screen->isVisibleTo(frame) &&
@@ -71,7 +70,7 @@ public:
         case QEvent::ShowToParent:
             if (frame->isMinimized() || frame->isShaded())
                 frame->showNormal();
-            fit(screen);
+            fit();
             frame->show();
             focusOpeningControl(screen);
             break;
@@ -80,7 +79,7 @@ public:
             focusOpeningControl(screen);
             break;
         case QEvent::Resize:
-            fit(screen);
+            fit();
             break;
         default:
             break;
@@ -89,7 +88,7 @@ public:
     }
 
 private:
-    void fit(QWidget *screen)
+    void fit()
     {
         if (!screen || frame->isMinimized() || frame->isShaded())
             return;
@@ -99,6 +98,9 @@ private:
     }
 
     QMdiSubWindow *frame;
+    // Kept, not asked of the frame: the frame's own events reach the filter while it is
+    // destroyed, when it is no frame any more.
+    QPointer<QWidget> screen;
 };
 
 // Frames a screen in the work area: a title bar without minimise and maximise buttons (the
@@ -148,12 +150,12 @@ QWidget *childWindowFrame(QWidget *screen)
 void showChildWindow(QWidget *screen, bool backToMenu, bool closeBox)
 {
     screen->setAttribute(Qt::WA_DeleteOnClose);
-    // The handler runs once the screen is unloaded (its deletion may wait for its handlers) or
-    // gone, from the event loop, not inside its closing or destruction: it may process events,
-    // and with them the frame's own deletion. A screen opened again in the meantime keeps the
-    // menu away.
+    // The handler runs once the screen is gone, or unloaded with its deletion waiting for its
+    // handlers, from the event loop, not inside its closing or destruction: it may process
+    // events, and with them the frame's own deletion. A screen opened again in the meantime
+    // keeps the menu away.
     if (backToMenu && !menuScreens.contains(screen)) {
-        static const bool hooked = (addUnloadHook([](QObject *) { backToMenuWhenClosed(); }), true);
+        static const bool hooked = (addHeldDeletionHook([](QObject *) { backToMenuWhenClosed(); }), true);
         Q_UNUSED(hooked);
         menuScreens.append(screen);
         QObject::connect(screen, &QObject::destroyed, &backToMenuWhenClosed);

@@ -13,7 +13,7 @@ thread_local std::vector<const void *> running;
 thread_local std::vector<QPointer<QObject>> held;
 // Objects unloaded while they still exist.
 thread_local std::vector<QPointer<QObject>> unloaded;
-std::vector<std::function<void(QObject *)>> unloadHooks;
+std::vector<std::function<void(QObject *)>> heldHooks;
 
 // True when `holder` is `object` or one of its ancestors; `object` is only compared.
 bool holds(const QObject *holder, const void *object)
@@ -37,9 +37,13 @@ void prune(std::vector<QPointer<QObject>> &objects)
 void hold(QObject *object)
 {
     prune(held);
-    if (std::find(held.cbegin(), held.cend(), object) == held.cend())
-        held.emplace_back(object);
     noteUnloaded(object);
+    if (std::find(held.cbegin(), held.cend(), object) != held.cend())
+        return;
+    held.emplace_back(object);
+    const auto hooks = heldHooks;
+    for (const auto &hook : hooks)
+        hook(object);
 }
 
 // Asks again for the deletions no running handler holds back any more.
@@ -87,9 +91,6 @@ void noteUnloaded(QObject *object)
     if (std::find(unloaded.cbegin(), unloaded.cend(), object) != unloaded.cend())
         return;
     unloaded.emplace_back(object);
-    const auto hooks = unloadHooks;
-    for (const auto &hook : hooks)
-        hook(object);
 }
 
 bool isUnloaded(const QObject *object)
@@ -104,7 +105,7 @@ bool isUnloaded(const QObject *object)
     });
 }
 
-void addUnloadHook(std::function<void(QObject *)> hook) { unloadHooks.push_back(std::move(hook)); }
+void addHeldDeletionHook(std::function<void(QObject *)> hook) { heldHooks.push_back(std::move(hook)); }
 
 void stopIfUnloaded()
 {

@@ -38,8 +38,9 @@ void deleteWhenIdle(QObject *object);
 void noteUnloaded(QObject *object);
 // True when the object, or one that holds it, has been unloaded.
 bool isUnloaded(const QObject *object);
-// Runs `hook` with each object as it is unloaded (at its close, not at its deletion).
-void addUnloadHook(std::function<void(QObject *unloaded)> hook);
+// Runs `hook` with each object whose deletion is held: it is unloaded already, though its
+// `destroyed` comes only once its handlers have returned.
+void addHeldDeletionHook(std::function<void(QObject *held)> hook);
 
 // Called as a box, prompt or wait returns: throws ScreenUnloaded when the receiver of the
 // innermost running handler has been unloaded meanwhile.

@@ -1,6 +1,7 @@
 #include "core/TargetFolder.h"
 
 #include "core/QvrError.h"
+#include "core/ScreenLifetime.h"
 #include "core/WaitCursor.h"
 #include "core/frmMsgBox.h"
 #include "core/mdlDrive.h"
@@ -37,6 +38,8 @@ bool gfnfRunMake(const std::function<void()> &make, int fileErrorMessage)
         make();
         return true;
     } catch (const InternalCancel &) {
+    } catch (const ScreenUnloaded &) {
+        throw; // nothing more of the make, its screen is gone
     } catch (const QvrError &error) {
         if (gfnfIsMakeFileError(error.number()))
             gfniShowMsg(fileErrorMessage);

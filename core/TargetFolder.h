@@ -19,7 +19,7 @@ inline const QString kUnitFolder = QStringLiteral("QVR-X740");
 bool gfnfIsMakeFileError(int number);
 
 // Runs a make inside its one failure handler: true when it ran through. A stop (the internal
-// cancel) ends it silently, a file, path, drive or disk error shows the message numbered
+// cancel) ends it silently, a screen unloaded under it ends its handler too (ScreenUnloaded), a file, path, drive or disk error shows the message numbered
 // `fileErrorMessage`, a database error shows it too after the error reporter (not fatal) has
 // logged it, any other error goes to the error reporter, not fatal.
 bool gfnfRunMake(const std::function<void()> &make, int fileErrorMessage);

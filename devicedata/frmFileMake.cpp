@@ -4,6 +4,7 @@
 #include "core/MainWindowRef.h"
 #include "core/ScreenFocus.h"
 #include "core/ScreenKit.h"
+#include "core/ScreenLifetime.h"
 #include "core/SoundIcon.h"
 #include "core/TargetFolder.h"
 #include "core/TransferPictures.h"
@@ -49,7 +50,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 #include <QTabWidget>
@@ -769,12 +769,6 @@ bool frmFileMake::fnfShowWarningList(const DataCheckResult &check)
 
 void frmFileMake::sbMake()
 {
-    // In LAN mode the unit may end the link while a message is open, and the screen with it.
-    const QPointer self(this);
-    const auto goOn = [&self] {
-        if (!self)
-            throw InternalCancel();
-    };
     const bool schedule = chkSchedule->isChecked();
     const std::int16_t chimeCount = std::int16_t(lblSelCnt[0]->text().toInt());
     const std::int16_t messageCount = std::int16_t(lblSelCnt[1]->text().toInt());
@@ -795,9 +789,9 @@ void frmFileMake::sbMake()
     if (unit) {
         if (gfniShowMsg(kMsgWriteToUnit) != mbrYes)
             throw InternalCancel();
-        goOn();
+        stopIfUnloaded(); // in LAN mode the unit may end the link meanwhile
         const QString folder = mUnitPart->makeBuildFolder();
-        goOn();
+        stopIfUnloaded();
         msTargetFolder = folder;
         if (msTargetFolder.isEmpty())
             throw InternalCancel();
@@ -826,7 +820,7 @@ void frmFileMake::sbMake()
     TargetDriveJob job{root,          msTargetFolder, schedule, chimeCount, messageCount, sounds ? sstSource[0] : nullptr,
                        sounds ? sstSource[1] : nullptr};
     gfnfCheckTargetDrive(job, this);
-    goOn();
+    stopIfUnloaded();
     if (frmDlgProgress::mfnfWorking(10, QString()))
         throw InternalCancel();
 
@@ -839,7 +833,7 @@ void frmFileMake::sbMake()
                                   [this](const DataCheckResult &check) { return fnfShowWarningList(check); },
                                   unit ? &unitSounds : nullptr))
             throw InternalCancel();
-        goOn();
+        stopIfUnloaded();
         if (name != mProject.scheduleName.trimmed())
             gState().gfEdited = true;
         mProject.scheduleName = name;
@@ -855,7 +849,7 @@ void frmFileMake::sbMake()
         SpreadGrid &grid = *sstSource[type];
         for (int row = 1; row <= grid.MaxRows(); ++row)
             gsbMakeSoundFile(type, grid, row, msTargetFolder, soundText);
-        goOn();
+        stopIfUnloaded();
     }
     frmDlgProgress::unload();
 
@@ -878,8 +872,7 @@ void frmFileMake::sbMake()
 void frmFileMake::cmdStart_Click()
 {
     sbEnableControls(false, false);
-    const QPointer self(this);
-    if (gfnfRunMake([this] { sbMake(); }, kMsgMakeFailed) || !self)
+    if (gfnfRunMake([this] { sbMake(); }, kMsgMakeFailed))
         return;
     frmDlgProgress::unload();
     QFile::remove(programFile("Temp.dat"));
@@ -931,11 +924,8 @@ void frmFileMake::closeEvent(QCloseEvent *event)
     if (mmcWave->mode() != WavePlayer::ModeNotOpen)
         sbClosePlayer();
     frmDlgProgress::unload();
-    const QPointer self(this);
     if (mUnitPart)
         mUnitPart->closeSession();
-    if (!self)
-        return;   // its busy pointer went with it
     sbPointerToDefault();
     QWidget::closeEvent(event);
 }

@@ -36,7 +36,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -230,7 +229,7 @@ frmNetDayStep *frmNetDayStep::openFromMenu(int showMode)
     frmNetDayStep *screen = load();
     screen->ShowMode = showMode;
     screen->ShowDate = QDate::currentDate();
-    gsbRunGuarded([screen] { screen->Form_Load(); });
+    gsbRunGuarded(screen, [screen] { screen->Form_Load(); });
     return loaded();
 }
 
@@ -407,12 +406,8 @@ void frmNetDayStep::sbStartDayRequest()
 {
     if (!mSession.isOpen())
         mSession.open(gfnsSessionDatabasePath());
-    // A settings store that fails says so in a message, during which the screen may go.
-    const QPointer self(this);
     if (const NetMenuHook *menu = gNetMenuHook(); menu && menu->msbGetSetting)
         menu->msbGetSetting(true);
-    if (!self)
-        return;
     const ProgramState &program = gState();
     if (!program.gfSchoolMode) {
         chkTimeStamp->setVisible(program.gfUseTimeSignal);
@@ -441,10 +436,7 @@ void frmNetDayStep::sbSendTodaySchedule(const QDate &date)
         frame = gfnBuildTodayFrame(schedule(), date, day, gfnfIsStepEdited());
     } catch (...) {
         // No day goes out unless it is whole; the edits stay for another try.
-        const QPointer self(this);
         gsbErrorReport(QString(), false, handledError());
-        if (!self)
-            return;
         session->NetMode = nmNone;
         gsbShowConnecting(false);
         sbEnableControls(true);
@@ -458,8 +450,6 @@ void frmNetDayStep::sbReceiveDay(const QByteArray &frame)
 {
     frmNetLog *session = hub();
     session->msbSendResult(cmdTodayRecv, LanResult::resOK);
-    // The link may end while a message is open, and the screen with it.
-    const QPointer self(this);
     if (session->NetMode == nmInitialize) {
         TodayDayState day{ShowPatternNo, EditPatternNo, miTodayFlags, mfDayChanged};
         QString notice;
@@ -469,8 +459,7 @@ void frmNetDayStep::sbReceiveDay(const QByteArray &frame)
             // A day the unit sent in a form no day can have: nothing was written.
             gsbShowConnecting(false);
             frmMsgBox::ShowModeless(QStringLiteral("本体から受信した本日スケジュールの内容が正しくありません。"), 16, 0, 0);
-            if (self)
-                QMetaObject::invokeMethod(this, "close", Qt::QueuedConnection);
+            QMetaObject::invokeMethod(this, "close", Qt::QueuedConnection);
             return;
         }
         ShowPatternNo = day.ShowPatternNo;
@@ -479,16 +468,13 @@ void frmNetDayStep::sbReceiveDay(const QByteArray &frame)
         mfDayChanged = day.mfDayChanged;
         if (!notice.isEmpty())
             frmMsgBox::ShowModeless(notice, 16, 0, 0);
-        if (!self)
-            return;
         gsbShowConnecting(false);
         session->NetMode = nmNone;
     }
     msbInitialize(false);
     if (ShowPatternNo == 0) {
         gfniShowMsg(137);
-        if (self)
-            QMetaObject::invokeMethod(this, "close", Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, "close", Qt::QueuedConnection);
     } else if (ShowMode == smCheck) {
         session->cmdDisconnect->click();
     } else {
@@ -499,10 +485,7 @@ void frmNetDayStep::sbReceiveDay(const QByteArray &frame)
 
 void frmNetDayStep::sbReloadDay()
 {
-    const QPointer self(this);
     if (gfnfIsStepEdited() && gfniShowMsg(48) != mbrYes)
-        return;
-    if (!self)
         return;
     mBusy.emplace();
     gsbShowConnecting(true);
@@ -539,8 +522,7 @@ void frmNetDayStep::netTool_NetToolClickSend()
         return;
     }
     static constexpr int questions[] = {47, 143, 152, 144};
-    const QPointer self(this);
-    if (gfniShowMsg(questions[miTodayFlags & 3]) != mbrYes || !self)
+    if (gfniShowMsg(questions[miTodayFlags & 3]) != mbrYes)
         return;
     gsbShowConnecting(true);
     sbEnableControls(false);
@@ -577,8 +559,7 @@ void frmNetDayStep::cmdBack_Click()
 {
     if (ShowMode == smToday) {
         const bool edited = fnfPatternHasData(schedule(), kPreviewPattern, gState().gfSchoolMode) || gfnfIsStepEdited();
-        const QPointer self(this);
-        if (!gfnfNetFormExit(this, edited) || !self)
+        if (!gfnfNetFormExit(this, edited))
             return;
     }
     close();
@@ -623,14 +604,11 @@ void frmNetDayStep::closeEvent(QCloseEvent *event)
     EditPatternNo = 0;
     if (ownsDatabase())
         mSession.close();
-    const QPointer self(this);
     try {
         gsbNetSessionClose(this, ShowMode != smReference);
     } catch (...) {
     }
     mBusy.reset();
-    if (!self)
-        return;
     tcpSock = nullptr;
     if (ShowMode == smReference && referenceClosed)
         referenceClosed();

@@ -35,7 +35,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
 
@@ -258,11 +257,9 @@ void frmNetManualBroadcast::tcpSock_ReceiveComplete(qint32, const QByteArray &Re
                 return;
             }
             session->NetMode = nmNone;
-            // A settings store that fails says so in a message, during which the screen may go.
-            const QPointer self(this);
             if (const NetMenuHook *menu = gNetMenuHook(); menu && menu->msbGetSetting)
                 menu->msbGetSetting(true);
-            if (!self || !sbLoadLists())
+            if (!sbLoadLists())
                 return;
         } else if (session->NetMode == nmExecute || session->NetMode == nmCancel) {
             session->NetMode = nmNone;
@@ -287,10 +284,8 @@ void frmNetManualBroadcast::tcpSock_ReceiveComplete(qint32, const QByteArray &Re
             session->NetMode = nmNone;
             if (gfnfRefusalOffersStop(mbResult))
                 enableStrip(&NetStatusStrip::cmdCancel, true);
-            const QPointer self(this);
             frmMsgBox::ShowModeless(gfnsManualBroadcastRefusal(mbResult, mbResultDetail), 16, 0, 0);
-            if (self)
-                sbSetReady();
+            sbSetReady();
         }
         break;
     default:
@@ -312,10 +307,8 @@ bool frmNetManualBroadcast::sbLoadLists()
             // The store has reported what failed; without its presets the screen cannot work.
             sstSetting->setReDraw(true);
             frmDlgConnecting::load()->hide();
-            const QPointer self(this);
             frmMsgBox::ShowModeless(QStringLiteral("手動放送パターンを読み込めませんでした。"), 16, 0, 0);
-            if (self)
-                closeLater();
+            closeLater();
             return false;
         }
         sbShowPatternRow(n, pattern);
@@ -376,14 +369,10 @@ void frmNetManualBroadcast::sbSendManualBroadcast(bool fStop)
 void frmNetManualBroadcast::netTool_NetToolClickStart()
 {
     enableStrip(&NetStatusStrip::cmdStart, false);
-    const QPointer self(this);
     if (const int question = gfniManualStartQuestion(hub()->ModeStatus()); question && gfniShowMsg(question) != mbrYes) {
-        if (self)
-            enableStrip(&NetStatusStrip::cmdStart, true);
+        enableStrip(&NetStatusStrip::cmdStart, true);
         return;
     }
-    if (!self)
-        return;
     sbEnableBroadcastControls(false, true);
     hub()->NetMode = nmExecute;
     sbSendManualBroadcast(false);
@@ -427,10 +416,7 @@ void frmNetManualBroadcast::closeEvent(QCloseEvent *event)
         return;
     mfClosed = true;
     gsbWheelUnhook();
-    const QPointer self(this);
     gsbNetSessionClose(this, true);
-    if (!self)
-        return;
     tcpSock = nullptr;
     QWidget::closeEvent(event);
 }
@@ -475,10 +461,7 @@ void frmNetManualBroadcast::cmdSetBroadcast_Click()
     if (!gfnvCheckSoundChannel(txtChime[0], mfChimeExist) || !gfnvCheckSoundChannel(txtMessage, mfMessageExist) ||
         !gfnvCheckSoundChannel(txtChime[1], mfChimeExist))
         return;
-    const QPointer self(this);
     if (cmdDeleteBroadcast->isEnabled() && gfniShowMsg(5) != mbrYes)
-        return;
-    if (!self)
         return;
     const int row = std::max(1, sstSetting->ActiveRow());
     ManualPattern pattern;
@@ -494,8 +477,7 @@ void frmNetManualBroadcast::cmdSetBroadcast_Click()
 
 void frmNetManualBroadcast::cmdDeleteBroadcast_Click()
 {
-    const QPointer self(this);
-    if (gfniShowMsg(1) != mbrYes || !self)
+    if (gfniShowMsg(1) != mbrYes)
         return;
     const int row = std::max(1, sstSetting->ActiveRow());
     const ManualPattern empty;

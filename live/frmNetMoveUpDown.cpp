@@ -32,7 +32,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -216,7 +215,7 @@ void frmNetMoveUpDown::buildCalendar()
 frmNetMoveUpDown *frmNetMoveUpDown::openFromMenu()
 {
     frmNetMoveUpDown *screen = load();
-    gsbRunGuarded([screen] { screen->Form_Load(); });
+    gsbRunGuarded(screen, [screen] { screen->Form_Load(); });
     return loaded();
 }
 
@@ -253,12 +252,8 @@ void frmNetMoveUpDown::tcpSock_ReceiveComplete(qint32, const QByteArray &RecvDat
         if (session->NetMode == nmInitialize) {
             if (!mSession.isOpen())
                 mSession.open(gfnsSessionDatabasePath());
-            // A settings store that fails says so in a message, during which the screen may go.
-            const QPointer self(this);
             if (const NetMenuHook *menu = gNetMenuHook(); menu && menu->msbGetSetting)
                 menu->msbGetSetting(true);
-            if (!self)
-                return;
             sbRequestTodaySchedule();
         } else if (session->NetMode == nmChange) {
             session->NetMode = nmNone;
@@ -279,10 +274,8 @@ void frmNetMoveUpDown::tcpSock_ReceiveComplete(qint32, const QByteArray &RecvDat
         if (quint8(RecvData.at(LanFrameLayout::ResultOffset)) == LanResult::resNoSchedule) {
             session->NetMode = nmNone;
             session->cmdDisconnect->click();
-            const QPointer self(this);
             gfniShowMsg(kMsgNoSchedule);
-            if (self)
-                closeLater();
+            closeLater();
         }
         break;
     case LanCommand::cmdShiftRecv:
@@ -322,10 +315,8 @@ void frmNetMoveUpDown::sbReceiveTable(const QByteArray &frame)
         } catch (const QvrError &) {
             // A date the calendar cannot hold: nothing the lists show could go back whole.
             gsbShowConnecting(false);
-            const QPointer self(this);
             frmMsgBox::ShowModeless(QStringLiteral("本体から受信した繰上げ・繰下げ、休止の内容が正しくありません。"), 16, 0, 0);
-            if (self)
-                closeLater();
+            closeLater();
             return;
         }
         mfEdited = false;
@@ -366,10 +357,7 @@ void frmNetMoveUpDown::sbSendShiftPauseTable()
         frame = ::sbSendShiftPauseTable(mRows[0], mRows[1]);
     } catch (...) {
         // Nothing goes out unless the whole table does; the lists stay for another try.
-        const QPointer self(this);
         gsbErrorReport(QString(), false, handledError());
-        if (!self)
-            return;
         hub()->NetMode = nmNone;
         gsbShowConnecting(false);
         sbEnableForm(true);
@@ -385,8 +373,7 @@ void frmNetMoveUpDown::netTool_NetToolClickSend()
         gfniShowMsg(51);
         return;
     }
-    const QPointer self(this);
-    if (gfniShowMsg(47) != mbrYes || !self)
+    if (gfniShowMsg(47) != mbrYes)
         return;
     mBusy.emplace();
     gsbShowConnecting(true);
@@ -404,10 +391,7 @@ void frmNetMoveUpDown::netTool_NetToolClickReload()
 
 void frmNetMoveUpDown::sbReload()
 {
-    const QPointer self(this);
     if (mfEdited && gfniShowMsg(48) != mbrYes)
-        return;
-    if (!self)
         return;
     mBusy.emplace();
     gsbShowConnecting(true);
@@ -464,10 +448,7 @@ void frmNetMoveUpDown::cmdBack_Click()
     if (stripBusy())
         return;
     sbEnableForm(false);
-    const QPointer self(this);
     const bool leave = gfnfNetFormExit(this, mfEdited);
-    if (!self)
-        return;
     if (leave) {
         close();
         return;
@@ -488,14 +469,11 @@ void frmNetMoveUpDown::closeEvent(QCloseEvent *event)
         preview->close();
     }
     mSession.close();
-    const QPointer self(this);
     try {
         gsbNetSessionClose(this, true);
     } catch (...) {
     }
     mBusy.reset();
-    if (!self)
-        return;
     tcpSock = nullptr;
     QWidget::closeEvent(event);
 }
@@ -635,9 +613,8 @@ void frmNetMoveUpDown::cmdSet_Click()
     sbEnableForm(false);
     const int list = currentList();
     const int row = sstUpDown[list]->ActiveRow();
-    const QPointer self(this);
     [&] {
-        if (!fnfCheckInputDate(true) || !self)
+        if (!fnfCheckInputDate(true))
             return;
         sbShowChosenMonth();
         if (fniCalendarPattern() == 0) {
@@ -648,8 +625,6 @@ void frmNetMoveUpDown::cmdSet_Click()
             return;
         if (!mRows[list][row - 1].date.isEmpty() && gfniShowMsg(5) != mbrYes)
             return;
-        if (!self)
-            return;
         mfEdited = true;
         const QDateTime when = fndInputDateTime();
         const int kind = optTimeMove[0]->isChecked() ? skEarlier : optTimeMove[1]->isChecked() ? skLater : skNone;
@@ -659,8 +634,6 @@ void frmNetMoveUpDown::cmdSet_Click()
         sbShowMonthCalendar(when.date().year(), when.date().month());
         sbRefreshEntry(list);
     }();
-    if (!self)
-        return;
     sbEnableForm(true);
     gsbSetFocusSafe(sstUpDown[currentList()]);
 }
@@ -671,10 +644,7 @@ void frmNetMoveUpDown::cmdDel_Click()
     const int row = sstUpDown[list]->ActiveRow();
     if (row < 1 || row > int(mRows[list].size()))
         return;
-    const QPointer self(this);
     if (!mRows[list][row - 1].date.isEmpty() && gfniShowMsg(1) != mbrYes)
-        return;
-    if (!self)
         return;
     mfEdited = true;
     // The row stays in place, empty; empty rows go to the end only when the table is sent.

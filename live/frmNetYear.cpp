@@ -34,7 +34,6 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
@@ -126,8 +125,7 @@ frmNetYear::frmNetYear() : YearCalendarForm("frmNetYear", QStringLiteral("メニ
     mScreen->gdbSchedule = &gdbSchedule;
     mScreen->edited = &mfEdited;
     mScreen->mayClose = [this] {
-        const QPointer self(this);
-        return gfnfNetFormExit(this, mfEdited) && self;
+        return gfnfNetFormExit(this, mfEdited);
     };
     mScreen->connectEvents(true);
     // While a month is zoomed nothing may be sent or reloaded.
@@ -185,7 +183,7 @@ frmNetYear *frmNetYear::openFromMenu()
 {
     frmNetYear *screen = load();
     showChildWindow(screen);
-    gsbRunGuarded([screen] { screen->Form_Load(); });
+    gsbRunGuarded(screen, [screen] { screen->Form_Load(); });
     return loaded();
 }
 
@@ -293,13 +291,10 @@ void frmNetYear::sbAcknowledge(quint8 command, std::function<void()> next)
 void frmNetYear::sbStartYearRequest()
 {
     mfFileInfoReceived = false;
-    // The unit's settings and the span of years come from the unit's copy of the project; a
-    // store that fails says so in a message, during which the screen may go.
-    const QPointer self(this);
+    // The unit's settings and the span of years come from the unit's copy of the project.
     if (const NetMenuHook *menu = gNetMenuHook(); menu && menu->msbGetSetting)
         menu->msbGetSetting(true);
-    if (self)
-        sbSendYearCommand(true, false);
+    sbSendYearCommand(true, false);
 }
 
 // An answer that announces no data would leave the exchange waiting for ever: the unit holds
@@ -313,10 +308,8 @@ void frmNetYear::sbCloseWhenNoData(const QByteArray &frame)
     showConnecting(false);
     session->NetMode = nmNone;
     session->msbSendCommand(LanCommand::cmdConnKeep);
-    const QPointer self(this);
     gfniShowMsg(kMsgNoSchedule);
-    if (self)
-        closeLater();
+    closeLater();
 }
 
 void frmNetYear::sbReceiveYearTable(const QByteArray &frame)
@@ -398,10 +391,7 @@ void frmNetYear::sbBackFromModeChange()
 
 void frmNetYear::sbReload(bool fAsk)
 {
-    const QPointer self(this);
     if (fAsk && mfEdited && gfniShowMsg(48) != mbrYes)
-        return;
-    if (!self)
         return;
     mBusy.emplace();
     showConnecting(true);
@@ -420,8 +410,7 @@ void frmNetYear::netTool_NetToolClickSend()
         gfniShowMsg(51);
         return;
     }
-    const QPointer self(this);
-    if (gfniShowMsg(47) != mbrYes || !self)
+    if (gfniShowMsg(47) != mbrYes)
         return;
     showConnecting(true);
     sbEnableYearControls(false);
@@ -447,11 +436,8 @@ void frmNetYear::sbMakeWorkFile()
     } catch (const std::exception &error) {
         // The edits stay, to be sent again.
         showConnecting(false);
-        const QPointer self(this);
         frmMsgBox::ShowModeless(QStringLiteral("本体に転送するスケジュールファイルを作成できませんでした。\n") + errorText(error),
                                 mbiCritical, mbbOk, mbdFirst);
-        if (!self)
-            return;
         try {
             if (!gdbSchedule.isOpen())
                 gdbSchedule.open(workingDatabase());
@@ -482,7 +468,6 @@ void frmNetYear::sbSendNextChunk()
 // loads afresh from the unit.
 void frmNetYear::sbFinishSend()
 {
-    const QPointer self(this);
     try {
         gsbAdoptSentSchedule(gState().gsAppPath);
     } catch (const std::exception &error) {
@@ -494,8 +479,6 @@ void frmNetYear::sbFinishSend()
                                 mbiCritical, mbbOk, mbdFirst);
     }
     QFile::remove(programFile("Work.dat"));
-    if (!self)
-        return;
     mfEdited = false;
     sbReload(false);
 }
@@ -567,10 +550,8 @@ void frmNetYear::sbShowIdle()
 void frmNetYear::sbFailAndClose(const QString &text)
 {
     showConnecting(false);
-    const QPointer self(this);
     frmMsgBox::ShowModeless(text, mbiCritical, mbbOk, mbdFirst);
-    if (self)
-        closeLater();
+    closeLater();
 }
 
 // Closed once the handler under way has returned, not inside the link control's event.
@@ -601,7 +582,6 @@ void frmNetYear::closeEvent(QCloseEvent *event)
     frmInputPattern::Unload();
     removeDatabaseFile(workingDatabase());
     // Errors while closing are not reported: each step still runs.
-    const QPointer self(this);
     try {
         if (tcpSock)
             gsbNetSessionClose(this, true);
@@ -609,8 +589,6 @@ void frmNetYear::closeEvent(QCloseEvent *event)
     }
     showConnecting(false);
     mBusy.reset();
-    if (!self)
-        return;
     tcpSock = nullptr;
     QWidget::closeEvent(event);
 }

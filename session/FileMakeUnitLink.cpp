@@ -120,7 +120,7 @@ void FileMakeUnitLink::openSession()
     tcpSock = gsbNetSessionOpen(m_screen, ConnectModeCode::cmReadWrite);
     // The screen is the context: closing its session disconnects it.
     connect(tcpSock, &QVRTcpipSocket::ReceiveComplete, m_screen.data(),
-            [this](qint32 total, const QByteArray &frame) { gsbRunGuarded([&] { tcpSock_ReceiveComplete(total, frame); }); });
+            [this](qint32 total, const QByteArray &frame) { gsbRunGuarded(m_screen, [&] { tcpSock_ReceiveComplete(total, frame); }); });
     connect(tcpSock, &QVRTcpipSocket::SendComplete, m_screen.data(),
             [this](const QByteArray &frame) { tcpSock_SendComplete(frame); });
 }

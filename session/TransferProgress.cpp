@@ -1,6 +1,7 @@
 #include "session/TransferProgress.h"
 
 #include "core/ProgramState.h"
+#include "core/ScreenLifetime.h"
 #include "core/frmDlgProgress.h"
 #include "link/LanFrame.h"
 
@@ -50,9 +51,12 @@ quint8 gfnbTransferProgressStep(qint16 &counter, quint8 command, const QString &
     const QString phase = gfnsTransferPhaseText(command);
     if (phase.isEmpty()) {
         QCoreApplication::processEvents();
+        stopIfUnloaded();
         return LanResult::resOK;
     }
     const bool cancelled = frmDlgProgress::mfnfWorking(counter, phase + detail);
     QCoreApplication::processEvents();
+    // A screen unloaded meanwhile takes no further step.
+    stopIfUnloaded();
     return cancelled ? LanResult::resAbort : LanResult::resOK;
 }

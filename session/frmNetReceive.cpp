@@ -3,6 +3,7 @@
 #include "core/ProgramState.h"
 #include "core/QvrError.h"
 #include "core/ScreenKit.h"
+#include "core/ScreenLifetime.h"
 #include "core/SoundIcon.h"
 #include "core/TransferPictures.h"
 #include "core/frmDlgConnecting.h"
@@ -38,7 +39,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
@@ -90,6 +90,8 @@ void NetReceiveProject::offerReceivedSchedule(const QString &path) const
         return;
     try {
         msbLoadFile(path);
+    } catch (const ScreenUnloaded &) {
+        throw;
     } catch (...) {
         // The working project stays as it was; the read itself went well and ends as usual.
         frmMsgBox::ShowModeless(gfnsUnrecognisedFileText(path), mbiCritical, mbbOk, mbdFirst);
@@ -491,8 +493,7 @@ void frmNetReceive::cmdDelSound_Click(int i)
         return;
     }
     mTransfer->miSoundIndex = 1;
-    const QPointer self(this);
-    if (gfniShowMsg(i == 0 ? 77 : 78) != mbrYes || !self)
+    if (gfniShowMsg(i == 0 ? 77 : 78) != mbrYes)
         return;
     gsbTransferProgressShow(mTransfer->miProgressCount, qint16(count));
     frmDlgProgress::loaded()->setWindowTitle(QStringLiteral("音声ファイル削除"));
@@ -513,10 +514,8 @@ void frmNetReceive::cmdSaveFolder_Click()
 
 void frmNetReceive::cmdDeleteLog_Click()
 {
-    const QPointer self(this);
     if (frmMsgBox::ShowModeless(QStringLiteral("本体のリモート放送履歴を消去します。\r\nよろしいですか？"), mbiQuestion,
-                                mbbYesNo, mbdSecond) != mbrYes
-        || !self)
+                                mbbYesNo, mbdSecond) != mbrYes)
         return;
     setNetMode(NetModeCode::nmExecute);
     showConnecting();
@@ -527,8 +526,7 @@ void frmNetReceive::cmdDeleteLog_Click()
 void frmNetReceive::NetToolClickSend()
 {
     qint16 steps = 0;
-    const QPointer self(this);
-    if (!fnfCheckReceive(steps) || !self)
+    if (!fnfCheckReceive(steps))
         return;
     sbEnableControls(false, false, kNone);
     gsbTransferProgressShow(mTransfer->miProgressCount, steps);
@@ -539,13 +537,10 @@ void frmNetReceive::NetToolClickSend()
             gsbReplaceWithCopy(programFile("network.tmp"), schedulePath());
         } catch (const QvrError &e) {
             frmMsgBox::ShowModeless(errorText(e), mbiCritical, mbbOk, mbdFirst);
-            if (self)
-                sbReceiveFinished(0);
+            sbReceiveFinished(0);
             return;
         }
         mTransfer->fnbProgressStep(cmdScheduleRecv, 0);
-        if (!self)
-            return;
         if (lblSelCntChime->text().toInt() + lblSelCntMessage->text().toInt() + (chkRemoteLog->isChecked() ? 1 : 0) == 0) {
             sbReceiveFinished(resOK);
             return;
@@ -597,10 +592,7 @@ void frmNetReceive::closeEvent(QCloseEvent *event)
 {
     tmrSendInterval->stop();
     gfnfSetOption(folderOption(), folder());
-    const QPointer self(this);
     gsbNetSessionClose(this, true);
-    if (!self)
-        return;
     tcpSock = nullptr;
     QWidget::closeEvent(event);
 }
@@ -748,14 +740,10 @@ void frmNetReceive::tcpSock_ReceiveComplete(qint32, const QByteArray &RecvData)
 {
     const quint8 command = lanCommandOf(RecvData);
     const quint8 result = RecvData.size() > 21 ? quint8(RecvData.at(21)) : 0;
-    // The link may end while a message is open, and the screen with it.
-    const QPointer self(this);
     switch (command) {
     case cmdSoundRecvRq:
         if (result == resNoSchedule) {
             const bool goOn = mTransfer->fnfGoOnPastMissingSound();
-            if (!self)
-                return;
             if (goOn)
                 tmrSendInterval->start();
             else
@@ -767,8 +755,6 @@ void frmNetReceive::tcpSock_ReceiveComplete(qint32, const QByteArray &RecvData)
         break;
     case cmdSoundDelete: {
         quint8 r = mTransfer->fnbProgressStep(cmdSoundDelete, 0);
-        if (!self)
-            return;
         if (r == resAbort)
             mTransfer->miSoundIndex = qint16(mTransfer->mbSoundList.size() - 1);
         ++mTransfer->miSoundIndex;
@@ -847,11 +833,8 @@ void frmNetReceive::tcpSock_ReceiveComplete(qint32, const QByteArray &RecvData)
 
 void frmNetReceive::onSoundChunk(const QByteArray &frame)
 {
-    const QPointer self(this);
     const SoundTransfer::ChunkTaken taken = mTransfer->takeSoundChunk(
         frame, [this](const QByteArray &chunk, qint16 q, bool last) { return fnbStoreSoundChunk(chunk, q, last); });
-    if (!self)
-        return;
     if (taken.result != resOK) {
         sbReceiveFinished(taken.result);
         return;
@@ -897,15 +880,12 @@ void frmNetReceive::onHistoryChunk(const QByteArray &frame)
 {
     const qint16 q = qint16(quint8(frame.at(21)) + 256 * quint8(frame.at(22)));
     bool last = quint8(frame.at(23)) == LanChunkFlag::cfLast;
-    const QPointer self(this);
     quint8 r = fnbStoreHistoryChunk(frame, q, last);
-    if (r == resOK && self) {
+    if (r == resOK) {
         r = gfnbTransferProgressStep(mTransfer->miProgressCount, cmdRemoteLogRecv, QString(), q);
         if (r == resAbort)
             last = true;
     }
-    if (!self)
-        return;
     hub()->msbSendResultSeq(cmdRemoteLogRecv, r, q, last);
     if (r != resOK)
         sbReceiveFinished(r);
@@ -939,7 +919,6 @@ void frmNetReceive::sbReceiveFinished(quint8 r)
     sbSelectRows(1, ssNone);
     chkRemoteLog->setChecked(false);
     frmDlgProgress::unload();
-    const QPointer self(this);
     switch (r) {
     case 0:
     case resOK: break;
@@ -948,12 +927,8 @@ void frmNetReceive::sbReceiveFinished(quint8 r)
     case resRemoteOnAir: gfniShowMsg(146); break;
     default: gfniShowMsg(82); break;
     }
-    if (!self)
-        return;
     if (r == resOK && schedule && mfScheduleRight)
         mProject.offerReceivedSchedule(schedulePath());
-    if (!self)
-        return;
     if (gfnfSwitchBackAfterRead())
         showConnecting(); // the end of the switch unlocks the screen
     else
@@ -967,11 +942,8 @@ void frmNetReceive::sbDeleteFinished(quint8 r)
     sbSelectRows(0, ssNone);
     sbSelectRows(1, ssNone);
     frmDlgProgress::unload();
-    const QPointer self(this);
     if (r != resOK)
         gfniShowMsg(r == resAbort ? 81 : 82);
-    if (!self)
-        return;
     showConnecting();
     hub()->msbReload();
 }

@@ -39,7 +39,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -537,8 +536,7 @@ void frmNetSendReceive::cmdDelSound_Click(int k)
         return;
     }
     mTransfer->miSoundIndex = 1;
-    const QPointer self(this);
-    if (gfniShowMsg(k == 0 ? 77 : 78) != mbrYes || !self)
+    if (gfniShowMsg(k == 0 ? 77 : 78) != mbrYes)
         return;
     gsbTransferProgressShow(mTransfer->miProgressCount, qint16(count));
     frmDlgProgress::loaded()->setWindowTitle(QStringLiteral("音声ファイル削除"));
@@ -568,8 +566,7 @@ void frmNetSendReceive::NetToolClickSend()
 {
     const bool send = sending();
     qint16 steps = 0;
-    const QPointer self(this);
-    if (!fnfCheckTransfer(send, steps) || !self)
+    if (!fnfCheckTransfer(send, steps))
         return;
     gsbTransferProgressShow(mTransfer->miProgressCount, steps);
     if (!send) {
@@ -631,10 +628,7 @@ void frmNetSendReceive::closeEvent(QCloseEvent *event)
         mmcWave->stop();
         mmcWave->close();
     }
-    const QPointer self(this);
     gsbNetSessionClose(this, true);
-    if (!self)
-        return;
     tcpSock = nullptr;
     QWidget::closeEvent(event);
 }

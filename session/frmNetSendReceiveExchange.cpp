@@ -5,6 +5,7 @@
 #include "core/ProgramState.h"
 #include "core/QvrError.h"
 #include "core/ScreenKit.h"
+#include "core/ScreenLifetime.h"
 #include "core/frmDlgConnecting.h"
 #include "core/frmDlgProgress.h"
 #include "core/frmMsgBox.h"
@@ -34,7 +35,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -158,6 +158,8 @@ void frmNetSendReceive::sbShowLocalData()
         }
         sbFillLocalGrid(*sstChime[0]);
         sbFillLocalGrid(*sstMessage[0]);
+    } catch (const ScreenUnloaded &) {
+        throw;
     } catch (...) {
         gsbErrorReport(QString(), false);
     }
@@ -346,20 +348,16 @@ void frmNetSendReceive::startReceive()
     mTransferMode = NetModeCode::nmReceive;
     mTransfer->sbMakeSoundList(1);
     sbEnableControls(false, false, kNone);
-    const QPointer self(this);
     if (chkSchedule[1]->isChecked()) {
         // The folder's old schedule stays until the copy is whole.
         try {
             gsbReplaceWithCopy(programFile("network.tmp"), schedulePath());
         } catch (const QvrError &e) {
             frmMsgBox::ShowModeless(QStringLiteral("%1(%2)").arg(e.description()).arg(e.number()), mbiCritical, mbbOk, mbdFirst);
-            if (self)
-                sbReceiveFinished(0);
+            sbReceiveFinished(0);
             return;
         }
         mTransfer->fnbProgressStep(cmdScheduleRecv, 0);
-        if (!self)
-            return;
         if (lblSelCntChime->text().toInt() + lblSelCntMessage->text().toInt() == 0) {
             sbReceiveFinished(resOK);
             return;
@@ -377,11 +375,7 @@ void frmNetSendReceive::tcpSock_ReceiveComplete(qint32, const QByteArray &RecvDa
     switch (lanCommandOf(RecvData)) {
     case cmdSoundRecvRq:
         if (result == resNoSchedule) {
-            // The link may end while the question is open, and the screen with it.
-            const QPointer self(this);
             const bool goOn = mTransfer->fnfGoOnPastMissingSound();
-            if (!self)
-                return;
             if (goOn)
                 tmrSendInterval->start();
             else
@@ -410,11 +404,8 @@ void frmNetSendReceive::tcpSock_ReceiveComplete(qint32, const QByteArray &RecvDa
 
 void frmNetSendReceive::onSoundChunk(const QByteArray &frame)
 {
-    const QPointer self(this);
     const SoundTransfer::ChunkTaken taken = mTransfer->takeSoundChunk(
         frame, [this](const QByteArray &chunk, qint16 q, bool last) { return fnbStoreSoundChunk(chunk, q, last); });
-    if (!self)
-        return;
     if (taken.result != resOK) {
         sbReceiveFinished(taken.result);
         return;
@@ -492,8 +483,7 @@ void frmNetSendReceive::sbSendFinished(quint8 command, quint8 result)
         message = command == cmdScheduleSendRq || command == cmdScheduleSend ? 164 : command == cmdSoundSend ? 74 : 0;
     else if (result != resOK)
         message = 82;
-    const QPointer self(this);
-    if ((message == 0 || gfniShowMsg(message) == mbrOk) && self) {
+    if (message == 0 || gfniShowMsg(message) == mbrOk) {
         frmDlgConnecting::load()->show();
         hub()->msbReload();
     }

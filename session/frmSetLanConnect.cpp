@@ -23,7 +23,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
@@ -171,11 +170,9 @@ void frmSetLanConnect::tcpSock_ReceiveComplete(qint32, const QByteArray &RecvDat
         return;
     if (frmDlgConnecting *dialog = frmDlgConnecting::loaded())
         dialog->hide();
-    const QPointer self(this);
     gfniShowMsg(110);
     // The session closes once the link control's event is over.
-    if (self)
-        QTimer::singleShot(0, this, &frmSetLanConnect::sbEndTest);
+    QTimer::singleShot(0, this, &frmSetLanConnect::sbEndTest);
 }
 
 void frmSetLanConnect::tcpSock_Error(qint16, const QString &, qint32)
@@ -189,10 +186,7 @@ void frmSetLanConnect::sbEndTest()
     if (!tcpSock)
         return;
     gsbRunGuarded([&] {
-        const QPointer self(this);
         gsbNetSessionClose(this, false);
-        if (!self)
-            return;
         tcpSock = nullptr;
         if (frmNetLog *hub = frmNetLog::loaded())
             hub->Form_Unload();

@@ -41,7 +41,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -223,8 +222,7 @@ void frmSettingQZ::tcpSock_ReceiveComplete(qint32, const QByteArray &RecvData)
     const QString file = msMakeFolder + kRegFileName;
     switch (lanCommandOf(RecvData)) {
     case LanCommand::cmdQzSettingSendRq: {
-        const QPointer self(this);
-        if (!qz::gfnfSendRegFile(file) && self) {
+        if (!qz::gfnfSendRegFile(file)) {
             // The session is ended politely before the editor goes.
             hub->Form_Unload();
             sbUnloadEditor();
@@ -250,11 +248,9 @@ void frmSettingQZ::tcpSock_ReceiveComplete(qint32, const QByteArray &RecvData)
         return;
     }
     case LanCommand::cmdDisconnect: {
-        const QPointer self(this);
         if (hub->NetMode == nmInitialize || hub->NetMode == nmReceive)
             gfniShowMsg(kMsgTransferred);
-        if (self)
-            sbEnableControls(true);
+        sbEnableControls(true);
         return;
     }
     default:

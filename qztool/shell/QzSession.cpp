@@ -94,12 +94,12 @@ void QzSession::attachOwner(QzSessionOwner &owner)
     QObject *form = owner.sessionForm();
     QzSessionOwner *target = &owner;
     m_ownerConnections.push_back(connect(tcpSock, &QVRTcpipSocket::ReceiveComplete, form,
-                                         [target](qint32 bytesTotal, const QByteArray &data) {
-                                             gsbRunGuarded([&] { target->tcpSock_ReceiveComplete(bytesTotal, data); });
+                                         [form, target](qint32 bytesTotal, const QByteArray &data) {
+                                             gsbRunGuarded(form, [&] { target->tcpSock_ReceiveComplete(bytesTotal, data); });
                                          }));
     m_ownerConnections.push_back(connect(tcpSock, &QVRTcpipSocket::Error, form,
-                                         [target](qint16 number, const QString &description, qint32 sCode) {
-                                             gsbRunGuarded([&] { target->tcpSock_Error(number, description, sCode); });
+                                         [form, target](qint16 number, const QString &description, qint32 sCode) {
+                                             gsbRunGuarded(form, [&] { target->tcpSock_Error(number, description, sCode); });
                                          }));
 }
 

@@ -25,7 +25,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTimer>
@@ -405,11 +404,8 @@ void frmSetOption::tcpSock_ReceiveComplete(qint32, const QByteArray &RecvData)
         if (gQz().gfProtocolVersionError)
             return; // the refusal came as an error, which enabled the dialog
         // A test that met an error has been reported as one; it is no success.
-        const QPointer self(this);
         if (!mfTestFailed)
             gfniShowMsg(110);
-        if (!self)
-            return;
     }
     if (hub)
         hub->Form_Unload();
