@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang and runs each one for a bounded time.
+# Builds the libFuzzer targets with clang and runs each one for a bounded time, then runs the
+# test of session screens unloaded under their boxes in the same sanitized build.
 # FUZZ_SECONDS: the time per target (20); FUZZ_JOBS: build jobs (all processors).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -9,8 +10,8 @@ jobs=${FUZZ_JOBS:-$(nproc)}
 # input; a caller's own options still apply, and win over this one.
 export ASAN_OPTIONS="malloc_context_size=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DQVR_BUILD_FUZZ=ON -DQVR_BUILD_TESTS=OFF >/dev/null
-cmake --build build-fuzz -j"$jobs" --target fuzz_all
+    -DQVR_BUILD_FUZZ=ON -DQVR_BUILD_TESTS=OFF -DQVR_BUILD_LIFETIME_TEST=ON >/dev/null
+cmake --build build-fuzz -j"$jobs" --target fuzz_all test_lifetime
 for target in build-fuzz/bin/fuzz_*; do
     name=$(basename "$target")
     corpus=$(mktemp -d)
@@ -20,3 +21,8 @@ for target in build-fuzz/bin/fuzz_*; do
     QT_QPA_PLATFORM=offscreen "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 "$corpus"
     rm -rf "$corpus"
 done
+# A screen's object outlives none of its handlers: a read of a freed screen fails the run.
+# What Qt allocates once and keeps to the end is no leak of this test's concern.
+echo "== test_lifetime"
+QT_QPA_PLATFORM=offscreen UBSAN_OPTIONS=print_stacktrace=1 ASAN_OPTIONS="detect_leaks=0:$ASAN_OPTIONS" \
+    build-fuzz/bin/test_lifetime
