@@ -3,10 +3,10 @@
 // users (and between tests). A form derives from SingleInstance<itself>; a form whose
 // constructor is private befriends SingleInstance<itself>.
 //
-// A form whose close has gone through is only waiting for its deletion: it no longer counts as
-// loaded, and a load in that time deletes it at once and makes a new one, so that an opener
-// never hands out a screen that is about to vanish and the old one's last steps cannot reach
-// the new one.
+// A form whose close has gone through, or whose deletion waits for its handlers
+// (core/ScreenLifetime.h), is only waiting for its deletion: it no longer counts as loaded, and
+// a load in that time lets it go and makes a new one, so that an opener never hands out a
+// screen that is about to vanish and the old one's last steps cannot reach the new one.
 
 #include "core/MainWindowRef.h"
 #include "core/ScreenLifetime.h"
@@ -24,12 +24,12 @@ bool isClosedForGood(const QWidget *form);
 template <class Form>
 class SingleInstance {
 public:
-    static Form *loaded() { return instance && !isClosedForGood(instance) ? instance.data() : nullptr; }
+    static Form *loaded() { return instance && !gone(instance) ? instance.data() : nullptr; }
     // The form, made from `args` when it is not loaded yet.
     template <class... Args>
     static Form *load(Args &&...args)
     {
-        if (instance && isClosedForGood(instance))
+        if (instance && gone(instance))
             unload();
         if (!instance) {
             instance = new Form(std::forward<Args>(args)...);
@@ -48,5 +48,8 @@ public:
     }
 
 private:
+    // Closed or unloaded, only waiting for its deletion.
+    static bool gone(const Form *form) { return isClosedForGood(form) || isUnloaded(form); }
+
     inline static QPointer<Form> instance;
 };
