@@ -165,7 +165,7 @@ DayStepView::DayStepView(const DayStepControls &controls_)
 {
 }
 
-DayStepView::~DayStepView() = default;
+DayStepView::~DayStepView() { delete m_events; }
 
 bool DayStepView::isOfflineEditor() const
 {
@@ -287,6 +287,7 @@ void DayStepView::connectEvents(std::function<int()> patternNo, DayStepHooks hoo
     hooks = std::move(hooks_);
     const DayStepControls &c = controls;
     auto *events = new WindowEvents(*this, patternNo);
+    m_events = events;
     c.window->installEventFilter(events);
     for (QWidget *child : c.window->findChildren<QWidget *>())
         child->installEventFilter(events);

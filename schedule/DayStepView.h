@@ -11,6 +11,7 @@
 
 #include "schedule/DayStepHost.h"
 
+#include <QPointer>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -136,6 +137,9 @@ public:
 
 private:
     QWidget *widgetOf(DayStepControl control) const;
+    // The window's event filter goes with the view: the window's controls, destroyed after
+    // it, still send their last events.
+    QPointer<QObject> m_events;
     std::unique_ptr<DayStepGrid> m_steps;
     std::unique_ptr<DayStepGrid> m_periods;
 };

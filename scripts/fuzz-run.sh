@@ -21,8 +21,9 @@ for target in build-fuzz/bin/fuzz_*; do
     QT_QPA_PLATFORM=offscreen "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 "$corpus"
     rm -rf "$corpus"
 done
-# A screen's object outlives none of its handlers: a read of a freed screen fails the run.
+# A screen's object outlives none of its handlers: a read of a freed screen, or any undefined
+# behaviour on the way, fails the run.
 # What Qt allocates once and keeps to the end is no leak of this test's concern.
 echo "== test_lifetime"
-QT_QPA_PLATFORM=offscreen UBSAN_OPTIONS=print_stacktrace=1 ASAN_OPTIONS="detect_leaks=0:$ASAN_OPTIONS" \
+QT_QPA_PLATFORM=offscreen UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ASAN_OPTIONS="detect_leaks=0:$ASAN_OPTIONS" \
     build-fuzz/bin/test_lifetime
