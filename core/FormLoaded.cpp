@@ -1,5 +1,7 @@
 #include "core/FormLoaded.h"
 
+#include "core/ScreenLifetime.h"
+
 #include <QApplication>
 #include <QWidget>
 
@@ -8,5 +10,6 @@ bool gfnfIsFormLoaded(const QWidget *form)
     if (!form)
         return false;
     const auto widgets = QApplication::allWidgets();
-    return std::any_of(widgets.cbegin(), widgets.cend(), [form](const QWidget *w) { return w == form; });
+    // One unloaded while its handlers run is only waiting for its deletion.
+    return std::any_of(widgets.cbegin(), widgets.cend(), [form](const QWidget *w) { return w == form; }) && !isUnloaded(form);
 }

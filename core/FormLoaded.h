@@ -4,6 +4,7 @@
 
 class QWidget;
 
-// True when `form` is one of the program's live widgets; false for none. Only the address is
-// compared, so a pointer to a destroyed form is safe to pass.
+// True when `form` is one of the program's live widgets and not unloaded (its deletion waiting
+// for its handlers, core/ScreenLifetime.h); false for none. A pointer to a destroyed form is
+// safe to pass: the form is looked at only once found among the live widgets.
 bool gfnfIsFormLoaded(const QWidget *form);

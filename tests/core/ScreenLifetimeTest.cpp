@@ -3,6 +3,7 @@
 // from view and from its accessor at once, its object stays until the handler has returned, and
 // the handler stops at the box.
 
+#include "core/FormLoaded.h"
 #include "core/MainWindowRef.h"
 #include "core/ScreenKit.h"
 #include "core/SingleInstance.h"
@@ -72,6 +73,7 @@ TEST_P(ScreenLifetimeTest, AScreenUnloadedUnderItsBoxOutlivesItsHandlerWhichStop
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         aliveInTheBox = !screen.isNull();
         EXPECT_EQ(LifetimeScreen::loaded(), nullptr);
+        EXPECT_FALSE(gfnfIsFormLoaded(screen));
         QTest::mouseClick(static_cast<frmMsgBox *>(box)->cmdResult[mbrYes], Qt::LeftButton);
     });
     screen->cmdAsk->click();
