@@ -129,14 +129,18 @@ bool tellRefusedWrite(const DbError &error)
 void gsbRunGuarded(const std::function<void()> &handler)
 {
     try {
-        handler();
-    } catch (const InternalCancel &) {
-    } catch (const ScreenUnloaded &) {
-    } catch (const DbError &error) {
-        if (!tellRefusedWrite(error))
+        try {
+            handler();
+        } catch (const InternalCancel &) {
+        } catch (const ScreenUnloaded &) {
+        } catch (const DbError &error) {
+            if (!tellRefusedWrite(error))
+                gsbErrorReport(QString(), false);
+        } catch (...) {
             gsbErrorReport(QString(), false);
-    } catch (...) {
-        gsbErrorReport(QString(), false);
+        }
+    } catch (const ScreenUnloaded &) {
+        // The screen was unloaded while the report's box was open: nothing more to do.
     }
 }
 
