@@ -14,19 +14,11 @@ thread_local std::vector<QPointer<QObject>> held;
 // Objects unloaded while they still exist.
 thread_local std::vector<QPointer<QObject>> unloaded;
 std::vector<std::function<void(QObject *)>> heldHooks;
-
-// True when `holder` is `object` or one of its ancestors; `object` is only compared.
-bool holds(const QObject *holder, const void *object)
-{
-    if (holder == object)
-        return true;
-    const QList<QObject *> inside = holder->findChildren<QObject *>();
-    return std::find(inside.cbegin(), inside.cend(), object) != inside.cend();
-}
+std::vector<std::function<void(QObject *)>> unloadHooks;
 
 bool holdsRunning(const QObject *object)
 {
-    return std::any_of(running.cbegin(), running.cend(), [object](const void *receiver) { return holds(object, receiver); });
+    return std::any_of(running.cbegin(), running.cend(), [object](const void *receiver) { return holdsReceiver(object, receiver); });
 }
 
 void prune(std::vector<QPointer<QObject>> &objects)
@@ -91,6 +83,9 @@ void noteUnloaded(QObject *object)
     if (std::find(unloaded.cbegin(), unloaded.cend(), object) != unloaded.cend())
         return;
     unloaded.emplace_back(object);
+    const auto hooks = unloadHooks;
+    for (const auto &hook : hooks)
+        hook(object);
 }
 
 bool isUnloaded(const QObject *object)
@@ -107,12 +102,24 @@ bool isUnloaded(const QObject *object)
 
 void addHeldDeletionHook(std::function<void(QObject *)> hook) { heldHooks.push_back(std::move(hook)); }
 
+void addUnloadHook(std::function<void(QObject *)> hook) { unloadHooks.push_back(std::move(hook)); }
+
+const void *runningReceiver() { return running.empty() ? nullptr : running.back(); }
+
+bool holdsReceiver(const QObject *holder, const void *receiver)
+{
+    if (holder == receiver)
+        return true;
+    const QList<QObject *> inside = holder->findChildren<QObject *>();
+    return std::find(inside.cbegin(), inside.cend(), receiver) != inside.cend();
+}
+
 void stopIfUnloaded()
 {
     if (running.empty())
         return;
     prune(unloaded);
     const void *innermost = running.back();
-    if (std::any_of(unloaded.cbegin(), unloaded.cend(), [innermost](const QPointer<QObject> &gone) { return holds(gone, innermost); }))
+    if (std::any_of(unloaded.cbegin(), unloaded.cend(), [innermost](const QPointer<QObject> &gone) { return holdsReceiver(gone, innermost); }))
         throw ScreenUnloaded();
 }

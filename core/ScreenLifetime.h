@@ -38,6 +38,13 @@ void deleteWhenIdle(QObject *object);
 void noteUnloaded(QObject *object);
 // True when the object, or one that holds it, has been unloaded.
 bool isUnloaded(const QObject *object);
+// Runs `hook` with each object as it is unloaded (its close went through, or its deletion was
+// held): what it owns that must not wait for the deletion (a busy pointer) ends here.
+void addUnloadHook(std::function<void(QObject *unloaded)> hook);
+// The receiver of the innermost handler running now, null when none; only to be compared.
+const void *runningReceiver();
+// True when `holder` is `receiver` or one of its ancestors; `receiver` is only compared.
+bool holdsReceiver(const QObject *holder, const void *receiver);
 // Runs `hook` with each object whose deletion is held: it is unloaded already, though its
 // `destroyed` comes only once its handlers have returned.
 void addHeldDeletionHook(std::function<void(QObject *held)> hook);

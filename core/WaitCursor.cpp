@@ -1,16 +1,34 @@
 #include "core/WaitCursor.h"
 
 #include "core/MainWindowRef.h"
+#include "core/ScreenLifetime.h"
 
 #include <QGuiApplication>
+#include <utility>
+#include <vector>
 
 namespace {
 // How many holders the main window's busy pointer has; kept on the window, so it goes with it.
 constexpr char kHolds[] = "busyPointerHolds";
+
+std::vector<WaitCursor *> &holders()
+{
+    static std::vector<WaitCursor *> all;
+    return all;
+}
 } // namespace
 
-WaitCursor::WaitCursor(Qt::CursorShape shape)
+WaitCursor::WaitCursor(Qt::CursorShape shape) : m_owner(runningReceiver())
 {
+    static const bool hooked = (addUnloadHook([](QObject *unloaded) {
+                                    const std::vector<WaitCursor *> now = holders();
+                                    for (WaitCursor *holder : now)
+                                        if (holder->m_owner && holdsReceiver(unloaded, holder->m_owner))
+                                            holder->release();
+                                }),
+                                true);
+    Q_UNUSED(hooked);
+    holders().push_back(this);
     QWidget *main = mainWindow();
     if (main && main->isVisible()) {
         m_window = main;
@@ -24,6 +42,14 @@ WaitCursor::WaitCursor(Qt::CursorShape shape)
 
 WaitCursor::~WaitCursor()
 {
+    std::erase(holders(), this);
+    release();
+}
+
+void WaitCursor::release()
+{
+    if (std::exchange(m_released, true))
+        return;
     if (m_programWide) {
         QGuiApplication::restoreOverrideCursor();
         return;

@@ -4,7 +4,9 @@
 // It is the main window's pointer once that window is up (the screens stand in it; a box or
 // dialog over it keeps the arrow); before then, and in a program without one, the whole
 // program's. Holders may overlap and end in any order: the pointer is normal again when the
-// last one ends.
+// last one ends. A holder made inside a screen's handler also ends when that screen is unloaded,
+// though the handler may still wait in a box and the screen's deletion with it
+// (core/ScreenLifetime.h).
 
 #include <QPointer>
 #include <qnamespace.h>
@@ -19,6 +21,10 @@ public:
     WaitCursor &operator=(const WaitCursor &) = delete;
 
 private:
+    void release();
+
+    const void *m_owner;   // the receiver of the handler that made it; only compared
     QPointer<QWidget> m_window;
     bool m_programWide = false;
+    bool m_released = false;
 };

@@ -594,6 +594,7 @@ void frmNetReceive::closeEvent(QCloseEvent *event)
     gfnfSetOption(folderOption(), folder());
     gsbNetSessionClose(this, true);
     tcpSock = nullptr;
+    mBusy.reset();   // now, though the deletion may wait for a handler held in a box
     QWidget::closeEvent(event);
 }
 

@@ -630,6 +630,7 @@ void frmNetSendReceive::closeEvent(QCloseEvent *event)
     }
     gsbNetSessionClose(this, true);
     tcpSock = nullptr;
+    mBusy.reset();   // now, though the deletion may wait for a handler held in a box
     QWidget::closeEvent(event);
 }
 

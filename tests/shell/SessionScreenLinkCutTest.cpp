@@ -31,6 +31,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMap>
 #include <QPointer>
@@ -383,6 +384,14 @@ protected:
         return c == Case::DayEdit137 || c == Case::DayCheck137 || c == Case::MoveUpDown || c == Case::Year83;
     }
 
+    // A busy pointer over the program or its main window.
+    static bool pointerBusy()
+    {
+        const QCursor *over = QGuiApplication::overrideCursor();
+        const Qt::CursorShape main = frmMain::loaded()->cursor().shape();
+        return (over && over->shape() != Qt::ArrowCursor) || main == Qt::WaitCursor || main == Qt::BusyCursor;
+    }
+
     QPointer<QWidget> form;
     QString tempRoot;
 };
@@ -395,6 +404,7 @@ TEST_P(SessionScreenLinkCutTest, ABoxAnsweredAfterTheLinkEndedLeadsNowhere)
     bool unloaded = false;
     qsizetype framesAtUnload = -1;
     QMap<QString, QByteArray> filesAtUnload;
+    bool busyAtUnload = false;
     const auto hold = [&] {
         PromptSeam::queueInteraction([&](QWidget *window) {
             heldAt = boxesShown().size();
@@ -408,6 +418,7 @@ TEST_P(SessionScreenLinkCutTest, ABoxAnsweredAfterTheLinkEndedLeadsNowhere)
             // though its handler still waits for this box.
             unloaded = !row().closes || QTest::qWaitFor([&] { return !frmNetLog::loaded()->isLoaded() && (!form || form->isHidden()); }, 5000);
             framesAtUnload = unit.recorder().frames().size();
+            busyAtUnload = row().closes && pointerBusy();
             filesAtUnload = folderState(tempRoot);
             auto *box = static_cast<frmMsgBox *>(window);
             if (box->isVisible())
@@ -422,6 +433,7 @@ TEST_P(SessionScreenLinkCutTest, ABoxAnsweredAfterTheLinkEndedLeadsNowhere)
         provoke(hold);
     ASSERT_TRUE(QTest::qWaitFor([&] { return framesAtUnload >= 0; }, 10000));
     EXPECT_TRUE(unloaded);
+    EXPECT_FALSE(busyAtUnload) << "the busy pointer outlived the screen's unload";
     if (row().closes) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return form.isNull() && frmMainMenu::loaded()->isVisible(); }, 5000));
     } else {
@@ -435,6 +447,7 @@ TEST_P(SessionScreenLinkCutTest, ABoxAnsweredAfterTheLinkEndedLeadsNowhere)
     EXPECT_EQ(unit.recorder().frames().size(), framesAtUnload);
     EXPECT_TRUE(QTest::qWaitFor([&] { return unit.openConnections() == 0; }, 5000));
     EXPECT_EQ(folderState(tempRoot), filesAtUnload);
+    EXPECT_FALSE(pointerBusy());
 }
 
 INSTANTIATE_TEST_SUITE_P(Boxes, SessionScreenLinkCutTest,
