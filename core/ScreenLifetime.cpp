@@ -26,16 +26,28 @@ void prune(std::vector<QPointer<QObject>> &objects)
     std::erase_if(objects, [](const QPointer<QObject> &object) { return object.isNull(); });
 }
 
+// Lists the object once: true when it was not listed yet.
+bool listOnce(std::vector<QPointer<QObject>> &objects, QObject *object)
+{
+    prune(objects);
+    if (std::find(objects.cbegin(), objects.cend(), object) != objects.cend())
+        return false;
+    objects.emplace_back(object);
+    return true;
+}
+
+void runHooks(const std::vector<std::function<void(QObject *)>> &hooks, QObject *object)
+{
+    const auto now = hooks; // a hook may add hooks
+    for (const auto &hook : now)
+        hook(object);
+}
+
 void hold(QObject *object)
 {
-    prune(held);
     noteUnloaded(object);
-    if (std::find(held.cbegin(), held.cend(), object) != held.cend())
-        return;
-    held.emplace_back(object);
-    const auto hooks = heldHooks;
-    for (const auto &hook : hooks)
-        hook(object);
+    if (listOnce(held, object))
+        runHooks(heldHooks, object);
 }
 
 // Asks again for the deletions no running handler holds back any more.
@@ -79,13 +91,8 @@ void deleteWhenIdle(QObject *object)
 
 void noteUnloaded(QObject *object)
 {
-    prune(unloaded);
-    if (std::find(unloaded.cbegin(), unloaded.cend(), object) != unloaded.cend())
-        return;
-    unloaded.emplace_back(object);
-    const auto hooks = unloadHooks;
-    for (const auto &hook : hooks)
-        hook(object);
+    if (listOnce(unloaded, object))
+        runHooks(unloadHooks, object);
 }
 
 bool isUnloaded(const QObject *object)
