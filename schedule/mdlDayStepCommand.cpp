@@ -3,7 +3,6 @@
 #include "core/WaitCursor.h"
 #include "core/mdlCodec.h"
 #include "core/mdlDisplayText.h"
-#include "core/mdlErrorReport.h"
 #include "core/mdlMsg.h"
 #include "platform/Database.h"
 #include "schedule/DayStepHost.h"
@@ -119,12 +118,10 @@ void gsbDeleteAllBroadcastSteps(DayStepHost &host, Database &db, int patternNo, 
         return;
     if (gfniShowMsg(126) != mbrYes)
         return;
-    try {
-        if (db.execute(QStringLiteral("DELETE FROM tblBroadcast WHERE fldPatternNo = ?"), {patternNo}) > 0)
-            gDayStepState().gfBroadcastEdited = true;
-    } catch (const DbError &) {
-        gsbErrorReport(QString(), false);
-    }
+    // A refused delete goes to the window's handler, which tells the operator why; the list
+    // and the inputs then still show the steps the table holds.
+    if (db.execute(QStringLiteral("DELETE FROM tblBroadcast WHERE fldPatternNo = ?"), {patternNo}) > 0)
+        gDayStepState().gfBroadcastEdited = true;
     gsbLoadBroadcastGrid(host, db, patternNo);
     const std::pair<C, const char *> inputs[] = {
         {C::txtHour_0, "0"}, {C::txtMinute_0, "0"}, {C::txtChime, "0"}, {C::txtMessage_0, "0"},

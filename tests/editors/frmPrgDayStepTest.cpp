@@ -139,7 +139,7 @@ TEST_F(PrgDayStepTest, OpensOnTheListsPatternAndComesBackToARefreshedList)
     EXPECT_EQ(frmPrgDayStep::loaded(), nullptr);
 }
 
-TEST_F(PrgDayStepTest, AStepAFullProgramFolderRefusesIsToldAndTheListShowsWhatIsStored)
+TEST_F(PrgDayStepTest, StepEditsAFullProgramFolderRefusesAreToldAndTheListShowsWhatIsStored)
 {
     SmallDisk disk("1m");
     if (!disk.mounted())
@@ -160,6 +160,19 @@ TEST_F(PrgDayStepTest, AStepAFullProgramFolderRefusesIsToldAndTheListShowsWhatIs
     EXPECT_EQ(editor->sstBroadcast->GetText(1, 2), QString());
     EXPECT_EQ(gfnfIsStepEdited(), stepEdited);
     EXPECT_FALSE(gState().gfEdited);
+    EXPECT_TRUE(editor->isEnabled());
+
+    // Deleting all the steps (right button with Shift and Ctrl) is refused in the same way.
+    PromptSeam::queueAnswer(mbrYes);   // 定時放送をすべて削除しますか？
+    PromptSeam::queueAnswer(mbrOk);
+    QTest::mouseClick(editor->cmdBroadcastDelete, Qt::RightButton, Qt::ShiftModifier | Qt::ControlModifier);
+    ASSERT_GE(PromptSeam::shown().size(), 2u);
+    EXPECT_EQ(PromptSeam::shown()[1].number, 126);
+    EXPECT_TRUE(toldRefusedWrite(2, ENOSPC, disk.filePath(QStringLiteral("QVR-PC.dat"))));
+    EXPECT_EQ(project.scalar(QStringLiteral("SELECT COUNT(*) FROM tblBroadcast WHERE fldPatternNo = 3")).toInt(), 1);
+    EXPECT_EQ(editor->sstBroadcast->GetText(2, 1), QStringLiteral("始業開始"));
+    EXPECT_EQ(editor->lblTotalHour->text(), QStringLiteral("16"));   // 8:00 to the end of the day
+    EXPECT_EQ(gfnfIsStepEdited(), stepEdited);
     EXPECT_TRUE(editor->isEnabled());
 }
 
