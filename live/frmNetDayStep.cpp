@@ -340,7 +340,7 @@ Database &frmNetDayStep::schedule()
 void frmNetDayStep::msbInitialize(bool fMeEnabled)
 {
     mView->gdbSchedule = &schedule();
-    gsbInitDayStep(*mView, mlBroadcastTopRow, EditPatternNo, ShowPatternNo);
+    gsbInitDayStep(*mView, mView->mlSaveTopRow, EditPatternNo, ShowPatternNo);
     lblPatternNo2->setText(QString::number(ShowPatternNo) + (mfDayChanged ? QStringLiteral("*") : QString()));
     lblPatternNo->setText(QString::number(EditPatternNo));
     gsbShowBroadcastStep(*mView);

@@ -150,7 +150,6 @@ private:
     bool mfUpDownMarked = false;
     QList<bool> mfChimeExist = QList<bool>(32, false);
     QList<bool> mfMessageExist = QList<bool>(100, false);
-    std::int32_t mlBroadcastTopRow = 1;
     bool mfClosed = false;
     std::optional<WaitCursor> mBusy;   // while the screen waits for the unit
 };

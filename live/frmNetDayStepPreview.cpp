@@ -236,7 +236,7 @@ void frmNetDayStep::msbInitializeUpDown(int eUpDown, int eSuspend, const QDateTi
             mUpDown.mdSuspendTime = dSuspendTime;
 
         mView->gdbSchedule = &schedule();
-        gsbInitDayStep(*mView, mlBroadcastTopRow, ShowPatternNo, 0);
+        gsbInitDayStep(*mView, mView->mlSaveTopRow, ShowPatternNo, 0);
         lblPatternNo2->setText(QString::number(ShowPatternNo) + (mfDayChanged ? QStringLiteral("*") : QString()));
         lblPatternNo->setText(QString::number(EditPatternNo));
         sbApplyUpDown();
