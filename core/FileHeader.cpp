@@ -1,5 +1,6 @@
 #include "core/FileHeader.h"
 
+#include "core/Cp932.h"
 #include "core/QvrError.h"
 
 #include <QFile>
@@ -133,4 +134,12 @@ void gsbWriteFileHeader(const QString &path, bool withSum)
 
     if (!file.flush())
         fileError(file);
+}
+
+QString headerScheduleName(QByteArrayView head)
+{
+    using namespace FileHeaderOffset;
+    const QByteArrayView rest = head.sliced(qMin<qsizetype>(head.size(), Specific));
+    const QString name = Cp932::fieldText(rest.first(qMin<qsizetype>(rest.size(), ScheduleNameSize)));
+    return name.endsWith(QLatin1String("qvp")) ? QString() : name;
 }

@@ -180,7 +180,7 @@ QString ProjectFileService::fnsReadHeaderText(const QString &path, bool fDate)
         const QByteArray head = readFileFrom(path, 0, ProjectFileFormat::kHeaderSize);
         if (head.size() < ProjectFileFormat::kHeaderSize)
             return {};
-        return fDate ? ProjectFileFormat::headerTimeText(head) : ProjectFileFormat::headerScheduleName(head);
+        return fDate ? ProjectFileFormat::headerTimeText(head) : headerScheduleName(head);
     } catch (const QvrError &) {
         return {};
     }

@@ -135,4 +135,25 @@ TEST_F(FileHeaderTest, FieldsLandAtTheirOffsets)
     EXPECT_EQ(back.totalSize, 70000u);
 }
 
+TEST(FileHeaderName, ScheduleNameEndsAtItsFirstZeroByte)
+{
+    const QByteArray front(32, 'x');
+    const QByteArray asa = bytes({0x92, 0xA9});   // 朝
+    const struct {
+        QByteArray head;
+        QString name;
+    } cases[] = {
+        // a 7-character name as the schedule writer pads it: zeros to its 15 bytes and beyond
+        {front + "DAY2026" + QByteArray(13, '\0') + QByteArray(12, '\0'), QStringLiteral("DAY2026")},
+        {front + "  " + asa + " A" + QByteArray(1, '\0') + "ignored      " + QByteArray(12, '\0'), QStringLiteral("朝 A")},
+        {front + bytes({0x81, 0x40}) + "A " + QByteArray(16, '\0') + QByteArray(12, '\0'), QStringLiteral("　A")},   // a full-width blank is text
+        {front + "backup.qvp          " + QByteArray(12, '\0'), QString()},
+        {front + QByteArray(20, ' ') + QByteArray(12, '\0'), QString()},
+        {front + "DAY2026", QStringLiteral("DAY2026")},   // a head cut short
+        {front.first(10), QString()},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(headerScheduleName(c.head), c.name) << c.head.toHex().constData();
+}
+
 } // namespace
