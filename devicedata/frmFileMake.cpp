@@ -423,6 +423,11 @@ void frmFileMake::sbShapeGrids()
         if (col != 2)
             messages.SetText(col < 2 ? col : col - 1, 0, headers[col - 1]);
     }
+    // Column 1 names each row's channel, whether or not the project or the unit holds it.
+    for (int row = 1; row <= kSelfMadeChimes; ++row)
+        chimes.SetText(1, row, QString::number(row + kChimeRowOffset));
+    for (int row = 1; row <= kMessages; ++row)
+        messages.SetText(1, row, QString::number(row));
     // The message names take the room the repeat count takes in the chime grid, so both grids
     // span alike and neither shows an empty strip beside its last column.
     messages.setColWidth(2, chimes.ColWidth(2) + chimes.ColWidth(3));

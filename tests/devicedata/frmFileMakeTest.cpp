@@ -96,6 +96,11 @@ TEST_F(FileMakeTest, OpensWithTheProjectsSoundsAndTheRemovableDrive)
     EXPECT_EQ(screen->sstSource[0]->GetText(3, 15), QStringLiteral("C30"));
     EXPECT_EQ(screen->sstSource[1]->GetText(2, 1), QStringLiteral("ｱｻ"));
     EXPECT_EQ(screen->lblSelCnt[0]->text(), QStringLiteral("0"));
+    // Column 1 names every row's channel, messages the project lacks too.
+    for (int row : {1, 15})
+        EXPECT_EQ(screen->sstSource[0]->GetText(1, row), QString::number(row + 15));
+    for (int row : {1, 2, 50, 99})
+        EXPECT_EQ(screen->sstSource[1]->GetText(1, row), QString::number(row));
 
     screen->chkSchedule->click();
     EXPECT_FALSE(screen->txtScheduleName->isEnabled());
