@@ -47,8 +47,8 @@ struct FileHeader {
 
 // Stamps the header of an existing file in place: the model tag ("QVR-X740" for the
 // extensions dat, bin and qvp in any case, eight blanks otherwise), the payload length at 16,
-// and, for a file named exactly "SCHEDULE.DAT" or when `withSum` is set, the 16-bit sum of the
-// bytes from 64 to the end of the file (to 65535 for "SCHEDULE.DAT") at 20.
+// and, for a file named "SCHEDULE.DAT" in any case or when `withSum` is set, the 16-bit sum
+// of the bytes from 64 to the end of the file (to 65535 for "SCHEDULE.DAT") at 20.
 // A missing file is left alone. A file shorter than its header throws QvrError (overflow)
 // untouched; a file that cannot be read or written throws QvrError 70 or 75.
 void gsbWriteFileHeader(const QString &path, bool withSum);

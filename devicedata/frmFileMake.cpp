@@ -32,6 +32,7 @@
 #include "devicedata/mdlTargetDrive.h"
 #include "platform/Database.h"
 #include "platform/DriveTable.h"
+#include "platform/FileNames.h"
 #include "platform/SpreadGrid.h"
 #include "platform/StdDialogs.h"
 #include "platform/SystemBeep.h"
@@ -363,7 +364,7 @@ void frmFileMake::Form_Load()
 {
     setEnabled(false);
     // A schedule file shows the schedule name of its header as its file name.
-    const bool scheduleFile = gfnsFileName(mProject.loadedFile, true, true) == QStringLiteral("SCHEDULE.DAT");
+    const bool scheduleFile = FileNames::same(gfnsFileName(mProject.loadedFile, true, true), u"SCHEDULE.DAT");
     const QString name = (scheduleFile ? mProject.shownFileName : mProject.scheduleName).trimmed();
     if (!name.isEmpty())
         txtScheduleName->setText(name);

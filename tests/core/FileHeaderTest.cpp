@@ -65,8 +65,8 @@ TEST_F(FileHeaderTest, TagAndSumFollowTheFileName)
         {"notes.txt", false, QByteArray(8, ' '), bytes({0xEE, 0xEE, 0xEE, 0xEE})},
         {"FIRMWARE.BIN", true, "QVR-X740", bytes({0x2C, 0x01, 0x00, 0x00})},  // 100 bytes of 3
         {"project.QVP", false, "QVR-X740", bytes({0xEE, 0xEE, 0xEE, 0xEE})},
-        // only the exact upper-case name brings the sum by itself
-        {"schedule.dat", false, "QVR-X740", bytes({0xEE, 0xEE, 0xEE, 0xEE})},
+        // the schedule file's name brings the sum by itself, in any case
+        {"schedule.dat", false, "QVR-X740", bytes({0x2C, 0x01, 0x00, 0x00})},
         {"schedule.dat", true, "QVR-X740", bytes({0x2C, 0x01, 0x00, 0x00})},
         {"ONGEN001.DAT", false, "QVR-X740", bytes({0xEE, 0xEE, 0xEE, 0xEE})},
     };
