@@ -208,6 +208,19 @@ QString toFullWidth(const QString &text)
     return out;
 }
 
+QString fieldText(QByteArrayView field)
+{
+    const qsizetype end = field.indexOf('\0');
+    const QString text = decode(end < 0 ? field : field.first(end));
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text[first] == QLatin1Char(' '))
+        ++first;
+    while (last > first && text[last - 1] == QLatin1Char(' '))
+        --last;
+    return text.mid(first, last - first);
+}
+
 QString toHalfWidth(const QString &text)
 {
     const auto &forms = halfForms();

@@ -14,6 +14,9 @@ namespace Cp932 {
 QByteArray encode(const QString &text);
 // Bytes to text. Undefined byte pairs and a lead byte cut off at the end become U+FFFD.
 QString decode(QByteArrayView bytes);
+// The text of a fixed-width field: its bytes up to the first zero byte, decoded, half-width
+// blanks trimmed at both ends (a full-width blank belongs to the text).
+QString fieldText(QByteArrayView field);
 
 // True for the first byte of a double-byte character (81h-9Fh, E0h-FCh).
 bool isLeadByte(unsigned char byte);

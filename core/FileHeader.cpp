@@ -1,6 +1,8 @@
 #include "core/FileHeader.h"
 
+#include "core/Cp932.h"
 #include "core/QvrError.h"
+#include "platform/FileNames.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -107,9 +109,10 @@ void gsbWriteFileHeader(const QString &path, bool withSum)
     if (size < FileHeaderOffset::Size || size - FileHeaderOffset::Size > INT32_MAX)
         throw QvrError(ErrNo::Overflow, QStringLiteral("ファイルサイズが範囲外です。(%1)").arg(size));
 
-    const QString ext = info.suffix().toLower();
-    const bool deviceExtension = ext == u"dat" || ext == u"bin" || ext == u"qvp";
-    const bool scheduleFile = info.fileName() == u"SCHEDULE.DAT";
+    const QString ext = info.suffix();
+    const bool deviceExtension =
+        FileNames::same(ext, u"dat") || FileNames::same(ext, u"bin") || FileNames::same(ext, u"qvp");
+    const bool scheduleFile = FileNames::same(info.fileName(), u"SCHEDULE.DAT");
 
     QFile file(path);
     if (!file.open(QIODevice::ReadWrite))
@@ -133,4 +136,12 @@ void gsbWriteFileHeader(const QString &path, bool withSum)
 
     if (!file.flush())
         fileError(file);
+}
+
+QString headerScheduleName(QByteArrayView head)
+{
+    using namespace FileHeaderOffset;
+    const QByteArrayView rest = head.sliced(qMin<qsizetype>(head.size(), Specific));
+    const QString name = Cp932::fieldText(rest.first(qMin<qsizetype>(rest.size(), ScheduleNameSize)));
+    return name.endsWith(QLatin1String("qvp")) ? QString() : name;
 }

@@ -19,6 +19,7 @@ constexpr int PayloadLength = 16; // 32-bit: file size minus the header
 constexpr int SumOrDuration = 20; // 32-bit: byte sum, or a sound's duration in ms
 constexpr int Written = 24;       // 7 BCD bytes, then one 0
 constexpr int Specific = 32;      // 24 bytes: schedule name, or the sound's format fields
+constexpr int ScheduleNameSize = 20; // of them the schedule name's
 constexpr int FirstYear = 56;     // schedule file: 16-bit first year of the calendar
 constexpr int LastYear = 58;      // schedule file: 16-bit first year + 9
 constexpr int TotalSize = 60;     // schedule file: 32-bit size with the database appended
@@ -46,8 +47,13 @@ struct FileHeader {
 
 // Stamps the header of an existing file in place: the model tag ("QVR-X740" for the
 // extensions dat, bin and qvp in any case, eight blanks otherwise), the payload length at 16,
-// and, for a file named exactly "SCHEDULE.DAT" or when `withSum` is set, the 16-bit sum of the
-// bytes from 64 to the end of the file (to 65535 for "SCHEDULE.DAT") at 20.
+// and, for a file named "SCHEDULE.DAT" in any case or when `withSum` is set, the 16-bit sum
+// of the bytes from 64 to the end of the file (to 65535 for "SCHEDULE.DAT") at 20.
 // A missing file is left alone. A file shorter than its header throws QvrError (overflow)
 // untouched; a file that cannot be read or written throws QvrError 70 or 75.
 void gsbWriteFileHeader(const QString &path, bool withSum);
+
+// The schedule name of a project or schedule file's header: the 20 bytes at 32 in code page
+// 932, cut at the first zero byte, blanks trimmed at both ends; empty when it ends in "qvp".
+// Bytes a short `head` lacks count as zeros.
+QString headerScheduleName(QByteArrayView head);

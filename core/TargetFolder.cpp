@@ -11,6 +11,7 @@
 #include "core/mdlMsg.h"
 #include "platform/Database.h"
 #include "platform/DriveTable.h"
+#include "platform/FileNames.h"
 #include "platform/MsgBoxCodes.h"
 
 #include <QComboBox>
@@ -71,7 +72,7 @@ bool gfnfChooseTargetFolder(const QComboBox &cboDrive, QString &folder, QWidget 
             gfniShowMsg(kMsgNoSuchDrive);
             return false;
         }
-        target = gfnsAddBackslash(root) + kUnitFolder;
+        target = FileNames::inFolder(gfnsAddBackslash(root), kUnitFolder);
         if (!gfnfFolderExists(target) && !gfnfCreateFolder(target))
             return false;
     } else {
@@ -106,10 +107,12 @@ void gsbWaitForUsableFolder(const QString &root, const QString &folder, QWidget 
             gfniShowMsg(kMsgWriteProtected);
             continue;
         }
-        if (oldFile && gfnfFileExists(folder + oldFile->fileName)) {
+        // The old file may be spelled in another case ("schedule.dat"): it is the same file.
+        const QString old = oldFile ? FileNames::inFolder(folder, oldFile->fileName) : QString();
+        if (oldFile && gfnfFileExists(old)) {
             if (frmMsgBox::ShowModeless(oldFile->prompt, mbiQuestion, mbbYesNo, mbdFirst) != mbrYes)
                 throw InternalCancel();
-            gsbDeleteFile(folder + oldFile->fileName);
+            gsbDeleteFile(old);
             continue;
         }
         return;

@@ -5,12 +5,12 @@
 #include "core/mdlErrorReport.h"
 #include "core/mdlMsg.h"
 #include "platform/Database.h"
+#include "platform/FileNames.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <cerrno>
 #include <cstring>
 #include <cstdlib>
@@ -163,12 +163,9 @@ void gsbDeleteFile(const QString &pathOrPattern)
     const QString name = lastComponent(normal);
     QStringList victims;
     if (name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'))) {
-        const QRegularExpression match(QRegularExpression::wildcardToRegularExpression(name),
-                                       QRegularExpression::CaseInsensitiveOption);
-        const QDir folder(folderPart(normal).isEmpty() ? QStringLiteral(".") : folderPart(normal));
-        for (const QString &entry : folder.entryList(QDir::Files | QDir::Hidden | QDir::System))
-            if (match.match(entry).hasMatch())
-                victims << folder.filePath(entry);
+        const QString folder = folderPart(normal);
+        for (const QString &entry : FileNames::matching(folder, name, QDir::Files | QDir::Hidden | QDir::System))
+            victims << folder + entry;
     } else if (gfnfFileExists(normal)) {
         victims << normal;
     }

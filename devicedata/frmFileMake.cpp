@@ -32,6 +32,7 @@
 #include "devicedata/mdlTargetDrive.h"
 #include "platform/Database.h"
 #include "platform/DriveTable.h"
+#include "platform/FileNames.h"
 #include "platform/SpreadGrid.h"
 #include "platform/StdDialogs.h"
 #include "platform/SystemBeep.h"
@@ -363,7 +364,7 @@ void frmFileMake::Form_Load()
 {
     setEnabled(false);
     // A schedule file shows the schedule name of its header as its file name.
-    const bool scheduleFile = gfnsFileName(mProject.loadedFile, true, true) == QStringLiteral("SCHEDULE.DAT");
+    const bool scheduleFile = FileNames::same(gfnsFileName(mProject.loadedFile, true, true), u"SCHEDULE.DAT");
     const QString name = (scheduleFile ? mProject.shownFileName : mProject.scheduleName).trimmed();
     if (!name.isEmpty())
         txtScheduleName->setText(name);
@@ -423,6 +424,11 @@ void frmFileMake::sbShapeGrids()
         if (col != 2)
             messages.SetText(col < 2 ? col : col - 1, 0, headers[col - 1]);
     }
+    // Column 1 names each row's channel, whether or not the project or the unit holds it.
+    for (int row = 1; row <= kSelfMadeChimes; ++row)
+        chimes.SetText(1, row, QString::number(row + kChimeRowOffset));
+    for (int row = 1; row <= kMessages; ++row)
+        messages.SetText(1, row, QString::number(row));
     // The message names take the room the repeat count takes in the chime grid, so both grids
     // span alike and neither shows an empty strip beside its last column.
     messages.setColWidth(2, chimes.ColWidth(2) + chimes.ColWidth(3));

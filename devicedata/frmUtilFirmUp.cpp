@@ -12,6 +12,7 @@
 #include "core/mdlFile.h"
 #include "core/mdlMsg.h"
 #include "devicedata/FirmwareFile.h"
+#include "platform/FileNames.h"
 #include "platform/StdDialogs.h"
 
 #include <QApplication>
@@ -199,7 +200,8 @@ void frmUtilFirmUp::cmdStart_Click()
         return;
     }
     const QString root = gfnsDriveComboRoot(*cboDrive);
-    const QString target = gfnsAddBackslash(root) + QLatin1String(kUnitFolderName) + QLatin1Char('/') + QLatin1String(kFirmwareFileName);
+    const QString file = QLatin1String(kUnitFolderName) + QLatin1Char('/') + QLatin1String(kFirmwareFileName);
+    const QString target = FileNames::inFolder(gfnsAddBackslash(root), file);
     const bool exists = gfnfFileExists(target);
     const QString question = exists ? QStringLiteral("すでにファームウェア更新用ファイルが存在します。\r\n上書きしますか？")
                                     : QStringLiteral("作成します。よろしいですか？");

@@ -3,9 +3,11 @@
 #include "core/mdlDisplayText.h"
 #include "core/mdlFile.h"
 #include "devicedata/mdlSoundFile.h"
+#include "platform/FileNames.h"
 #include "platform/SpreadGrid.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -22,7 +24,7 @@ std::vector<WaveListEntry> gfnListWaveFiles(const QString &folder)
 {
     std::vector<WaveListEntry> list;
     const QDir dir(gfnsNormalPath(folder));
-    for (const QString &name : dir.entryList({QStringLiteral("*.wav")}, QDir::Files, QDir::Name | QDir::IgnoreCase)) {
+    for (const QString &name : FileNames::matching(dir.path(), QStringLiteral("*.wav"), QDir::Files)) {
         std::int16_t kind = 0;
         const std::int32_t ms = gfnlCheckWaveFile(dir.filePath(name), kind, false);
         if (ms > 0)
@@ -69,11 +71,12 @@ int gfniAssignByChannelNames(SpreadGrid &grid, int gridType, const QString &fold
     int assigned = 0;
     const QString base = gfnsAddBackslash(gfnsNormalPath(folder));
     for (int row = 1; row <= grid.MaxRows(); ++row) {
-        const QString name = gfnsChannelWaveName(gridType, row);
+        // The row shows the file's name as the folder spells it ("CHM_17.WAV").
+        const QString path = FileNames::inFolder(base, gfnsChannelWaveName(gridType, row));
         std::int16_t kind = 0;
-        if (measure(base + name, kind, true) == 0)
+        if (measure(path, kind, true) == 0)
             continue;
-        gsbAssignSoundRow(grid, gridType, row, folder, name);
+        gsbAssignSoundRow(grid, gridType, row, folder, QFileInfo(path).fileName());
         ++assigned;
     }
     return assigned;

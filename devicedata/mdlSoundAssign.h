@@ -29,6 +29,6 @@ void gsbReleaseSoundRow(SpreadGrid &grid, int gridType, int row);
 
 // "CHM_16.wav" ... "CHM_30.wav" for chime rows 1-15, "MSG_01.wav" ... "MSG_99.wav" for messages.
 QString gfnsChannelWaveName(int gridType, int row);
-// Assigns to every row the acceptable file of the folder named for its channel; rows without
-// one keep what they held. Returns the rows assigned.
+// Assigns to every row the acceptable file of the folder named for its channel, in any case
+// ("CHM_17.WAV"); rows without one keep what they held. Returns the rows assigned.
 int gfniAssignByChannelNames(SpreadGrid &grid, int gridType, const QString &folder);

@@ -6,8 +6,10 @@
 #include "devicedata/SoundFile.h"
 #include "devicedata/SoundKind.h"
 #include "devicedata/mdlSoundFile.h"
+#include "platform/FileNames.h"
 #include "platform/SpreadGrid.h"
 
+#include <QFileInfo>
 #include <cmath>
 
 namespace {
@@ -74,8 +76,10 @@ bool gfnfSoundFileExists(int gridType, const SpreadGrid &grid, const QString &fo
     const int durationCol = chime ? SoundGridCol::ChimeDuration : SoundGridCol::MessageDuration;
     if (!(gfndblSoundCell(grid, durationCol, row) > 0))
         return false;
-    fileName = gfnsSoundFileName(chime ? kChimeFileBase + row + kChimeRowOffset : kMessageFileBase + row);
-    return gfnfFileExists(gfnsAddBackslash(gfnsNormalPath(folder)) + fileName);
+    const int fileNumber = chime ? kChimeFileBase + row + kChimeRowOffset : kMessageFileBase + row;
+    const QString path = FileNames::inFolder(gfnsAddBackslash(gfnsNormalPath(folder)), gfnsSoundFileName(fileNumber));
+    fileName = QFileInfo(path).fileName();
+    return gfnfFileExists(path);
 }
 
 std::int64_t gfnlTotalRecordTime(const SpreadGrid &chimeGrid, int chimeDurationCol, const SpreadGrid &messageGrid,

@@ -22,8 +22,9 @@ std::int16_t gfniCountSoundRows(const SpreadGrid &grid, int durationCol);
 // samples (duration × kind × 22.05) plus the 64-byte header, rounded up to whole clusters.
 std::int64_t gfnlSoundFilesSize(const SpreadGrid &grid, int durationCol, std::int32_t clusterSize);
 
-// True when the row has a sound and its sound file is already in `folder`; `fileName` then
-// (and whenever the row has a sound) receives the file's name.
+// True when the row has a sound and its sound file is already in `folder`, in any case;
+// `fileName` then receives the file's name as the folder spells it (whenever the row has a
+// sound, the name it goes by).
 bool gfnfSoundFileExists(int gridType, const SpreadGrid &grid, const QString &folder, int row, QString &fileName);
 
 // Total recording time of both grids in standard-quality ms (duration × kind per row), rounded

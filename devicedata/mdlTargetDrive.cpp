@@ -12,6 +12,7 @@
 #include "devicedata/SoundFile.h"
 #include "devicedata/mdlSoundFile.h"
 #include "devicedata/mdlSoundGrid.h"
+#include "platform/FileNames.h"
 #include "platform/MsgBoxCodes.h"
 #include "platform/SpreadGrid.h"
 
@@ -37,7 +38,7 @@ void deleteAssignedSoundFiles(int gridType, const SpreadGrid &grid, const QStrin
 bool anyOldSoundFile(const QString &folder)
 {
     for (int id = 1; id <= kLastSoundId; ++id)
-        if (gfnfFileExists(folder + gfnsSoundFileName(id)))
+        if (gfnfFileExists(FileNames::inFolder(folder, gfnsSoundFileName(id))))
             return true;
     return false;
 }

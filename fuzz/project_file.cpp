@@ -4,6 +4,7 @@
 // Input: one flag byte (bit 0 school edition, bit 1 schedule file ".dat", bit 2 another
 // extension), four bytes of little-endian file size, then the file's first bytes.
 
+#include "core/FileHeader.h"
 #include "shell/ProjectFileFormat.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "live/mdlUtilMenu.h"
 
-#include "core/Cp932.h"
+#include "core/FileHeader.h"
 #include "core/QvrError.h"
 #include "core/SafeFileWrite.h"
 #include "live/TodayScheduleData.h"
@@ -15,8 +15,6 @@ namespace {
 
 constexpr int kModelTagSize = 8;
 constexpr int kFileType = 8;
-constexpr int kDataName = 32;
-constexpr int kDataNameSize = 20;
 
 // The tables the views read: a file that lacks one is no project database of this program.
 const char *const kViewTables[] = {"tblYear", "tblBase", "tblSyukujitu", "tblHoliday", "tblDayPattern", "tblSetting"};
@@ -67,7 +65,7 @@ UnitMenuValues gfnUnitMenuValues(QByteArrayView file)
     const UnitInfoBlock info = gfnReadUnitInfo(file);
     values.lblScheduleVersion = gfnsUnitVersionText(info.version);
     values.lblScheduleUpdate = gfnsUnitUpdateTimeText(info.updateTime);
-    values.lblScheduleFile = Cp932::decode(gfnExportRange(file, kDataName, kDataNameSize));
+    values.lblScheduleFile = headerScheduleName(file);
     values.today = storedDay(file);
     values.lblDataNumber = gfnsUnitHexText(info.dataNumber);
     values.lblDataStatus = gfnsUnitHexText(info.status);

@@ -4,13 +4,13 @@
 #include "core/frmMsgBox.h"
 #include "devicedata/SoundFile.h"
 #include "link/LanFrame.h"
+#include "platform/FileNames.h"
 #include "platform/SpreadGrid.h"
 #include "session/TransferProgress.h"
 #include "session/frmNetLog.h"
 #include "session/mdlNetReceive.h"
 #include "session/mdlNetwork.h"
 
-#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <utility>
@@ -89,8 +89,7 @@ bool SoundTransfer::fnfSendSoundChunk()
 {
     if (miSeqNo == 0)
         return false;
-    const QString path = QDir(m_folder()).filePath(gfnsSoundFileName(currentSoundId()));
-    return gfnfSendFileChunkOf(path, miSeqNo, cmdSoundSend, 122);
+    return gfnfSendFileChunkOf(soundFilePath(currentSoundId()), miSeqNo, cmdSoundSend, 122);
 }
 
 void SoundTransfer::sbSendAbort(quint8 command)
@@ -153,5 +152,10 @@ QString SoundTransfer::fnsWaveFileName(int soundId) const
     const QString name = soundId >= kMessageIdBase
                              ? QStringLiteral("MSG_%1.wav").arg(soundId - kMessageIdBase, 2, 10, QLatin1Char('0'))
                              : QStringLiteral("CHM_%1.wav").arg(soundId, 2, 10, QLatin1Char('0'));
-    return QDir(m_folder()).filePath(name);
+    return FileNames::inFolder(m_folder(), name);
+}
+
+QString SoundTransfer::soundFilePath(int soundId) const
+{
+    return FileNames::inFolder(m_folder(), gfnsSoundFileName(soundId));
 }

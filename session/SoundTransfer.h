@@ -76,6 +76,8 @@ public:
     bool fnfGoOnPastMissingSound();
     // The WAV file of a sound in the screen's folder: "CHM_16.wav", "MSG_05.wav".
     QString fnsWaveFileName(int soundId) const;
+    // The unit's sound file of a sound in the screen's folder: "ONGEN016.DAT".
+    QString soundFilePath(int soundId) const;
 
 private:
     void sendRequest(quint8 command);

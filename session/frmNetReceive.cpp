@@ -19,6 +19,7 @@
 #include "link/LanFrame.h"
 #include "link/QVRTcpipSocket.h"
 #include "platform/DriveTable.h"
+#include "platform/FileNames.h"
 #include "platform/SpreadGrid.h"
 #include "platform/WavePlayer.h"
 #include "session/NetStatusStrip.h"
@@ -347,8 +348,8 @@ void frmNetReceive::chooseFolder()
 }
 
 QString frmNetReceive::folder() const { return txtLocalFolder->text(); }
-QString frmNetReceive::schedulePath() const { return gfnsAddBackslash(folder()) + QStringLiteral("SCHEDULE.DAT"); }
-QString frmNetReceive::historyPath() const { return gfnsAddBackslash(folder()) + txtRemoteLog->text(); }
+QString frmNetReceive::schedulePath() const { return FileNames::inFolder(folder(), QStringLiteral("SCHEDULE.DAT")); }
+QString frmNetReceive::historyPath() const { return FileNames::inFolder(folder(), txtRemoteLog->text()); }
 
 void frmNetReceive::refreshPictures()
 {

@@ -12,12 +12,12 @@
 #include "core/mdlInput.h"
 #include "core/mdlMsg.h"
 #include "core/mdlOption.h"
-#include "devicedata/SoundFile.h"
 #include "devicedata/mdlSoundFile.h"
 #include "devicedata/mdlSoundGrid.h"
 #include "link/LanFrame.h"
 #include "link/QVRTcpipSocket.h"
 #include "platform/DriveTable.h"
+#include "platform/FileNames.h"
 #include "platform/SpreadGrid.h"
 #include "platform/SystemBeep.h"
 #include "platform/WavePlayer.h"
@@ -353,7 +353,7 @@ void frmNetSendReceive::chooseFolder()
     if (path.isEmpty()) {
         for (const DriveInfo &drive : DriveTable::drives())
             if (drive.kind == DriveKind::Removable)
-                path = QDir(drive.root).filePath(unitFolder);
+                path = FileNames::inFolder(drive.root, unitFolder);
     } else if (!gfnfFolderExists(path)) {
         path.clear();
     }
@@ -366,7 +366,7 @@ void frmNetSendReceive::chooseFolder()
 }
 
 QString frmNetSendReceive::folder() const { return txtLocalFolder->text(); }
-QString frmNetSendReceive::schedulePath() const { return gfnsAddBackslash(folder()) + QStringLiteral("SCHEDULE.DAT"); }
+QString frmNetSendReceive::schedulePath() const { return FileNames::inFolder(folder(), QStringLiteral("SCHEDULE.DAT")); }
 bool frmNetSendReceive::sending() const { return optSendReceive[0]->isChecked(); }
 
 SpreadGrid *frmNetSendReceive::listOf(int button) const
@@ -496,7 +496,7 @@ void frmNetSendReceive::cmdPlay_Click(int button)
         return;
     const SpreadGrid &grid = *listOf(button);
     const int id = grid.ActiveRow() + (button == 2 ? kMessageIdBase : 0);
-    const QString path = QDir(folder()).filePath(gfnsSoundFileName(id));
+    const QString path = mTransfer->soundFilePath(id);
     if (!gfnfFileExists(path)) {
         SystemBeep::beep();
         return;

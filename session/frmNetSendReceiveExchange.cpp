@@ -15,7 +15,6 @@
 #include "core/mdlFile.h"
 #include "core/mdlInput.h"
 #include "core/mdlMsg.h"
-#include "devicedata/SoundFile.h"
 #include "devicedata/mdlSoundFile.h"
 #include "devicedata/mdlSoundGrid.h"
 #include "link/LanFrame.h"
@@ -286,7 +285,7 @@ bool frmNetSendReceive::fnfCheckTransfer(bool fSend, qint16 &steps)
                     continue;
                 const int id = row + (message ? kMessageIdBase : 0);
                 const QString target = chkWaveConv->isChecked() ? mTransfer->fnsWaveFileName(id)
-                                                                : QDir(folder()).filePath(gfnsSoundFileName(id));
+                                                                : mTransfer->soundFilePath(id);
                 overwrite = overwrite || gfnfFileExists(target);
             }
         }
@@ -324,7 +323,7 @@ bool frmNetSendReceive::fnfFilesSendable(bool schedule)
         for (int row = 1; row <= grid.MaxRows(); ++row) {
             if (!gfnfSoundRowMarked(grid, row))
                 continue;
-            const QString path = QDir(folder()).filePath(gfnsSoundFileName(row + (message ? kMessageIdBase : 0)));
+            const QString path = mTransfer->soundFilePath(row + (message ? kMessageIdBase : 0));
             if (!gfnfFileExists(path)) {
                 gfniShowMsg(122);
                 return false;
@@ -430,7 +429,7 @@ quint8 frmNetSendReceive::fnbStoreSoundChunk(const QByteArray &frame, qint16 q, 
         if (chkWaveConv->isChecked())
             gsbSoundFileToWave(staging, mTransfer->fnsWaveFileName(id));
         else
-            gsbReplaceWithStaged(staging, QDir(folder()).filePath(gfnsSoundFileName(id)));
+            gsbReplaceWithStaged(staging, mTransfer->soundFilePath(id));
         return resOK;
     } catch (const QvrError &e) {
         frmMsgBox::ShowModeless(e.description(), mbiCritical, mbbOk, mbdFirst);

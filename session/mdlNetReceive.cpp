@@ -7,6 +7,7 @@
 #include "core/mdlFile.h"
 #include "devicedata/mdlSoundFile.h"
 #include "devicedata/SoundKind.h"
+#include "platform/FileNames.h"
 
 #include <QFile>
 #include <cerrno>
@@ -92,9 +93,9 @@ int gfniCheckHistoryName(QString &name)
     for (QChar c : name)
         if (forbidden.contains(c))
             return 91;
-    if (!name.right(4).toLower().endsWith(QLatin1String(".csv")))
+    if (!FileNames::same(name.right(4), u".csv"))
         name += QStringLiteral(".csv");
-    else if (name.compare(QLatin1String(".csv"), Qt::CaseInsensitive) == 0)
+    else if (FileNames::same(name, u".csv"))
         return 89;
     return 0;
 }

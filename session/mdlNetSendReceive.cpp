@@ -7,8 +7,9 @@
 #include "core/mdlFile.h"
 #include "devicedata/SoundFile.h"
 #include "devicedata/SoundKind.h"
+#include "platform/FileNames.h"
 
-#include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <cmath>
 
@@ -61,7 +62,7 @@ std::optional<UnitScheduleLabels> gfnLocalScheduleLabels(const QByteArray &heade
 
 QString fnsLocalSoundName(const QString &folder, int soundId)
 {
-    const QString path = QDir(folder).filePath(QStringLiteral("SCHEDULE.DAT"));
+    const QString path = FileNames::inFolder(folder, QStringLiteral("SCHEDULE.DAT"));
     if (!gfnfFileExists(path))
         return {};
     QByteArray name = readPart(path, kSoundNameAt + kSoundNameStride * (soundId - 1), kSoundNameBytes);
@@ -74,7 +75,7 @@ SoundListRow gfnLocalSoundRow(const QString &folder, int soundId, bool &present)
 {
     SoundListRow row;
     present = false;
-    const QString path = QDir(folder).filePath(gfnsSoundFileName(soundId));
+    const QString path = FileNames::inFolder(folder, gfnsSoundFileName(soundId));
     if (!gfnfFileExists(path))
         return row;
     const QByteArray header = readPart(path, 0, kHeaderSize);

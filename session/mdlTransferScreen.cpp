@@ -7,6 +7,7 @@
 #include "core/mdlFile.h"
 #include "core/mdlLocalSetting.h"
 #include "core/mdlMsg.h"
+#include "platform/FileNames.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -52,7 +53,7 @@ std::optional<ScheduleTarget> gfnReceivableScheduleTarget(const QString &path, c
 QString gfnsDocumentsUnitFolder()
 {
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString path = QDir(documents).filePath(QStringLiteral("QVR-X740"));
+    const QString path = FileNames::inFolder(documents, QStringLiteral("QVR-X740"));
     try {
         if (gfnfCreateFolder(documents))
             gfnfCreateFolder(path);

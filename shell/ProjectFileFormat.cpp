@@ -3,7 +3,6 @@
 #include "core/Cp932.h"
 #include "core/FileHeader.h"
 #include "core/mdlCodec.h"
-#include "core/mdlInputText.h"
 
 namespace ProjectFileFormat {
 namespace {
@@ -15,17 +14,6 @@ QByteArray headOf(QByteArrayView head)
     QByteArray bytes = head.first(qMin<qsizetype>(head.size(), kHeaderSize)).toByteArray();
     bytes.append(kHeaderSize - bytes.size(), '\0');
     return bytes;
-}
-
-QString trimBlanks(QString text)
-{
-    qsizetype start = 0;
-    while (start < text.size() && text.at(start) == QLatin1Char(' '))
-        ++start;
-    qsizetype end = text.size();
-    while (end > start && text.at(end - 1) == QLatin1Char(' '))
-        --end;
-    return text.mid(start, end - start);
 }
 
 SourceCheck refused(const QString &detail, const QString &fileType = {})
@@ -93,14 +81,6 @@ QString editionBoxText(const QString &fileType, const QString &path)
     if (fileType == u"FIRM")
         return quoted + QStringLiteral("は本体用のプログラムデータファイルです。");
     return {};
-}
-
-QString headerScheduleName(QByteArrayView head)
-{
-    const QByteArray bytes = headOf(head);
-    const QString name = trimBlanks(
-        gfnsCutAtNull(Cp932::decode(bytes.sliced(FileHeaderOffset::Specific, kScheduleNameBytes))));
-    return name.endsWith(QLatin1String("qvp")) ? QString() : name;
 }
 
 QString headerTimeText(QByteArrayView head)

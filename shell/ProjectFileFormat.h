@@ -40,8 +40,6 @@ SourceCheck checkProjectSource(const QString &extension, qint64 fileSize, QByteA
 // empty for any other type.
 QString editionBoxText(const QString &fileType, const QString &path);
 
-// The header's schedule name: NUL cut, blanks trimmed, empty when it ends in "qvp".
-QString headerScheduleName(QByteArrayView head);
 // The header's BCD time as "yyyy/MM/dd HH:mm:ss", empty when it is no time.
 QString headerTimeText(QByteArrayView head);
 

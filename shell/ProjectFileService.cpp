@@ -13,6 +13,7 @@
 #include "core/mdlMsg.h"
 #include "core/mdlSub.h"
 #include "platform/Database.h"
+#include "platform/FileNames.h"
 #include "platform/StdDialogs.h"
 #include "shell/ProjectDatabase.h"
 #include "shell/ProjectFileFormat.h"
@@ -155,7 +156,7 @@ void ProjectFileService::sbShowFileName(const QString &text)
         m_display.captionName = kRestored;
     } else {
         const QString fileName = gfnsFileName(text, true, true);
-        if (fileName == u"SCHEDULE.DAT") {
+        if (FileNames::same(fileName, u"SCHEDULE.DAT")) {
             // A schedule file is known by the name in its header; one without a name still
             // shows its file name, so the save prompt and the last file keep seeing it.
             const QString scheduleName = fnsReadHeaderText(text, false);
@@ -180,7 +181,7 @@ QString ProjectFileService::fnsReadHeaderText(const QString &path, bool fDate)
         const QByteArray head = readFileFrom(path, 0, ProjectFileFormat::kHeaderSize);
         if (head.size() < ProjectFileFormat::kHeaderSize)
             return {};
-        return fDate ? ProjectFileFormat::headerTimeText(head) : ProjectFileFormat::headerScheduleName(head);
+        return fDate ? ProjectFileFormat::headerTimeText(head) : headerScheduleName(head);
     } catch (const QvrError &) {
         return {};
     }

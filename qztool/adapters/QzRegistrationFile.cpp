@@ -51,24 +51,7 @@ QByteArray blankPadded(const QString &text, int size)
     return bytes + QByteArray(size - bytes.size(), ' ');
 }
 
-// Only the half-width blank is trimmed; a full-width blank belongs to the text.
-QString trimBlanks(const QString &text)
-{
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text[first] == QLatin1Char(' '))
-        ++first;
-    while (last > first && text[last - 1] == QLatin1Char(' '))
-        --last;
-    return text.mid(first, last - first);
-}
-
-QString textField(QByteArrayView file, int offset, int size)
-{
-    const QByteArrayView field = file.sliced(offset, size);
-    const qsizetype nul = field.indexOf('\0');
-    return trimBlanks(Cp932::decode(nul < 0 ? field : field.first(nul)));
-}
+QString textField(QByteArrayView file, int offset, int size) { return Cp932::fieldText(file.sliced(offset, size)); }
 
 [[noreturn]] void notRegistrationFile(const QString &why)
 {

@@ -65,8 +65,8 @@ TEST_F(FileHeaderTest, TagAndSumFollowTheFileName)
         {"notes.txt", false, QByteArray(8, ' '), bytes({0xEE, 0xEE, 0xEE, 0xEE})},
         {"FIRMWARE.BIN", true, "QVR-X740", bytes({0x2C, 0x01, 0x00, 0x00})},  // 100 bytes of 3
         {"project.QVP", false, "QVR-X740", bytes({0xEE, 0xEE, 0xEE, 0xEE})},
-        // only the exact upper-case name brings the sum by itself
-        {"schedule.dat", false, "QVR-X740", bytes({0xEE, 0xEE, 0xEE, 0xEE})},
+        // the schedule file's name brings the sum by itself, in any case
+        {"schedule.dat", false, "QVR-X740", bytes({0x2C, 0x01, 0x00, 0x00})},
         {"schedule.dat", true, "QVR-X740", bytes({0x2C, 0x01, 0x00, 0x00})},
         {"ONGEN001.DAT", false, "QVR-X740", bytes({0xEE, 0xEE, 0xEE, 0xEE})},
     };
@@ -133,6 +133,27 @@ TEST_F(FileHeaderTest, FieldsLandAtTheirOffsets)
     EXPECT_EQ(back.firstYear, 2011);
     EXPECT_EQ(back.lastYear, 2020);
     EXPECT_EQ(back.totalSize, 70000u);
+}
+
+TEST(FileHeaderName, ScheduleNameEndsAtItsFirstZeroByte)
+{
+    const QByteArray front(32, 'x');
+    const QByteArray asa = bytes({0x92, 0xA9});   // 朝
+    const struct {
+        QByteArray head;
+        QString name;
+    } cases[] = {
+        // a 7-character name as the schedule writer pads it: zeros to its 15 bytes and beyond
+        {front + "DAY2026" + QByteArray(13, '\0') + QByteArray(12, '\0'), QStringLiteral("DAY2026")},
+        {front + "  " + asa + " A" + QByteArray(1, '\0') + "ignored      " + QByteArray(12, '\0'), QStringLiteral("朝 A")},
+        {front + bytes({0x81, 0x40}) + "A " + QByteArray(16, '\0') + QByteArray(12, '\0'), QStringLiteral("　A")},   // a full-width blank is text
+        {front + "backup.qvp          " + QByteArray(12, '\0'), QString()},
+        {front + QByteArray(20, ' ') + QByteArray(12, '\0'), QString()},
+        {front + "DAY2026", QStringLiteral("DAY2026")},   // a head cut short
+        {front.first(10), QString()},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(headerScheduleName(c.head), c.name) << c.head.toHex().constData();
 }
 
 } // namespace

@@ -96,6 +96,11 @@ TEST_F(FileMakeTest, OpensWithTheProjectsSoundsAndTheRemovableDrive)
     EXPECT_EQ(screen->sstSource[0]->GetText(3, 15), QStringLiteral("C30"));
     EXPECT_EQ(screen->sstSource[1]->GetText(2, 1), QStringLiteral("ｱｻ"));
     EXPECT_EQ(screen->lblSelCnt[0]->text(), QStringLiteral("0"));
+    // Column 1 names every row's channel, messages the project lacks too.
+    for (int row : {1, 15})
+        EXPECT_EQ(screen->sstSource[0]->GetText(1, row), QString::number(row + 15));
+    for (int row : {1, 2, 50, 99})
+        EXPECT_EQ(screen->sstSource[1]->GetText(1, row), QString::number(row));
 
     screen->chkSchedule->click();
     EXPECT_FALSE(screen->txtScheduleName->isEnabled());
@@ -216,10 +221,12 @@ TEST_F(FileMakeTest, ADamagedProjectIsNeverMadeIntoTheScheduleFile)
 
 TEST_F(FileMakeTest, AScheduleFileProjectOffersTheNameOfItsHeader)
 {
-    FileMakeProject project{QStringLiteral("/media/E/QVR-X740/SCHEDULE.DAT"), QStringLiteral(" ﾕｳﾋﾞﾝ "),
-                            QStringLiteral("other"), {}};
-    screen = frmFileMake::openFromMenu(project);
-    EXPECT_EQ(screen->txtScheduleName->text(), QStringLiteral("ﾕｳﾋﾞﾝ"));
+    for (const char *file : {"/media/E/QVR-X740/SCHEDULE.DAT", "/media/E/qvr-x740/schedule.dat"}) {
+        FileMakeProject project{QLatin1String(file), QStringLiteral(" ﾕｳﾋﾞﾝ "), QStringLiteral("other"), {}};
+        screen = frmFileMake::openFromMenu(project);
+        EXPECT_EQ(screen->txtScheduleName->text(), QStringLiteral("ﾕｳﾋﾞﾝ")) << file;
+        delete screen.data();
+    }
 }
 
 TEST_F(FileMakeTest, NothingChosenOrAPickerLeftEmptyEndsQuietlyUnlocked)
@@ -431,6 +438,42 @@ TEST_F(SoundPanelTest, BulkAssignmentByNameAndRelease)
     QTest::mouseClick(screen->cmdSoundDel, Qt::LeftButton);
     EXPECT_TRUE(screen->sstSource[0]->GetText(5, 1).isEmpty());
     EXPECT_EQ(screen->lblSelCnt[0]->text(), QStringLiteral("0"));
+}
+
+// A stick or a recorder writes names in any case: the bulk assignment takes them as the list
+// shows them, and a stick whose folder and old files are in lower case gets the new files in
+// that folder, once the old ones are gone.
+TEST_F(SoundPanelTest, BulkAssignmentAndTheStickTakeNamesInAnyCase)
+{
+    writeSparseWave(wavFolder + QStringLiteral("/CHM_17.WAV"), muLaw, 22050 * 3);
+    writeSparseWave(wavFolder + QStringLiteral("/chm_18.wav"), muLaw, 22050 * 3);
+    PromptSeam::queueAnswer(wavFolder);
+    QTest::mouseClick(screen->cmdFileSelect, Qt::LeftButton);
+    ASSERT_EQ(screen->lvwFile->topLevelItemCount(), 5);
+    PromptSeam::queueAnswer(mbrYes);
+    QTest::mouseClick(screen->cmdSoundAll, Qt::LeftButton);
+    EXPECT_EQ(screen->lblSelCnt[0]->text(), QStringLiteral("3"));
+    EXPECT_EQ(screen->sstSource[0]->GetText(5, 2), QStringLiteral("CHM_17.WAV"));
+    EXPECT_EQ(screen->sstSource[0]->GetText(5, 3), QStringLiteral("chm_18.wav"));
+    pickRow(0, 2);
+    EXPECT_EQ(screen->lvwFile->currentItem()->text(0), QStringLiteral("CHM_17.WAV"));
+
+    const QString stick = medium(QStringLiteral("E")) + QStringLiteral("/qvr-x740/");
+    QDir().mkpath(stick);
+    writeProgramFile(QStringLiteral("old.dat"), "old");
+    for (const char *old : {"schedule.dat", "ongen017.dat", "ONGEN019.DAT"})
+        QFile::copy(programFile(QStringLiteral("old.dat")), stick + QLatin1String(old));
+    PromptSeam::queueAnswer(mbrOk);    // do not pull the medium
+    PromptSeam::queueAnswer(mbrYes);   // the old schedule file goes
+    PromptSeam::queueAnswer(mbrNo);    // the old sound files are written over
+    PromptSeam::queueAnswer(mbrOk);    // made
+    QTest::mouseClick(screen->cmdStart, Qt::LeftButton);
+    EXPECT_EQ(PromptSeam::pendingAnswers(), 0);
+    EXPECT_EQ(QDir(medium(QStringLiteral("E"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("qvr-x740")});
+    EXPECT_EQ(QDir(stick).entryList(QDir::Files, QDir::Name),
+              (QStringList{QStringLiteral("ONGEN016.DAT"), QStringLiteral("ONGEN017.DAT"), QStringLiteral("ONGEN018.DAT"),
+                           QStringLiteral("ONGEN019.DAT"), QStringLiteral("SCHEDULE.DAT")}));
 }
 
 // The file names and playing times of the list, and the assignments, show whole.

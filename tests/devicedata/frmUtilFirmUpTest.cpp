@@ -95,20 +95,24 @@ TEST_F(FirmUpTest, WritesToAStickThenLetsItGo)
 
 TEST_F(FirmUpTest, AnOldFileOnAFixedDriveIsOverwrittenOnlyWhenAsked)
 {
+    // Written in lower case by another machine: the same folder and file.
+    const QString oldFile = media.filePath(QStringLiteral("D/qvr-x740/firmware.bin"));
     const QByteArray old(1000, 'o');
-    writeFile(firmwareOn(QStringLiteral("D")), old);
+    writeFile(oldFile, old);
     ASSERT_NE(open(imagePath), nullptr);
     pickDrive(QStringLiteral("D"));
 
     PromptSeam::queueAnswer(mbrNo);
     QTest::mouseClick(screen->cmdStart, Qt::LeftButton);
     EXPECT_EQ(PromptSeam::shown().back().text, QStringLiteral("すでにファームウェア更新用ファイルが存在します。\r\n上書きしますか？"));
-    EXPECT_EQ(readWholeFile(firmwareOn(QStringLiteral("D"))), old);
+    EXPECT_EQ(readWholeFile(oldFile), old);
     ASSERT_FALSE(screen.isNull());
 
     PromptSeam::queueAnswer(mbrYes);
     QTest::mouseClick(screen->cmdStart, Qt::LeftButton);
-    EXPECT_EQ(readWholeFile(firmwareOn(QStringLiteral("D"))).mid(64), image);
+    EXPECT_EQ(readWholeFile(oldFile).mid(64), image);
+    EXPECT_EQ(QDir(media.filePath(QStringLiteral("D"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("qvr-x740")});
     QTRY_VERIFY(screen.isNull());
     EXPECT_TRUE(drivePresent(medium("D")));
 }

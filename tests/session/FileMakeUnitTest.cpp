@@ -186,6 +186,11 @@ TEST_F(FileMakeUnitTest, OpensInTheWriteModeWithTheUnitsScheduleAndSounds)
         EXPECT_EQ(shown, headers) << "grid " << grid;
         EXPECT_EQ(hidden, grid == 0 ? (QList<int>{7, 8, 9, 10, 11}) : (QList<int>{6, 7, 8, 9, 10})) << "grid " << grid;
     }
+    // Column 1 names every row's channel.
+    for (int row : {1, 15})
+        EXPECT_EQ(chimes.GetText(1, row), QString::number(row + 15));
+    for (int row : {1, 99})
+        EXPECT_EQ(form->sstSource[1]->GetText(1, row), QString::number(row));
     EXPECT_EQ(chimes.GetText(3, 1), QStringLiteral("ＯＰＥＮ"));
     EXPECT_EQ(chimes.GetText(10, 1), QStringLiteral("2000"));
     EXPECT_EQ(chimes.GetText(11, 1), QStringLiteral("4"));

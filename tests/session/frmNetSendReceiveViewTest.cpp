@@ -38,8 +38,9 @@ protected:
 
 TEST_F(NetSendReceiveViewTest, ThePcSideShowsTheFoldersScheduleAndSounds)
 {
-    writeProgramFile(QStringLiteral("pc/SCHEDULE.DAT"), handScheduleFile());
-    writeProgramFile(QStringLiteral("pc/ONGEN016.DAT"), handSoundFile(441, 441));
+    // Names as another machine may spell them are the same files.
+    writeProgramFile(QStringLiteral("pc/schedule.dat"), handScheduleFile());
+    writeProgramFile(QStringLiteral("pc/ongen016.dat"), handSoundFile(441, 441));
     writeProgramFile(QStringLiteral("pc/ONGEN017.DAT"), handSoundFile(441, 441, "ONGX"));
     writeProgramFile(QStringLiteral("pc/ONGEN101.DAT"), handSoundFile(5000, 1000));
     writeProgramFile(QStringLiteral("pc/ONGEN018.DAT"), handSoundFile(441, 441).left(40));

@@ -93,16 +93,10 @@ TEST(ProjectFileFormat, EditionBoxOnlyForTheOtherEditionAndFirmware)
     EXPECT_TRUE(editionBoxText(QStringLiteral("ONGN"), path).isEmpty());
 }
 
-TEST(ProjectFileFormat, HeaderTexts)
+TEST(ProjectFileFormat, HeaderTime)
 {
-    QByteArray name = QByteArray("  ") + bytes({0x92, 0xA9}) + QByteArray(" A");
-    name += QByteArray(1, '\0') + QByteArray("ignored");
-    name += QByteArray(20 - name.size(), ' ');
-    const QByteArray head = handHeader("QVR-X740", "DATA", name);
-    EXPECT_EQ(headerScheduleName(head), QStringLiteral("朝 A"));
+    const QByteArray head = handHeader("QVR-X740", "DATA", QByteArray(20, ' '));
     EXPECT_EQ(headerTimeText(head), QStringLiteral("2024/03/09 07:05:30"));
-    EXPECT_EQ(headerScheduleName(handHeader("QVR-X740", "DATA", "backup.qvp          ")), QString());
-    EXPECT_EQ(headerScheduleName(handHeader("QVR-X740", "DATA", QByteArray(20, ' '))), QString());
     QByteArray noTime = head;
     noTime.replace(24, 7, QByteArray(7, '\xFF'));
     EXPECT_EQ(headerTimeText(noTime), QString());

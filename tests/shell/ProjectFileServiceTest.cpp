@@ -359,11 +359,11 @@ TEST_F(ProjectFileServiceTest, OpeningAnOlderProjectUpgradesItsSettings)
 TEST_F(ProjectFileServiceTest, ScheduleFileOpensAsTheProjectAndIsSavedUnderANewName)
 {
     const QByteArray project = readWholeFile(savedProject(QStringLiteral("src.qvp"), QStringLiteral("装置から")));
-    const auto scheduleFile = [&](const QByteArray &name20) {
+    const auto scheduleFile = [&](const QByteArray &name20, const QString &file = QStringLiteral("usb/SCHEDULE.DAT")) {
         QByteArray image = QByteArray("QVR-X740DATA") + QByteArray(12, '\0');
         image += bytes({0x20, 0x25, 0x04, 0x01, 0x08, 0x30, 0x00, 0x00}) + name20;
         image.append(65536 - image.size(), '\0');
-        return writeProgramFile(QStringLiteral("usb/SCHEDULE.DAT"), image + project.mid(64));
+        return writeProgramFile(file, image + project.mid(64));
     };
     service.fnfNewFile();
 
@@ -373,6 +373,10 @@ TEST_F(ProjectFileServiceTest, ScheduleFileOpensAsTheProjectAndIsSavedUnderANewN
     EXPECT_EQ(service.display().lblLoadFileName, QStringLiteral("Spring term"));
     EXPECT_EQ(service.display().lblLoadFileDate, QStringLiteral("2025/04/01 08:30:00"));
     EXPECT_EQ(service.display().captionName, QStringLiteral("SCHEDULE.DAT"));
+    // A stick may spell it in lower case: still a schedule file, known by its header's name.
+    ASSERT_TRUE(service.fnfOpenFile(scheduleFile(QByteArray("Spring term         "), QStringLiteral("usb2/schedule.dat"))));
+    EXPECT_EQ(service.display().lblLoadFileName, QStringLiteral("Spring term"));
+    EXPECT_EQ(service.display().captionName, QStringLiteral("schedule.dat"));
 
     // Without a name it shows its file name, and an edit is offered for saving.
     const QString blank = scheduleFile(QByteArray(20, ' '));

@@ -124,7 +124,10 @@ TEST_F(UtilMenuTest, CancelledOrRefusedFilesShowNothing)
 TEST_F(UtilMenuTest, ShowsTheFileAndGivesEverythingBack)
 {
     const int startYear = gState().giStartYear;
-    frmUtilMenu *form = open(writeExport(exported->bytes("DATA"), QStringLiteral("stick/schedule.dat")));
+    // The unit pads a 7-character name with zeros: the name ends at the first of them.
+    QByteArray file = exported->bytes("DATA");
+    UnitExportFile::put(file, 32, QByteArray("DAY2026") + QByteArray(13, '\0'));
+    frmUtilMenu *form = open(writeExport(file, QStringLiteral("stick/schedule.dat")));
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(PromptSeam::shown().front().kind, QStringLiteral("openfile"));
     EXPECT_EQ(PromptSeam::shown().front().filter, QStringLiteral("SCHEDULE.DAT"));   // its one entry, as it reads
@@ -133,6 +136,7 @@ TEST_F(UtilMenuTest, ShowsTheFileAndGivesEverythingBack)
     EXPECT_EQ(form->windowTitle(), QStringLiteral("本体設定情報"));
     EXPECT_FALSE(gState().gfSchoolMode);
     EXPECT_EQ(form->lblScheduleType->text(), QStringLiteral("一般用"));
+    EXPECT_EQ(form->lblScheduleFile->text(), QStringLiteral("DAY2026"));
     EXPECT_EQ(form->lblScheduleVersion->text(), QStringLiteral("1.20.05"));
     EXPECT_EQ(form->lblDataNumber->text(), QStringLiteral("0x1A"));
     EXPECT_EQ(form->lblDataStatus->text(), QStringLiteral("0x0"));
