@@ -211,5 +211,3 @@ bool gfnfCreateFolder(const QString &path)
     }
     return true;
 }
-
-QString gfnsTempFolder() { return withoutTrailingSeparator(QDir::tempPath()); }
