@@ -408,20 +408,20 @@ TEST_F(HubTest, TheCommunicatingDialogGoesWithTheLinkHoweverItEnds)
     };
     struct Case {
         const char *name;
-        std::function<void(HubTest &)> end;
+        std::function<void()> end;
     };
     const Case cases[] = {
-        {"the unit closes the link", [](HubTest &t) { t.unit.dropConnections(); }},
+        {"the unit closes the link", [this] { unit.dropConnections(); }},
         {"a spoilt answer",
-         [](HubTest &t) {
-             t.unit.scenario().on(cmdFileInfoRq).wrongTag();
-             t.hub->msbSendCommand(cmdFileInfoRq);
+         [this] {
+             unit.scenario().on(cmdFileInfoRq).wrongTag();
+             hub->msbSendCommand(cmdFileInfoRq);
          }},
         {"no answer",
-         [](HubTest &t) {
-             t.hub->tcpSock->setReceiveInterval(200);
-             t.unit.scenario().on(cmdFileInfoRq).silent();
-             t.hub->msbSendCommand(cmdFileInfoRq);
+         [this] {
+             hub->tcpSock->setReceiveInterval(200);
+             unit.scenario().on(cmdFileInfoRq).silent();
+             hub->msbSendCommand(cmdFileInfoRq);
          }},
     };
     unit.state().setSchedule(scheduleFile());
@@ -432,7 +432,7 @@ TEST_F(HubTest, TheCommunicatingDialogGoesWithTheLinkHoweverItEnds)
         frmDlgConnecting::load()->show(); // as a transfer shows it while it waits for the unit
         std::optional<bool> shownWhenTold;
         PromptSeam::queueInteraction([&](QWidget *) { shownWhenTold = connectingShown(); });
-        c.end(*this);
+        c.end();
         ASSERT_TRUE(QTest::qWaitFor([&] { return screen.isNull() && !hub->isLoaded(); }, 5000));
         EXPECT_EQ(shownWhenTold, std::optional<bool>(false));
         EXPECT_FALSE(connectingShown());
