@@ -208,5 +208,3 @@ bool gfnfCreateFolder(const QString &path)
     }
     return true;
 }
-
-QString gfnsTempFolder() { return withoutTrailingSeparator(QDir::tempPath()); }

@@ -69,5 +69,3 @@ void gsbDeleteFolder(const QString &path);
 // medium, no parent) throws QvrError with the file system's error number, for the caller's
 // failure handling to tell in its own way.
 bool gfnfCreateFolder(const QString &path);
-// The system's temporary folder, without a trailing separator.
-QString gfnsTempFolder();

@@ -404,6 +404,9 @@ bool LanSessionCore::endOfLink()
 {
     dropPending();
     stopKeepAlive();
+    // The communicating dialog says the link is busy: it goes with the link, before anything
+    // tells of the end.
+    hideConnecting();
     return !std::exchange(mfErrorShown, true);
 }
 
@@ -422,7 +425,6 @@ bool LanSessionCore::takeDataError(qint16 number, const QString &description, co
         return false;
     }
     view().closeMessageBox();
-    hideConnecting();
     view().showLinkText(description);
     return true;
 }
@@ -438,10 +440,8 @@ bool LanSessionCore::beginLinkError(qint16 number, const QString &description, Q
         text = QStringLiteral("接続タイムアウトしました。");
     else if (number == 10061)
         text = QStringLiteral("接続先が見つかりませんでした。");
-    if (closeBoxes) {
+    if (closeBoxes)
         view().closeMessageBox();
-        hideConnecting();
-    }
     return true;
 }
 

@@ -157,16 +157,16 @@ protected:
     // "セッション数オーバーエラー…" shown, any open message box and the dialog removed first.
     void showSessionOver(quint8 command, quint8 subCode);
     // Every way the link ends (the unit's close, a socket error, a spoilt frame, an error of
-    // the link control) starts here: whatever was due for the link is dropped and the
-    // keep-alive stops, so that nothing fails on the dead link as a second message. False
-    // when an end of this session has been told already: no message follows then.
+    // the link control) starts here: whatever was due for the link is dropped, the keep-alive
+    // stops, so that nothing fails on the dead link as a second message, and the communicating
+    // dialog goes. False when an end of this session has been told already: no message
+    // follows then.
     bool endOfLink();
     // A spoilt frame: logged; false for a late keep-alive answer, which is only logged; else
     // the link is dropped, and true when the description is shown, as the link's end.
     bool takeDataError(qint16 number, const QString &description, const QByteArray &frame);
     // A link error: false when an end of this session's link was handled already. `text`
-    // takes the wording of the socket errors; with `closeBoxes` the open message box and the
-    // dialog go.
+    // takes the wording of the socket errors; with `closeBoxes` the open message box goes.
     bool beginLinkError(qint16 number, const QString &description, QString &text, bool closeBoxes);
     // Its row in the log and the pointer restored.
     void noteLinkError(qint32 sCode, qint16 number, const QString &text);

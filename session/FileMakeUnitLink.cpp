@@ -2,6 +2,7 @@
 
 #include "core/ProgramState.h"
 #include "core/SoundIcon.h"
+#include "core/UnitBuildFolder.h"
 #include "core/frmDlgConnecting.h"
 #include "core/frmDlgProgress.h"
 #include "core/frmMsgBox.h"
@@ -9,7 +10,6 @@
 #include "core/mdlErrorReport.h"
 #include "core/mdlFile.h"
 #include "core/mdlMsg.h"
-#include "devicedata/FirmwareFile.h"
 #include "devicedata/frmFileMake.h"
 #include "devicedata/mdlSoundFile.h"
 #include "devicedata/mdlSoundGrid.h"
@@ -25,9 +25,7 @@
 #include "session/mdlNetwork.h"
 
 #include <QCheckBox>
-#include <QDir>
 #include <QLabel>
-#include <QTemporaryDir>
 
 using namespace LanCommand;
 
@@ -135,19 +133,18 @@ void FileMakeUnitLink::tcpSock_SendComplete(const QByteArray &SendData)
 QString FileMakeUnitLink::makeBuildFolder()
 {
     dropBuildFolder();
-    auto root = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/qvr-pc-XXXXXX"));
-    const QString folder = root->isValid() ? root->filePath(QLatin1String(kUnitFolderName)) : QString();
-    if (folder.isEmpty() || !QDir().mkdir(folder)) {
+    auto folder = std::make_unique<UnitBuildFolder>();
+    if (!folder->isValid()) {
         gfniShowMsg(kMsgMakeFailed);
         return QString();
     }
-    m_buildRoot = std::move(root);
+    m_buildRoot = std::move(folder);
     return buildFolder();
 }
 
 QString FileMakeUnitLink::buildFolder() const
 {
-    return m_buildRoot ? gfnsAddBackslash(m_buildRoot->filePath(QLatin1String(kUnitFolderName))) : QString();
+    return m_buildRoot ? m_buildRoot->path() : QString();
 }
 
 void FileMakeUnitLink::dropBuildFolder() { m_buildRoot.reset(); }

@@ -19,7 +19,7 @@
 #include <array>
 #include <memory>
 
-class QTemporaryDir;
+class UnitBuildFolder;
 class QVRTcpipSocket;
 class NetworkToolbar;
 class frmFileMake;
@@ -78,7 +78,7 @@ private:
     QPointer<frmFileMake> m_screen;
     SoundTransfer m_transfer;
     UnitUploadExchange m_upload;
-    std::unique_ptr<QTemporaryDir> m_buildRoot;
+    std::unique_ptr<UnitBuildFolder> m_buildRoot;
     bool m_closing = false;
     // A write has started and not yet ended, and the command of the last frame it sent: a
     // request the operator declines to retry ends the write with it.

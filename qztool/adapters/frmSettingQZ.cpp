@@ -9,6 +9,7 @@
 #include "core/mdlOption.h"
 #include "core/mdlWheelScroll.h"
 #include "core/mdlWindow.h"
+#include "core/UnitBuildFolder.h"
 #include "core/UpDownBuddy.h"
 #include "link/IPAddressTextBox.h"
 #include "platform/Database.h"

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QWidget>
 #include <array>
+#include <memory>
 #include <optional>
 
 class IPAddressTextBox;
@@ -26,6 +27,7 @@ class QRadioButton;
 class QSpinBox;
 class QzPortBox;
 class SpreadGrid;
+class UnitBuildFolder;
 
 // The making modes (optMakeMode).
 enum QzMakeMode : int { mmFile = 0, mmTransfer = 1 };
@@ -114,9 +116,12 @@ private:
     void sbMakeFailed();
     void sbFinishFileMode(bool removable, const QString &root);
     void sbStartTransfer();
+    // The transfer's session is over, whichever way: its folder goes, the editor is usable.
+    void sbTransferEnded();
     void sbUnloadEditor();
 
     QzPortBox *mPortRule = nullptr;
     bool mfUnloaded = false;
     std::optional<WaitCursor> mBusy;   // while the screen is locked
+    std::unique_ptr<UnitBuildFolder> mTransferFolder; // the file's folder while a transfer runs
 };

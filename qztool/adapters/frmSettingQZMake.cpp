@@ -7,6 +7,7 @@
 #include "core/QvrError.h"
 #include "core/ScreenKit.h"
 #include "core/TargetFolder.h"
+#include "core/UnitBuildFolder.h"
 #include "core/WaitCursor.h"
 #include "core/frmDlgProgress.h"
 #include "core/mdlDrive.h"
@@ -120,6 +121,7 @@ void frmSettingQZ::sbMakeFailed()
     frmDlgProgress::unload();
     if (qz::frmNetLog *hub = qz::frmNetLog::loaded())
         hub->Form_Unload();
+    mTransferFolder.reset();
     gsbReleaseFileSystem();
     QFile::remove(gQz().gsAppPath + QLatin1Char('/') + QzRegFileName::Staging);
     sbEnableControls(true);
@@ -148,13 +150,12 @@ void frmSettingQZ::sbMake()
     if (mfSendMode) {
         if (gfniShowMsg(kMsgTransferQuestion) != mbrYes)
             throw InternalCancel();
-        msMakeFolder = gfnsTempFolder() + QLatin1Char('/') + kUnitFolder;
-        // Only this program's file goes: the data-input program builds its device files in
-        // the same folder for its own LAN write.
-        if (gfnfFolderExists(msMakeFolder))
-            gsbDeleteFile(gfnsAddBackslash(msMakeFolder) + kRegFileName);
-        else if (!gfnfCreateFolder(msMakeFolder))
+        mTransferFolder = std::make_unique<UnitBuildFolder>();
+        if (!mTransferFolder->isValid()) {
+            gfniShowMsg(kMsgMakeFailed);
             throw InternalCancel();
+        }
+        msMakeFolder = mTransferFolder->path();
     } else if (!gfnfChooseTargetFolder(*cboDrive, msMakeFolder, this)) {
         throw InternalCancel();
     }
@@ -212,7 +213,13 @@ void frmSettingQZ::sbStartTransfer()
         connect(tcpSock, &QVRTcpipSocket::Closed, this, &frmSettingQZ::tcpSock_Closed, Qt::UniqueConnection);
 }
 
-void frmSettingQZ::tcpSock_Closed() { sbEnableControls(true); }
+void frmSettingQZ::tcpSock_Closed() { sbTransferEnded(); }
+
+void frmSettingQZ::sbTransferEnded()
+{
+    mTransferFolder.reset();
+    sbEnableControls(true);
+}
 
 void frmSettingQZ::tcpSock_ReceiveComplete(qint32, const QByteArray &RecvData)
 {
@@ -241,7 +248,7 @@ void frmSettingQZ::tcpSock_ReceiveComplete(qint32, const QByteArray &RecvData)
         if (hub->tcpSock->State() == 7)
             hub->msbReload();
         gsbAppLog(QStringLiteral("QVR-QZ290 設定データ転送"), alcInfo);
-        QFile::remove(file);
+        mTransferFolder.reset(); // the file is the unit's now
         const QzMonitorLink &monitor = gQzLinks().monitor;
         if (monitor.loaded && monitor.loaded() && monitor.msbPicBackColorInit)
             monitor.msbPicBackColorInit(true);
@@ -250,7 +257,7 @@ void frmSettingQZ::tcpSock_ReceiveComplete(qint32, const QByteArray &RecvData)
     case LanCommand::cmdDisconnect: {
         if (hub->NetMode == nmInitialize || hub->NetMode == nmReceive)
             gfniShowMsg(kMsgTransferred);
-        sbEnableControls(true);
+        sbTransferEnded();
         return;
     }
     default:
@@ -258,4 +265,4 @@ void frmSettingQZ::tcpSock_ReceiveComplete(qint32, const QByteArray &RecvData)
     }
 }
 
-void frmSettingQZ::tcpSock_Error(qint16, const QString &, qint32) { sbEnableControls(true); }
+void frmSettingQZ::tcpSock_Error(qint16, const QString &, qint32) { sbTransferEnded(); }

@@ -47,8 +47,6 @@ TEST_F(FileHelpersTest, FoldersEndInOneSeparator)
     EXPECT_EQ(gfnsAddBackslash(QStringLiteral("/data")), QStringLiteral("/data/"));
     EXPECT_EQ(gfnsAddBackslash(QStringLiteral("C:\\data")), QStringLiteral("C:/data/"));
     EXPECT_EQ(gfnsAddBackslash(QString()), QStringLiteral("/"));
-    EXPECT_FALSE(gfnsTempFolder().endsWith(QLatin1Char('/')));
-    EXPECT_TRUE(gfnfFolderExists(gfnsTempFolder()));
 }
 
 TEST_F(FileHelpersTest, ExistenceSizeDateAndWritability)

@@ -3,6 +3,7 @@
 // and the polite disconnect.
 
 #include "core/ProgramState.h"
+#include "core/frmDlgConnecting.h"
 #include "core/mdlFile.h"
 #include "session/mdlNetwork.h"
 #include "tests/session/SessionFixture.h"
@@ -15,6 +16,8 @@
 #include <QTimer>
 #include <QTcpServer>
 #include <QTest>
+#include <functional>
+#include <optional>
 
 using namespace LanCommand;
 using From = FakeUnitFrame::From;
@@ -393,6 +396,47 @@ TEST_F(HubTest, TheUnitClosingTheLinkShowsMessage86AndClosesTheScreen)
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen.isNull(); }, 5000));
     EXPECT_EQ(messagesShown(), QList<int>{86});
     EXPECT_FALSE(hub->isLoaded());
+}
+
+// However the link ends, the communicating dialog that a transfer screen shows goes with it,
+// before the end is told: the message is the only window then.
+TEST_F(HubTest, TheCommunicatingDialogGoesWithTheLinkHoweverItEnds)
+{
+    const auto connectingShown = [] {
+        const frmDlgConnecting *dialog = frmDlgConnecting::loaded();
+        return dialog && dialog->isVisible();
+    };
+    struct Case {
+        const char *name;
+        std::function<void()> end;
+    };
+    const Case cases[] = {
+        {"the unit closes the link", [this] { unit.dropConnections(); }},
+        {"a spoilt answer",
+         [this] {
+             unit.scenario().on(cmdFileInfoRq).wrongTag();
+             hub->msbSendCommand(cmdFileInfoRq);
+         }},
+        {"no answer",
+         [this] {
+             hub->tcpSock->setReceiveInterval(200);
+             unit.scenario().on(cmdFileInfoRq).silent();
+             hub->msbSendCommand(cmdFileInfoRq);
+         }},
+    };
+    unit.state().setSchedule(scheduleFile());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        PromptSeam::clear();
+        openScreen(QStringLiteral("frmNetReceive"));
+        frmDlgConnecting::load()->show(); // as a transfer shows it while it waits for the unit
+        std::optional<bool> shownWhenTold;
+        PromptSeam::queueInteraction([&](QWidget *) { shownWhenTold = connectingShown(); });
+        c.end();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return screen.isNull() && !hub->isLoaded(); }, 5000));
+        EXPECT_EQ(shownWhenTold, std::optional<bool>(false));
+        EXPECT_FALSE(connectingShown());
+    }
 }
 
 TEST_F(HubTest, ClosingAfterTheLinkDroppedSendsNoDisconnect)

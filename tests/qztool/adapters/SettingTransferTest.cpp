@@ -1,5 +1,7 @@
 // The adapter setting's sessions with the fake main unit on 127.0.0.1: the list received from
 // the unit, and the registration file transferred to it.
+#include "core/frmDlgConnecting.h"
+#include "core/frmDlgProgress.h"
 #include "link/IPAddressTextBox.h"
 #include "platform/MsgBoxCodes.h"
 #include "platform/PromptSeam.h"
@@ -13,15 +15,19 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTcpServer>
 #include <QTest>
 #include <QTimer>
 #include <QUdpSocket>
 #include <memory>
 #include <optional>
+#include <sys/stat.h>
 
 using namespace LanCommand;
 using namespace LanResult;
@@ -67,7 +73,17 @@ protected:
         QTest::mouseClick(form->cmdSend, Qt::LeftButton);
         return form;
     }
-    QString tempFile() const { return programFile(QStringLiteral("tmp/QVR-X740/QZREGIST.DAT")); }
+    // What the temporary folder holds, links and hidden entries included.
+    QStringList tempEntries() const
+    {
+        return QDir(programFile(QStringLiteral("tmp")))
+            .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+    static bool connectingShown()
+    {
+        const frmDlgConnecting *dialog = frmDlgConnecting::loaded();
+        return dialog && dialog->isVisible();
+    }
     static QStringList shownNumbers()
     {
         QStringList shown;
@@ -81,15 +97,21 @@ TEST_F(SettingTransferTest, TheFileGoesToTheUnitAndIsReadBack)
 {
     addAdapter(1);
     addAdapter(2);
-    // A leftover of an earlier transfer goes; another program's files in the folder stay.
-    QDir().mkpath(programFile(QStringLiteral("tmp/QVR-X740")));
-    QFile leftover(tempFile());
-    ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
-    leftover.write("old");
-    leftover.close();
-    QFile other(programFile(QStringLiteral("tmp/QVR-X740/SCHEDULE.DAT")));
-    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
-    other.close();
+    // Another account's "QVR-X740" in the shared temporary folder, planted as a link to a
+    // folder of its choice with a registration file in it: the transfer never touches it.
+    const QString planted = writeProgramFile(QStringLiteral("elsewhere/QZREGIST.DAT"), "not yours");
+    ASSERT_TRUE(QFile::link(QFileInfo(planted).absolutePath(), programFile(QStringLiteral("tmp/QVR-X740"))));
+    // Where the file was built, as the unit takes it.
+    QString builtIn;
+    mode_t builtInMode = 0;
+    QObject::connect(&unit.recorder(), &FakeUnitRecorder::recorded, [&](const FakeUnitFrame &f) {
+        if (f.from != FakeUnitFrame::From::Client || f.command != cmdQzSettingSend)
+            return;
+        builtIn = frmSettingQZ::loaded()->msMakeFolder;
+        struct stat info {};
+        if (::lstat(QFile::encodeName(builtIn + QStringLiteral("..")).constData(), &info) == 0)
+            builtInMode = info.st_mode & 07777;
+    });
 
     frmSettingQZ *form = startTransfer({mbrOk}); // 80
     EXPECT_FALSE(form->cmdSend->isEnabled());
@@ -105,9 +127,59 @@ TEST_F(SettingTransferTest, TheFileGoesToTheUnitAndIsReadBack)
     // Read back: the unit's image is kept and is the file sent.
     EXPECT_EQ(readWholeFile(programFile(QStringLiteral("QZ-NET.DAT"))), sent.mid(21));
     EXPECT_EQ(monitorTableRows(), 2);
-    EXPECT_FALSE(QFile::exists(tempFile()));
-    EXPECT_TRUE(QFile::exists(programFile(QStringLiteral("tmp/QVR-X740/SCHEDULE.DAT"))));
     EXPECT_FALSE(form->mfEdited);
+    // A folder of its own under the temporary folder, for this user alone, gone afterwards.
+    EXPECT_TRUE(builtIn.startsWith(programFile(QStringLiteral("tmp/"))));
+    EXPECT_TRUE(builtIn.endsWith(QStringLiteral("/QVR-X740/")));
+    EXPECT_NE(QFileInfo(builtIn).canonicalFilePath(), QFileInfo(planted).absolutePath());
+    EXPECT_EQ(builtInMode, 0700u);
+    EXPECT_EQ(tempEntries(), QStringList{QStringLiteral("QVR-X740")});
+    EXPECT_EQ(readWholeFile(planted), QByteArray("not yours"));
+}
+
+// However a transfer ends, its folder goes with it.
+TEST_F(SettingTransferTest, TheTransfersFolderGoesHoweverTheTransferEnds)
+{
+    addAdapter(1);
+    const qint32 unitPort = gQz().glUnitPort;
+    QTcpServer closed; // a port nothing listens on
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const qint32 closedPort = closed.serverPort();
+    closed.close();
+    // 中止 once the writer has begun.
+    QTimer stopper;
+    QObject::connect(&stopper, &QTimer::timeout, [] {
+        if (frmDlgProgress *progress = frmDlgProgress::loaded(); progress && progress->pgbWorking->value() >= 4)
+            progress->cmdCancel->click();
+    });
+    struct Case {
+        const char *name;
+        qint32 port;                         // 0: the unit's
+        bool closesAtFile;                   // the unit closes the link at 0x84
+        bool stops;                          // the operator stops the making
+        std::initializer_list<int> answers;  // after Yes to 156
+    };
+    const Case cases[] = {
+        {"no unit at the address", closedPort, false, false, {mbrOk}},
+        {"the unit closes the link at 0x84", 0, true, false, {mbrOk}},
+        {"the operator stops the making", 0, false, true, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        PromptSeam::clear();
+        unit.scenario().clear();
+        gQz().glUnitPort = c.port ? c.port : unitPort;
+        if (c.closesAtFile)
+            unit.scenario().on(cmdQzSettingSend).drop();
+        if (c.stops)
+            stopper.start(0);
+        frmSettingQZ *form = startTransfer(c.answers);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form->cmdSend->isEnabled(); }, 5000));
+        stopper.stop();
+        EXPECT_EQ(PromptSeam::pendingAnswers(), 0);
+        EXPECT_TRUE(tempEntries().isEmpty()) << tempEntries().join(' ').toStdString();
+        frmSettingQZ::unload();
+    }
 }
 
 TEST_F(SettingTransferTest, ABroadcastOnAirIsStoppedForTheTransferAndResumedAfter)
@@ -197,9 +269,17 @@ TEST_F(SettingTransferTest, ALinkCutDuringTheFileLeavesTheEditorUsableAndTheImag
     addAdapter(1);
     writeProgramFile(QStringLiteral("QZ-NET.DAT"), "the unit's last image");
     unit.scenario().on(cmdQzSettingSend).drop();
-    frmSettingQZ *form = startTransfer({mbrOk}); // the hub's message of the cut
+    // The hub's message of the cut is the only window: the communicating dialog went with the link.
+    std::optional<bool> connectingAtMessage;
+    frmSettingQZ *form = frmSettingQZ::open(mmTransfer);
+    form->mfEdited = true;
+    PromptSeam::queueAnswer(mbrYes); // 156
+    PromptSeam::queueInteraction([&](QWidget *) { connectingAtMessage = connectingShown(); });
+    QTest::mouseClick(form->cmdSend, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(form->cmdSend->isEnabled(), 5000);
     EXPECT_EQ(PromptSeam::shown().back().number, 86);
+    EXPECT_EQ(connectingAtMessage, std::optional<bool>(false));
+    EXPECT_FALSE(connectingShown());
     EXPECT_EQ(readWholeFile(programFile(QStringLiteral("QZ-NET.DAT"))), QByteArray("the unit's last image"));
     EXPECT_TRUE(form->sstSetting->isEnabled());
     PromptSeam::queueAnswer(mbrNo);

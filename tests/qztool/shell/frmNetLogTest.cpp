@@ -14,6 +14,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTreeWidget>
+#include <functional>
+#include <optional>
 
 using namespace LanCommand;
 using namespace LanResult;
@@ -317,6 +319,57 @@ TEST_F(QzSessionTest, UnitClosingMidSessionPutsTheMonitorIntoItsErrorState)
     EXPECT_FALSE(gQz().gfMonitorEntry);
     EXPECT_TRUE(window->tmrIconChange->isActive()); // blinking
     EXPECT_TRUE(window->tmrRestart->isActive());
+}
+
+// However a session's link ends, the communicating dialog goes with it, before the end is told
+// (in a message, or to the monitor for the start-up's registration), and stays gone though a
+// session the unit closed stays loaded until the next one.
+TEST_F(QzSessionTest, TheCommunicatingDialogGoesWithTheLinkHoweverItEnds)
+{
+    const auto connectingShown = [] {
+        const frmDlgConnecting *dialog = frmDlgConnecting::loaded();
+        return dialog && dialog->isVisible();
+    };
+    struct Case {
+        const char *name;
+        std::function<void(FakeUnit &)> fault;
+        bool told;    // the end is told: in a message, or to the monitor
+        bool startUp; // the start-up's registration, else a transfer of the list
+    };
+    const Case cases[] = {
+        {"the transfer's own end", [](FakeUnit &) {}, false, false},
+        {"the unit closes the link at 0x84", [](FakeUnit &u) { u.scenario().on(cmdQzSettingSend).drop(); }, true, false},
+        {"a spoilt answer to 0x84", [](FakeUnit &u) { u.scenario().on(cmdQzSettingSend).wrongTag(); }, true, false},
+        {"no answer to 0x84", [](FakeUnit &u) { u.scenario().on(cmdQzSettingSend).silent(); }, true, false},
+        {"the unit closes the start-up's link at 0x81", [](FakeUnit &u) { u.scenario().on(cmdQzSettingRecvRq).drop(); },
+         true, true},
+    };
+    qz::frmNetLog::loaded()->tcpSock->setReceiveInterval(200);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        PromptSeam::clear();
+        unit.scenario().clear();
+        c.fault(unit);
+        std::optional<bool> shownWhenTold;
+        gQzLinks().monitor.msbEventErrRetry = [&](const QString &, bool) { shownWhenTold = connectingShown(); };
+        if (c.told && !c.startUp)
+            PromptSeam::queueInteraction([&](QWidget *) { shownWhenTold = connectingShown(); });
+        RecordingOwner owner;
+        if (c.startUp) {
+            normalStart(true);
+            ASSERT_TRUE(frmMain::Main(environment));
+        } else {
+            openTransfer(owner);
+        }
+        EXPECT_TRUE(connectingShown());
+        QVRTcpipSocket *link = qz::frmNetLog::loaded()->tcpSock;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return c.told ? shownWhenTold.has_value() && link->State() != 7 : !hubLoaded(); },
+                                    5000));
+        EXPECT_EQ(shownWhenTold, c.told ? std::optional<bool>(false) : std::nullopt);
+        EXPECT_FALSE(connectingShown());
+        qz::frmNetLog::loaded()->Form_Unload();
+        ASSERT_TRUE(QTest::qWaitFor([] { return !hubLoaded(); }, 5000));
+    }
 }
 
 TEST_F(QzSessionTest, RefusedConnectionIsShownOnce)
