@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -32,13 +33,14 @@ bool isOtherControl(const QWidget *w, const QWidget *form)
 
 QString nameOf(const QWidget *w) { return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName(); }
 
-QString pressable(QWidget *form, const char *name)
+// The names come back as standard strings, which a failure prints as text.
+std::string pressable(QWidget *form, const char *name)
 {
     if (!name)
         return {};
     auto *button = form->findChild<QPushButton *>(QLatin1String(name));
     EXPECT_TRUE(button && usable(button, form)) << name << " is not shown and enabled";
-    return QLatin1String(name);
+    return name;
 }
 
 // Tab and Shift+Tab lead out of the grid; an arrow key moves between its rows.
@@ -67,8 +69,8 @@ void expectFormKeys(QWidget *form, const ExpectedKeys &keys)
     form->show();
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form));
-    const QString defaultButton = pressable(form, keys.defaultButton);
-    const QString cancelButton = pressable(form, keys.cancelButton);
+    const std::string defaultButton = pressable(form, keys.defaultButton);
+    const std::string cancelButton = pressable(form, keys.cancelButton);
 
     // Every shown button is watched instead of run.
     QList<QPushButton *> buttons;
@@ -86,7 +88,7 @@ void expectFormKeys(QWidget *form, const ExpectedKeys &keys)
         QTest::keyClick(control, key);
         const QString names = pressed.join(QLatin1Char(','));
         pressed.clear();
-        return names;
+        return names.toStdString();
     };
 
     QList<QWidget *> controls;
@@ -96,7 +98,7 @@ void expectFormKeys(QWidget *form, const ExpectedKeys &keys)
 
     for (QPushButton *button : buttons) {
         SCOPED_TRACE(nameOf(button).toStdString());
-        EXPECT_EQ(press(button, Qt::Key_Return), keys.ownEnterRule ? QString() : nameOf(button)) << "Enter";
+        EXPECT_EQ(press(button, Qt::Key_Return), keys.ownEnterRule ? std::string() : nameOf(button).toStdString()) << "Enter";
         EXPECT_EQ(press(button, Qt::Key_Escape), cancelButton) << "Esc";
     }
     for (QWidget *control : controls) {
