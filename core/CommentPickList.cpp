@@ -1,5 +1,6 @@
 #include "core/CommentPickList.h"
 
+#include "core/FormKeys.h"
 #include "core/ProgramState.h"
 #include "core/mdlDisplayText.h"
 #include "core/mdlErrorReport.h"
@@ -41,6 +42,8 @@ CommentPickList::CommentPickList(QComboBox *combo, QListWidget *list, QLineEdit 
     QObject::disconnect(mCombo->lineEdit(), SIGNAL(editingFinished()), mCombo, nullptr);
     QObject::disconnect(mCombo->lineEdit(), SIGNAL(returnPressed()), mCombo, nullptr);
     mList->setVisible(false);
+    // Enter after a key in the list chooses, on every screen the list serves.
+    keepOwnEnterRule(mList);
 
     connect(mCombo, &QComboBox::editTextChanged, this, [this] { combo_Change(); });
     connect(mCombo, &QComboBox::activated, this, [this](int index) { gsbRunGuarded([&] { combo_Activated(index); }); });

@@ -1,5 +1,6 @@
 #include "core/GuardedApplication.h"
 
+#include "core/FormKeys.h"
 #include "core/WindowsFonts.h"
 #include "core/frmMsgBox.h"
 #include "core/ScreenLifetime.h"
@@ -27,7 +28,8 @@ bool GuardedApplication::notify(QObject *receiver, QEvent *event)
     if (event->type() == QEvent::DeferredDelete && holdDeletion(receiver))
         return true;
     bool handled = false;
-    gsbRunGuarded(receiver, [&] { handled = QApplication::notify(receiver, event); });
+    // Enter and Esc go where the desktop sends them before any control sees them.
+    gsbRunGuarded(receiver, [&] { handled = formKeyPress(receiver, event) || QApplication::notify(receiver, event); });
     // A close that went through unloads a screen deleted on close at once, though its deletion
     // may wait for its handlers.
     if (event->type() == QEvent::Close && event->isAccepted() && receiver->isWidgetType()

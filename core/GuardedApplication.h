@@ -4,8 +4,8 @@
 // not handled, so no exception ever crosses the event loop. Each event runs as a handler of its
 // receiver, and a screen's deferred deletion waits for its handlers (core/ScreenLifetime.h). It
 // registers the windows of the message boxes that code without widgets asks for
-// (core/MsgBoxShow.h, platform/StdDialogs.h), and installs the programs' font rule
-// (core/WindowsFonts.h).
+// (core/MsgBoxShow.h, platform/StdDialogs.h), installs the programs' font rule
+// (core/WindowsFonts.h), and gives Enter and Esc their desktop's meaning (core/FormKeys.h).
 
 #include <QApplication>
 

@@ -63,7 +63,7 @@ frmDlgProgress::frmDlgProgress()
     gfnlSystemMenuItem(this, SystemMenuItem::Close, false);
 }
 
-// Esc would hide the dialog as a cancel does elsewhere; here only 中止 stops the work.
+// A close request would hide the dialog; here only 中止 stops the work.
 void frmDlgProgress::reject() {}
 
 void frmDlgProgress::cmdCancel_Click() { mfCancel = true; }

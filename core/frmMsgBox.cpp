@@ -1,5 +1,6 @@
 #include "core/frmMsgBox.h"
 
+#include "core/FormKeys.h"
 #include "core/MainWindowRef.h"
 #include "core/ScreenKit.h"
 #include "core/SharedProgramState.h"
@@ -141,7 +142,6 @@ frmMsgBox::frmMsgBox(QWidget *owner)
         button->setObjectName(QStringLiteral("cmdResult_%1").arg(index));
         button->setFont(boxFont());
         button->resize(kButtonW, kButtonH);
-        button->setAutoDefault(false);
         button->hide();
         button->installEventFilter(this);
         connect(button, &QPushButton::clicked, this, [this, index] { cmdResult_Click(index); });
@@ -162,6 +162,9 @@ void frmMsgBox::setRequest(const MsgBoxRequest &request)
         cmdResult[index]->show();
     miFocusButton = msgFocusButton(miButtons, request.iDefButton);
     cmdResult[miFocusButton]->setFocus();
+    // Enter presses the focused button; Esc the cancel button of the set, where it has one.
+    const int cancel = msgCancelButton(miButtons);
+    setFormButtons(this, nullptr, cancel ? cmdResult[cancel] : nullptr);
     msbLayoutMsgBox();
 }
 
@@ -214,7 +217,8 @@ void frmMsgBox::closeUnanswered()
     done(mbrNone);
 }
 
-// Every key passes here before the buttons see it.
+// Every key but Enter and Esc (the programs' rule for every form, core/FormKeys.h) passes here
+// before the buttons see it.
 bool frmMsgBox::handleKey(int key)
 {
     auto pressIfShown = [this](int index) {
@@ -227,12 +231,6 @@ bool frmMsgBox::handleKey(int key)
     case Qt::Key_I: pressIfShown(mbrIgnore); return true;
     case Qt::Key_Y: pressIfShown(mbrYes); return true;
     case Qt::Key_N: pressIfShown(mbrNo); return true;
-    case Qt::Key_Escape:
-        if (const int cancel = msgCancelButton(miButtons))
-            pressIfShown(cancel);
-        return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
     case Qt::Key_Space:
         for (int index = 1; index <= 7; ++index) {
             if (cmdResult[index] == focusWidget()) {

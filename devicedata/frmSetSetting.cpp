@@ -1,5 +1,6 @@
 #include "devicedata/frmSetSetting.h"
 
+#include "core/FormKeys.h"
 #include "core/Cp932.h"
 #include "core/MainWindowRef.h"
 #include "core/ProgramState.h"
@@ -171,6 +172,7 @@ frmSetSetting::frmSetSetting()
     placeControls();
     for (QWidget *child : findChildren<QWidget *>())
         child->installEventFilter(this);
+    keepOwnEnterRule(this);
 }
 
 frmSetSetting::~frmSetSetting() { gsbWheelUnhook(); }

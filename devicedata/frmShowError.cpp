@@ -1,5 +1,6 @@
 #include "devicedata/frmShowError.h"
 
+#include "core/FormKeys.h"
 #include "core/ModalPrompt.h"
 #include "core/ScreenKit.h"
 
@@ -46,7 +47,7 @@ frmShowError::frmShowError(QWidget *owner)
 
     cmdBack = button(this, "cmdBack", QStringLiteral("戻る"), QStringLiteral("メニュー画面に戻ります。"));
     cmdNext = button(this, "cmdNext", QStringLiteral("次へ"), QStringLiteral("装置用データの作成を続けます。"));
-    cmdNext->setDefault(true);
+    setFormButtons(this, cmdNext, cmdBack);
     cmdPrint = button(this, "cmdPrint", QStringLiteral("印刷"), QStringLiteral("エラー一覧を印刷します。"));
     cmdHelp = button(this, "cmdHelp", QStringLiteral("ヘルプ"), QString());
     cmdPrint->hide();

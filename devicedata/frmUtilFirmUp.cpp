@@ -1,5 +1,6 @@
 #include "devicedata/frmUtilFirmUp.h"
 
+#include "core/FormKeys.h"
 #include "core/MainWindowRef.h"
 #include "core/ProgramState.h"
 #include "core/QvrError.h"
@@ -104,8 +105,8 @@ frmUtilFirmUp::frmUtilFirmUp()
     drive->addWidget(cmdDriveUpdate);
 
     cmdStart = button(QStringLiteral("cmdStart"), QStringLiteral("作成"), QStringLiteral("装置用データを作成します。"), this);
-    cmdStart->setDefault(true);
     cmdBack = button(QStringLiteral("cmdBack"), QStringLiteral("戻る"), QStringLiteral("メニュー画面に戻ります。"), this);
+    setFormButtons(this, cmdStart, cmdBack);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(cmdStart);

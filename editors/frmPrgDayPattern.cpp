@@ -1,5 +1,6 @@
 #include "editors/frmPrgDayPattern.h"
 
+#include "core/FormKeys.h"
 #include "core/CommentPickList.h"
 #include "core/MainWindowRef.h"
 #include "core/ProgramState.h"
@@ -124,6 +125,7 @@ frmPrgDayPattern::frmPrgDayPattern()
     for (QObject *watched : std::initializer_list<QObject *>{sstDayPattern, txtPatternNo, cboComment1,
                                                             cboComment1->lineEdit(), txtCommentQvr, cmdDelete})
         watched->installEventFilter(this);
+    keepOwnEnterRule(this);
 
     connectGuarded(txtPatternNo, &QLineEdit::textChanged, this, &frmPrgDayPattern::txtPatternNo_Change);
     connectGuarded(txtPatternNoCopy, &QLineEdit::textChanged, this, &frmPrgDayPattern::txtPatternNoCopy_Change);

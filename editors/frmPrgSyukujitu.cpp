@@ -1,5 +1,6 @@
 #include "editors/frmPrgSyukujitu.h"
 
+#include "core/FormKeys.h"
 #include "core/ProgramState.h"
 #include "core/ScreenKit.h"
 #include "core/UpDownBuddy.h"
@@ -138,6 +139,7 @@ frmPrgSyukujitu::frmPrgSyukujitu() : CalendarEditor(QStringLiteral("frmPrgSyukuj
     for (QWidget *w : std::initializer_list<QWidget *>{txtComment, txtMonth, txtDay, optSyukujitu[0], optSyukujitu[1],
                                                         cboWeekNo, cboWeek})
         w->installEventFilter(this);
+    keepOwnEnterRule(this);
 
     mBusyControls = {cmdBack, cmdHelp, chkEditSyukujitu};
     watchGrid(sstSyukujitu);

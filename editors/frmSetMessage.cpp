@@ -1,5 +1,6 @@
 #include "editors/frmSetMessage.h"
 
+#include "core/FormKeys.h"
 #include "core/CommentPickList.h"
 #include "core/MainWindowRef.h"
 #include "core/ProgramState.h"
@@ -151,6 +152,7 @@ frmSetMessage::frmSetMessage()
     for (QObject *watched : std::initializer_list<QObject *>{txtCh, cboComment1, cboComment1->lineEdit(),
                                                             txtCommentQvr, txtChmRepeat, cmdDelete})
         watched->installEventFilter(this);
+    keepOwnEnterRule(this);
 
     connectGuarded(tabSource, &QTabWidget::currentChanged, this, [this](int tab) { tabSource_Click(tab); });
     connect(tabSource->tabBar(), &QTabBar::tabBarClicked, this, [this] {

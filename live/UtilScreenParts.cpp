@@ -3,41 +3,6 @@
 #include "editors/EditorScreen.h"
 #include "platform/SpreadGrid.h"
 
-#include <QAbstractButton>
-#include <QKeyEvent>
-#include <QPointer>
-
-namespace {
-
-class EscapeFilter : public QObject {
-public:
-    EscapeFilter(QWidget *screen, QAbstractButton *button)
-        : QObject(screen), mButton(button)
-    {
-    }
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape && mButton
-            && mButton->isEnabled()) {
-            mButton->click();
-            return true;
-        }
-        return false;
-    }
-
-private:
-    QPointer<QAbstractButton> mButton;
-};
-
-} // namespace
-
-void gsbEscapeClicks(QWidget *screen, QAbstractButton *button)
-{
-    screen->installEventFilter(new EscapeFilter(screen, button));
-}
-
 SpreadGrid *gfnHeadedGrid(QWidget *parent, const QString &name, const QRect &place, const QStringList &columns,
                           const QStringList &rows, int rowCount, const QString &toolTip, int operationMode)
 {

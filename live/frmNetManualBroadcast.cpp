@@ -1,5 +1,6 @@
 #include "live/frmNetManualBroadcast.h"
 
+#include "core/FormKeys.h"
 #include "core/MainWindowRef.h"
 #include "core/ProgramState.h"
 #include "core/ScreenKit.h"
@@ -110,6 +111,7 @@ frmNetManualBroadcast::frmNetManualBroadcast()
     installEventFilter(this);
     for (QWidget *child : findChildren<QWidget *>())
         child->installEventFilter(this);
+    keepOwnEnterRule(this);
 }
 
 void frmNetManualBroadcast::buildControls()

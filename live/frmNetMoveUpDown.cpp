@@ -1,5 +1,6 @@
 #include "live/frmNetMoveUpDown.h"
 
+#include "core/FormKeys.h"
 #include "core/MainWindowRef.h"
 #include "core/ProgramState.h"
 #include "core/QvrError.h"
@@ -115,6 +116,7 @@ frmNetMoveUpDown::frmNetMoveUpDown()
     installEventFilter(this);
     for (QWidget *child : findChildren<QWidget *>())
         child->installEventFilter(this);
+    keepOwnEnterRule(this);
 }
 
 frmNetMoveUpDown::~frmNetMoveUpDown() = default;

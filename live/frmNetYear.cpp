@@ -28,7 +28,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -59,8 +58,8 @@ void showConnecting(bool shown)
 // The palette floats beside the calendar without taking the operator's place. Many window
 // managers activate it all the same, as it shows or as a dialog over the calendar goes, and
 // later than any request of the program's could follow: the first activation after a showing
-// that the operator did not make (the pointer is not on the palette) goes back to the calendar's
-// window, whose focus is on its year box by then. Any later activation is the operator's.
+// goes back to the calendar's window, whose focus is on its year box by then, wherever the
+// pointer rests. Any later activation is the operator's own switch to the palette.
 class PaletteActivationReturn : public QObject {
 public:
     PaletteActivationReturn(QWidget *palette, QWidget *calendar) : QObject(calendar), m_palette(palette), m_calendar(calendar)
@@ -77,8 +76,7 @@ protected:
             m_armed = true;
         } else if (event->type() == QEvent::WindowActivate && m_armed) {
             m_armed = false;
-            if (!m_palette->frameGeometry().contains(QCursor::pos()))
-                m_calendar->window()->activateWindow();
+            m_calendar->window()->activateWindow();
         }
         return false;
     }

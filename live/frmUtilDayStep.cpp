@@ -1,5 +1,6 @@
 #include "live/frmUtilDayStep.h"
 
+#include "core/FormKeys.h"
 #include "core/Cp932.h"
 #include "core/MainWindowRef.h"
 #include "core/ProgramState.h"
@@ -98,7 +99,7 @@ frmUtilDayStep::frmUtilDayStep()
     cmdBack = named(new QPushButton(QStringLiteral("戻る"), this), "cmdBack", {kWidth - 110, kHeight - 42, 100, 34});
     cmdBack->setToolTip(QStringLiteral("本体設定情報画面に戻ります。"));
     connect(cmdBack, &QPushButton::clicked, this, [this] { childWindowFrame(this)->close(); });
-    gsbEscapeClicks(this, cmdBack);
+    setFormButtons(this, nullptr, cmdBack);
     // A low work area takes height from the steps' rows.
     setHeightBands(this, {{sstBroadcast->geometry().bottom() - 8, 150}});
 }

@@ -1,5 +1,6 @@
 #include "live/frmUtilMenu.h"
 
+#include "core/FormKeys.h"
 #include "core/MainWindowRef.h"
 #include "core/ProgramState.h"
 #include "core/QvrError.h"
@@ -91,7 +92,7 @@ frmUtilMenu::frmUtilMenu()
     cmdBack = named(new QPushButton(QStringLiteral("戻る"), this), "cmdBack", {kWidth - 110, 440, 100, 40});
     cmdBack->setToolTip(QStringLiteral("メニュー画面に戻ります。"));
     connectGuarded(cmdBack, &QPushButton::clicked, this, &frmUtilMenu::cmdBack_Click);
-    gsbEscapeClicks(this, cmdBack);
+    setFormButtons(this, nullptr, cmdBack);
     // The file is chosen once, by the load: choosing another means opening the menu again.
     cmdSelectFile = named(new QPushButton(this), "cmdSelectFile", {kWidth - 40, 10, 30, 24});
     cmdSelectFile->hide();

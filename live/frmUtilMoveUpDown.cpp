@@ -1,5 +1,6 @@
 #include "live/frmUtilMoveUpDown.h"
 
+#include "core/FormKeys.h"
 #include "core/MainWindowRef.h"
 #include "core/ProgramState.h"
 #include "core/ScreenKit.h"
@@ -69,7 +70,7 @@ frmUtilMoveUpDown::frmUtilMoveUpDown()
     cmdBack = named(new QPushButton(QStringLiteral("戻る"), this), "cmdBack", {kWidth - 110, kHeight - 44, 100, 34});
     cmdBack->setToolTip(QStringLiteral("本体設定情報画面に戻ります。"));
     connect(cmdBack, &QPushButton::clicked, this, [this] { childWindowFrame(this)->close(); });
-    gsbEscapeClicks(this, cmdBack);
+    setFormButtons(this, nullptr, cmdBack);
 }
 
 frmUtilMoveUpDown::~frmUtilMoveUpDown() { gsbCloseDatabase(gdbSchedule); }

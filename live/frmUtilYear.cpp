@@ -1,5 +1,6 @@
 #include "live/frmUtilYear.h"
 
+#include "core/FormKeys.h"
 #include "core/MainWindowRef.h"
 #include "core/ProgramState.h"
 #include "core/mdlErrorReport.h"
@@ -35,7 +36,7 @@ frmUtilYear::frmUtilYear() : YearCalendarForm("frmUtilYear", QStringLiteral("本
     for (QWidget *absent : {static_cast<QWidget *>(cmdAllDelete), static_cast<QWidget *>(fraPrgTunen),
                             static_cast<QWidget *>(cmdPrint), static_cast<QWidget *>(cmdHelp)})
         absent->hide();
-    gsbEscapeClicks(this, cmdBack);
+    setFormButtons(this, nullptr, cmdBack);
 }
 
 frmUtilYear::~frmUtilYear()

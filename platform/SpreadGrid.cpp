@@ -57,6 +57,9 @@ SpreadGrid::SpreadGrid(QWidget *parent) : QTableWidget(parent)
     setItemDelegate(new CellTextDelegate(this));
     setVerticalScrollMode(ScrollPerItem);
     setHorizontalScrollMode(ScrollPerItem);
+    // Tab and Shift+Tab go on to the next and previous control, as from any other control; the
+    // arrow keys move between cells.
+    setTabKeyNavigation(false);
     WheelLineFilter::attach(this);
     connect(this, &QTableWidget::cellClicked, this,
             [this](int row, int col) { emit Click(col + 1, row + 1); });

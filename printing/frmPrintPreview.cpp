@@ -1,5 +1,6 @@
 #include "printing/frmPrintPreview.h"
 
+#include "core/FormKeys.h"
 #include "core/ScreenKit.h"
 #include "core/WaitCursor.h"
 #include "core/mdlErrorReport.h"
@@ -33,7 +34,7 @@ frmPrintPreview::frmPrintPreview(PrintRunHost *host)
     cmdPageBack = named(new QPushButton(QStringLiteral("前のページ"), this), "cmdPageBack", Twips::toPixels(240, 50, 1215, 375));
     cmdPageNext = named(new QPushButton(QStringLiteral("次のページ"), this), "cmdPageNext", Twips::toPixels(1560, 50, 1215, 375));
     cmdBack = named(new QPushButton(QStringLiteral("閉じる"), this), "cmdBack", Twips::toPixels(2880, 50, 1215, 375));
-    cmdBack->setDefault(true);
+    setFormButtons(this, cmdBack, cmdBack);
     lblPage = named(new QLabel(QStringLiteral("1/1"), this), "lblPage", Twips::toPixels(4800, 120, 570, 240));
     lblPage->setFrameStyle(QFrame::Box | QFrame::Plain);
     picView = named(new QWidget(this), "picView", Twips::toPixels(120, 480, 12255, 9255));

@@ -1,5 +1,6 @@
 #include "printing/frmSelDayPattern.h"
 
+#include "core/FormKeys.h"
 #include "core/ScreenFocus.h"
 #include "core/ScreenKit.h"
 #include "core/mdlSub.h"
@@ -46,8 +47,8 @@ frmSelDayPattern::frmSelDayPattern(const QString &databasePath, QWidget *parent)
                     "lblHint", Twips::toPixels({120, 5580, 4320, 600}));
     lblHint->setWordWrap(true);
     cmdOK = named(new QPushButton(QStringLiteral("OK"), this), "cmdOK", Twips::toPixels({1680, 6360, 1320, 480}));
-    cmdOK->setDefault(true);
     cmdCancel = named(new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this), "cmdCancel", Twips::toPixels({3120, 6360, 1320, 480}));
+    setFormButtons(this, cmdOK, cmdCancel);
     connectGuarded(cmdOK, &QPushButton::clicked, this, &frmSelDayPattern::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -1,5 +1,6 @@
 #include "printing/frmSetPrinter.h"
 
+#include "core/FormKeys.h"
 #include "core/Cp932.h"
 #include "core/ProgramState.h"
 #include "core/QvrError.h"
@@ -159,9 +160,9 @@ frmSetPrinter::frmSetPrinter(int printMode, QWidget *parent)
     lblPrint->hide();
     cmdPrint = named(new QPushButton(QStringLiteral("印刷"), this), QStringLiteral("cmdPrint"), {330, 420, 100, 36});
     cmdPrint->setToolTip(QStringLiteral("印刷を開始します。"));
-    cmdPrint->setDefault(true);
     cmdBack = named(new QPushButton(QStringLiteral("中止"), this), QStringLiteral("cmdBack"), {440, 420, 100, 36});
     cmdBack->setToolTip(QStringLiteral("印刷を中止します。"));
+    setFormButtons(this, cmdPrint, nullptr);
 
     parts = {cboPrinter, lblPrinterInfo, lblPaperSize, txtMargin, updMargin, txtWidthLine, updWidthLine, lblPrint};
     parts.bindBoxes();
@@ -476,8 +477,8 @@ void frmSetPrinter::cmdBack_Click()
         mfPrintStop = true;
 }
 
-// Esc and a close request act as 中止: while a job runs they stop it, never close the dialog
-// under the job.
+// A close request acts as 中止: while a job runs it stops the job, never closes the dialog under
+// the job.
 void frmSetPrinter::reject() { cmdBack_Click(); }
 
 void frmSetPrinter::cmdSave_Click() { parts.saveBoxes(); }

@@ -1,5 +1,6 @@
 #include "schedule/DayStepView.h"
 
+#include "core/FormKeys.h"
 #include "core/ProgramState.h"
 #include "core/mdlCodec.h"
 #include "core/mdlErrorReport.h"
@@ -291,6 +292,7 @@ void DayStepView::connectEvents(std::function<int()> patternNo, DayStepHooks hoo
     c.window->installEventFilter(events);
     for (QWidget *child : c.window->findChildren<QWidget *>())
         child->installEventFilter(events);
+    keepOwnEnterRule(c.window);
 
     auto on = [](auto *sender, auto signal, std::function<void()> handler) {
         QObject::connect(sender, signal, sender, [handler] { gsbRunGuarded(handler); });

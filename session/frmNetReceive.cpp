@@ -599,13 +599,6 @@ void frmNetReceive::closeEvent(QCloseEvent *event)
     QWidget::closeEvent(event);
 }
 
-void frmNetReceive::keyPressEvent(QKeyEvent *event)
-{
-    // Esc does not close this screen.
-    if (event->key() != Qt::Key_Escape)
-        QWidget::keyPressEvent(event);
-}
-
 void frmNetReceive::keyReleaseEvent(QKeyEvent *event)
 {
     // F1 runs the hidden help button, which has nothing to show.

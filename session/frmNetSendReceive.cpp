@@ -1,5 +1,6 @@
 #include "session/frmNetSendReceive.h"
 
+#include "core/FormKeys.h"
 #include "core/ProgramState.h"
 #include "core/ScreenKit.h"
 #include "core/SoundIcon.h"
@@ -107,6 +108,7 @@ void frmNetSendReceive::buildControls()
     cmdSend = button(this, QStringLiteral("cmdSend"), QStringLiteral("転送"), QStringLiteral("QVR-X740に設定内容を送信します。"));
     cmdReload = button(this, QStringLiteral("cmdReload"), QStringLiteral("再読込"), QStringLiteral("QVR-X740から登録内容を再取得します。"));
     cmdBack = button(this, QStringLiteral("cmdBack"), QStringLiteral("戻る"), QStringLiteral("メニュー画面に戻ります。"));
+    setFormButtons(this, nullptr, cmdBack);
     cmdHelp = button(this, QStringLiteral("cmdHelp"), QStringLiteral("ヘルプ"), QStringLiteral("電子ファイル(PDF)の取扱説明書を表示します。"));
     cmdHelp->hide();
     netTool = named(new NetworkToolbar(this), "netTool");
@@ -632,17 +634,6 @@ void frmNetSendReceive::closeEvent(QCloseEvent *event)
     tcpSock = nullptr;
     mBusy.reset();   // now, though the deletion may wait for a handler held in a box
     QWidget::closeEvent(event);
-}
-
-void frmNetSendReceive::keyPressEvent(QKeyEvent *event)
-{
-    // Esc is the window's cancel button: "戻る".
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        if (cmdBack->isEnabled())
-            cmdBack->click();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 void frmNetSendReceive::keyReleaseEvent(QKeyEvent *event)

@@ -1,5 +1,6 @@
 #include "session/frmSetLanConnect.h"
 
+#include "core/FormKeys.h"
 #include "core/MainWindowRef.h"
 #include "core/ProgramState.h"
 #include "core/ScreenKit.h"
@@ -59,9 +60,9 @@ void frmSetLanConnect::buildControls()
     cmdConnect->setToolTip(QStringLiteral("入力されたIPアドレス、ポート番号を使って接続テストを行います。"));
     cmdEntry = named(new QPushButton(QStringLiteral("登録"), this), "cmdEntry", {140, 152, 100, 30});
     cmdEntry->setToolTip(QStringLiteral("入力された内容を登録します。"));
-    cmdEntry->setDefault(true);
     cmdBack = named(new QPushButton(QStringLiteral("戻る"), this), "cmdBack", {246, 152, 100, 30});
     cmdBack->setToolTip(QStringLiteral("メニュー画面に戻ります。"));
+    setFormButtons(this, cmdEntry, nullptr);
     chkNetLog = named(new QCheckBox(QStringLiteral("通信ログ表示"), this), "chkNetLog", {16, 190, 120, 24});
     chkNetLog->hide();
     setFormSize(this, 5430, 3330);

@@ -1,5 +1,6 @@
 #include "shell/frmAbout.h"
 
+#include "core/FormKeys.h"
 #include "core/ProgramState.h"
 #include "core/ScreenKit.h"
 #include "core/mdlCodec.h"
@@ -34,7 +35,7 @@ frmAbout::frmAbout(QWidget *owner)
                                          "放送の前には、設定した内容を必ず本体で確認してください。"));
     lblDisclaimer->setWordWrap(true);
     cmdOK = named(new QPushButton(QStringLiteral("OK"), this), "cmdOK");
-    cmdOK->setDefault(true);
+    setFormButtons(this, cmdOK, cmdOK);
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
 
     auto *layout = new QGridLayout(this);

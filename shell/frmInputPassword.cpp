@@ -1,5 +1,6 @@
 #include "shell/frmInputPassword.h"
 
+#include "core/FormKeys.h"
 #include "core/ScreenKit.h"
 #include "core/frmMsgBox.h"
 #include "core/ModalPrompt.h"
@@ -27,8 +28,8 @@ frmInputPassword::frmInputPassword()
     txtPassword->setEchoMode(QLineEdit::Password);
     txtPassword->setMaxLength(kMaxPasswordLength);
     cmdOK = named(new QPushButton(QStringLiteral("OK"), this), "cmdOK");
-    cmdOK->setDefault(true);
     cmdExit = named(new QPushButton(QStringLiteral("キャンセル"), this), "cmdExit");
+    setFormButtons(this, cmdOK, cmdExit);
 
     auto *layout = new QGridLayout(this);
     layout->addWidget(lblPassword, 0, 0);

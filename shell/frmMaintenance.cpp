@@ -1,5 +1,6 @@
 #include "shell/frmMaintenance.h"
 
+#include "core/FormKeys.h"
 #include "core/ProgramState.h"
 #include "core/ScreenKit.h"
 #include "core/mdlSub.h"
@@ -21,7 +22,6 @@ QPushButton *namedButton(QWidget *parent, const char *name, const QString &capti
 {
     auto *button = new QPushButton(caption, parent);
     button->setObjectName(QLatin1String(name));
-    button->setAutoDefault(false);
     return button;
 }
 } // namespace
@@ -40,7 +40,7 @@ frmMaintenance::frmMaintenance(QWidget *owner)
     cmdReset->setEnabled(false);
     cmdExit = namedButton(this, "cmdExit", QStringLiteral("閉じる"));
     // Enter and Escape both close the window.
-    cmdExit->setDefault(true);
+    setFormButtons(this, cmdExit, cmdExit);
 
     auto *layout = new QGridLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("項目："), this), 0, 0);

@@ -1,5 +1,6 @@
 #include "shell/frmSetOption.h"
 
+#include "core/FormKeys.h"
 #include "core/ProgramState.h"
 #include "core/ScreenKit.h"
 #include "core/frmMsgBox.h"
@@ -35,10 +36,9 @@ frmSetOption::frmSetOption(QWidget *owner)
     tabSetting->addTab(buildNightTimeTab(), QStringLiteral("日課パターン登録"));
     tabSetting->addTab(buildHolidayTab(), QStringLiteral("特定日スケジュール登録"));
     cmdSettei = named(new QPushButton(QStringLiteral("設定"), this), QStringLiteral("cmdSettei"));
-    cmdSettei->setDefault(true);
     cmdBack = named(new QPushButton(QStringLiteral("戻る"), this), QStringLiteral("cmdBack"));
     cmdBack->setToolTip(QStringLiteral("メニュー画面に戻ります。"));
-    cmdBack->setAutoDefault(false);
+    setFormButtons(this, cmdSettei, cmdBack);
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();

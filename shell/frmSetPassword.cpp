@@ -1,5 +1,6 @@
 #include "shell/frmSetPassword.h"
 
+#include "core/FormKeys.h"
 #include "core/ProgramState.h"
 #include "core/ScreenKit.h"
 #include "core/mdlInput.h"
@@ -44,10 +45,9 @@ frmSetPassword::frmSetPassword(QWidget *owner)
     txtMaster = passwordBox(this, QStringLiteral("txtMaster"));
     lbltxtMaster = named(new QLabel(this), QStringLiteral("lbltxtMaster"));
     cmdSettei = named(new QPushButton(QStringLiteral("設定"), this), QStringLiteral("cmdSettei"));
-    cmdSettei->setDefault(true);
     cmdBack = named(new QPushButton(QStringLiteral("戻る"), this), QStringLiteral("cmdBack"));
     cmdBack->setToolTip(QStringLiteral("メニュー画面に戻ります。"));
-    cmdBack->setAutoDefault(false);
+    setFormButtons(this, cmdSettei, cmdBack);
 
     auto *layout = new QGridLayout(this);
     layout->addWidget(chkUsePassword, 0, 0, 1, 3);

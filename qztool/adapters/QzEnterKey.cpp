@@ -1,5 +1,6 @@
 #include "qztool/adapters/QzEnterKey.h"
 
+#include "core/FormKeys.h"
 #include "core/mdlInput.h"
 
 #include <QKeyEvent>
@@ -12,6 +13,7 @@ QzEnterKey::QzEnterKey(QWidget *form, QzEnterTable table)
 {
     for (QWidget *child : form->findChildren<QWidget *>())
         child->installEventFilter(this);
+    keepOwnEnterRule(form);
 }
 
 bool QzEnterKey::eventFilter(QObject *watched, QEvent *event)

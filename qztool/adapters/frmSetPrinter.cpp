@@ -1,5 +1,6 @@
 #include "qztool/adapters/frmSetPrinter.h"
 
+#include "core/FormKeys.h"
 #include "core/QvrError.h"
 #include "core/ScreenKit.h"
 #include "core/mdlErrorReport.h"
@@ -125,11 +126,10 @@ frmSetPrinter::frmSetPrinter()
     cmdHelp->hide();
     cmdPrint = placed(new QPushButton(QStringLiteral("印刷"), this), QStringLiteral("cmdPrint"), 4800, 3240, 1095, 615);
     cmdPrint->setToolTip(QStringLiteral("印刷を開始します。"));
-    cmdPrint->setDefault(true);
     cmdPrint->installEventFilter(this);
     cmdBack = placed(new QPushButton(QStringLiteral("中止"), this), QStringLiteral("cmdBack"), 6000, 3240, 1095, 615);
     cmdBack->setToolTip(QStringLiteral("印刷を中止します。"));
-    cmdBack->setAutoDefault(false);
+    setFormButtons(this, cmdPrint, nullptr);
     lblPrint = oneLine(placed(new QLabel(this), QStringLiteral("lblPrint"), 660, 3660, 2415, 180));
     lblPrint->hide();
 
@@ -261,7 +261,7 @@ void frmSetPrinter::done(int result)
     QDialog::done(result);
 }
 
-// Esc acts as the stop button.
+// A close request acts as the stop button.
 void frmSetPrinter::reject() { cmdBack_Click(); }
 
 bool frmSetPrinter::eventFilter(QObject *watched, QEvent *event)

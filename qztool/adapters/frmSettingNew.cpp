@@ -1,5 +1,6 @@
 #include "qztool/adapters/frmSettingNew.h"
 
+#include "core/FormKeys.h"
 #include "core/QvrError.h"
 #include "core/ScreenKit.h"
 #include "core/frmDlgConnecting.h"
@@ -68,8 +69,8 @@ frmSettingNew::frmSettingNew()
     optMode[wayContinue]->hide();
 
     cmdOk = named(new QPushButton(QStringLiteral("OK"), this), "cmdOk", Twips::toPixels(180, 2280, 1515, 435));
-    cmdOk->setDefault(true);
     cmdCancel = named(new QPushButton(QStringLiteral("キャンセル"), this), "cmdCancel", Twips::toPixels(1920, 2280, 1515, 435));
+    setFormButtons(this, cmdOk, cmdCancel);
     for (QPushButton *b : {cmdOk, cmdCancel})
         b->setFont(uiGothic);
     connectGuarded(cmdOk, &QPushButton::clicked, this, &frmSettingNew::cmdOk_Click);
@@ -114,7 +115,7 @@ void frmSettingNew::sbUnload()
     deleteLater();
 }
 
-// Esc cancels, as the cancel button does.
+// A close request cancels, as the cancel button does.
 void frmSettingNew::reject()
 {
     if (cmdCancel->isEnabled())

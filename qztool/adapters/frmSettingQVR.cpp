@@ -175,7 +175,7 @@ void frmSettingQVR::sbUnload()
     deleteLater();
 }
 
-// The dialog has no cancel button: Esc does nothing.
+// Only its buttons close the dialog.
 void frmSettingQVR::reject() {}
 
 void frmSettingQVR::chkPortChange_Click() { txtPort->setEnabled(chkPortChange->isChecked()); }

@@ -1,5 +1,6 @@
 #include "qztool/shell/frmMain.h"
 
+#include "core/FormKeys.h"
 #include "core/ScreenKit.h"
 #include "core/WaitCursor.h"
 #include "core/frmMsgBox.h"
@@ -135,6 +136,7 @@ frmMain::frmMain()
     cmdSettingQZ = bigButton(this, "cmdSettingQZ", QStringLiteral("QZ設定"), Twips::toPixels(2520, 240, 1935, 1455));
     cmdMonitor = bigButton(this, "cmdMonitor", QStringLiteral("状態監視"), Twips::toPixels(240, 2040, 1935, 735));
     cmdEnd = bigButton(this, "cmdEnd", QStringLiteral("終了"), Twips::toPixels(2520, 2040, 1935, 735));
+    setFormButtons(this, nullptr, cmdEnd);
 
     fraDebug = named(new QGroupBox(QStringLiteral("デバッグ用"), this), "fraDebug", Twips::toPixels(120, 2880, 4455, 1935));
     cmdRestart = bigButton(fraDebug, "cmdRestart", QStringLiteral("監視再登録"), Twips::toPixels(780, 240, 1635, 675));
@@ -302,15 +304,6 @@ void frmMain::msbEnablePopupMenu(bool fEnabled)
     mnuSettingOption->setEnabled(optionBuilt);
     mnuMonitor->setEnabled(fEnabled && gQz().gfMonitorUse && links.monitor.show);
     cmdMonitor->setEnabled(mnuMonitor->isEnabled());
-}
-
-void frmMain::keyPressEvent(QKeyEvent *event)
-{
-    // "終了" is the window's cancel button.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)
-        cmdEnd->click();
-    else
-        QWidget::keyPressEvent(event);
 }
 
 void frmMain::showIcon(int image)

@@ -94,7 +94,6 @@ signals:
 
 protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
 
 private slots:
     void mnuSettingQZ_Click();

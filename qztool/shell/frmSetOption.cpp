@@ -1,5 +1,6 @@
 #include "qztool/shell/frmSetOption.h"
 
+#include "core/FormKeys.h"
 #include "core/ScreenKit.h"
 #include "core/UpDownBuddy.h"
 #include "core/frmDlgConnecting.h"
@@ -173,11 +174,9 @@ void frmSetOption::buildControls()
     cmdConnect->setToolTip(QStringLiteral("入力されたIPアドレス、ポート番号を使って接続テストを行います。"));
     cmdEntry = named(new QPushButton(QStringLiteral("登録"), this), "cmdEntry", {148, 416, 124, 32});
     cmdEntry->setToolTip(QStringLiteral("入力された内容を登録します。"));
-    cmdEntry->setDefault(true);
     cmdBack = named(new QPushButton(QStringLiteral("戻る"), this), "cmdBack", {288, 416, 124, 32});
     cmdBack->setToolTip(QStringLiteral("登録せずに画面を閉じます。"));
-    for (QPushButton *button : {cmdConnect, cmdBack})
-        button->setAutoDefault(false);
+    setFormButtons(this, cmdEntry, nullptr);
     setFixedSize(420, 458);
 }
 

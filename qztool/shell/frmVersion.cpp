@@ -1,5 +1,6 @@
 #include "qztool/shell/frmVersion.h"
 
+#include "core/FormKeys.h"
 #include "core/ScreenKit.h"
 #include "core/mdlCodec.h"
 #include "platform/Twips.h"
@@ -49,7 +50,7 @@ frmVersion::frmVersion()
     lblDescription = named(new QLabel(QStringLiteral("LAN端末アダプタの設定と状態監視"), this), "lblDescription", Twips::toPixels(1020, 840, 3120, 270));
 
     cmdOK = named(new QPushButton(QStringLiteral("OK"), this), "cmdOK", Twips::toPixels(4260, 120, 1380, 345));
-    cmdOK->setDefault(true);
+    setFormButtons(this, cmdOK, cmdOK);
     connect(cmdOK, &QPushButton::clicked, this, &frmVersion::cmdOK_Click);
 
     showVersion();
@@ -70,7 +71,7 @@ bool frmVersion::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-// Esc answers as OK does.
+// A close request answers as OK does.
 void frmVersion::reject() { cmdOK_Click(); }
 
 void frmVersion::cmdOK_Click()

@@ -1,4 +1,5 @@
 #include "core/CommentSchema.h"
+#include "core/FormKeys.h"
 #include "core/ProgramState.h"
 #include "core/mdlInput.h"
 #include "platform/Database.h"
@@ -103,12 +104,14 @@ TEST(KeyFilterBinding, TypedAndCommittedCharactersPassTheBoxFilter)
 
 TEST(KeyFilterBinding, EnterStaysTheScreensOwn)
 {
-    QLineEdit box(QStringLiteral("12"));
-    gsbBindKeyFilter(&box, KeyFilterKind::DigitOnly);
-    QSignalSpy entered(&box, &QLineEdit::returnPressed);
-    EXPECT_EQ(beepsOf([&] { typeKey(&box, Qt::Key_Return, QStringLiteral("\r")); }), 0);
+    QWidget screen;
+    keepOwnEnterRule(&screen);
+    auto *box = new QLineEdit(QStringLiteral("12"), &screen);
+    gsbBindKeyFilter(box, KeyFilterKind::DigitOnly);
+    QSignalSpy entered(box, &QLineEdit::returnPressed);
+    EXPECT_EQ(beepsOf([&] { typeKey(box, Qt::Key_Return, QStringLiteral("\r")); }), 0);
     EXPECT_EQ(entered.count(), 1);
-    EXPECT_EQ(box.text(), QStringLiteral("12"));
+    EXPECT_EQ(box->text(), QStringLiteral("12"));
 }
 
 TEST(TextFilterBinding, PastedTextLosesRefusedCharactersWithOneBeepEach)

@@ -413,39 +413,28 @@ TEST_F(SetPrinterTest, StopDuringAJobAbortsItWithoutAMessage)
     EXPECT_TRUE(PromptSeam::shown().empty());
 }
 
-// Esc or a close request during a job stops it as 中止 does: the dialog never vanishes under a
-// job that then prints on to message 120.
-TEST_F(SetPrinterTest, EscOrACloseRequestDuringAJobStopsIt)
+// A close request during a job stops it as 中止 does: the dialog never vanishes under a job that
+// then prints on to message 120. (Esc does nothing here: the dialog names no cancel button.)
+TEST_F(SetPrinterTest, ACloseRequestDuringAJobStopsIt)
 {
-    const struct {
-        const char *what;
-        std::function<void(frmSetPrinter *)> request;
-    } cases[] = {
-        {"Esc", [](frmSetPrinter *d) { QTest::keyClick(d, Qt::Key_Escape); }},
-        {"close request", [](frmSetPrinter *d) { d->close(); }},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.what);
-        PromptSeam::clear();
-        frmSetPrinter *d = open(pmMessageList);
-        const auto printed = Printers::writtenForTest().size();
-        bool stayedDuringTheJob = false;
-        QTimer::singleShot(0, d, [&, d] {
-            ASSERT_FALSE(d->cmdPrint->isEnabled());
-            c.request(d);
-            stayedDuringTheJob = d->isVisible();
-        });
-        QTest::mouseClick(d->cmdPrint, Qt::LeftButton);
-        EXPECT_TRUE(stayedDuringTheJob);
-        EXPECT_TRUE(d->mfPrintStop);
-        EXPECT_TRUE(PromptSeam::shown().empty());   // no 120
-        ASSERT_EQ(Printers::writtenForTest().size(), printed + 1);
-        EXPECT_FALSE(QFileInfo::exists(Printers::writtenForTest().back()));   // the job was abandoned
-    }
-
-    // Without a job they close the dialog as before.
     frmSetPrinter *d = open(pmMessageList);
-    QTest::keyClick(d, Qt::Key_Escape);
+    const auto printed = Printers::writtenForTest().size();
+    bool stayedDuringTheJob = false;
+    QTimer::singleShot(0, d, [&, d] {
+        ASSERT_FALSE(d->cmdPrint->isEnabled());
+        d->close();
+        stayedDuringTheJob = d->isVisible();
+    });
+    QTest::mouseClick(d->cmdPrint, Qt::LeftButton);
+    EXPECT_TRUE(stayedDuringTheJob);
+    EXPECT_TRUE(d->mfPrintStop);
+    EXPECT_TRUE(PromptSeam::shown().empty());   // no 120
+    ASSERT_EQ(Printers::writtenForTest().size(), printed + 1);
+    EXPECT_FALSE(QFileInfo::exists(Printers::writtenForTest().back()));   // the job was abandoned
+
+    // Without a job it closes the dialog as before.
+    d = open(pmMessageList);
+    d->close();
     EXPECT_FALSE(d->isVisible());
     EXPECT_EQ(d->result(), QDialog::Rejected);
 }

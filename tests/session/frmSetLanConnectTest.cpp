@@ -122,7 +122,9 @@ TEST_F(SetLanConnectTest, AnEnterWithANonNumberInThePortBoxStoresTheNumberItHeld
     form->txtPort->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([&] { return form->txtPort->hasFocus(); }, 2000));
     form->txtPort->setText(QStringLiteral("5x"));
-    QTest::mouseClick(form->cmdEntry, Qt::LeftButton);
+    // Enter in the box presses 登録, the default button.
+    QTest::keyClick(form->txtPort, Qt::Key_Return);
+    EXPECT_TRUE(form.isNull() || !form->isVisible());
     EXPECT_EQ(stored().glUnitPort, unit.port());
 }
 

@@ -224,12 +224,12 @@ TEST_F(NetYearTest, TheYearKeepsTheFocusWithThePaletteShown)
     EXPECT_EQ(QApplication::activeWindow(), screen->window());
 
     // The palette shown again (as after an exchange) and activated late by the window manager,
-    // away from the pointer: the calendar gets back its year box.
+    // with the pointer resting where the palette shows: the calendar gets back its year box.
     QWidget *palette = frmInputPattern::loaded();
     QObject watcher;
     QList<QWindow *> activated;
     QObject::connect(qApp, &QGuiApplication::focusWindowChanged, &watcher, [&activated](QWindow *w) { activated << w; });
-    QCursor::setPos(screen->window()->mapToGlobal(QPoint(5, 5)));
+    QCursor::setPos(palette->frameGeometry().center());
     palette->hide();
     palette->show();
     palette->activateWindow();

@@ -151,6 +151,25 @@ TEST_F(SetPasswordTest, TheMasterTurnsTheFunctionOnForOneUser)
     EXPECT_EQ(userRow(2), QStringLiteral(",0,0,0,0,0,0,0,0"));
 }
 
+// With passwords in use, the master unticks the function, thinks better of it and leaves by
+// Tab to 戻る and Enter: nothing is stored, every password and right stays.
+TEST_F(SetPasswordTest, EnterOnBackStoresNothing)
+{
+    alter(QStringLiteral("Master.dat"), QStringLiteral("UPDATE tblLocalSetting SET fldEnable = 1, fldValue1 = 1 WHERE fldSettingNo = 1"));
+    alter(QStringLiteral("Master.dat"), QStringLiteral("UPDATE tblUserSetting SET fldText = 'boss' WHERE fldID = 0"));
+    alter(QStringLiteral("Master.dat"), QStringLiteral("UPDATE tblUserSetting SET fldText = 'one', fldValue1 = 1 WHERE fldID = 1"));
+    const QString before = passwordRow() + QLatin1Char('|') + userRow(0) + QLatin1Char('|') + userRow(1);
+    openAndFill([](frmSetPassword &d) {
+        tick(d.chkUsePassword);
+        EXPECT_FALSE(d.chkUsePassword->isChecked());
+        d.cmdBack->setFocus();
+        QTest::keyClick(d.cmdBack, Qt::Key_Return);
+        EXPECT_FALSE(d.isVisible());
+    });
+    EXPECT_EQ(passwordRow() + QLatin1Char('|') + userRow(0) + QLatin1Char('|') + userRow(1), before);
+    EXPECT_EQ(passwordRow(), QStringLiteral("1,1,0"));
+}
+
 TEST_F(SetPasswordTest, AFailedWriteLeavesEveryRowAsItWas)
 {
     const QString before = passwordRow() + QLatin1Char('|') + userRow(0) + QLatin1Char('|') + userRow(1);

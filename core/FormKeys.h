@@ -1,0 +1,30 @@
+#pragma once
+// Enter and Esc as the desktop the programs were made for has them, for every window of both
+// programs (the application object hands each key press to formKeyPress before anything else):
+// - a command button that has the focus takes Enter (it takes Space by itself), and no other
+//   button runs;
+// - Enter on any other control presses the form's default button where the form names one, and
+//   otherwise does nothing;
+// - Esc presses the form's cancel button where the form names one, and otherwise does nothing: a
+//   form is never closed by a key past its button's own handler;
+// - a form that gives Enter a rule of its own (Enter moves the focus, say) keeps that rule;
+// - a cell being edited in a grid, a pop-up (a combo box's list, a menu) and the desktop's
+//   standard dialogs keep their own keys.
+// The form of a control is the nearest widget, from the control up to its window, that names
+// its buttons or keeps its own Enter rule. A named button presses only while it is enabled and
+// shown.
+
+class QEvent;
+class QObject;
+class QPushButton;
+class QWidget;
+
+// Names the form's default button (Enter) and cancel button (Esc); either may be null, and one
+// button may be both.
+void setFormButtons(QWidget *form, QPushButton *defaultButton, QPushButton *cancelButton);
+
+// The form, or a control of its own (a list that chooses on Enter), handles Enter itself.
+void keepOwnEnterRule(QWidget *form);
+
+// Applies the rules to a key press on its way to `receiver`; true when the press was taken.
+bool formKeyPress(QObject *receiver, QEvent *event);

@@ -1,0 +1,116 @@
+#include "tests/support/FormKeysCheck.h"
+
+#include "platform/SpreadGrid.h"
+
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QStringList>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+// Shown and usable on the form's window.
+bool usable(const QWidget *w, const QWidget *form)
+{
+    return w->window() == form->window() && w->isVisible() && w->isEnabled();
+}
+
+// A control the operator can Tab to, that is no command button and no part of another control
+// (the text of a spin box, the viewport of a grid).
+bool isOtherControl(const QWidget *w, const QWidget *form)
+{
+    if (!usable(w, form) || !(w->focusPolicy() & Qt::TabFocus) || qobject_cast<const QPushButton *>(w))
+        return false;
+    for (const QWidget *p = w->parentWidget(); p && p != form; p = p->parentWidget())
+        if (qobject_cast<const QAbstractSpinBox *>(p) || qobject_cast<const QComboBox *>(p)
+            || qobject_cast<const QAbstractItemView *>(p))
+            return false;
+    return true;
+}
+
+QString nameOf(const QWidget *w) { return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName(); }
+
+// The names come back as standard strings, which a failure prints as text.
+std::string pressable(QWidget *form, const char *name)
+{
+    if (!name)
+        return {};
+    auto *button = form->findChild<QPushButton *>(QLatin1String(name));
+    EXPECT_TRUE(button && usable(button, form)) << name << " is not shown and enabled";
+    return name;
+}
+
+// Tab and Shift+Tab lead out of the grid; an arrow key moves between its rows.
+void expectTabLeaves(QWidget *form, SpreadGrid *grid)
+{
+    SCOPED_TRACE(nameOf(grid).toStdString());
+    for (const Qt::KeyboardModifier shift : {Qt::NoModifier, Qt::ShiftModifier}) {
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_Tab, shift);
+        const QWidget *now = form->window()->focusWidget();
+        EXPECT_TRUE(now && now != grid && !grid->isAncestorOf(now)) << (shift ? "Shift+Tab" : "Tab") << " stays in the grid";
+    }
+    if (grid->rowCount() > 1 && grid->columnCount() > 0) {
+        grid->setFocus();
+        grid->setCurrentCell(0, 0);
+        QTest::keyClick(grid, Qt::Key_Down);
+        EXPECT_GT(grid->currentRow(), 0) << "Down does not move down the rows";
+    }
+}
+
+} // namespace
+
+void expectFormKeys(QWidget *form, const ExpectedKeys &keys)
+{
+    SCOPED_TRACE(nameOf(form).toStdString());
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    const std::string defaultButton = pressable(form, keys.defaultButton);
+    const std::string cancelButton = pressable(form, keys.cancelButton);
+
+    // Every shown button is watched instead of run.
+    QList<QPushButton *> buttons;
+    for (QPushButton *button : form->findChildren<QPushButton *>())
+        if (usable(button, form))
+            buttons << button;
+    QObject watcher;
+    QStringList pressed;
+    for (QPushButton *button : buttons) {
+        QObject::disconnect(button, &QAbstractButton::clicked, nullptr, nullptr);
+        QObject::connect(button, &QAbstractButton::clicked, &watcher, [&pressed, button] { pressed << button->objectName(); });
+    }
+    auto press = [&](QWidget *control, Qt::Key key) {
+        control->setFocus();
+        QTest::keyClick(control, key);
+        const QString names = pressed.join(QLatin1Char(','));
+        pressed.clear();
+        return names.toStdString();
+    };
+
+    QList<QWidget *> controls;
+    for (QWidget *w : form->findChildren<QWidget *>())
+        if (isOtherControl(w, form))
+            controls << w;
+
+    for (QPushButton *button : buttons) {
+        SCOPED_TRACE(nameOf(button).toStdString());
+        EXPECT_EQ(press(button, Qt::Key_Return), keys.ownEnterRule ? std::string() : nameOf(button).toStdString()) << "Enter";
+        EXPECT_EQ(press(button, Qt::Key_Escape), cancelButton) << "Esc";
+    }
+    for (QWidget *control : controls) {
+        SCOPED_TRACE(nameOf(control).toStdString());
+        if (!keys.ownEnterRule) {
+            EXPECT_EQ(press(control, Qt::Key_Return), defaultButton) << "Enter";
+        }
+        EXPECT_EQ(press(control, Qt::Key_Escape), cancelButton) << "Esc";
+    }
+    EXPECT_TRUE(form->isVisible()) << "a key closed the form past its buttons";
+
+    for (SpreadGrid *grid : form->findChildren<SpreadGrid *>())
+        if (usable(grid, form))
+            expectTabLeaves(form, grid);
+}

@@ -1,0 +1,18 @@
+#pragma once
+// What both programs' key tables check of a shown form, as the operator meets it with the
+// keyboard: Enter on each button it shows presses that button and no other; Enter on any other
+// control presses the form's default button, or nothing; Esc anywhere presses its cancel
+// button, or nothing, and never closes the form past that button; a form with an Enter rule of
+// its own presses no button on Enter; and Tab and Shift+Tab lead out of each of its grids.
+// The buttons are watched, not run: the check takes their handlers off them first, so the form
+// is left with buttons that do nothing and is for the check alone.
+
+class QWidget;
+
+struct ExpectedKeys {
+    const char *defaultButton = nullptr;   // object names; null where the form names none
+    const char *cancelButton = nullptr;
+    bool ownEnterRule = false;
+};
+
+void expectFormKeys(QWidget *form, const ExpectedKeys &keys);
