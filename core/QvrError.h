@@ -24,11 +24,20 @@ class QvrError : public std::runtime_error {
 public:
     QvrError(int number, const QString &description)
         : std::runtime_error(description.toStdString()), m_number(number) {}
+    // A file the file system refused (full, read-only, no permission): `systemError` is the
+    // system's error number for it, `file` the file the program was writing.
+    QvrError(int number, const QString &description, const QString &file, int systemError)
+        : std::runtime_error(description.toStdString()), m_number(number), m_file(file), m_systemError(systemError) {}
     int number() const { return m_number; }
     QString description() const { return QString::fromUtf8(what()); }
+    // 0 when the file system is not the cause.
+    int systemError() const { return m_systemError; }
+    QString file() const { return m_file; }
 
 private:
     int m_number;
+    QString m_file;
+    int m_systemError = 0;
 };
 
 // The internal cancel: the command that started the work ends it without a message (the text,

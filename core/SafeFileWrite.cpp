@@ -21,7 +21,7 @@ namespace {
 [[noreturn]] void throwErrno(int error, const QString &path)
 {
     const ErrorInfo info = gfnFileSystemError(error);
-    throw QvrError(info.number, info.description + QStringLiteral(": ") + path);
+    throw QvrError(info.number, info.description + QStringLiteral(": ") + path, path, error);
 }
 
 // Flushes a file, or a folder's list of names, to the disk.

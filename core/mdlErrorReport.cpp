@@ -111,19 +111,46 @@ void gsbErrorReport(const QString &text, bool fatal, const ErrorInfo &handling)
     }
 }
 
-bool tellRefusedWrite(const DbError &error)
+namespace {
+// The program folder's own files: the working project, the scratch file beside it and the
+// master database.
+bool isProgramFile(const QFileInfo &file)
 {
-    if (error.systemError() == 0)
-        return false;
-    const QFileInfo file(error.file());
     const QString name = file.fileName();
-    if (file.canonicalPath() != QFileInfo(gShared().gsAppPath).canonicalFilePath()
-        || (name != QLatin1String("QVR-PC.dat") && name != gProgram().masterDatabase))
+    // The scratch file may be gone by now: its folder is compared.
+    return QFileInfo(file.absolutePath()).canonicalFilePath() == QFileInfo(gShared().gsAppPath).canonicalFilePath()
+           && (name == QLatin1String("QVR-PC.dat") || name == QLatin1String("Temp.dat")
+               || name == gProgram().masterDatabase);
+}
+
+bool tellRefused(int systemError, const QString &path, int number, const QString &description)
+{
+    const QFileInfo file(path);
+    if (systemError == 0 || !isProgramFile(file))
         return false;
-    const QString text = gfnFileSystemError(error.systemError()).description + QStringLiteral(": ") + file.filePath();
-    gsbWriteDebugLog(QStringLiteral("エラー！\tNo.%1\t").arg(error.number()) + error.description());
+    const QString text = gfnFileSystemError(systemError).description + QStringLiteral(": ") + file.filePath();
+    gsbWriteDebugLog(QStringLiteral("エラー！\tNo.%1\t").arg(number) + description);
     StdDialogs::messageBox(text, mbiExclamation, mbbOk);
     return true;
+}
+} // namespace
+
+bool tellRefusedWrite(const DbError &error)
+{
+    return tellRefused(error.systemError(), error.file(), error.number(), error.description());
+}
+
+bool tellRefusedWrite(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const DbError &e) {
+        return tellRefusedWrite(e);
+    } catch (const QvrError &e) {
+        return tellRefused(e.systemError(), e.file(), e.number(), e.description());
+    } catch (...) {
+        return false;
+    }
 }
 
 void gsbRunGuarded(const std::function<void()> &handler)
@@ -133,11 +160,9 @@ void gsbRunGuarded(const std::function<void()> &handler)
             handler();
         } catch (const InternalCancel &) {
         } catch (const ScreenUnloaded &) {
-        } catch (const DbError &error) {
-            if (!tellRefusedWrite(error))
-                gsbErrorReport(QString(), false);
         } catch (...) {
-            gsbErrorReport(QString(), false);
+            if (!tellRefusedWrite(std::current_exception()))
+                gsbErrorReport(QString(), false);
         }
     } catch (const ScreenUnloaded &) {
         // The screen was unloaded while the report's box was open: nothing more to do.

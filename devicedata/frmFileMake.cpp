@@ -660,7 +660,8 @@ void frmFileMake::sbSetSoundFolder(const QString &folder)
         } catch (const QvrError &e) {
             StdDialogs::messageBox(e.description(), mbiCritical, mbbOk);
         } catch (const DbError &e) {
-            StdDialogs::messageBox(e.description(), mbiCritical, mbbOk);
+            if (!tellRefusedWrite(e))
+                StdDialogs::messageBox(e.description(), mbiCritical, mbbOk);
         }
     }
     lblPath->setText(gState().gsSoundFolder);

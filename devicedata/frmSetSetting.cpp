@@ -655,7 +655,15 @@ void frmSetSetting::sbSaveSetting()
     const int n = settingNo();
     SettingValues values = workingValues();
     const bool refused = !gfnsSettingCheck(miKind, values).isEmpty();
-    const bool written = fnfWriteSetting(gdbSchedule, n, msItem, miKind, values);
+    bool written = false;
+    try {
+        written = fnfWriteSetting(gdbSchedule, n, msItem, miKind, values);
+    } catch (...) {
+        // Nothing was stored (a full program folder, say): the editor shows the row as it is
+        // stored before the failure is told.
+        lblSettingNo_Change();
+        throw;
+    }
     setWorkingValues(values);
     if (!refused)
         mbValue[4] = kUnusedSettingValue;
@@ -679,8 +687,8 @@ void frmSetSetting::optTenKey_Click(int index)
         txtSecond->selectAll();
         return;
     }
+    // Typed into the box as a key would be: its change stores the number.
     txtSecond->insert(QString::number(index));
-    txtSecond_Change();
 }
 
 void frmSetSetting::txtSecond_Change()

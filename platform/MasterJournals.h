@@ -7,8 +7,10 @@
 
 #include <QString>
 
-// For every master journal left in `folder`: opens for writing each database file it names
-// that still exists (which rolls its journal back, after which SQLite usually removes the
-// master journal itself), then removes the master journal unless a journal beside one of
-// those files still names it.
+// For every master journal left in `folder`: opens for writing each database file of `folder`
+// whose journal it names (which rolls that journal back), then removes the master journal
+// unless a journal beside one of those files still names it. Journals are taken by their file
+// names in `folder`, wherever the master journal says they were (a copied folder's master
+// journal names the original's files), and one whose header was never written names nothing,
+// as SQLite reads it.
 void rollBackInterruptedTransactions(const QString &folder);

@@ -217,16 +217,19 @@ bool ProjectFileService::fnfOpenFile(const QString &path)
         if (upgraded)
             gfniShowMsg(140);
         getSetting();
-        sbSaveLastFolder();
+        storeLastFolder();
         m_display.lblScheduleName = fnsReadHeaderText(path, false);
         showEdited();
         return true;
     } catch (...) {
+        removeDatabaseFile(scratchPath());
+        // The program folder refused its scratch copy or the project: the file chosen is not at fault.
+        if (tellRefusedWrite(std::current_exception()))
+            return false;
         const ErrorInfo error = handledError();
         const QString detail = openFailureDetail(error);
         if (detail.isEmpty() && error.number != ErrNo::InternalCancel)
             gsbErrorReport(QString(), true);
-        removeDatabaseFile(scratchPath());
         showFailureInDebugMode(detail);
         if (!editionBoxShown)
             frmMsgBox::ShowModeless(gfnsUnrecognisedFileText(path), mbiCritical, mbbOk, mbdFirst);
@@ -290,7 +293,7 @@ bool ProjectFileService::fnfSaveFile(const QString &path)
         if (Cp932::byteLength(target) >= kMaxPathBytes)
             throw QvrError(kBadFileName, QStringLiteral("ファイル名または番号が不正です。"));
         sbWriteProjectFile(target);
-        sbSaveLastFolder();
+        storeLastFolder();
         menuEnabled(true);
         return true;
     } catch (...) {
@@ -417,6 +420,16 @@ void ProjectFileService::sbSaveLastFolder()
     writeOption(db, kLastFolderItem, gfnsParentFolder(msFullFileName, true));
 }
 
+void ProjectFileService::storeLastFolder()
+{
+    try {
+        sbSaveLastFolder();
+    } catch (const DbError &error) {
+        if (!tellRefusedWrite(error))
+            throw;
+    }
+}
+
 bool ProjectFileService::fnfTestDatabase(const QString &path)
 {
     try {
@@ -505,7 +518,8 @@ void ProjectFileService::placeExtractedDatabase()
         throw QvrError(FileErr::PathFileAccess, QStringLiteral("削除できません: ") + workPath() + QStringLiteral("-journal"));
     // One rename: the working project is the old database or the new one, never neither.
     if (std::rename(QFile::encodeName(scratchPath()).constData(), QFile::encodeName(workPath()).constData()) != 0) {
-        const ErrorInfo error = gfnFileSystemError(errno);
-        throw QvrError(error.number, error.description + QStringLiteral(": ") + workPath());
+        const int cause = errno;
+        const ErrorInfo error = gfnFileSystemError(cause);
+        throw QvrError(error.number, error.description + QStringLiteral(": ") + workPath(), workPath(), cause);
     }
 }

@@ -95,6 +95,9 @@ private:
     void extractDatabase(const QString &source, qint64 offset);
     void placeExtractedDatabase();
     QString chooseSaveName();
+    // sbSaveLastFolder after an open or a save: the folder is only the program's own reminder,
+    // so a program folder that refuses it is told and the open or save stands.
+    void storeLastFolder();
 
     ProjectFileHost m_host;
     ProjectDisplay m_display;

@@ -16,6 +16,7 @@
 #include "tests/core/FakeMediaTest.h"
 #include "tests/support/FakeWavePlayer.h"
 #include "tests/support/ScreenFaults.h"
+#include "tests/support/SmallDisk.h"
 #include "tests/support/UnitScheduleFile.h"
 #include "tests/devicedata/CompleteProject.h"
 #include "tests/devicedata/WaveBytes.h"
@@ -32,6 +33,7 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <QDir>
+#include <cerrno>
 
 namespace {
 
@@ -533,6 +535,23 @@ TEST_F(SoundPanelTest, AFolderThatCannotBeStoredIsToldAndStaysListed)
         EXPECT_EQ(screen->lblPath->text(), other);
         EXPECT_EQ(gState().gsSoundFolder, other);
     }
+}
+
+TEST_F(SoundPanelTest, AFolderTheProgramFolderHasNoRoomToStoreIsToldByItsCause)
+{
+    SmallDisk disk("1m");
+    if (!disk.mounted())
+        GTEST_SKIP() << "a tmpfs cannot be mounted here (needs root and mount rights)";
+    ASSERT_TRUE(disk.holdProgramFolder());
+    ASSERT_TRUE(disk.fill());
+    const QString other = programFile(QStringLiteral("other"));
+    QDir().mkpath(other);
+    PromptSeam::clear();
+    PromptSeam::queueAnswer(other);
+    PromptSeam::queueAnswer(mbrOk);
+    QTest::mouseClick(screen->cmdFileSelect, Qt::LeftButton);
+    EXPECT_TRUE(toldRefusedWrite(1, ENOSPC, disk.filePath(QStringLiteral("Master.dat"))));
+    EXPECT_EQ(screen->lblPath->text(), other);
 }
 
 TEST_F(FileMakeTest, EnterOnAnAdvisoryListGoesOn)

@@ -12,6 +12,7 @@
 #include "platform/SystemBeep.h"
 #include "printing/frmSetPrinter.h"
 #include "tests/support/ProgramFolderTest.h"
+#include "tests/support/SmallDisk.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -23,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <cerrno>
 #include <gtest/gtest.h>
 
 namespace {
@@ -200,6 +202,31 @@ TEST_F(SetSettingTest, TenKeyPadClampsAndStoresAsItGoes)
         EXPECT_EQ(content(c.row), u16(c.content)) << c.row;
         frmSetSetting::unload();
     }
+}
+
+TEST_F(SetSettingTest, ADigitTheProgramFolderRefusesIsToldOnceAndTheBoxShowsTheStoredNumber)
+{
+    SmallDisk disk("1m");
+    if (!disk.mounted())
+        GTEST_SKIP() << "a tmpfs cannot be mounted here (needs root and mount rights)";
+    setStored(4, {5, 0, 255, 255});
+    ASSERT_TRUE(disk.holdProgramFolder());
+    const QString working = disk.filePath(QStringLiteral("QVR-PC.dat"));
+    open();
+    chooseRow(4);
+    ASSERT_TRUE(disk.fill());
+
+    const size_t from = PromptSeam::shown().size();
+    PromptSeam::queueAnswer(mbrOk);
+    QTest::mouseClick(button(QStringLiteral("optTenKey_2")), Qt::LeftButton);
+    EXPECT_TRUE(toldRefusedWrite(from, ENOSPC, working));
+    EXPECT_EQ(control<QLineEdit>(QStringLiteral("txtSecond"))->text(), QStringLiteral("5"));
+    EXPECT_EQ(content(4), QStringLiteral("　　５秒"));
+    EXPECT_FALSE(gState().gfEdited);
+    EXPECT_EQ(Database(working, Database::Mode::ReadOnly)
+                  .scalar(QStringLiteral("SELECT fldValue1 FROM tblSetting WHERE fldSettingNo = 4"))
+                  .toInt(),
+              5);
 }
 
 TEST_F(SetSettingTest, DigitKeysOnThePadPressTheirButtons)

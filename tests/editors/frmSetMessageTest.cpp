@@ -124,15 +124,7 @@ TEST_F(SetMessageTest, ARegistrationTheProgramFolderRefusesIsToldAndNotShownAsKe
     ASSERT_TRUE(disk.holdProgramFolder());
     const QString work = disk.filePath(QStringLiteral("QVR-PC.dat"));
     open();
-    struct Case {
-        const char *what;
-        int cause;
-        std::function<bool()> refuse;
-    } cases[] = {
-        {"full", ENOSPC, [&] { return disk.fill(); }},
-        {"read-only", EROFS, [&] { return disk.remountReadOnly(); }},
-    };
-    for (const Case &c : cases) {
+    for (const SmallDisk::Refusal &c : disk.refusals()) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(c.refuse());
         retype(screen->txtCh, QStringLiteral("3"));

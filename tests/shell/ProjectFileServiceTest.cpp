@@ -16,6 +16,9 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <gtest/gtest.h>
 
@@ -436,6 +439,83 @@ TEST_F(ProjectFileServiceTest, SaveThatCannotBeWrittenLeavesTheOldFileByteForByt
         EXPECT_EQ(chimeComment(), QStringLiteral("未保存"));
         EXPECT_EQ(menuStates.back(), true);
     }
+}
+
+TEST_F(ProjectFileServiceTest, AProgramFolderThatRefusesTheOpenIsToldAndTheProjectStays)
+{
+    SmallDisk disk("1m");
+    if (!disk.mounted())
+        GTEST_SKIP() << "a tmpfs cannot be mounted here (needs root and mount rights)";
+    const QString good = savedProject(QStringLiteral("good.qvp"));
+    service.fnfNewFile();
+    gState().gfEdited = true;
+    ASSERT_TRUE(disk.holdProgramFolder());
+    const QString working = disk.filePath(QStringLiteral("QVR-PC.dat"));
+    const QByteArray before = readWholeFile(working);
+    for (const SmallDisk::Refusal &c : disk.refusals()) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.refuse());
+        const size_t from = PromptSeam::shown().size();
+        answer(mbrOk);
+        EXPECT_FALSE(service.fnfOpenFile(good));
+        // The cause and the file the program could not write, not a damaged project file.
+        EXPECT_TRUE(toldRefusedWrite(from, c.cause, disk.filePath(QStringLiteral("Temp.dat"))));
+        EXPECT_EQ(readWholeFile(working), before);
+        EXPECT_EQ(service.msFullFileName, kNew);
+        EXPECT_EQ(service.display().lblLoadFileName, kNew);
+        EXPECT_TRUE(gState().gfEdited);
+        EXPECT_FALSE(QFile::exists(disk.filePath(QStringLiteral("Temp.dat"))));
+    }
+}
+
+TEST_F(ProjectFileServiceTest, ASaveIsDoneThoughTheProgramFolderRefusesToStoreItsFolder)
+{
+    SmallDisk disk("1m");
+    if (!disk.mounted())
+        GTEST_SKIP() << "a tmpfs cannot be mounted here (needs root and mount rights)";
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    service.fnfNewFile();
+    ASSERT_TRUE(disk.holdProgramFolder());
+    for (const SmallDisk::Refusal &c : disk.refusals()) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.refuse());
+        service.msFullFileName = kNew;
+        gState().gfEdited = true;
+        const QString target = elsewhere.filePath(QLatin1String(c.what) + QStringLiteral(".qvp"));
+        const size_t from = PromptSeam::shown().size();
+        answer(mbrYes);
+        PromptSeam::queueAnswer(target);
+        answer(mbrOk);
+        // The save the question asked for is done, so the New, Open or exit that asked goes on.
+        EXPECT_TRUE(service.fnfConfirmSave());
+        EXPECT_TRUE(toldRefusedWrite(from + 2, c.cause, disk.filePath(QStringLiteral("Master.dat"))));
+        EXPECT_EQ(readWholeFile(target).left(8), QByteArray("QVR-X740"));
+        EXPECT_EQ(service.msFullFileName, target);
+        EXPECT_FALSE(gState().gfEdited);
+        EXPECT_EQ(menuStates.back(), true);
+    }
+}
+
+// New has no project to fall back on: a program folder with no room for one ends the program
+// with the report, and the open project is never half replaced.
+TEST_F(ProjectFileServiceTest, ANewProjectOnAFullProgramFolderEndsTheProgram)
+{
+    SmallDisk disk("1m");
+    if (!disk.mounted())
+        GTEST_SKIP() << "a tmpfs cannot be mounted here (needs root and mount rights)";
+    service.fnfNewFile();
+    ASSERT_TRUE(disk.holdProgramFolder());
+    const QString working = disk.filePath(QStringLiteral("QVR-PC.dat"));
+    const QByteArray before = readWholeFile(working);
+    ASSERT_TRUE(disk.fill());
+    // The child, forked on this full disk, prints the boxes it would have shown.
+    const auto newProject = [this] {
+        PromptSeam::setScripted(true, [](const QString &what) { std::fprintf(stderr, "[%s]\n", what.toUtf8().constData()); });
+        service.fnfNewFile();
+    };
+    EXPECT_EXIT(newProject(), testing::ExitedWithCode(EXIT_FAILURE), "重大なエラー\r");
+    EXPECT_EQ(readWholeFile(working), before);
 }
 
 TEST_F(ProjectFileServiceTest, SavePromptAnswers)

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QtEndian>
 #include <cstring>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -65,4 +66,47 @@ bool leaveHotJournal(const QString &path, const QString &sql)
     if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return false;
     return QFile::exists(path + QStringLiteral("-journal"));
+}
+
+namespace {
+const QByteArray kJournalMagic = QByteArrayLiteral("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7");
+
+QByteArray bigEndian(quint32 value)
+{
+    QByteArray bytes(4, '\0');
+    qToBigEndian(value, bytes.data());
+    return bytes;
+}
+} // namespace
+
+QByteArray handMadeJournal(const QByteArray &before, int pageSize, bool headerWritten, const QString &masterJournal)
+{
+    constexpr int kSector = 512;
+    constexpr quint32 kNonce = 0x5EED1234;
+    const int pages = int(before.size() / pageSize);
+    QByteArray journal = headerWritten ? kJournalMagic + bigEndian(quint32(pages)) : QByteArray(12, '\0');
+    journal += bigEndian(kNonce) + bigEndian(quint32(pages)) + bigEndian(kSector) + bigEndian(quint32(pageSize));
+    journal = journal.leftJustified(kSector, '\0');
+    for (int page = 0; page < pages; ++page) {
+        const QByteArray data = before.mid(qsizetype(page) * pageSize, pageSize);
+        // Every 200th byte from the end, added to the nonce.
+        quint32 sum = kNonce;
+        for (int i = pageSize - 200; i > 0; i -= 200)
+            sum += static_cast<unsigned char>(data[i]);
+        journal += bigEndian(quint32(page + 1)) + data + bigEndian(sum);
+    }
+    const QByteArray name = QFile::encodeName(masterJournal);
+    quint32 nameSum = 0;
+    for (const char byte : name)
+        nameSum += byte;
+    const quint32 lockPage = 0x40000000u / quint32(pageSize) + 1;
+    return journal + bigEndian(lockPage) + name + bigEndian(quint32(name.size())) + bigEndian(nameSum) + kJournalMagic;
+}
+
+QByteArray handMadeMasterJournal(const QStringList &journals)
+{
+    QByteArray bytes;
+    for (const QString &journal : journals)
+        bytes += QFile::encodeName(journal) + '\0';
+    return bytes;
 }

@@ -22,3 +22,12 @@ inline const QString kBulkyChange = QStringLiteral(
 // journal that names it are left. Returns false when the child failed or left no master
 // journal.
 bool leaveHotMasterJournal(const QString &path, const QString &attached, const QString &sql);
+
+// A rollback journal written out byte by byte as SQLite writes one while it commits a
+// transaction over several files: the header (with SQLite's magic when `headerWritten`; zero
+// in its first 12 bytes as it is until the journal has reached the disk), one record for each
+// page of `before`, the database's pages of `pageSize` bytes before the transaction, and the
+// record that names `masterJournal`.
+QByteArray handMadeJournal(const QByteArray &before, int pageSize, bool headerWritten, const QString &masterJournal);
+// A master journal: the names of the transaction's journals, each ended by a zero byte.
+QByteArray handMadeMasterJournal(const QStringList &journals);

@@ -75,3 +75,8 @@ bool SmallDisk::fill() const
     ::close(fd);
     return full;
 }
+
+std::vector<SmallDisk::Refusal> SmallDisk::refusals()
+{
+    return {{"full", ENOSPC, [this] { return fill(); }}, {"read-only", EROFS, [this] { return remountReadOnly(); }}};
+}

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <cstddef>
+#include <functional>
+#include <vector>
 #include <gtest/gtest.h>
 
 class Database;
@@ -28,6 +30,15 @@ public:
     bool holdProgramFolder(Database *open = nullptr) const;
     // Fills the disk to its last byte with a file of its own; false when it could not.
     bool fill() const;
+
+    // A way the disk refuses writes, with the cause (an errno) a refused write meets.
+    struct Refusal {
+        const char *what;
+        int cause;
+        std::function<bool()> refuse;   // false when the disk could not be made so
+    };
+    // Full, then read-only: the order in which one disk can be made both.
+    std::vector<Refusal> refusals();
 
 private:
     QTemporaryDir m_folder;
