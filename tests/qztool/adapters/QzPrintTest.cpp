@@ -459,6 +459,7 @@ QStringList overlapsOn(const RecordingPage &page, int sheet)
     for (const DrawnText &t : page.engine.texts)
         if (t.page == sheet && !t.text.trimmed().isEmpty())
             texts.push_back(&t);
+    QStringList out = page.textsMeeting(sheet);
     std::vector<QLineF> lines;
     for (const DrawnLine &l : page.engine.lines)
         if (l.page == sheet)
@@ -467,17 +468,12 @@ QStringList overlapsOn(const RecordingPage &page, int sheet)
         if (r.page == sheet && !r.filled)
             lines.insert(lines.end(), {QLineF(r.rect.topLeft(), r.rect.topRight()), QLineF(r.rect.topRight(), r.rect.bottomRight()),
                                        QLineF(r.rect.bottomLeft(), r.rect.bottomRight()), QLineF(r.rect.topLeft(), r.rect.bottomLeft())});
-    const auto boxOf = [](const DrawnText *t) { return QRectF(t->x, t->y, t->width, t->pixelSize).adjusted(0.5, 0.5, -0.5, -0.5); };
-    QStringList out;
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        const QRectF box = boxOf(texts[i]);
-        for (std::size_t j = i + 1; j < texts.size(); ++j)
-            if (box.intersects(boxOf(texts[j])))
-                out << texts[i]->text + QStringLiteral(" meets ") + texts[j]->text;
+    for (const DrawnText *text : texts) {
+        const QRectF box = RecordingPage::emBox(*text);
         for (const QLineF &l : lines) {
             const QRectF span = QRectF(l.p1(), l.p2()).normalized();
             if (span.left() < box.right() && span.right() > box.left() && span.top() < box.bottom() && span.bottom() > box.top())
-                out << QStringLiteral("a line through ") + texts[i]->text;
+                out << QStringLiteral("a line through ") + text->text;
         }
     }
     return out;
@@ -492,7 +488,7 @@ TEST_F(AdapterPageTest, OnEveryPaperTheListStaysInsideTheMarginsWithNothingOverl
     struct Case {
         Sheet sheet;
         bool timeUnderTitle;
-        bool titlePastTheMargin = false; // the title keeps its size: wider than a 60 mm frame
+        int titleLines = 1; // the title (64 mm in 14 pt) is broken where the printing width is narrower
     };
     const Case cases[] = {
         {kA4, false},
@@ -503,20 +499,28 @@ TEST_F(AdapterPageTest, OnEveryPaperTheListStaysInsideTheMarginsWithNothingOverl
         {kA5Tall, false},
         {{"B4, 30 mm all round", 250, 354, 30, 30, 30, 30}, false},
         {{"a user size of 120 × 170 mm at the usual margins", 120, 170, 25, 15, 15, 15}, true},
-        {{"a user size of 120 × 170 mm, 30 mm all round", 120, 170, 30, 30, 30, 30}, true, true},
+        {{"a user size of 120 × 170 mm, 30 mm all round", 120, 170, 30, 30, 30, 30}, true, 2},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.sheet.name);
         RecordedJob recorded;
         ASSERT_NO_FATAL_FAILURE(printOn(recorded, c.sheet));
-        QStringList outside = recorded.outsideTheFrame();
-        const DrawnText *title = recorded.page.find(QStringLiteral("ＱＶＲ－ＱＺ２９０設定一覧"));
-        ASSERT_TRUE(title);
-        if (c.titlePastTheMargin) {
-            EXPECT_EQ(outside.removeIf([](const QString &t) { return t.startsWith(QStringLiteral("text ＱＶＲ")); }), 1);
-            EXPECT_LE(title->x + title->width, recorded.job.miPaperWidth);
-        }
+        const QStringList outside = recorded.outsideTheFrame();
         EXPECT_TRUE(outside.isEmpty()) << outside.join(QStringLiteral("; ")).toStdString();
+        // The title whole (the 14-pt texts of the first sheet), on the lines it needs at the
+        // left margin.
+        std::vector<const DrawnText *> titleLines;
+        for (const DrawnText &t : recorded.page.engine.texts)
+            if (t.page == 1 && t.pixelSize == 280 && !t.text.trimmed().isEmpty())
+                titleLines.push_back(&t);
+        ASSERT_EQ(titleLines.size(), std::size_t(c.titleLines));
+        QString titleText;
+        for (const DrawnText *line : titleLines) {
+            EXPECT_NEAR(line->x, recorded.job.miMarginLeft, 1);
+            titleText += line->text;
+        }
+        EXPECT_EQ(titleText, QStringLiteral("ＱＶＲ－ＱＺ２９０設定一覧"));
+        const DrawnText *title = titleLines.back();
         QStringList numbers;
         for (int sheet = 1; sheet <= recorded.job.giPageCount; ++sheet) {
             const QStringList overlaps = overlapsOn(recorded.page, sheet);
