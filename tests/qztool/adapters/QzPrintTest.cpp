@@ -197,7 +197,7 @@ TEST_F(QzPrintTest, StopEndsTheRunWithoutMessageOrFile)
         EXPECT_FALSE(QFileInfo::exists(file)) << file.toStdString();
 }
 
-TEST_F(QzPrintTest, APrinterErrorOrTheTestPageIsToldAndTheProgramGoesOn)
+TEST_F(QzPrintTest, APrinterErrorIsToldAndTheProgramGoesOn)
 {
     threeAdapters();
     Printers::replaceForTest({{QStringLiteral("Office"), QString()}}, programFile(QStringLiteral("no such folder")));
@@ -216,20 +216,75 @@ TEST_F(QzPrintTest, APrinterErrorOrTheTestPageIsToldAndTheProgramGoesOn)
     ASSERT_EQ(PromptSeam::shown().size(), 3u);
     EXPECT_TRUE(PromptSeam::shown()[2].text.contains(QStringLiteral("No.482"))) << PromptSeam::shown()[2].text.toStdString();
     EXPECT_FALSE(PromptSeam::shown()[2].text.contains(QStringLiteral("内部エラー")));
-    qz::frmSetPrinter::unload();
-
-    // The test buttons run a job this program does not print: refused like a printer error.
-    Printers::replaceForTest({{QStringLiteral("Office"), QString()}}, programFolder.path());
-    gQz().gfDebugMode = gQz().gfDesignEnv = true;
-    d = dialog();
-    PromptSeam::queueAnswer(mbrOk);
-    PromptSeam::queueAnswer(mbrOk); // debug mode shows the report too
-    QTest::mouseClick(d->cmdTest[1], Qt::LeftButton);
-    ASSERT_EQ(PromptSeam::shown().size(), 5u);
-    EXPECT_EQ(PromptSeam::shown()[3].number, 31);
-    EXPECT_TRUE(PromptSeam::shown()[4].text.contains(QStringLiteral("印刷モードエラー")));
     EXPECT_FALSE(d->isVisible());
     EXPECT_TRUE(frmMain::loaded()); // the program goes on
+}
+
+// The test buttons print the adapter list and then, on a sheet of its own, the printer test
+// page's ruler, margins as typed and properties (landscape: the device name alone), and put the
+// job and the orientation back.
+TEST_F(QzPrintTest, TheTestButtonsPrintTheListThenTheTestSheet)
+{
+    threeAdapters();
+    gQz().gfDebugMode = gQz().gfDesignEnv = true;
+    for (int button = 0; button < 2; ++button) {
+        qz::frmSetPrinter *d = dialog();
+        d->txtMargin[2]->setText(QStringLiteral("20"));
+        PromptSeam::queueAnswer(mbrOk);
+        QTest::mouseClick(d->cmdTest[button], Qt::LeftButton);
+        EXPECT_EQ(shownPrompts().value(button), QStringLiteral("120")) << button;
+        EXPECT_EQ(d->job.giPrintMode, qz::pmAdapterList);
+        EXPECT_EQ(d->lblOrientation->text(), QStringLiteral("縦方向"));
+        ASSERT_EQ(Printers::writtenForTest().size(), button + 1);
+        const QByteArray pdf = readWholeFile(Printers::writtenForTest().back());
+        // The list on one A4 page, or two in landscape; the test sheet after it.
+        const int listPages = button == 0 ? 1 : 2;
+        ASSERT_EQ(pdfPageCount(pdf), listPages + 1) << button;
+        EXPECT_EQ(pdfPageSizes(pdf).front().width() > pdfPageSizes(pdf).front().height(), button == 1);
+        const QStringList pages = pdfPageTexts(pdf);
+        for (const char *expected : {"ＱＶＲ－ＱＺ２９０設定一覧", "192.168.  0. 10"})
+            EXPECT_TRUE(pages.value(0).contains(pdfComparable(QString::fromUtf8(expected)))) << button << expected;
+        EXPECT_TRUE(pages.value(listPages - 1).endsWith(QStringLiteral("%1/%1").arg(listPages))) << button;
+        for (const char *expected : {"    1         2         3         4         5",
+                                     "左余白：25　右余白：20　上余白：15　下余白：15　罫線幅：4", "DeviceName          Office"})
+            EXPECT_TRUE(pages.value(listPages).contains(pdfComparable(QString::fromUtf8(expected)))) << button << expected;
+        EXPECT_EQ(pages.value(listPages).contains(QStringLiteral("Bottom_Margin")), button == 0);
+        qz::frmSetPrinter::unload();
+    }
+}
+
+// On the smallest paper, at the usual margins and at 30 mm, every word of the test page (the
+// list's and the test sheet's) lies inside the margins and clear of every other, as a PDF
+// reader measures them.
+TEST_F(QzPrintTest, OnSmallPaperEveryWordOfTheTestPageStaysInsideTheMarginsAndApart)
+{
+    const QString comment(15, QChar(0xFF37));
+    addAdapter(1, {223, 255, 255, 255}, 255, 50, comment);
+    addAdapter(50, {223, 255, 255, 255}, 50, 255, comment);
+    for (const auto &[item, value] : {std::pair{"用紙サイズ", "256"}, {"用紙幅", "120"}, {"用紙高さ", "170"}})
+        setOption(QString::fromUtf8(item), QString::fromUtf8(value));
+    gQz().gfDebugMode = gQz().gfDesignEnv = true;
+    const int marginSets[][4] = {{25, 15, 15, 15}, {30, 30, 30, 30}}; // left, top, right, bottom
+    for (const auto &m : marginSets) {
+        qz::frmSetPrinter *d = dialog();
+        for (int i = 0; i < 4; ++i)
+            d->txtMargin[i]->setText(QString::number(m[i]));
+        PromptSeam::queueAnswer(mbrOk);
+        QTest::mouseClick(d->cmdTest[0], Qt::LeftButton);
+        ASSERT_EQ(shownPrompts().back(), QStringLiteral("120")) << m[0];
+        const QString file = Printers::writtenForTest().back();
+        const std::vector<QSizeF> sizes = pdfPageSizes(readWholeFile(file));
+        const std::vector<std::vector<PdfWord>> pages = pdfWordBoxes(file);
+        ASSERT_GE(pages.size(), 2u) << m[0];
+        const double mm = 72 / 25.4;
+        for (std::size_t p = 0; p < pages.size(); ++p) {
+            const QRectF frame(QPointF(m[0] * mm, m[1] * mm), QPointF(sizes[p].width() - m[2] * mm, sizes[p].height() - m[3] * mm));
+            EXPECT_FALSE(pages[p].empty()) << m[0] << " page " << p;
+            const QStringList faults = pdfWordFaults(pages[p], frame);
+            EXPECT_TRUE(faults.isEmpty()) << m[0] << " page " << p << ": " << faults.join(QStringLiteral("; ")).toStdString();
+        }
+        qz::frmSetPrinter::unload();
+    }
 }
 
 TEST_F(QzPrintTest, SaveStoresTheFiveOptionsAfterYes)
