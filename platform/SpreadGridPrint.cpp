@@ -3,6 +3,7 @@
 // table and the footer below it, drawn in twips on the printer.
 
 #include "platform/SpreadGrid.h"
+#include "platform/TextWrap.h"
 
 #include <QFontMetricsF>
 #include <QtMath>
@@ -57,17 +58,23 @@ std::vector<CodedLine> codedLines(const QString &text)
     return lines;
 }
 
-// The lines as they are printed across `width`: a piece that would run into one before it on
-// its line (a long file name beside a title on narrow paper) starts a line of its own below,
-// with the pieces after it.
+// The lines as they are printed across `width`: a piece wider than the width is broken at it,
+// and a piece that would run into one before it on its line (a long file name beside a title on
+// narrow paper, the rest of a broken piece) starts a line of its own below, with the pieces
+// after it.
 std::vector<CodedLine> separated(const std::vector<CodedLine> &lines, const QFontMetricsF &metrics, double width)
 {
+    const auto widthOf = [&metrics](const QString &text) { return metrics.horizontalAdvance(text); };
     std::vector<CodedLine> out;
     for (const CodedLine &line : lines) {
         out.emplace_back();
         std::vector<std::pair<double, double>> taken;
-        for (const Segment &segment : line) {
-            const double w = metrics.horizontalAdvance(segment.text);
+        CodedLine pieces;
+        for (const Segment &segment : line)
+            for (const QString &piece : wrapToWidth(segment.text, width, widthOf))
+                pieces.push_back({segment.align, piece});
+        for (const Segment &segment : pieces) {
+            const double w = widthOf(segment.text);
             const double left = segment.align == Qt::AlignLeft ? 0 : segment.align == Qt::AlignRight ? width - w : (width - w) / 2;
             const bool meets = std::any_of(taken.begin(), taken.end(),
                                            [&](const auto &span) { return left < span.second && span.first < left + w; });

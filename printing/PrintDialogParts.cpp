@@ -107,6 +107,11 @@ void PrintDialogParts::readBoxes(PrintJob &job) const
     job.miLineWidth = gfniBoxNumber(txtWidthLine);
 }
 
+TestPageBoxes PrintDialogParts::testPageBoxes() const
+{
+    return {txtMargin[0]->text(), txtMargin[2]->text(), txtMargin[1]->text(), txtMargin[3]->text(), txtWidthLine->text()};
+}
+
 void PrintDialogParts::rememberBoxes() const
 {
     PrintMemory &memory = gShared().print;

@@ -4,6 +4,8 @@
 // flag, and what is remembered of them for the rest of the program run (SharedProgramState::
 // print). Each dialog builds its own controls and hands them over here.
 
+#include "printing/PrinterTestPage.h"
+
 #include <array>
 
 class QComboBox;
@@ -39,6 +41,8 @@ struct PrintDialogParts {
     void setPaperSize(PrintJob &job, int iPaperSize);
     // The margins and line width of the boxes into the job (margins in twips).
     void readBoxes(PrintJob &job) const;
+    // The boxes' texts as typed, for the printer test page.
+    TestPageBoxes testPageBoxes() const;
     // Remembers the boxes' numbers for the next opening (the dialog's unload).
     void rememberBoxes() const;
     // "保存": after Yes to message 119, stores the margins and the line width.

@@ -4,6 +4,8 @@
 #include "printing/PrintTarget.h"
 #include "printing/mdlApi.h"
 
+#include <algorithm>
+
 namespace {
 constexpr int kLeft = 1701;      // 30 mm
 constexpr int kRulerTop = 5670;  // 100 mm
@@ -35,6 +37,9 @@ void gsbPrintPrinterTestPage(PrintJob &job, QPrinter &printer, const TestPageBox
     PrinterInfo info;
     gsbGetPrinterInfo(printer, target, info);
 
+    // A sheet of its own after the list, so nothing of it is printed over the list's texts.
+    if (target.isActive())
+        target.newPage();
     const double width = target.scaleWidth();
     const double height = target.scaleHeight();
     cornerMark(target, 0, 0, 1, 1);
@@ -42,15 +47,19 @@ void gsbPrintPrinterTestPage(PrintJob &job, QPrinter &printer, const TestPageBox
     cornerMark(target, 0, height, 1, -1);
     cornerMark(target, width, height, -1, -1);
 
-    // The block from the ruler down is scaled to the printable area where the paper is too short
-    // for all of it (A5 portrait).
-    target.holdDrawing();
     target.setFont(target.fontName(), 8);
     const int l = gfniRoundEven(1.2 * target.textHeight(QStringLiteral("Ｗ")));
     const int h = gfniRoundEven(target.textHeight(QStringLiteral("N")));
-    target.printText(kLeft, kRulerTop, QStringLiteral("    1         2         3         4         5"));
+    // The block from the ruler down starts 100 mm down, or higher (not above the top margin)
+    // where the paper is too short for it there; where it is still too tall or too wide for the
+    // margins it is scaled down into them.
+    const int properties = landscape ? 1 : static_cast<int>(info.size());
+    const int blockHeight = 3 * l + (1 + properties) * h;
+    const int top = std::max(job.miMarginTop, std::min(kRulerTop, job.miPrintBottom - blockHeight));
+    target.holdDrawing();
+    target.printText(kLeft, top, QStringLiteral("    1         2         3         4         5"));
 
-    int y = kRulerTop + l;
+    int y = top + l;
     const int lineWidth = target.lineWidth();
     for (int k = 1; k <= 5; ++k) {
         target.setLineWidth(k);
@@ -70,8 +79,7 @@ void gsbPrintPrinterTestPage(PrintJob &job, QPrinter &printer, const TestPageBox
     };
     property(0);
     job.sbShowPrintProgress(job.giPageNo, job.giPageCount);
-    if (!landscape)
-        for (int i = 1; i < static_cast<int>(info.size()); ++i)
-            property(i);
-    target.placeHeldInside(QRectF(kLeft, kRulerTop, width - kLeft, height - kRulerTop));
+    for (int i = 1; i < properties; ++i)
+        property(i);
+    target.placeHeldInside(QRectF(QPointF(kLeft, top), QPointF(job.miPrintRight, job.miPrintBottom)));
 }

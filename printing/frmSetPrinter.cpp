@@ -571,10 +571,7 @@ bool frmSetPrinter::runLayout()
         return false;
     case pmTestPage:
         return withProject([this](Database &project) {
-            return fnfPrintTestPage(job, project, *job.moPrinter,
-                                    {txtMargin[0]->text(), txtMargin[2]->text(), txtMargin[1]->text(), txtMargin[3]->text(),
-                                     txtWidthLine->text()},
-                                    landscape());
+            return fnfPrintTestPage(job, project, *job.moPrinter, parts.testPageBoxes(), landscape());
         });
     case pmGridMonthlyBase:
     case pmGridHoliday:

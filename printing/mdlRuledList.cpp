@@ -91,16 +91,9 @@ void gsbRuledBoxedRow(PrintTarget &target, const RuledMetrics &m, const std::vec
 int printPageHeader(PrintJob &job, const QString &fileName)
 {
     PrintTarget &target = *job.moPrintTarget;
-    target.setFont(QStringLiteral("ＭＳ ゴシック"), 14);
-    target.printText(job.miMarginLeft, job.miMarginTop, job.msPrintTitle);
-
     const QString file = QStringLiteral("ファイル名：") + gfnsLeftB(fileName, 60);
     const QString printed = QStringLiteral("印刷日時 ") + QDateTime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd HH:mm"));
-    const int top = headerSideTop(job, target, {file, printed}, 0);
-    const int h = headerLineHeight(target);
-    target.printText(job.miPrintRight - target.textWidth(file), top, file);
-    target.printText(job.miPrintRight - target.textWidth(printed), top + h, printed);
-    return top + 2 * h;
+    return printHeader(target, headerLayout(job, target, {file, printed}, 0));
 }
 
 QString gfnsPageNumberText(int page, int count)

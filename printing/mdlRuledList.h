@@ -56,8 +56,8 @@ void gsbRuledBoxedRow(PrintTarget &target, const RuledMetrics &m, const std::vec
 // The header of every page after the page is started: the job's title at the top-left margin
 // corner in 14 pt, and ending at the right limit in 9 pt "ファイル名：" with the first 60 bytes
 // of `fileName` on the title's line and "印刷日時 " with the time on the next (both under the
-// title where they would run into it); the y at which the body starts, two lines below the
-// file name. The font is left at 9 pt.
+// title where they would run into it; a text wider than the printing width on as many lines as
+// it needs); the y at which the body starts, a line below the time. The font is left at 9 pt.
 int printPageHeader(PrintJob &job, const QString &fileName);
 
 // "1／2": the page number centred on the paper above the bottom edge, in the current font.

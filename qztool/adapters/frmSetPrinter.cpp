@@ -9,6 +9,7 @@
 #include "platform/Printers.h"
 #include "platform/StdDialogs.h"
 #include "platform/Twips.h"
+#include "printing/PrinterTestPage.h"
 #include "qztool/adapters/mdlPrintAdapterList.h"
 #include "qztool/shell/QzProgramState.h"
 #include "qztool/shell/mdlQzSetting.h"
@@ -176,12 +177,16 @@ QString frmSetPrinter::documentName() const { return QStringLiteral("QVR-QZ290�
 
 bool frmSetPrinter::runLayout()
 {
-    if (job.giPrintMode != pmAdapterList)
-        // A job this program does not print (the test page) is refused like a printer
-        // failure: told, reported, and the program goes on.
+    if (job.giPrintMode != pmAdapterList && job.giPrintMode != pmTestPage)
+        // A job this program does not print is refused like a printer failure: told,
+        // reported, and the program goes on.
         throw QvrError(ErrNo::PrinterError, QStringLiteral("印刷モードエラー"));
     Database work(gfnsWorkDatabasePath());
-    return fnfPrintAdapterList(job, work);
+    const bool listed = fnfPrintAdapterList(job, work);
+    // The test page: the list, then the printer test page's own part on the next sheet.
+    if (job.giPrintMode == pmTestPage)
+        gsbPrintPrinterTestPage(job, *job.moPrinter, parts.testPageBoxes(), landscapeJob());
+    return listed;
 }
 
 void frmSetPrinter::sbEnableDialog(bool fEnable)

@@ -1,8 +1,9 @@
 #pragma once
-// The adapter tool's print dialog: one job, the adapter list (1001). The printer, paper and
-// margin frames are those of the data-input program's dialog (the shared PrintDialogParts and
-// print run); there is no range or object choice. The property, preview, margin-frame, test and
-// save controls show only when debug mode and the developer marker are both on.
+// The adapter tool's print dialog: one job, the adapter list (1001), and from the test buttons
+// the printer test page (100) after that list. The printer, paper and margin frames are those
+// of the data-input program's dialog (the shared PrintDialogParts and print run); there is no
+// range or object choice. The property, preview, margin-frame, test and save controls show only
+// when debug mode and the developer marker are both on.
 
 #include "core/SingleInstance.h"
 #include "core/WaitCursor.h"
@@ -47,6 +48,8 @@ public:
     PrintJob &printJob() override { return job; }
     PrintDialogParts &printParts() override { return parts; }
     bool landscapeJob() const override;
+    // The test page comes out also when the operator declined the empty list.
+    bool keepsDeclinedDocument() const override { return job.giPrintMode == pmTestPage; }
     bool runLayout() override;
     void enableDialog(bool fEnable) override { sbEnableDialog(fEnable); }
     QString documentName() const override;

@@ -51,21 +51,6 @@ QStringList cellTexts(int number, const QzAdapterRow *row)
             row->fldComment};
 }
 
-// Where the header puts the time of printing (`printed`), and the y below the header: the time
-// ends at the right limit on the title's second 9-pt line, or, on paper too narrow for both
-// side by side (a blank between them), under the title.
-struct HeaderPlace {
-    double printedX;
-    int printedY;
-    int bottom;
-};
-
-HeaderPlace placeHeader(const PrintJob &job, PrintTarget &target, const QString &printed)
-{
-    const int printedY = headerSideTop(job, target, {printed}, 1);
-    return {job.miPrintRight - target.textWidth(printed), printedY, printedY + headerLineHeight(target)};
-}
-
 // The table's measures in one font size: a row is 1.4 texts high, its text 0.2 of a row below
 // its top, each column as wide as its sizing text.
 struct TableMeasures {
@@ -108,12 +93,8 @@ int fniPrintPageHeader(PrintJob &job, bool marginFrame, bool debugMode)
 {
     gsbStartPrintPage(job, marginFrame, debugMode);
     PrintTarget &target = *job.moPrintTarget;
-    target.setFont(kGothic, 14);
-    target.printText(job.miMarginLeft, job.miMarginTop, job.msPrintTitle);
     const QString printed = QStringLiteral("印刷日時 ") + QDateTime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd HH:mm"));
-    const HeaderPlace place = placeHeader(job, target, printed);
-    target.printText(place.printedX, place.printedY, printed);
-    return place.bottom;
+    return printHeader(target, headerLayout(job, target, {printed}, 1));
 }
 
 bool fnfPrintAdapterList(PrintJob &job, Database &work)
@@ -127,7 +108,7 @@ bool fnfPrintAdapterList(PrintJob &job, Database &work)
         return false;
 
     PrintTarget &target = *job.moPrintTarget;
-    const int headerBottom = placeHeader(job, target, QStringLiteral("印刷日時 0000/00/00 00:00")).bottom;
+    const int headerBottom = headerLayout(job, target, {QStringLiteral("印刷日時 0000/00/00 00:00")}, 1).bottom;
     TableMeasures m = tableMeasures(target, job.miPrintRight - job.miMarginLeft);
     // The page number stands on the bottom limit; the table ends half a row above it.
     target.setFont(kGothic, 10);

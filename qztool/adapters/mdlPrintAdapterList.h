@@ -1,9 +1,9 @@
 #pragma once
 // The one page layout of the adapter tool: the list of adapter numbers 1-50 with each adapter's
 // addresses, remote numbers and comment from tblSettingQZ, under the tool's own page header
-// (title, and the time of printing beside it on the second line, or under it where the paper is
-// too narrow for both; no file name). Drawn the same on the printer and on the preview's page,
-// all of it inside the printable frame.
+// (the title, and the time of printing beside it on the second line or under it where the paper
+// is too narrow for both; no file name). Drawn the same on the printer and on the preview's
+// page, all of it inside the printable frame.
 
 class Database;
 struct PrintJob;

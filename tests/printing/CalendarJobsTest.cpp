@@ -12,7 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -167,23 +166,14 @@ TEST_F(CalendarJobsTest, ListJobsPrintTheirPagesIntoTheChosenPrinter)
     }
 }
 
-// The text a PDF reader finds in `file`, through poppler's pdftotext (poppler-utils).
-QString readerText(const QString &file)
-{
-    QProcess reader;
-    reader.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), file, QStringLiteral("-")});
-    EXPECT_TRUE(reader.waitForFinished(30000)) << "pdftotext did not run: " << reader.errorString().toStdString();
-    EXPECT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
-    return QString::fromUtf8(reader.readAllStandardOutput());
-}
-
 TEST_F(CalendarJobsTest, SearchAndCopyFindTheScheduleFormsTextAsPrinted)
 {
     frmSetPrinter *form = open(pmAnnualSchedule);
     choose(form->optObject[1]);
     pickRange(form, 2025, 4, 2025, 6);
     ASSERT_EQ(pdfPageCount(print(form)), 1);
-    const QString text = readerText(Printers::writtenForTest().back());
+    const QString text = pdfReaderOutput(Printers::writtenForTest().back());
+    ASSERT_FALSE(text.isEmpty()) << "pdftotext did not run";
     // The caption, the column heads, a weekday of the rows and the page number.
     for (const char *expected : {"年間スケジュール一覧", "曜日", "日", "土", "1／1"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;

@@ -199,15 +199,18 @@ TEST_F(DialogToolsTest, TestPagePrintsTheChimeListMarginsAndPropertiesThenPutsTh
         PromptSeam::queueAnswer(mbrOk);
         QTest::mouseClick(d->cmdTest[button], Qt::LeftButton);
         EXPECT_EQ(PromptSeam::shown().back().number, 120);
+        // The chime list, then the test part on a sheet of its own.
         const QByteArray pdf = lastPdf();
-        ASSERT_EQ(pdfPageCount(pdf), 1) << button;
+        ASSERT_EQ(pdfPageCount(pdf), 2) << button;
         const QSizeF size = pdfPageSizes(pdf).front();
         EXPECT_EQ(size.width() > size.height(), button == 1);
-        const QString text = pdfPageTexts(pdf).value(0);
-        for (const char *expected : {"チャイム名", "予鈴", "1／1", "    1         2         3         4         5",
+        const QStringList pages = pdfPageTexts(pdf);
+        for (const char *expected : {"チャイム名", "予鈴", "1／1"})
+            EXPECT_TRUE(pages.value(0).contains(pdfComparable(QString::fromUtf8(expected)))) << button << expected;
+        for (const char *expected : {"    1         2         3         4         5",
                                      "左余白：25　右余白：15　上余白：15　下余白：15　罫線幅：4", "DeviceName          Office"})
-            EXPECT_TRUE(text.contains(pdfComparable(QString::fromUtf8(expected)))) << button << expected;
-        EXPECT_EQ(text.contains(QStringLiteral("Bottom_Margin")), button == 0);
+            EXPECT_TRUE(pages.value(1).contains(pdfComparable(QString::fromUtf8(expected)))) << button << expected;
+        EXPECT_EQ(pages.value(1).contains(QStringLiteral("Bottom_Margin")), button == 0);
         EXPECT_EQ(d->job.giPrintMode, pmMessageList);
         EXPECT_EQ(d->lblOrientation->text(), QStringLiteral("縦方向"));
     }
@@ -223,8 +226,11 @@ TEST_F(DialogToolsTest, TestPagePlacesItsMarksRulerSamplesAndPropertiesAsMeasure
     const int h = gfniRoundEven(recorded.target.textHeight(QStringLiteral("N")));
     const RecordingPage &page = recorded.page;
 
+    // On A4 the test part stands 30 mm in and 100 mm down on the sheet after the chime list.
     const DrawnText *ruler = page.find(QStringLiteral("    1         2         3         4         5"));
     ASSERT_NE(ruler, nullptr);
+    EXPECT_EQ(ruler->page, 2);
+    EXPECT_TRUE(page.find(QStringLiteral("チャイム名"), 1));
     EXPECT_NEAR(ruler->x, 1701, 0.5);
     EXPECT_NEAR(ruler->y, 5670, 0.5);
     EXPECT_EQ(ruler->pixelSize, 160);
@@ -250,7 +256,7 @@ TEST_F(DialogToolsTest, TestPagePlacesItsMarksRulerSamplesAndPropertiesAsMeasure
     // Three lines from each corner of the printable area.
     for (const QPointF corner : {QPointF(0, 0), QPointF(11907, 0), QPointF(0, 16839), QPointF(11907, 16839)})
         EXPECT_EQ(std::count_if(page.engine.lines.begin(), page.engine.lines.end(),
-                                [&](const DrawnLine &d) { return (d.line.p1() - corner).manhattanLength() < 1; }),
+                                [&](const DrawnLine &d) { return d.page == 2 && (d.line.p1() - corner).manhattanLength() < 1; }),
                   3);
 }
 
@@ -438,6 +444,32 @@ TEST_F(DialogToolsTest, GridHeaderPutsTheFileNameUnderTheTitleOnlyWhereItWouldRu
         for (const QPointF &p : page.pathPoints)
             tableTop = std::min(tableTop, p.y());
         EXPECT_GT(tableTop, printed) << code;
+    }
+}
+
+// A file name wider than the printing width (60 bytes on 120 mm paper at 30 mm margins) is
+// broken at that width: every word of the sheet inside the margins and clear of the others, as
+// a PDF reader measures them, and the whole name printed.
+TEST_F(DialogToolsTest, GridHeaderBreaksAFileNameWiderThanThePrintingWidth)
+{
+    grid(QStringLiteral("sstMonth"), 5, 7);
+    const QString name = QStringLiteral("令和８年度市立第一小学校年間スケジュール最終確定版（改）.qvp");
+    frmSetPrinter::setFileNameSource([name] { return name; });
+    storePaper("256", "120", "170");
+    frmSetPrinter *d = open(pmMonthlyBase);
+    for (QLineEdit *margin : d->txtMargin)
+        margin->setText(QStringLiteral("30"));
+    PromptSeam::queueAnswer(mbrYes);
+    PromptSeam::queueAnswer(mbrOk);
+    gesture(d->cmdPrint);
+    ASSERT_EQ(PromptSeam::shown().back().number, 120);
+    EXPECT_TRUE(pdfPageTexts(lastPdf()).value(0).contains(pdfComparable(QStringLiteral("ファイル名：") + name)));
+    const std::vector<std::vector<PdfWord>> pages = pdfWordBoxes(Printers::writtenForTest().back());
+    ASSERT_FALSE(pages.empty());
+    const double mm = 72 / 25.4;
+    for (const std::vector<PdfWord> &words : pages) {
+        const QStringList faults = pdfWordFaults(words, QRectF(30 * mm, 30 * mm, 60 * mm, 110 * mm));
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(QStringLiteral("; ")).toStdString();
     }
 }
 

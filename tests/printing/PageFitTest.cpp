@@ -99,6 +99,9 @@ TEST(PrintTargetHoldTest, HeldDrawingTooLargeIsScaledAboutTheFramesCornerUntilIt
 const QString kTitle = QStringLiteral("特定日スケジュール一覧");
 // A project's name as long as the title beside it allows on A4 but not on A5.
 const QString kFileName = QStringLiteral("令和８年度年間スケジュール.qvp");
+// A project's name of the 60 bytes the header prints: its line (114 mm) is wider than the
+// printing width of small paper.
+const QString kLongFileName = QStringLiteral("令和８年度市立第一小学校年間スケジュール最終確定版（改）.qvp");
 
 class PageFitTest : public EveryPrintJobFixture {
 protected:
@@ -114,20 +117,26 @@ protected:
         };
         return r;
     }
-    static bool isHeaderText(const DrawnText &t)
+    // The texts drawn, with the pieces of the file name's header line, where it is broken over
+    // lines, joined again.
+    static QStringList joinedTexts(const RecordingPage &page, const QString &fileName)
     {
-        return t.text == kTitle || t.text.startsWith(QStringLiteral("ファイル名：")) || t.text.startsWith(QStringLiteral("印刷日時 "));
+        const QString whole = QStringLiteral("ファイル名：") + fileName;
+        QStringList out;
+        for (const QString &text : page.textsOn()) {
+            if (!out.isEmpty() && out.back().startsWith(QStringLiteral("ファイル名：")) && whole.startsWith(out.back() + text))
+                out.back() += text;
+            else
+                out << text;
+        }
+        return out;
     }
-    // The header's texts that share ink with another text of their sheet.
-    static QStringList overprintedHeader(const RecordingPage &page)
+    // The texts on every sheet that meet another text of their sheet.
+    static QStringList meetingTexts(const RecordingPage &page)
     {
         QStringList out;
-        const auto ink = [](const DrawnText &t) { return QRectF(t.x, t.y, t.width, t.pixelSize); };
-        for (const DrawnText &header : page.engine.texts)
-            if (isHeaderText(header))
-                for (const DrawnText &other : page.engine.texts)
-                    if (&other != &header && other.page == header.page && ink(other).intersects(ink(header)))
-                        out << QStringLiteral("%1 over %2").arg(header.text, other.text);
+        for (int sheet = 1; sheet <= page.engine.page; ++sheet)
+            out << page.textsMeeting(sheet);
         return out;
     }
     // What is drawn on a sheet below the top of its page number, the number itself apart.
@@ -168,15 +177,19 @@ protected:
     }
 };
 
-// Every job on A4, A5, B4, B5 and a user size, at the usual margins and at 30 mm: the whole
-// body inside the frame and above the page number, no header text printed over another text,
-// the same texts as on A4, and on A4 at the usual margins nothing scaled.
+// Every job on A4, A5, B4, B5 and a user size, at the usual margins and at 30 mm, and with a
+// 60-byte file name on the user size: the whole body inside the frame and above the page
+// number, the whole header inside the margins, no text printed over another, the same texts as
+// on A4, and on A4 at the usual margins nothing scaled.
 TEST_F(PageFitTest, EveryJobKeepsAllItsContentInsideTheFrameOnEveryPaper)
 {
     const struct Paper {
         const char *name;
         int width, height;
-    } papers[] = {{"A4", 210, 297}, {"A5", 148, 210}, {"B4", 250, 354}, {"B5", 182, 257}, {"user", 120, 170}};
+        QString fileName;
+    } papers[] = {{"A4", 210, 297, kFileName},  {"A5", 148, 210, kFileName}, {"B4", 250, 354, kFileName},
+                  {"B5", 182, 257, kFileName},  {"user", 120, 170, kFileName},
+                  {"user with a 60-byte name", 120, 170, kLongFileName}};
     const int marginSets[][4] = {{25, 15, 15, 15}, {30, 30, 30, 30}};
     int scaledPages = 0;
     for (const Job &job : jobs()) {
@@ -188,22 +201,25 @@ TEST_F(PageFitTest, EveryJobKeepsAllItsContentInsideTheFrameOnEveryPaper)
                     const PageSetup setup{paper.width, paper.height, job.landscape, m[0], m[1], m[2], m[3]};
                     const std::string where = std::string(job.name) + (school ? " school" : "") + " on " + paper.name
                                               + " with " + std::to_string(m[0]) + " mm";
-                    auto r = recorded(setup);
+                    auto r = recorded(setup, paper.fileName);
                     r->target.setLineWidth(4);
                     ASSERT_TRUE(job.print(r->job)) << where;
                     const QStringList offSheet = offTheSheet(r->page, 4);
                     EXPECT_TRUE(offSheet.isEmpty()) << where << ": " << offSheet.join(QStringLiteral("; ")).toStdString();
-                    const QStringList overprinted = overprintedHeader(r->page);
-                    EXPECT_TRUE(overprinted.isEmpty()) << where << ": " << overprinted.join(QStringLiteral("; ")).toStdString();
-                    // The test page keeps to the printable area, not the margins; the header's
-                    // file name ends at the right margin however long it is.
-                    if (!QString::fromLatin1(job.name).contains(QStringLiteral("test page"))) {
-                        QStringList body = r->outsideTheFrame() + belowThePageNumber(r->page);
-                        body.removeIf([](const QString &t) { return t.startsWith(QStringLiteral("text ファイル名：")); });
-                        EXPECT_TRUE(body.isEmpty()) << where << ": " << body.join(QStringLiteral("; ")).toStdString();
-                    }
-                    QStringList texts = r->page.textsOn();
-                    texts.removeIf([](const QString &t) { return t.startsWith(QStringLiteral("印刷日時 ")); });
+                    const QStringList meeting = meetingTexts(r->page);
+                    EXPECT_TRUE(meeting.isEmpty()) << where << ": " << meeting.join(QStringLiteral("; ")).toStdString();
+                    // The test page's marks stand at the corners of the printable area; its
+                    // texts keep to the margins like every other page's.
+                    QStringList outside = r->outsideTheFrame() + belowThePageNumber(r->page);
+                    if (QString::fromLatin1(job.name).contains(QStringLiteral("test page")))
+                        outside.removeIf([](const QString &t) { return !t.startsWith(QStringLiteral("text ")); });
+                    EXPECT_TRUE(outside.isEmpty()) << where << ": " << outside.join(QStringLiteral("; ")).toStdString();
+                    // Every header carries the whole file name.
+                    QStringList texts = joinedTexts(r->page, paper.fileName);
+                    EXPECT_EQ(texts.count(QStringLiteral("ファイル名：") + paper.fileName), texts.count(kTitle)) << where;
+                    texts.removeIf([](const QString &t) {
+                        return t.startsWith(QStringLiteral("印刷日時 ")) || t.startsWith(QStringLiteral("ファイル名："));
+                    });
                     if (textsOnA4.isEmpty())
                         textsOnA4 = texts;
                     EXPECT_EQ(texts, textsOnA4) << where;
@@ -220,8 +236,9 @@ TEST_F(PageFitTest, EveryJobKeepsAllItsContentInsideTheFrameOnEveryPaper)
 }
 
 // The file name and the time of printing stand beside the title where they leave a blank's
-// width before it, else on the lines under the title, and the body starts two lines below the
-// file name either way.
+// width before it, else on the lines under the title; a line wider than the printing width is
+// broken at it onto as many lines as it needs, each ending at the right limit; the body starts
+// a line below the time of printing either way.
 TEST_F(PageFitTest, HeaderLinesGoUnderTheTitleOnlyWhereTheyWouldRunIntoIt)
 {
     const struct Case {
@@ -229,32 +246,43 @@ TEST_F(PageFitTest, HeaderLinesGoUnderTheTitleOnlyWhereTheyWouldRunIntoIt)
         PageSetup setup;
         QString fileName;
         bool beside;
+        int fileLines = 1;
     } cases[] = {
         {"A4", {210, 297}, kFileName, true},
         {"A5", {148, 210}, kFileName, false},
         {"A5 short name", {148, 210}, QStringLiteral("学校.qvp"), true},
         {"B5 long name", {182, 257}, QString(28, QChar(0x3042)) + QStringLiteral(".qvp"), false},
         {"A5 landscape", {148, 210, true}, kFileName, true},
+        {"A5 60 bytes", {148, 210}, kLongFileName, false, 2},
+        {"user size 30 mm", {120, 170, false, 30, 30, 30, 30}, kFileName, false, 2},
+        {"user size 30 mm 60 bytes", {120, 170, false, 30, 30, 30, 30}, kLongFileName, false, 2},
     };
     for (const Case &c : cases) {
         auto r = recorded(c.setup, c.fileName);
         const int bodyTop = r->job.fniPrintHeader();
         const DrawnText *title = r->page.find(kTitle);
-        const DrawnText *file = r->page.find(QStringLiteral("ファイル名：") + c.fileName);
-        ASSERT_TRUE(title && file) << c.paper;
-        const auto dated = std::find_if(r->page.engine.texts.begin(), r->page.engine.texts.end(),
-                                        [](const DrawnText &t) { return t.text.startsWith(QStringLiteral("印刷日時 ")); });
-        ASSERT_NE(dated, r->page.engine.texts.end()) << c.paper;
+        ASSERT_TRUE(title) << c.paper;
+        // After the title: the file name's lines, then the time of printing.
+        const std::vector<DrawnText> side(r->page.engine.texts.begin() + (title - r->page.engine.texts.data()) + 1,
+                                          r->page.engine.texts.end());
+        ASSERT_EQ(side.size(), c.fileLines + 1u) << c.paper;
+        QString file;
+        for (int i = 0; i < c.fileLines; ++i)
+            file += side[i].text;
+        EXPECT_EQ(file, QStringLiteral("ファイル名：") + c.fileName) << c.paper;
+        EXPECT_TRUE(side.back().text.startsWith(QStringLiteral("印刷日時 "))) << c.paper;
         const int top = r->job.miMarginTop;
         EXPECT_NEAR(title->y, top, 0.5) << c.paper;
-        EXPECT_NEAR(file->y, c.beside ? top : top + 14 * 20, 0.5) << c.paper;
+        EXPECT_NEAR(side.front().y, c.beside ? top : top + 14 * 20, 0.5) << c.paper;
         const int h = gfniRoundEven(1.2 * 9 * 20);
-        EXPECT_NEAR(dated->y, file->y + h, 0.5) << c.paper;
-        EXPECT_NEAR(bodyTop, file->y + 2 * h, 0.5) << c.paper;
-        for (const DrawnText *right : {file, static_cast<const DrawnText *>(&*dated)})
-            EXPECT_NEAR(right->x + right->width, r->job.miPrintRight, 0.5) << c.paper;
-        const QStringList overprinted = overprintedHeader(r->page);
-        EXPECT_TRUE(overprinted.isEmpty()) << c.paper << ": " << overprinted.join(QStringLiteral("; ")).toStdString();
+        for (std::size_t i = 0; i < side.size(); ++i) {
+            EXPECT_NEAR(side[i].y, side.front().y + int(i) * h, 0.5) << c.paper << " " << i;
+            EXPECT_NEAR(side[i].x + side[i].width, r->job.miPrintRight, 0.5) << c.paper << " " << i;
+            EXPECT_GE(side[i].x, r->job.miMarginLeft) << c.paper << " " << i;
+        }
+        EXPECT_NEAR(bodyTop, side.back().y + h, 0.5) << c.paper;
+        const QStringList meeting = r->page.textsMeeting(1);
+        EXPECT_TRUE(meeting.isEmpty()) << c.paper << ": " << meeting.join(QStringLiteral("; ")).toStdString();
     }
 }
 

@@ -130,6 +130,22 @@ public:
                     row << t.text;
         return row;
     }
+    // The texts of a sheet whose em boxes meet another's ("A meets B"); blanks do not count.
+    QStringList textsMeeting(int sheet) const
+    {
+        std::vector<const DrawnText *> texts;
+        for (const DrawnText &t : engine.texts)
+            if (t.page == sheet && !t.text.trimmed().isEmpty())
+                texts.push_back(&t);
+        QStringList out;
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            for (std::size_t j = i + 1; j < texts.size(); ++j)
+                if (emBox(*texts[i]).intersects(emBox(*texts[j])))
+                    out << texts[i]->text + QStringLiteral(" meets ") + texts[j]->text;
+        return out;
+    }
+    // A text's em box, a hair (half a twip) inside, so texts that only touch do not meet.
+    static QRectF emBox(const DrawnText &t) { return QRectF(t.x, t.y, t.width, t.pixelSize).adjusted(0.5, 0.5, -0.5, -0.5); }
     // Horizontal lines of the given length on a page.
     int rulesOf(double length, int page = 1) const
     {

@@ -3,6 +3,8 @@
 // texts drawn on them and where lines and texts were put.
 
 #include <QByteArray>
+#include <QProcess>
+#include <QRectF>
 #include <QRegularExpression>
 #include <QSizeF>
 #include <QString>
@@ -260,4 +262,58 @@ inline std::vector<PdfMarks> pdfPageMarks(const QByteArray &pdf)
         pages.push_back(marks);
     }
     return pages;
+}
+
+// A word as a PDF reader finds it, with its box in points from the page's top-left corner.
+struct PdfWord {
+    QRectF box;
+    QString text;
+};
+
+// What poppler's pdftotext (poppler-utils) reads from `file` with `options`, in UTF-8; empty
+// when the reader does not run.
+inline QString pdfReaderOutput(const QString &file, const QStringList &options = {})
+{
+    QProcess reader;
+    reader.start(QStringLiteral("pdftotext"), options + QStringList{QStringLiteral("-enc"), QStringLiteral("UTF-8"), file, QStringLiteral("-")});
+    if (!reader.waitForFinished(30000) || reader.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(reader.readAllStandardOutput());
+}
+
+// The words of each page of `file`, as the reader measures them (-bbox).
+inline std::vector<std::vector<PdfWord>> pdfWordBoxes(const QString &file)
+{
+    std::vector<std::vector<PdfWord>> pages;
+    static const QRegularExpression item(QStringLiteral(
+        "<page |<word xMin=\"([-\\d.]+)\" yMin=\"([-\\d.]+)\" xMax=\"([-\\d.]+)\" yMax=\"([-\\d.]+)\">([^<]*)</word>"));
+    for (auto it = item.globalMatch(pdfReaderOutput(file, {QStringLiteral("-bbox")})); it.hasNext();) {
+        const auto m = it.next();
+        if (m.captured(1).isEmpty()) {
+            pages.emplace_back();
+            continue;
+        }
+        if (!pages.empty())
+            pages.back().push_back({QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                                           QPointF(m.captured(3).toDouble(), m.captured(4).toDouble())),
+                                    m.captured(5)});
+    }
+    return pages;
+}
+
+// What is wrong with a page's words as a reader measures them: each word outside `frame` (in
+// points, half a point of tolerance) as "X outside", and each two words whose boxes overlap by
+// more than a hair as "A meets B".
+inline QStringList pdfWordFaults(const std::vector<PdfWord> &words, const QRectF &frame)
+{
+    QStringList faults;
+    const QRectF room = frame.adjusted(-0.5, -0.5, 0.5, 0.5);
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (!room.contains(words[i].box))
+            faults << words[i].text + QStringLiteral(" outside");
+        for (std::size_t j = i + 1; j < words.size(); ++j)
+            if (words[i].box.adjusted(0.2, 0.2, -0.2, -0.2).intersects(words[j].box))
+                faults << words[i].text + QStringLiteral(" meets ") + words[j].text;
+    }
+    return faults;
 }

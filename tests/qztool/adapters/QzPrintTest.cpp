@@ -197,7 +197,7 @@ TEST_F(QzPrintTest, StopEndsTheRunWithoutMessageOrFile)
         EXPECT_FALSE(QFileInfo::exists(file)) << file.toStdString();
 }
 
-TEST_F(QzPrintTest, APrinterErrorOrTheTestPageIsToldAndTheProgramGoesOn)
+TEST_F(QzPrintTest, APrinterErrorIsToldAndTheProgramGoesOn)
 {
     threeAdapters();
     Printers::replaceForTest({{QStringLiteral("Office"), QString()}}, programFile(QStringLiteral("no such folder")));
@@ -216,20 +216,75 @@ TEST_F(QzPrintTest, APrinterErrorOrTheTestPageIsToldAndTheProgramGoesOn)
     ASSERT_EQ(PromptSeam::shown().size(), 3u);
     EXPECT_TRUE(PromptSeam::shown()[2].text.contains(QStringLiteral("No.482"))) << PromptSeam::shown()[2].text.toStdString();
     EXPECT_FALSE(PromptSeam::shown()[2].text.contains(QStringLiteral("内部エラー")));
-    qz::frmSetPrinter::unload();
-
-    // The test buttons run a job this program does not print: refused like a printer error.
-    Printers::replaceForTest({{QStringLiteral("Office"), QString()}}, programFolder.path());
-    gQz().gfDebugMode = gQz().gfDesignEnv = true;
-    d = dialog();
-    PromptSeam::queueAnswer(mbrOk);
-    PromptSeam::queueAnswer(mbrOk); // debug mode shows the report too
-    QTest::mouseClick(d->cmdTest[1], Qt::LeftButton);
-    ASSERT_EQ(PromptSeam::shown().size(), 5u);
-    EXPECT_EQ(PromptSeam::shown()[3].number, 31);
-    EXPECT_TRUE(PromptSeam::shown()[4].text.contains(QStringLiteral("印刷モードエラー")));
     EXPECT_FALSE(d->isVisible());
     EXPECT_TRUE(frmMain::loaded()); // the program goes on
+}
+
+// The test buttons print the adapter list and then, on a sheet of its own, the printer test
+// page's ruler, margins as typed and properties (landscape: the device name alone), and put the
+// job and the orientation back.
+TEST_F(QzPrintTest, TheTestButtonsPrintTheListThenTheTestSheet)
+{
+    threeAdapters();
+    gQz().gfDebugMode = gQz().gfDesignEnv = true;
+    for (int button = 0; button < 2; ++button) {
+        qz::frmSetPrinter *d = dialog();
+        d->txtMargin[2]->setText(QStringLiteral("20"));
+        PromptSeam::queueAnswer(mbrOk);
+        QTest::mouseClick(d->cmdTest[button], Qt::LeftButton);
+        EXPECT_EQ(shownPrompts().value(button), QStringLiteral("120")) << button;
+        EXPECT_EQ(d->job.giPrintMode, qz::pmAdapterList);
+        EXPECT_EQ(d->lblOrientation->text(), QStringLiteral("縦方向"));
+        ASSERT_EQ(Printers::writtenForTest().size(), button + 1);
+        const QByteArray pdf = readWholeFile(Printers::writtenForTest().back());
+        // The list on one A4 page, or two in landscape; the test sheet after it.
+        const int listPages = button == 0 ? 1 : 2;
+        ASSERT_EQ(pdfPageCount(pdf), listPages + 1) << button;
+        EXPECT_EQ(pdfPageSizes(pdf).front().width() > pdfPageSizes(pdf).front().height(), button == 1);
+        const QStringList pages = pdfPageTexts(pdf);
+        for (const char *expected : {"ＱＶＲ－ＱＺ２９０設定一覧", "192.168.  0. 10"})
+            EXPECT_TRUE(pages.value(0).contains(pdfComparable(QString::fromUtf8(expected)))) << button << expected;
+        EXPECT_TRUE(pages.value(listPages - 1).endsWith(QStringLiteral("%1/%1").arg(listPages))) << button;
+        for (const char *expected : {"    1         2         3         4         5",
+                                     "左余白：25　右余白：20　上余白：15　下余白：15　罫線幅：4", "DeviceName          Office"})
+            EXPECT_TRUE(pages.value(listPages).contains(pdfComparable(QString::fromUtf8(expected)))) << button << expected;
+        EXPECT_EQ(pages.value(listPages).contains(QStringLiteral("Bottom_Margin")), button == 0);
+        qz::frmSetPrinter::unload();
+    }
+}
+
+// On the smallest paper, at the usual margins and at 30 mm, every word of the test page (the
+// list's and the test sheet's) lies inside the margins and clear of every other, as a PDF
+// reader measures them.
+TEST_F(QzPrintTest, OnSmallPaperEveryWordOfTheTestPageStaysInsideTheMarginsAndApart)
+{
+    const QString comment(15, QChar(0xFF37));
+    addAdapter(1, {223, 255, 255, 255}, 255, 50, comment);
+    addAdapter(50, {223, 255, 255, 255}, 50, 255, comment);
+    for (const auto &[item, value] : {std::pair{"用紙サイズ", "256"}, {"用紙幅", "120"}, {"用紙高さ", "170"}})
+        setOption(QString::fromUtf8(item), QString::fromUtf8(value));
+    gQz().gfDebugMode = gQz().gfDesignEnv = true;
+    const int marginSets[][4] = {{25, 15, 15, 15}, {30, 30, 30, 30}}; // left, top, right, bottom
+    for (const auto &m : marginSets) {
+        qz::frmSetPrinter *d = dialog();
+        for (int i = 0; i < 4; ++i)
+            d->txtMargin[i]->setText(QString::number(m[i]));
+        PromptSeam::queueAnswer(mbrOk);
+        QTest::mouseClick(d->cmdTest[0], Qt::LeftButton);
+        ASSERT_EQ(shownPrompts().back(), QStringLiteral("120")) << m[0];
+        const QString file = Printers::writtenForTest().back();
+        const std::vector<QSizeF> sizes = pdfPageSizes(readWholeFile(file));
+        const std::vector<std::vector<PdfWord>> pages = pdfWordBoxes(file);
+        ASSERT_GE(pages.size(), 2u) << m[0];
+        const double mm = 72 / 25.4;
+        for (std::size_t p = 0; p < pages.size(); ++p) {
+            const QRectF frame(QPointF(m[0] * mm, m[1] * mm), QPointF(sizes[p].width() - m[2] * mm, sizes[p].height() - m[3] * mm));
+            EXPECT_FALSE(pages[p].empty()) << m[0] << " page " << p;
+            const QStringList faults = pdfWordFaults(pages[p], frame);
+            EXPECT_TRUE(faults.isEmpty()) << m[0] << " page " << p << ": " << faults.join(QStringLiteral("; ")).toStdString();
+        }
+        qz::frmSetPrinter::unload();
+    }
 }
 
 TEST_F(QzPrintTest, SaveStoresTheFiveOptionsAfterYes)
@@ -459,6 +514,7 @@ QStringList overlapsOn(const RecordingPage &page, int sheet)
     for (const DrawnText &t : page.engine.texts)
         if (t.page == sheet && !t.text.trimmed().isEmpty())
             texts.push_back(&t);
+    QStringList out = page.textsMeeting(sheet);
     std::vector<QLineF> lines;
     for (const DrawnLine &l : page.engine.lines)
         if (l.page == sheet)
@@ -467,17 +523,12 @@ QStringList overlapsOn(const RecordingPage &page, int sheet)
         if (r.page == sheet && !r.filled)
             lines.insert(lines.end(), {QLineF(r.rect.topLeft(), r.rect.topRight()), QLineF(r.rect.topRight(), r.rect.bottomRight()),
                                        QLineF(r.rect.bottomLeft(), r.rect.bottomRight()), QLineF(r.rect.topLeft(), r.rect.bottomLeft())});
-    const auto boxOf = [](const DrawnText *t) { return QRectF(t->x, t->y, t->width, t->pixelSize).adjusted(0.5, 0.5, -0.5, -0.5); };
-    QStringList out;
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        const QRectF box = boxOf(texts[i]);
-        for (std::size_t j = i + 1; j < texts.size(); ++j)
-            if (box.intersects(boxOf(texts[j])))
-                out << texts[i]->text + QStringLiteral(" meets ") + texts[j]->text;
+    for (const DrawnText *text : texts) {
+        const QRectF box = RecordingPage::emBox(*text);
         for (const QLineF &l : lines) {
             const QRectF span = QRectF(l.p1(), l.p2()).normalized();
             if (span.left() < box.right() && span.right() > box.left() && span.top() < box.bottom() && span.bottom() > box.top())
-                out << QStringLiteral("a line through ") + texts[i]->text;
+                out << QStringLiteral("a line through ") + text->text;
         }
     }
     return out;
@@ -492,7 +543,7 @@ TEST_F(AdapterPageTest, OnEveryPaperTheListStaysInsideTheMarginsWithNothingOverl
     struct Case {
         Sheet sheet;
         bool timeUnderTitle;
-        bool titlePastTheMargin = false; // the title keeps its size: wider than a 60 mm frame
+        int titleLines = 1; // the title (64 mm in 14 pt) is broken where the printing width is narrower
     };
     const Case cases[] = {
         {kA4, false},
@@ -503,20 +554,28 @@ TEST_F(AdapterPageTest, OnEveryPaperTheListStaysInsideTheMarginsWithNothingOverl
         {kA5Tall, false},
         {{"B4, 30 mm all round", 250, 354, 30, 30, 30, 30}, false},
         {{"a user size of 120 × 170 mm at the usual margins", 120, 170, 25, 15, 15, 15}, true},
-        {{"a user size of 120 × 170 mm, 30 mm all round", 120, 170, 30, 30, 30, 30}, true, true},
+        {{"a user size of 120 × 170 mm, 30 mm all round", 120, 170, 30, 30, 30, 30}, true, 2},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.sheet.name);
         RecordedJob recorded;
         ASSERT_NO_FATAL_FAILURE(printOn(recorded, c.sheet));
-        QStringList outside = recorded.outsideTheFrame();
-        const DrawnText *title = recorded.page.find(QStringLiteral("ＱＶＲ－ＱＺ２９０設定一覧"));
-        ASSERT_TRUE(title);
-        if (c.titlePastTheMargin) {
-            EXPECT_EQ(outside.removeIf([](const QString &t) { return t.startsWith(QStringLiteral("text ＱＶＲ")); }), 1);
-            EXPECT_LE(title->x + title->width, recorded.job.miPaperWidth);
-        }
+        const QStringList outside = recorded.outsideTheFrame();
         EXPECT_TRUE(outside.isEmpty()) << outside.join(QStringLiteral("; ")).toStdString();
+        // The title whole (the 14-pt texts of the first sheet), on the lines it needs at the
+        // left margin.
+        std::vector<const DrawnText *> titleLines;
+        for (const DrawnText &t : recorded.page.engine.texts)
+            if (t.page == 1 && t.pixelSize == 280 && !t.text.trimmed().isEmpty())
+                titleLines.push_back(&t);
+        ASSERT_EQ(titleLines.size(), std::size_t(c.titleLines));
+        QString titleText;
+        for (const DrawnText *line : titleLines) {
+            EXPECT_NEAR(line->x, recorded.job.miMarginLeft, 1);
+            titleText += line->text;
+        }
+        EXPECT_EQ(titleText, QStringLiteral("ＱＶＲ－ＱＺ２９０設定一覧"));
+        const DrawnText *title = titleLines.back();
         QStringList numbers;
         for (int sheet = 1; sheet <= recorded.job.giPageCount; ++sheet) {
             const QStringList overlaps = overlapsOn(recorded.page, sheet);
