@@ -181,6 +181,7 @@ LanReceiveEvent LanReceiver::check(QByteArray frame)
     LanReceiveEvent ev;
     ev.data = frame;
     ev.request = m_lastSend;
+    ev.answersRequest = m_dueNumber;
     ev.receiveDump = frame;
     ev.command = c;
     ev.result = result;
@@ -277,6 +278,7 @@ void LanReceiver::reset()
 void LanReceiver::frameHandedOver(const QByteArray &frame)
 {
     m_lastSend = frame;
+    m_lastSendNumber = m_requestsQueued;
     const quint8 c = frame.size() > L::CommandOffset ? lanCommandOf(frame) : 0;
     if (!isChunkCommand(c) || frame.size() < L::SequenceOffset + 2) {
         m_sendSeq = 0;
@@ -288,15 +290,17 @@ void LanReceiver::frameHandedOver(const QByteArray &frame)
     m_sendSeq = qint16(raw);
 }
 
-void LanReceiver::frameSent(bool anotherWaiting)
+void LanReceiver::frameSent()
 {
     m_expectCommand = m_lastSend.size() > L::CommandOffset ? lanCommandOf(m_lastSend) : 0;
-    m_newerRequest = anotherWaiting;
+    m_dueNumber = m_lastSendNumber;
 }
 
 LanReceiveEvent LanReceiver::unlessOvertaken(LanReceiveEvent ev) const
 {
-    if (ev.kind != Kind::Complete || ev.command != cmdConnKeep || !m_newerRequest)
+    // Compared by number, not by what has gone out since: the request that overtook the
+    // keep-alive may have been handed over, and even sent, between the read and the raise.
+    if (ev.kind != Kind::Complete || ev.command != cmdConnKeep || ev.answersRequest == m_requestsQueued)
         return ev;
     LanReceiveEvent stray;
     stray.kind = Kind::DataError;

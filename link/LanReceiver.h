@@ -39,6 +39,7 @@ struct LanReceiveEvent {
     qint64 bytesTotal = 0;     // Complete: the length the unit announced
     QByteArray data;           // RecvData: the frame (a short 0xFE padded to 24), or the error's bytes
     QByteArray request;        // the frame last sent when this one was read: what it answers
+    quint64 answersRequest = 0;// the number of the request whose answer was due when it was read
     quint8 command = 0;
     quint8 result = 0;
     quint8 subCode = 0;        // the detail byte
@@ -73,19 +74,20 @@ public:
     // sequence number the bookkeeping cannot hold.
     void frameHandedOver(const QByteArray &frame);
     // The owner handed the link a frame, sent at once or waiting for the gap between frames:
-    // the answer to a keep-alive sent before it comes too late to count.
+    // the answer to a keep-alive sent before it comes too late to count. Requests are
+    // numbered in the order they are handed to the link.
     void requestQueued(quint8 command)
     {
-        m_newerRequest = true;
+        ++m_requestsQueued;
         m_newestCommand = command;
     }
-    // The last frame handed over has gone out whole: its answer is expected next, unless
-    // another frame is already waiting to follow it.
-    void frameSent(bool anotherWaiting = false);
+    // The last frame handed over has gone out whole: its answer is expected next.
+    void frameSent();
 
-    // Just before an event is raised: a keep-alive answer that a newer request has overtaken
-    // since it was read (or since its keep-alive went out) is raised as the stray answer it is,
-    // a command error the owner only logs.
+    // Just before an event is raised: a keep-alive answer is the stray answer it is, a command
+    // error the owner only logs, when a newer request was handed to the link after its
+    // keep-alive, whether before or after the answer was read, and whether that request has
+    // gone out since or still waits.
     LanReceiveEvent unlessOvertaken(LanReceiveEvent ev) const;
     // The receive wait expired on a sound delete: its late answer is still awaited.
     void awaitLateSoundDelete() { m_takeTime = true; }
@@ -116,7 +118,9 @@ private:
     quint8 m_expectCommand = 0;
     qint16 m_sendSeq = 0;
     bool m_takeTime = false;
-    bool m_newerRequest = false; // a frame was handed over after the one whose answer is due
-    quint8 m_newestCommand = 0;  // the command of the frame handed over last
+    quint64 m_requestsQueued = 0; // requests handed to the link so far
+    quint64 m_lastSendNumber = 0; // the number of the frame handed over last
+    quint64 m_dueNumber = 0;      // the number of the request whose answer is due
+    quint8 m_newestCommand = 0;   // the command of the request handed to the link last
     QByteArray m_lastSend;
 };

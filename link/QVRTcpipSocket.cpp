@@ -258,7 +258,7 @@ void QVRTcpipSocket::onBytesWritten(qint64 bytes)
     m_outgoingAt = 0;
     m_receiveWait.start();
     m_frameGap.start();
-    m_receiver.frameSent(!m_held.isEmpty());
+    m_receiver.frameSent();
     if (m_debugMode)
         dump(frame, true);
     emit SendComplete(frame);

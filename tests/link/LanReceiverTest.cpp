@@ -5,6 +5,7 @@
 #include "tests/link/LanTestFrames.h"
 
 #include <gtest/gtest.h>
+#include <string_view>
 
 namespace {
 
@@ -407,33 +408,60 @@ TEST_F(LanReceiverTest, NothingBehindAFailedFrameIsChecked)
     EXPECT_EQ(more[1].data, "garbage");
 }
 
-// A keep-alive answer that comes after a newer request was handed over is stray: raised as
-// the command error the owners only log, and the answer behind it in the same read is taken.
+// A keep-alive answer is stray once a newer request was handed to the link, in whatever order
+// the answer is read and the request is handed over and goes out before the answer is raised:
+// it is raised as the command error the owners only log. A keep-alive that waited for the gap
+// and went out is answered as ever.
 TEST_F(LanReceiverTest, AKeepAliveAnswerOvertakenByANewerRequestIsStray)
 {
     const QByteArray keepAliveAnswer = unitFrame(0xFB, bytes({0xF0, 0, 1}));
     const QString strayText = QStringLiteral("受信コマンドが不正です。(受信：0xFB , 送信：0xA1)");
+    // K: the keep-alive is handed to the link (twice when it waits for the gap between frames);
+    // S: it goes out whole; r: its answer is read; q: 0xA1 is handed to the link (sent at once
+    // or held for the gap); h: 0xA1 is written; s: 0xA1 has gone out whole. Then the answer is
+    // raised.
+    const struct {
+        const char *steps;
+        bool stray;
+    } rows[] = {
+        {"KSr", false},   {"KKSr", false},  {"KSrq", true}, {"KSrqh", true},
+        {"KSrqhs", true}, {"KSqr", true},   {"KSqhr", true}, {"KSqhrs", true},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.steps);
+        LanReceiver rx = makeReceiver(false);
+        LanReceiveEvent read;
+        for (const char step : std::string_view(row.steps)) {
+            switch (step) {
+            case 'K': rx.requestQueued(0xFB); break;
+            case 'S': send(rx, unitFrame(0xFB)); break;
+            case 'r': read = one(rx, keepAliveAnswer); break;
+            case 'q': rx.requestQueued(0xA1); break;
+            case 'h': rx.frameHandedOver(unitFrame(0xA1)); break;
+            case 's': rx.frameSent(); break;
+            }
+        }
+        ASSERT_EQ(read.kind, Kind::Complete);
+        const LanReceiveEvent raised = rx.unlessOvertaken(read);
+        if (!row.stray) {
+            EXPECT_EQ(raised.kind, Kind::Complete);
+            continue;
+        }
+        EXPECT_EQ(raised.kind, Kind::DataError);
+        EXPECT_EQ(raised.number, 12);
+        EXPECT_EQ(raised.description, strayText);
+        EXPECT_EQ(raised.data, keepAliveAnswer);
+    }
 
-    // Read before the newer request was handed over, raised after it.
+    // Read once the newer request has gone out, with its answer behind it in the same read: the
+    // check finds the keep-alive's answer stray, and the answer now due is taken.
+    pc.requestQueued(0xFB);
     send(pc, unitFrame(0xFB));
-    const LanReceiveEvent read = one(pc, keepAliveAnswer);
-    ASSERT_EQ(read.kind, Kind::Complete);
-    EXPECT_EQ(pc.unlessOvertaken(read).kind, Kind::Complete);
     pc.requestQueued(0xA1);
-    const LanReceiveEvent raised = pc.unlessOvertaken(read);
-    EXPECT_EQ(raised.kind, Kind::DataError);
-    EXPECT_EQ(raised.number, 12);
-    EXPECT_EQ(raised.description, strayText);
-    EXPECT_EQ(raised.data, keepAliveAnswer);
-
-    // Read while the newer request still waits to go out.
-    EXPECT_EQ(pc.unlessOvertaken(one(pc, keepAliveAnswer)).kind, Kind::DataError);
-
-    // Read once the newer request has gone out: its answer follows in the same read.
-    pc.frameHandedOver(unitFrame(0xA1));
-    pc.frameSent();
+    send(pc, unitFrame(0xA1));
     const auto events = pc.feed(keepAliveAnswer + answer(0xA1, 0xF0));
     ASSERT_EQ(events.size(), 2);
+    EXPECT_EQ(events[0].kind, Kind::DataError);
     EXPECT_EQ(events[0].description, strayText);
     EXPECT_EQ(events[1].kind, Kind::Complete);
     EXPECT_EQ(events[1].command, 0xA1);

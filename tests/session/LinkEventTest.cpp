@@ -139,7 +139,8 @@ TEST_F(LinkEventTest, ASpoiltFrameIsToldInOneMessageAndNothingFollowsIt)
 
 // A refusal answers the request last sent when it was read: a keep-alive handed to the link
 // before the refusal is raised is not taken for the refused request, which goes again as it
-// went.
+// went. That keep-alive gives way to the switch to standby or goes out ahead of it, and then
+// its answer is stray too: only the keep-alive sent after the switch lets the request go again.
 TEST_F(LinkEventTest, ARefusedRequestIsSentAgainAsItWasThoughAFrameWentBetween)
 {
     openScreen(QStringLiteral("frmNetSendReceive"));
@@ -149,17 +150,23 @@ TEST_F(LinkEventTest, ARefusedRequestIsSentAgainAsItWasThoughAFrameWentBetween)
     // it; the stray answer's handler here hands the link a keep-alive before the refusal is raised.
     unit.scenario().on(cmdConnKeep).withNextAnswer();
     unit.scenario().on(cmdScheduleSendRq).reply(LanResult::resAutoOnAir);
-    int between = 0;
+    const int answered = unit.recorder().count(From::Unit, cmdConnKeep);
+    int strays = 0;
     QObject::connect(hub->tcpSock, &QVRTcpipSocket::ReceiveDataError, screen, [&] {
-        ++between;
-        hub->msbSendCommand(cmdConnKeep);
+        if (strays++ == 0)
+            hub->msbSendCommand(cmdConnKeep);
     });
     hub->msbSendCommand(cmdConnKeep);
     hub->msbSendCommand(cmdScheduleSendRq);
     ASSERT_TRUE(QTest::qWaitFor([&] { return sent(cmdScheduleSendRq) == 2; }, 5000));
-    EXPECT_EQ(between, 1);
+    EXPECT_GE(strays, 1);
+    EXPECT_EQ(strays, unit.recorder().count(From::Unit, cmdConnKeep) - answered - 1);
     const QList<FakeUnitFrame> requests = unit.recorder().framesOf(From::Client, cmdScheduleSendRq);
     EXPECT_EQ(requests[1].bytes, requests[0].bytes);
+    // It went again only once the unit had switched to standby.
+    const QStringList exchange = unit.recorder().exchange();
+    ASSERT_GE(exchange.indexOf(QStringLiteral("unit AB")), 0);
+    EXPECT_GT(exchange.lastIndexOf(QStringLiteral("pc 13")), exchange.indexOf(QStringLiteral("unit AB")));
     EXPECT_TRUE(PromptSeam::shown().empty());
 }
 

@@ -12,7 +12,9 @@
 #include <QCoreApplication>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QtEndian>
+#include <algorithm>
 
 namespace {
 
@@ -49,6 +51,8 @@ void LiveUnitFixture::TearDown()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     frmNetLog::unload();
+    // A frame the program sent against the protocol fails the test, however the screen coped.
+    EXPECT_TRUE(unit.protocolErrors().isEmpty()) << unit.protocolErrors().join('\n').toStdString();
     StartUpFixture::TearDown();
 }
 
@@ -120,6 +124,22 @@ void LiveUnitFixture::startProgram()
     hub->timing = {10, 10, 10, 20, 10, 20, 10};
     hub->tmrConnKeep->setInterval(100);
     hub->tcpSock->setFrameGap(5);
+}
+
+bool LiveUnitFixture::waitWhileTheLinkMoves(const std::function<bool()> &done, int stillMs)
+{
+    const auto crossed = [this] {
+        const QList<FakeUnitFrame> &frames = unit.recorder().frames();
+        return std::count_if(frames.begin(), frames.end(),
+                             [](const FakeUnitFrame &f) { return f.command != LanCommand::cmdConnKeep; });
+    };
+    for (qsizetype before = -1; !done();) {
+        if (crossed() == before)
+            return false;
+        before = crossed();
+        QTest::qWaitFor([&] { return done() || crossed() != before; }, stillMs);
+    }
+    return true;
 }
 
 void LiveUnitFixture::pressMenu(int index)

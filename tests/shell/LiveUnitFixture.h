@@ -3,7 +3,8 @@
 // a schedule whose today runs pattern 7 (08:30 chime 1; 12:00 chime 2 with message 5 twice; in
 // the general edition an interval broadcast and one BGM period) and the sounds of chimes 1, 2
 // and messages 5, 6; the project database behind the schedule names every chime and message.
-// The live screens' tests open their screens from the main menu on top of it.
+// The live screens' tests open their screens from the main menu on top of it; a test fails when
+// the unit saw a frame against the protocol.
 
 #include "link/LanFrame.h"
 #include "platform/Database.h"
@@ -12,6 +13,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <functional>
 
 int bcdOf(int n);
 // Today as the unit's records carry it: BCD century, year, month, day.
@@ -45,6 +47,10 @@ protected:
         after.removeAll(LanCommand::cmdConnKeep);
         return after;
     }
+    // Waits until `done`, for as long as the exchange with the unit goes on: fails only once no
+    // frame but a keep-alive has crossed the link for `stillMs`, however slowly the machine
+    // works through a long exchange.
+    bool waitWhileTheLinkMoves(const std::function<bool()> &done, int stillMs = 5000);
     // The session database in the program folder.
     Database session() { return Database(programFile(QStringLiteral("QVR-NET.dat"))); }
 
