@@ -2,6 +2,7 @@
 
 #include "core/WindowsFonts.h"
 #include "core/frmMsgBox.h"
+#include "core/ModalWait.h"
 #include "core/ScreenLifetime.h"
 #include "core/mdlErrorReport.h"
 #include "platform/StdDialogs.h"
@@ -18,6 +19,7 @@ GuardedApplication::GuardedApplication(int &argc, char **argv) : QApplication(ar
         stopIfUnloaded();
         return answer;
     });
+    StdDialogs::setDialogRunner(&gsbRunModalWait);
     installWindowsFonts();
 }
 

@@ -1,5 +1,6 @@
 #include "qztool/adapters/frmSetPrinter.h"
 
+#include "core/ModalWait.h"
 #include "core/QvrError.h"
 #include "core/ScreenKit.h"
 #include "core/mdlErrorReport.h"
@@ -23,6 +24,7 @@
 #include <QMouseEvent>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 
 namespace qz {
@@ -69,8 +71,8 @@ void gsbShowPrintSetting(int iPrintMode)
     frmSetPrinter::unload();
     frmSetPrinter *dialog = frmSetPrinter::load();
     dialog->job.giPrintMode = iPrintMode;
-    dialog->exec();
-    frmSetPrinter::unload();
+    const auto closed = qScopeGuard([] { frmSetPrinter::unload(); });
+    gsbRunModalWait(*dialog);
 }
 
 frmSetPrinter::frmSetPrinter()
