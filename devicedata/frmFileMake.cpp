@@ -849,7 +849,6 @@ void frmFileMake::sbMake()
         SpreadGrid &grid = *sstSource[type];
         for (int row = 1; row <= grid.MaxRows(); ++row)
             gsbMakeSoundFile(type, grid, row, msTargetFolder, soundText);
-        stopIfUnloaded();
     }
     frmDlgProgress::unload();
 
