@@ -154,9 +154,9 @@ void stopIfUnloaded()
     if (starts.empty())
         return;
     prune(unloaded);
-    const auto [begin, end] = chainOf(starts.size() - 1);
-    const bool gone = std::any_of(unloaded.cbegin(), unloaded.cend(), [begin, end](const QPointer<QObject> &object) {
-        return std::find(begin, end, object.data()) != end;
+    const auto chain = chainOf(starts.size() - 1);
+    const bool gone = std::any_of(unloaded.cbegin(), unloaded.cend(), [&chain](const QPointer<QObject> &object) {
+        return std::find(chain.first, chain.second, object.data()) != chain.second;
     });
     if (gone)
         throw ScreenUnloaded();

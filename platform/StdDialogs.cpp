@@ -80,7 +80,7 @@ int messageBoxWindow(const QString &text, int iMsgIcon, int iButtons, int iDefBu
     box.setDefaultButton(standardButton(focus));
     if (const int cancel = msgCancelButton(iButtons))
         box.setEscapeButton(standardButton(cancel));
-    box.exec();
+    runDialog(box);
     const QAbstractButton *pressed = box.clickedButton();
     for (int result : set)
         if (pressed && pressed == box.button(standardButton(result)))

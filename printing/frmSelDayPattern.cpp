@@ -1,5 +1,6 @@
 #include "printing/frmSelDayPattern.h"
 
+#include "core/ModalWait.h"
 #include "core/ScreenFocus.h"
 #include "core/ScreenKit.h"
 #include "core/mdlSub.h"
@@ -64,7 +65,7 @@ QString frmSelDayPattern::mfnsGetSelPattern(const std::array<bool, 100> &fSelPat
     if (!any)
         sstDayPattern->setSelModeSelected(2, true);
     focusWhenShown(this);
-    exec();
+    gsbRunModalWait(*this);
     return mResult;
 }
 
