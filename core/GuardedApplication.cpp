@@ -3,6 +3,7 @@
 #include "core/FormKeys.h"
 #include "core/WindowsFonts.h"
 #include "core/frmMsgBox.h"
+#include "core/ModalWait.h"
 #include "core/ScreenLifetime.h"
 #include "core/mdlErrorReport.h"
 #include "platform/StdDialogs.h"
@@ -19,6 +20,7 @@ GuardedApplication::GuardedApplication(int &argc, char **argv) : QApplication(ar
         stopIfUnloaded();
         return answer;
     });
+    StdDialogs::setDialogRunner(&gsbRunModalWait);
     installWindowsFonts();
 }
 

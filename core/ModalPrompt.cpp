@@ -1,12 +1,10 @@
 #include "core/ModalPrompt.h"
 
 #include "core/ScreenFocus.h"
-#include "core/ScreenLifetime.h"
 #include "platform/PromptSeam.h"
+#include "platform/StdDialogs.h"
 
 #include <QDialog>
-#include <QPointer>
-#include <QTimer>
 
 void gsbRunModalPrompt(QDialog &dialog, const QString &kind)
 {
@@ -17,15 +15,5 @@ void gsbRunModalPrompt(QDialog &dialog, const QString &kind)
         return;
     }
     focusWhenShown(&dialog);
-    if (reply.interaction) {
-        QPointer<QDialog> self(&dialog);
-        QTimer::singleShot(0, &dialog, [self, drive = reply.interaction] {
-            drive(self);
-            if (self && self->isVisible())
-                self->done(QDialog::Rejected);
-        });
-    }
-    dialog.exec();
-    // The answer goes nowhere if the screen that asked was unloaded meanwhile.
-    stopIfUnloaded();
+    StdDialogs::runDialog(dialog, reply.interaction);
 }

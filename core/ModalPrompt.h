@@ -2,8 +2,8 @@
 // Shows one of the program's own modal dialogs through the prompt seam, so a test drives the
 // real dialog: it queues an interaction that clicks and types in it, and a dialog the
 // interaction leaves open is closed unanswered (as if cancelled). Outside tests the dialog
-// simply runs modally. A handler whose screen was unloaded while its dialog ran stops there
-// (core/ScreenLifetime.h).
+// simply runs modally. It is a modal wait like any other (core/ModalWait.h): the unload of the
+// screen that opened it closes it, and the handler stops there.
 
 #include <QString>
 

@@ -1,24 +1,37 @@
 #include "core/ScreenLifetime.h"
 
+#include <QCoreApplication>
 #include <QObject>
 #include <QPointer>
 #include <algorithm>
-#include <vector>
+#include <cstddef>
+#include <utility>
 
 namespace {
-// The receivers of the handlers running now, innermost last. Only compared, never reached
-// through: a receiver deleted by its own handler stays listed until that handler returns.
-thread_local std::vector<const void *> running;
+// The receivers of the handlers running now, each followed by its ancestors as they were when
+// its handler began, one handler after another, innermost last; `starts` says where each begins.
+// Only compared, never reached through.
+thread_local std::vector<const void *> chains;
+thread_local std::vector<std::size_t> starts;
 // Objects whose deletion waits for their receivers' handlers.
 thread_local std::vector<QPointer<QObject>> held;
 // Objects unloaded while they still exist.
 thread_local std::vector<QPointer<QObject>> unloaded;
+// What ends with the unload of a running handler's screen.
+thread_local std::vector<EndsWithUnload *> endings;
 std::vector<std::function<void(QObject *)>> heldHooks;
-std::vector<std::function<void(QObject *)>> unloadHooks;
+
+// The chain of the running handler `index`, innermost last.
+auto chainOf(std::size_t index)
+{
+    const auto begin = chains.cbegin() + std::ptrdiff_t(starts[index]);
+    const auto end = index + 1 < starts.size() ? chains.cbegin() + std::ptrdiff_t(starts[index + 1]) : chains.cend();
+    return std::pair{begin, end};
+}
 
 bool holdsRunning(const QObject *object)
 {
-    return std::any_of(running.cbegin(), running.cend(), [object](const void *receiver) { return holdsReceiver(object, receiver); });
+    return std::find(chains.cbegin(), chains.cend(), object) != chains.cend();
 }
 
 void prune(std::vector<QPointer<QObject>> &objects)
@@ -36,21 +49,20 @@ bool listOnce(std::vector<QPointer<QObject>> &objects, QObject *object)
     return true;
 }
 
-void runHooks(const std::vector<std::function<void(QObject *)>> &hooks, QObject *object)
-{
-    const auto now = hooks; // a hook may add hooks
-    for (const auto &hook : now)
-        hook(object);
-}
-
 void hold(QObject *object)
 {
     noteUnloaded(object);
-    if (listOnce(held, object))
-        runHooks(heldHooks, object);
+    if (!listOnce(held, object))
+        return;
+    const auto hooks = heldHooks; // a hook may add hooks
+    for (const auto &hook : hooks)
+        hook(object);
 }
 
-// Asks again for the deletions no running handler holds back any more.
+// Asks again for the deletions no running handler holds back any more, once the handler that
+// returned has left the event it handled. Not through deleteLater(): Qt takes an object whose
+// deferred deletion it delivered once (and we held) for one whose deletion is still on its way,
+// and drops the new request whenever other events wait for the object.
 void releaseHeld()
 {
     prune(held);
@@ -59,23 +71,33 @@ void releaseHeld()
         if (holdsRunning(object))
             continue;
         std::erase(held, object);
-        object->deleteLater();
+        const auto deleteNow = [object] {
+            if (object)
+                deleteWhenIdle(object);
+        };
+        QMetaObject::invokeMethod(QCoreApplication::instance(), deleteNow, Qt::QueuedConnection);
     }
 }
 } // namespace
 
-RunningHandler::RunningHandler(const QObject *receiver) { running.push_back(receiver); }
+RunningHandler::RunningHandler(const QObject *receiver)
+{
+    starts.push_back(chains.size());
+    for (const QObject *o = receiver; o; o = o->parent())
+        chains.push_back(o);
+}
 
 RunningHandler::~RunningHandler()
 {
-    running.pop_back();
+    chains.resize(starts.back());
+    starts.pop_back();
     if (!held.empty())
         releaseHeld();
 }
 
 bool holdDeletion(QObject *object)
 {
-    if (running.empty() || !holdsRunning(object))
+    if (!holdsRunning(object))
         return false;
     hold(object);
     return true;
@@ -91,8 +113,15 @@ void deleteWhenIdle(QObject *object)
 
 void noteUnloaded(QObject *object)
 {
-    if (listOnce(unloaded, object))
-        runHooks(unloadHooks, object);
+    if (!listOnce(unloaded, object))
+        return;
+    const std::vector<EndsWithUnload *> now = endings; // an ending may end others
+    for (EndsWithUnload *ending : now) {
+        if (std::find(endings.cbegin(), endings.cend(), ending) == endings.cend() || !ending->m_end)
+            continue;
+        if (std::find(ending->m_chain.cbegin(), ending->m_chain.cend(), object) != ending->m_chain.cend())
+            std::exchange(ending->m_end, {})();
+    }
 }
 
 bool isUnloaded(const QObject *object)
@@ -109,24 +138,26 @@ bool isUnloaded(const QObject *object)
 
 void addHeldDeletionHook(std::function<void(QObject *)> hook) { heldHooks.push_back(std::move(hook)); }
 
-void addUnloadHook(std::function<void(QObject *)> hook) { unloadHooks.push_back(std::move(hook)); }
-
-const void *runningReceiver() { return running.empty() ? nullptr : running.back(); }
-
-bool holdsReceiver(const QObject *holder, const void *receiver)
+EndsWithUnload::EndsWithUnload(std::function<void()> end) : m_end(std::move(end))
 {
-    if (holder == receiver)
-        return true;
-    const QList<QObject *> inside = holder->findChildren<QObject *>();
-    return std::find(inside.cbegin(), inside.cend(), receiver) != inside.cend();
+    if (starts.empty())
+        return;
+    const auto [begin, finish] = chainOf(starts.size() - 1);
+    m_chain.assign(begin, finish);
+    endings.push_back(this);
 }
+
+EndsWithUnload::~EndsWithUnload() { std::erase(endings, this); }
 
 void stopIfUnloaded()
 {
-    if (running.empty())
+    if (starts.empty())
         return;
     prune(unloaded);
-    const void *innermost = running.back();
-    if (std::any_of(unloaded.cbegin(), unloaded.cend(), [innermost](const QPointer<QObject> &gone) { return holdsReceiver(gone, innermost); }))
+    const auto chain = chainOf(starts.size() - 1);
+    const bool gone = std::any_of(unloaded.cbegin(), unloaded.cend(), [&chain](const QPointer<QObject> &object) {
+        return std::find(chain.first, chain.second, object.data()) != chain.second;
+    });
+    if (gone)
         throw ScreenUnloaded();
 }

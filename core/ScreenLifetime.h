@@ -8,9 +8,13 @@
 // Every handler is noted with its receiver while it runs: each event the application object
 // delivers and each handler connected inside the error boundary (core/ScreenKit.h). An object
 // "holds" a receiver when it is that receiver or one of its ancestors (a screen holds its
-// buttons and timers, a child-window frame its screen).
+// buttons and timers, a child-window frame its screen). The ancestors are those the receiver had
+// when its handler began, noted then: the bookkeeping never reaches through a receiver or its
+// relatives afterwards, since any of them may be destroyed meanwhile (a handler may delete its
+// receiver; a dialog torn down sends events while its children are half destroyed).
 
 #include <functional>
+#include <vector>
 
 class QObject;
 
@@ -29,7 +33,7 @@ public:
 
 // Asked by the application object before it delivers a deferred deletion: true when the object
 // holds a receiver whose handler runs. Its deletion is then held (the object counts as unloaded)
-// and asked for again once the outermost such handler has returned.
+// and asked for again once the outermost such handler has returned, whichever way it returned.
 bool holdDeletion(QObject *object);
 // Deletes the object at once or, while it holds a running receiver, as holdDeletion does.
 void deleteWhenIdle(QObject *object);
@@ -38,16 +42,25 @@ void deleteWhenIdle(QObject *object);
 void noteUnloaded(QObject *object);
 // True when the object, or one that holds it, has been unloaded.
 bool isUnloaded(const QObject *object);
-// Runs `hook` with each object as it is unloaded (its close went through, or its deletion was
-// held): what it owns that must not wait for the deletion (a busy pointer) ends here.
-void addUnloadHook(std::function<void(QObject *unloaded)> hook);
-// The receiver of the innermost handler running now, null when none; only to be compared.
-const void *runningReceiver();
-// True when `holder` is `receiver` or one of its ancestors; `receiver` is only compared.
-bool holdsReceiver(const QObject *holder, const void *receiver);
 // Runs `hook` with each object whose deletion is held: it is unloaded already, though its
 // `destroyed` comes only once its handlers have returned.
 void addHeldDeletionHook(std::function<void(QObject *held)> hook);
+
+// Made inside a handler, runs `end` once when an object that holds that handler's receiver is
+// unloaded while this lives: what the handler started and must not outlast its screen ends there
+// (a busy pointer, a modal wait closed as if cancelled). Made outside any handler, it never runs.
+class EndsWithUnload {
+public:
+    explicit EndsWithUnload(std::function<void()> end);
+    ~EndsWithUnload();
+    EndsWithUnload(const EndsWithUnload &) = delete;
+    EndsWithUnload &operator=(const EndsWithUnload &) = delete;
+
+private:
+    friend void noteUnloaded(QObject *object);
+    std::vector<const void *> m_chain; // the handler's receiver and its ancestors; only compared
+    std::function<void()> m_end;
+};
 
 // Called as a box, prompt or wait returns: throws ScreenUnloaded when the receiver of the
 // innermost running handler has been unloaded meanwhile.

@@ -1,34 +1,17 @@
 #include "core/WaitCursor.h"
 
 #include "core/MainWindowRef.h"
-#include "core/ScreenLifetime.h"
 
 #include <QGuiApplication>
 #include <utility>
-#include <vector>
 
 namespace {
 // How many holders the main window's busy pointer has; kept on the window, so it goes with it.
 constexpr char kHolds[] = "busyPointerHolds";
-
-std::vector<WaitCursor *> &holders()
-{
-    static std::vector<WaitCursor *> all;
-    return all;
-}
 } // namespace
 
-WaitCursor::WaitCursor(Qt::CursorShape shape) : m_owner(runningReceiver())
+WaitCursor::WaitCursor(Qt::CursorShape shape) : m_unload([this] { release(); })
 {
-    static const bool hooked = (addUnloadHook([](QObject *unloaded) {
-                                    const std::vector<WaitCursor *> now = holders();
-                                    for (WaitCursor *holder : now)
-                                        if (holder->m_owner && holdsReceiver(unloaded, holder->m_owner))
-                                            holder->release();
-                                }),
-                                true);
-    Q_UNUSED(hooked);
-    holders().push_back(this);
     QWidget *main = mainWindow();
     if (main && main->isVisible()) {
         m_window = main;
@@ -40,11 +23,7 @@ WaitCursor::WaitCursor(Qt::CursorShape shape) : m_owner(runningReceiver())
     }
 }
 
-WaitCursor::~WaitCursor()
-{
-    std::erase(holders(), this);
-    release();
-}
+WaitCursor::~WaitCursor() { release(); }
 
 void WaitCursor::release()
 {

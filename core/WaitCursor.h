@@ -8,6 +8,8 @@
 // though the handler may still wait in a box and the screen's deletion with it
 // (core/ScreenLifetime.h).
 
+#include "core/ScreenLifetime.h"
+
 #include <QPointer>
 #include <qnamespace.h>
 
@@ -23,8 +25,8 @@ public:
 private:
     void release();
 
-    const void *m_owner;   // the receiver of the handler that made it; only compared
     QPointer<QWidget> m_window;
     bool m_programWide = false;
     bool m_released = false;
+    EndsWithUnload m_unload; // last: what it runs uses the members above
 };

@@ -2,6 +2,7 @@
 
 #include "core/MainWindowRef.h"
 #include "core/ScreenKit.h"
+#include "core/ScreenLifetime.h"
 #include "core/mdlWindow.h"
 
 #include <QCoreApplication>
@@ -78,6 +79,8 @@ bool frmDlgProgress::mfnfWorking(int iWorkingRate, const QString &sWorkingMsg)
         dialog->lblWorking->setText(sWorkingMsg);
     dialog->pgbWorking->setValue(iWorkingRate);
     QCoreApplication::processEvents();
+    // A screen unloaded meanwhile takes no further step of its work.
+    stopIfUnloaded();
     // The second round of events may have unloaded the dialog.
     return loaded() ? loaded()->mfCancel : false;
 }

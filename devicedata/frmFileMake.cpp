@@ -293,12 +293,12 @@ frmFileMake::frmFileMake(const FileMakeProject &project)
 
     connect(chkSchedule, &QCheckBox::toggled, this, &frmFileMake::chkSchedule_Click);
     connect(cmdDriveUpdate, &QPushButton::clicked, this, &frmFileMake::cmdDriveUpdate_Click);
-    connect(cmdStart, &QPushButton::clicked, this, &frmFileMake::cmdStart_Click);
+    connectGuarded(cmdStart, &QPushButton::clicked, this, &frmFileMake::cmdStart_Click);
     connect(cmdBack, &QPushButton::clicked, this, &frmFileMake::cmdBack_Click);
     connect(txtScheduleName, &QLineEdit::textChanged, this, &frmFileMake::txtScheduleName_Change);
     connect(chkMakeSound, &QCheckBox::toggled, this, &frmFileMake::chkMakeSound_Click);
     connect(tabSource, &QTabWidget::currentChanged, this, &frmFileMake::tabSource_Click);
-    connect(cmdFileSelect, &QPushButton::clicked, this, &frmFileMake::cmdFileSelect_Click);
+    connectGuarded(cmdFileSelect, &QPushButton::clicked, this, &frmFileMake::cmdFileSelect_Click);
     // The file chosen is the highlighted one, whether the mouse or the arrow keys moved there;
     // a click that takes the highlight away leaves none.
     connect(lvwFile, &QTreeWidget::itemClicked, this, [this] { lvwFile_ItemClick(selectedFile()); });
@@ -856,7 +856,6 @@ void frmFileMake::sbMake()
         SpreadGrid &grid = *sstSource[type];
         for (int row = 1; row <= grid.MaxRows(); ++row)
             gsbMakeSoundFile(type, grid, row, msTargetFolder, soundText);
-        stopIfUnloaded();
     }
     frmDlgProgress::unload();
 

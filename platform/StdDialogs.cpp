@@ -6,8 +6,10 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPageSetupDialog>
+#include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
+#include <QTimer>
 #include <algorithm>
 #include <optional>
 
@@ -37,17 +39,30 @@ QMessageBox::StandardButton standardButton(int result)
     }
 }
 
-// Asks the seam; a scripted answer comes back as the text, outside scripted mode nothing.
+DialogRunner runner;
+
+// Asks the seam. A scripted answer comes back as the text; outside scripted mode, or where the
+// test drives the real dialog (`drive` is then set), nothing.
 std::optional<QString> scriptedPath(const QString &kind, const QString &title, const QString &proposed,
-                                    const QString &filter = {})
+                                    const QString &filter, PromptSeam::Interaction &drive)
 {
     PromptSeam::Prompt prompt{kind, title};
     prompt.proposed = proposed;
     prompt.filter = filter;
-    const QVariant answer = PromptSeam::answer(prompt, QString());
-    if (!PromptSeam::isScripted())
+    PromptSeam::Reply reply = PromptSeam::reply(prompt, QString());
+    if (!reply.scripted || reply.interaction) {
+        drive = std::move(reply.interaction);
         return std::nullopt;
-    return answer.toString();
+    }
+    return reply.value.toString();
+}
+
+// The path the operator chose in the dialog; empty when cancelled.
+QString chosenPath(QFileDialog &dialog, const PromptSeam::Interaction &drive)
+{
+    if (runDialog(dialog, drive) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
 }
 } // namespace
 
@@ -65,7 +80,7 @@ int messageBoxWindow(const QString &text, int iMsgIcon, int iButtons, int iDefBu
     box.setDefaultButton(standardButton(focus));
     if (const int cancel = msgCancelButton(iButtons))
         box.setEscapeButton(standardButton(cancel));
-    box.exec();
+    runDialog(box);
     const QAbstractButton *pressed = box.clickedButton();
     for (int result : set)
         if (pressed && pressed == box.button(standardButton(result)))
@@ -75,32 +90,38 @@ int messageBoxWindow(const QString &text, int iMsgIcon, int iButtons, int iDefBu
 
 QString openFile(QWidget *parent, const QString &title, const QString &folder, const QString &filter)
 {
-    if (const auto scripted = scriptedPath(QStringLiteral("openfile"), title, folder, filter))
+    PromptSeam::Interaction drive;
+    if (const auto scripted = scriptedPath(QStringLiteral("openfile"), title, folder, filter, drive))
         return *scripted;
+    QFileDialog dialog(parent, title, folder, filter);
+    dialog.setFileMode(QFileDialog::ExistingFile);
     // Qt's own dialog matches the entries' patterns in any letter case, as the files' names
     // were matched where the unit's and the project's files come from.
-    return QFileDialog::getOpenFileName(parent, title, folder, filter, nullptr, QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    return chosenPath(dialog, drive);
 }
 
 QString saveFile(QWidget *parent, const QString &title, const QString &fileName, const QString &filter)
 {
-    if (const auto scripted = scriptedPath(QStringLiteral("savefile"), title, fileName, filter))
+    PromptSeam::Interaction drive;
+    if (const auto scripted = scriptedPath(QStringLiteral("savefile"), title, fileName, filter, drive))
         return *scripted;
-    return QFileDialog::getSaveFileName(parent, title, fileName, filter);
+    QFileDialog dialog(parent, title, fileName, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    return chosenPath(dialog, drive);
 }
 
 QString pickFolder(QWidget *parent, const QString &title, const QString &initial, bool allowNewFolder)
 {
-    if (const auto scripted = scriptedPath(QStringLiteral("folder"), title, initial))
+    PromptSeam::Interaction drive;
+    if (const auto scripted = scriptedPath(QStringLiteral("folder"), title, initial, {}, drive))
         return *scripted;
     QFileDialog dialog(parent, title, initial);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
     // Without the new-folder button the picker only chooses among folders that exist.
     dialog.setOption(QFileDialog::ReadOnly, !allowNewFolder);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().constFirst();
+    return chosenPath(dialog, drive);
 }
 
 bool printerSetup(QWidget *parent, QPrinter *printer, const QString &name)
@@ -109,7 +130,22 @@ bool printerSetup(QWidget *parent, QPrinter *printer, const QString &name)
     if (PromptSeam::isScripted())
         return scripted.toBool();
     QPageSetupDialog dialog(printer, parent);
-    return dialog.exec() == QDialog::Accepted;
+    return runDialog(dialog) == QDialog::Accepted;
 }
+
+int runDialog(QDialog &dialog, const PromptSeam::Interaction &drive)
+{
+    if (drive) {
+        QPointer<QDialog> self(&dialog);
+        QTimer::singleShot(0, &dialog, [self, drive] {
+            drive(self);
+            if (self && self->isVisible())
+                self->done(QDialog::Rejected);
+        });
+    }
+    return runner ? runner(dialog) : dialog.exec();
+}
+
+void setDialogRunner(DialogRunner run) { runner = std::move(run); }
 
 } // namespace StdDialogs

@@ -2,12 +2,16 @@
 // The desktop's standard dialogs: message box, file open, file save and folder picker. Each
 // goes through PromptSeam, so a test queues the answer before the action: a MsgResult for the
 // message box, the chosen path for the others (an empty path means the operator cancelled).
+// A test may instead queue an interaction for a file or folder dialog: the real dialog then
+// shows and the interaction drives it.
 
 #include "platform/MsgBoxCodes.h"
+#include "platform/PromptSeam.h"
 
 #include <QString>
 #include <functional>
 
+class QDialog;
 class QPrinter;
 class QWidget;
 
@@ -37,5 +41,12 @@ QString pickFolder(QWidget *parent, const QString &title, const QString &initial
 // The printer set-up dialog on `printer`, named `name` (its paper and orientation); true when
 // accepted. Scripted, the queued answer is a bool.
 bool printerSetup(QWidget *parent, QPrinter *printer, const QString &name);
+
+// Runs a modal dialog (these and the programs' own) as the program registered and returns its
+// result; by default it simply runs. `drive`, a test's interaction, is called with the dialog
+// once it shows, and a dialog the interaction leaves open is closed unanswered.
+int runDialog(QDialog &dialog, const PromptSeam::Interaction &drive = {});
+using DialogRunner = std::function<int(QDialog &dialog)>;
+void setDialogRunner(DialogRunner runner);
 
 } // namespace StdDialogs

@@ -1,5 +1,6 @@
 #include "printing/PrintRun.h"
 
+#include "core/ModalWait.h"
 #include "core/QvrError.h"
 #include "core/mdlErrorReport.h"
 #include "core/mdlMsg.h"
@@ -154,7 +155,7 @@ void gsbRunPrint(PrintRunHost &host)
         } else if (preview) {
             preview->showPage(page);
             if (!preview->isVisible())
-                preview->exec();
+                gsbRunModalWait(*preview);
         }
         if (alive)
             host.enableDialog(true);

@@ -1,6 +1,7 @@
 #include "printing/frmSelDayPattern.h"
 
 #include "core/FormKeys.h"
+#include "core/ModalWait.h"
 #include "core/ScreenFocus.h"
 #include "core/ScreenKit.h"
 #include "core/mdlSub.h"
@@ -65,7 +66,7 @@ QString frmSelDayPattern::mfnsGetSelPattern(const std::array<bool, 100> &fSelPat
     if (!any)
         sstDayPattern->setSelModeSelected(2, true);
     focusWhenShown(this);
-    exec();
+    gsbRunModalWait(*this);
     return mResult;
 }
 

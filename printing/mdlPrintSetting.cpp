@@ -1,6 +1,7 @@
 #include "printing/mdlPrintSetting.h"
 
 #include "core/MainWindowRef.h"
+#include "core/ModalWait.h"
 #include "core/ScreenFocus.h"
 #include "core/ProgramState.h"
 #include "core/mdlMsg.h"
@@ -9,6 +10,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QScopeGuard>
 
 void gsbShowPrintSetting(int iPrintMode, int iPatternNo, const QString &databasePath)
 {
@@ -22,7 +24,9 @@ void gsbShowPrintSetting(int iPrintMode, int iPatternNo, const QString &database
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->databasePath = databasePath;
     focusWhenShown(dialog);
-    dialog->exec();
-    delete dialog.data();
+    {
+        const auto closed = qScopeGuard([&dialog] { delete dialog.data(); });
+        gsbRunModalWait(*dialog);
+    }
     QApplication::processEvents();
 }

@@ -508,9 +508,7 @@ void frmNetReceive::cmdDelSound_Click(int i)
 
 void frmNetReceive::cmdSaveFolder_Click()
 {
-    const QString chosen = gfnsBrowseFolder(this, folder(), QStringLiteral("フォルダを選択してください。"), true, false);
-    if (frmNetReceive::loaded() == this)
-        txtLocalFolder->setText(chosen);
+    txtLocalFolder->setText(gfnsBrowseFolder(this, folder(), QStringLiteral("フォルダを選択してください。"), true, false));
 }
 
 void frmNetReceive::cmdDeleteLog_Click()

@@ -559,9 +559,7 @@ void frmNetSendReceive::cmdSaveFolder_Click() { browseFolder(QStringLiteral("フ
 
 void frmNetSendReceive::browseFolder(const QString &title, bool newFolder)
 {
-    const QString chosen = gfnsBrowseFolder(this, folder(), title, newFolder, false);
-    if (frmNetSendReceive::loaded() == this)
-        txtLocalFolder->setText(chosen);
+    txtLocalFolder->setText(gfnsBrowseFolder(this, folder(), title, newFolder, false));
 }
 
 void frmNetSendReceive::NetToolClickSend()

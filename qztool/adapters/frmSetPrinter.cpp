@@ -1,6 +1,7 @@
 #include "qztool/adapters/frmSetPrinter.h"
 
 #include "core/FormKeys.h"
+#include "core/ModalWait.h"
 #include "core/QvrError.h"
 #include "core/ScreenKit.h"
 #include "core/mdlErrorReport.h"
@@ -25,6 +26,7 @@
 #include <QMouseEvent>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 
 namespace qz {
@@ -71,8 +73,8 @@ void gsbShowPrintSetting(int iPrintMode)
     frmSetPrinter::unload();
     frmSetPrinter *dialog = frmSetPrinter::load();
     dialog->job.giPrintMode = iPrintMode;
-    dialog->exec();
-    frmSetPrinter::unload();
+    const auto closed = qScopeGuard([] { frmSetPrinter::unload(); });
+    gsbRunModalWait(*dialog);
 }
 
 frmSetPrinter::frmSetPrinter()

@@ -1,23 +1,27 @@
-// A screen unloaded while one of its handlers waits in a box, in each way a screen goes (its
-// close, its own deferred deletion, the single-instance unload, its frame's close): it is gone
-// from view and from its accessor at once, its object stays until the handler has returned, and
-// the handler stops at the box.
+// A screen unloaded while one of its handlers waits in a box or a folder picker, in each way a
+// screen goes (its close, its own deferred deletion, the single-instance unload, its frame's
+// close): it is gone from view and from its accessor at once, its object stays until the handler
+// has returned, and the handler stops at the wait. The picker closes with it, as if cancelled.
 
 #include "core/FormLoaded.h"
 #include "core/MainWindowRef.h"
 #include "core/ScreenKit.h"
 #include "core/SingleInstance.h"
 #include "core/frmMsgBox.h"
+#include "core/mdlFolderBrowse.h"
 #include "platform/MsgBoxCodes.h"
 #include "platform/PromptSeam.h"
 #include "tests/support/ProgramFolderTest.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QDialog>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <tuple>
 
 namespace {
 
@@ -26,18 +30,26 @@ public:
     LifetimeScreen()
     {
         cmdAsk = named(new QPushButton(this), "cmdAsk");
+        cmdPick = named(new QPushButton(this), "cmdPick");
         connectGuarded(cmdAsk, &QPushButton::clicked, this, &LifetimeScreen::cmdAsk_Click);
+        connectGuarded(cmdPick, &QPushButton::clicked, this, &LifetimeScreen::cmdPick_Click);
     }
     QPushButton *cmdAsk;
+    QPushButton *cmdPick;
     int *answered = nullptr; // where the handler puts the answer it went on with
 
 private:
     void cmdAsk_Click() { *answered = frmMsgBox::ShowModeless(QStringLiteral("よろしいですか？"), mbiQuestion, mbbYesNo, mbdFirst); }
+    void cmdPick_Click()
+    {
+        *answered = gfnsBrowseFolder(this, QDir::tempPath(), QStringLiteral("フォルダ"), false, true).isEmpty() ? 0 : 1;
+    }
 };
 
 enum class Way { Close, DeleteLater, Unload, FrameClose };
+enum class Wait { Box, Picker };
 
-class ScreenLifetimeTest : public ProgramFolderTest, public ::testing::WithParamInterface<Way> {
+class ScreenLifetimeTest : public ProgramFolderTest, public ::testing::WithParamInterface<std::tuple<Way, Wait>> {
 protected:
     void TearDown() override
     {
@@ -46,9 +58,10 @@ protected:
         setMainWindow(nullptr);
         ProgramFolderTest::TearDown();
     }
+    static Wait wait() { return std::get<1>(GetParam()); }
     void unloadScreen(LifetimeScreen *screen)
     {
-        switch (GetParam()) {
+        switch (std::get<0>(GetParam())) {
         case Way::Close: screen->close(); break;
         case Way::DeleteLater: screen->deleteLater(); break;
         case Way::Unload: LifetimeScreen::unload(); break;
@@ -57,7 +70,7 @@ protected:
     }
 };
 
-TEST_P(ScreenLifetimeTest, AScreenUnloadedUnderItsBoxOutlivesItsHandlerWhichStopsThere)
+TEST_P(ScreenLifetimeTest, AScreenUnloadedUnderItsWaitOutlivesItsHandlerWhichStopsThere)
 {
     QMainWindow main;
     main.setCentralWidget(new QMdiArea);
@@ -67,29 +80,42 @@ TEST_P(ScreenLifetimeTest, AScreenUnloadedUnderItsBoxOutlivesItsHandlerWhichStop
     int answered = -1;
     screen->answered = &answered;
     showChildWindow(screen);
-    bool aliveInTheBox = false;
-    PromptSeam::queueInteraction([&](QWidget *box) {
+    bool aliveInTheWait = false;
+    bool waitClosed = false;
+    PromptSeam::queueInteraction([&](QWidget *window) {
         unloadScreen(screen);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        aliveInTheBox = !screen.isNull();
+        aliveInTheWait = !screen.isNull();
         EXPECT_EQ(LifetimeScreen::loaded(), nullptr);
         EXPECT_FALSE(gfnfIsFormLoaded(screen));
-        QTest::mouseClick(static_cast<frmMsgBox *>(box)->cmdResult[mbrYes], Qt::LeftButton);
+        waitClosed = !window->isVisible();
+        // Events still wait for the screen as its handler returns.
+        QCoreApplication::postEvent(screen, new QEvent(QEvent::User));
+        if (window->isVisible() && wait() == Wait::Box)
+            QTest::mouseClick(static_cast<frmMsgBox *>(window)->cmdResult[mbrYes], Qt::LeftButton);
+        else if (window->isVisible())
+            static_cast<QDialog *>(window)->accept();
     });
-    screen->cmdAsk->click();
-    EXPECT_TRUE(aliveInTheBox);
+    (wait() == Wait::Box ? screen->cmdAsk : screen->cmdPick)->click();
+    EXPECT_TRUE(aliveInTheWait);
     EXPECT_EQ(answered, -1);
+    if (wait() == Wait::Picker) {
+        EXPECT_TRUE(waitClosed) << "the picker stayed open over the unloaded screen";
+    }
     QTRY_VERIFY(screen.isNull());
     EXPECT_EQ(PromptSeam::pendingAnswers(), 0);
 }
 
-std::string wayName(const ::testing::TestParamInfo<Way> &info)
+std::string caseName(const ::testing::TestParamInfo<std::tuple<Way, Wait>> &info)
 {
-    const char *names[] = {"Close", "DeleteLater", "Unload", "FrameClose"};
-    return names[int(info.param)];
+    const char *ways[] = {"Close", "DeleteLater", "Unload", "FrameClose"};
+    const char *waits[] = {"Box", "Picker"};
+    return std::string(ways[int(std::get<0>(info.param))]) + waits[int(std::get<1>(info.param))];
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, ScreenLifetimeTest, ::testing::Values(Way::Close, Way::DeleteLater, Way::Unload, Way::FrameClose),
-                         wayName);
+INSTANTIATE_TEST_SUITE_P(Ways, ScreenLifetimeTest,
+                         ::testing::Combine(::testing::Values(Way::Close, Way::DeleteLater, Way::Unload, Way::FrameClose),
+                                            ::testing::Values(Wait::Box, Wait::Picker)),
+                         caseName);
 
 } // namespace

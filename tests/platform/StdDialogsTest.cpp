@@ -47,7 +47,7 @@ TEST_F(StdDialogsTest, UnexpectedDialogsAreReportedAndCancel)
     PromptSeam::queueAnswer(mbrYes);
     StdDialogs::messageBox(QStringLiteral("x"), mbiCritical, mbbOk);
     PromptSeam::queueInteraction([](QWidget *) {});
-    EXPECT_EQ(StdDialogs::pickFolder(nullptr, QStringLiteral("f"), QString(), true), QString());
+    EXPECT_FALSE(StdDialogs::printerSetup(nullptr, nullptr, QStringLiteral("p")));
     EXPECT_EQ(reports.size(), 3);
     PromptSeam::setScripted(true, [](const QString &what) { ADD_FAILURE() << what.toStdString(); });
 }

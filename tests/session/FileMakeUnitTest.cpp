@@ -23,11 +23,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 using namespace LanCommand;
@@ -384,6 +386,38 @@ TEST_F(FileMakeUnitTest, ALinkLostInTheMiddleClosesTheScreenAndItsBuildFolder)
     EXPECT_TRUE(QTest::qWaitFor([&] { return !buildFoldersLeft(); }, 5000));
     EXPECT_EQ(messagesShown().last(), 86);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);   // the write's busy pointer went with the screen
+}
+
+// The unit hangs up while a sound for it is being made: the unload takes the build folder, and
+// the make stops at its next step without a message of its own (the folder's loss is no failure
+// to tell); the screen goes as soon as the click's handler has returned.
+TEST_F(FileMakeUnitTest, ALinkLostWhileASoundIsMadeStopsTheMakeWithoutAMessage)
+{
+    open();
+    assignAll(1);
+    form->chkSchedule->click();
+    const QList<int> before = messagesShown();
+    // Inside the make, once a sound file is being written: the unit hangs up, and the make
+    // waits there until the session has unloaded the screen.
+    QTimer cut;
+    bool unloaded = false;
+    QObject::connect(&cut, &QTimer::timeout, [&] {
+        if (!QDirIterator(tempRoot, {QStringLiteral(".~ONGEN*")}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories)
+                 .hasNext())
+            return;
+        cut.stop();
+        unit.dropConnections();
+        unloaded = QTest::qWaitFor([&] { return !buildFoldersLeft() && (form.isNull() || form->isHidden()); }, 5000);
+    });
+    cut.start(0);
+    PromptSeam::queueAnswer(mbrYes); // 156
+    PromptSeam::queueAnswer(mbrOk);  // 86
+    QTest::mouseClick(form->cmdStart, Qt::LeftButton);
+    EXPECT_TRUE(unloaded);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.isNull(); }, 5000)) << "the unloaded screen was never destroyed";
+    EXPECT_EQ(messagesShown(), before + QList<int>({156, 86}));
+    EXPECT_EQ(clientFrames(cmdSoundSendRq), 0);
+    EXPECT_FALSE(buildFoldersLeft());
 }
 
 // A schedule the program cannot read: the session ends the screen while it is still locked

@@ -2,12 +2,15 @@
 // for real, while the unit ends the link under it: it hangs up, or it spoils a frame (the session
 // then closes the box itself and tells the fault). The screen is unloaded at once; the box,
 // answered only afterwards, leads nowhere: no second message, nothing written, no frame sent,
-// and the main menu is back.
+// and the main menu is back. The other modal windows such a screen can hold (its folder pickers,
+// the data check's warning list) close with the screen as if cancelled, after which the clerk
+// sees the link's one message.
 
 #include "core/ProgramState.h"
 #include "core/frmMsgBox.h"
 #include "core/mdlOption.h"
 #include "devicedata/frmFileMake.h"
+#include "devicedata/frmShowError.h"
 #include "link/LanFrame.h"
 #include "live/frmNetDayStep.h"
 #include "live/frmNetManualBroadcast.h"
@@ -31,11 +34,13 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMap>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
 #include <ostream>
@@ -64,7 +69,15 @@ enum class Case {
     SendReceiveMissingOne,
     SendReceiveMissingTwo,
     LanSettings110,
+    ReadFolder,
+    SendReceiveLoadFolder,
+    SendReceiveSaveFolder,
+    UnitWriteWavFolder,
+    UnitWriteWarningList,
 };
+
+// What the screen holds open when the link ends.
+enum class Held { Box, Picker, WarningList };
 
 struct Row {
     Case box;
@@ -76,6 +89,7 @@ struct Row {
     // True where the link is quiet while the box is open (no keep-alive goes, or the link has
     // ended already): the unit has no frame to spoil then.
     bool quiet = false;
+    Held held = Held::Box;
 };
 void PrintTo(const Row &row, std::ostream *out) { *out << row.name; }
 
@@ -97,6 +111,15 @@ const Row kRows[] = {
     {Case::SendReceiveMissingOne, "SendReceiveMissingOneSound", "a missing sound, the last one", mbrOk, true, true},
     {Case::SendReceiveMissingTwo, "SendReceiveMissingTwoSoundsYes", "a missing sound, whether to go on", mbrYes, true, true},
     {Case::LanSettings110, "LanSettings110", "110, the test's success after the disconnect", mbrOk, false, true},
+    {Case::ReadFolder, "ReadFolderPicker", "the folder picker of 参照", mbrOk, true, false, Held::Picker},
+    {Case::SendReceiveLoadFolder, "SendReceiveLoadFolderPicker", "the picker of the folder to send from", mbrOk, true,
+     false, Held::Picker},
+    {Case::SendReceiveSaveFolder, "SendReceiveSaveFolderPicker", "the picker of the folder to save in", mbrOk, true,
+     false, Held::Picker},
+    {Case::UnitWriteWavFolder, "UnitWriteWavFolderPicker", "the picker of the WAV folder", mbrOk, true, false,
+     Held::Picker},
+    {Case::UnitWriteWarningList, "UnitWriteWarningList", "the data check's warning list", mbrOk, true, false,
+     Held::WarningList},
 };
 
 // How the unit ends the link under the box.
@@ -207,7 +230,11 @@ protected:
             writeSparseWave(wav + QStringLiteral("/MSG_03.wav"), muLaw, 22050);
             gState().gsSoundFolder = wav;
         }
+        if (row().held == Held::Picker)
+            QDir().mkpath(chosenFolder());
     }
+    // Where the operator points a picker once the link has ended.
+    QString chosenFolder() { return programFile(QStringLiteral("chosen")); }
     // 441 bytes of u-law (format code 0x12) lasting 10 s.
     static QByteArray tenSecondSound()
     {
@@ -235,7 +262,10 @@ protected:
             frmNetMoveUpDown::load()->shiftRequestDelayMs = 5;
             return openFromMenu(13, [] { return frmNetMoveUpDown::loaded(); }, false);
         case Case::UnitWrite74:
+        case Case::UnitWriteWavFolder:
+        case Case::UnitWriteWarningList:
             return openFromMenu(14, [] { return frmFileMake::loaded(); });
+        case Case::ReadFolder:
         case Case::Read88:
         case Case::ReadMissingOne:
         case Case::ReadMissingTwo:
@@ -244,7 +274,9 @@ protected:
         case Case::Year83:
             return openFromMenu(17, [] { return frmNetYear::loaded(); }, false);
         case Case::SendReceiveMissingOne:
-        case Case::SendReceiveMissingTwo: {
+        case Case::SendReceiveMissingTwo:
+        case Case::SendReceiveLoadFolder:
+        case Case::SendReceiveSaveFolder: {
             frmMainMenu::loaded()->mnuSendReceive->trigger();
             const QPointer<frmNetSendReceive> screen = frmNetSendReceive::loaded();
             // Its lists are filled once "転送" can be pressed.
@@ -372,6 +404,31 @@ protected:
             hold();
             QTest::mouseClick(static_cast<frmSetLanConnect *>(form.data())->cmdConnect, Qt::LeftButton);
             return;
+        case Case::ReadFolder:
+            hold();
+            QTest::mouseClick(static_cast<frmNetReceive *>(form.data())->cmdSaveFolder, Qt::LeftButton);
+            return;
+        case Case::SendReceiveLoadFolder:
+        case Case::SendReceiveSaveFolder: {
+            auto *screen = static_cast<frmNetSendReceive *>(form.data());
+            const bool save = row().box == Case::SendReceiveSaveFolder;
+            screen->optSendReceive[save ? 1 : 0]->click();
+            hold();
+            QTest::mouseClick(save ? screen->cmdSaveFolder : screen->cmdLoadFolder, Qt::LeftButton);
+            return;
+        }
+        case Case::UnitWriteWavFolder: {
+            auto *screen = static_cast<frmFileMake *>(form.data());
+            screen->chkMakeSound->click();
+            hold();
+            QTest::mouseClick(screen->cmdFileSelect, Qt::LeftButton);
+            return;
+        }
+        case Case::UnitWriteWarningList:
+            PromptSeam::queueAnswer(mbrYes); // 156
+            hold();
+            QTest::mouseClick(static_cast<frmFileMake *>(form.data())->cmdStart, Qt::LeftButton);
+            return;
         default:
             // The box comes with the start-up: it is held before the screen opens.
             return;
@@ -382,6 +439,37 @@ protected:
     {
         const Case c = row().box;
         return c == Case::DayEdit137 || c == Case::DayCheck137 || c == Case::MoveUpDown || c == Case::Year83;
+    }
+
+    // The window held is the one the row is about.
+    static bool heldAsMeant(QWidget *window)
+    {
+        switch (row().held) {
+        case Held::Box: return qobject_cast<frmMsgBox *>(window);
+        case Held::Picker: return qobject_cast<QFileDialog *>(window);
+        case Held::WarningList: return qobject_cast<frmShowError *>(window);
+        }
+        return false;
+    }
+    // Answers what the screen held, as the operator does once the link has ended.
+    void answerHeld(QWidget *window)
+    {
+        if (!window || !window->isVisible())
+            return;
+        switch (row().held) {
+        case Held::Box:
+            QTest::mouseClick(static_cast<frmMsgBox *>(window)->cmdResult[row().answer], Qt::LeftButton);
+            return;
+        case Held::Picker: {
+            auto *picker = static_cast<QFileDialog *>(window);
+            picker->setDirectory(chosenFolder());
+            static_cast<QDialog *>(picker)->accept();
+            return;
+        }
+        case Held::WarningList:
+            QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("cmdNext")), Qt::LeftButton);
+            return;
+        }
     }
 
     // A busy pointer over the program or its main window.
@@ -405,13 +493,20 @@ TEST_P(SessionScreenLinkCutTest, ABoxAnsweredAfterTheLinkEndedLeadsNowhere)
     qsizetype framesAtUnload = -1;
     QMap<QString, QByteArray> filesAtUnload;
     bool busyAtUnload = false;
+    bool closedAtUnload = false;
+    const QString soundFolder = gState().gsSoundFolder;
+    const bool box = row().held == Held::Box;
     const auto hold = [&] {
         PromptSeam::queueInteraction([&](QWidget *window) {
+            EXPECT_TRUE(heldAsMeant(window)) << window->metaObject()->className();
             heldAt = boxesShown().size();
+            if (!box)
+                PromptSeam::queueAnswer(mbrOk); // the link's message: no box of the program is open
             if (cut() == Cut::HangsUp) {
                 unit.dropConnections();
             } else {
-                PromptSeam::queueAnswer(mbrOk); // the spoilt frame's message
+                if (box)
+                    PromptSeam::queueAnswer(mbrOk); // the spoilt frame's message
                 unit.scenario().on(cmdConnKeep).wrongTag();
             }
             // The unload has taken effect at once: the screen is hidden and its session over,
@@ -420,9 +515,8 @@ TEST_P(SessionScreenLinkCutTest, ABoxAnsweredAfterTheLinkEndedLeadsNowhere)
             framesAtUnload = unit.recorder().frames().size();
             busyAtUnload = row().closes && pointerBusy();
             filesAtUnload = folderState(tempRoot);
-            auto *box = static_cast<frmMsgBox *>(window);
-            if (box->isVisible())
-                QTest::mouseClick(box->cmdResult[row().answer], Qt::LeftButton);
+            closedAtUnload = !window->isVisible();
+            answerHeld(window);
         });
     };
     if (boxAtStartUp())
@@ -434,19 +528,23 @@ TEST_P(SessionScreenLinkCutTest, ABoxAnsweredAfterTheLinkEndedLeadsNowhere)
     ASSERT_TRUE(QTest::qWaitFor([&] { return framesAtUnload >= 0; }, 10000));
     EXPECT_TRUE(unloaded);
     EXPECT_FALSE(busyAtUnload) << "the busy pointer outlived the screen's unload";
+    if (!box) {
+        EXPECT_TRUE(closedAtUnload) << "the window stayed open over the unloaded screen";
+    }
     if (row().closes) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return form.isNull() && frmMainMenu::loaded()->isVisible(); }, 5000));
     } else {
         EXPECT_TRUE(QTest::qWaitFor([&] { return form && form->isEnabled(); }, 5000));
     }
     // The screen is gone only once its handler has returned: whatever that did is done.
-    // Only the held box, and the spoilt frame's own message.
-    const size_t told = cut() == Cut::SpoilsAFrame ? 1 : 0;
+    // Only the held box, and the spoilt frame's own message; with no box held, the link's message.
+    const size_t told = cut() == Cut::SpoilsAFrame || !box ? 1 : 0;
     EXPECT_EQ(boxesShown().size(), heldAt + told) << shownTexts().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(PromptSeam::pendingAnswers(), 0);
     EXPECT_EQ(unit.recorder().frames().size(), framesAtUnload);
     EXPECT_TRUE(QTest::qWaitFor([&] { return unit.openConnections() == 0; }, 5000));
     EXPECT_EQ(folderState(tempRoot), filesAtUnload);
+    EXPECT_EQ(gState().gsSoundFolder, soundFolder);
     EXPECT_FALSE(pointerBusy());
 }
 
