@@ -5,6 +5,7 @@
 #include "core/MainWindowRef.h"
 #include "core/ProgramState.h"
 #include "core/ScreenKit.h"
+#include "core/WaitCursor.h"
 #include "core/mdlErrorReport.h"
 #include "core/mdlInput.h"
 #include "core/mdlInputText.h"
@@ -31,6 +32,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTimer>
 
@@ -286,16 +288,15 @@ void frmPrgDayPattern::cmdCopy_Click()
         label = lblComment1Copy->property("Tag").toString();
     }
 
-    setEnabled(false);
     bool copied = false;
-    try {
+    {
+        // The screen waits under the hourglass while the pattern and its content are copied.
+        const WaitCursor busy;
+        setEnabled(false);
+        const auto enableAgain = qScopeGuard([this] { setEnabled(true); });
         Database project = gfnOpenProject();
         copied = fnfCopyPattern(project, source, destination, name, label);
-    } catch (...) {
-        setEnabled(true);
-        throw;
     }
-    setEnabled(true);
     if (!copied)
         return;
 

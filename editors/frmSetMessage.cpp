@@ -5,6 +5,7 @@
 #include "core/MainWindowRef.h"
 #include "core/ProgramState.h"
 #include "core/ScreenKit.h"
+#include "core/WaitCursor.h"
 #include "core/mdlErrorReport.h"
 #include "core/mdlInput.h"
 #include "core/mdlInputText.h"
@@ -298,9 +299,12 @@ void frmSetMessage::cmdSet_Click()
         SystemBeep::beep();
         return;
     }
-    Database project = gfnOpenProject();
-    if (chime ? !fnfSetChime(project, ch, name, label, repeat) : !fnfSetMessage(project, ch, name, label))
-        return;
+    {
+        const WaitCursor busy;
+        Database project = gfnOpenProject();
+        if (chime ? !fnfSetChime(project, ch, name, label, repeat) : !fnfSetMessage(project, ch, name, label))
+            return;
+    }
 
     SpreadGrid *grid = shownGrid();
     const int tab = tabSource->currentIndex();
@@ -321,9 +325,12 @@ void frmSetMessage::cmdDelete_Click()
 {
     const int ch = channel();
     const bool chime = onChimeTab();
-    Database project = gfnOpenProject();
-    if (chime ? !fnfDeleteChime(project, ch) : !fnfDeleteMessage(project, ch))
-        return;
+    {
+        const WaitCursor busy;
+        Database project = gfnOpenProject();
+        if (chime ? !fnfDeleteChime(project, ch) : !fnfDeleteMessage(project, ch))
+            return;
+    }
 
     SpreadGrid *grid = shownGrid();
     const int tab = tabSource->currentIndex();
