@@ -293,13 +293,19 @@ void IPAddressTextBox::focusBox(int i, bool selectAll, bool caretAtEnd)
         box->setCursorPosition(caretAtEnd ? static_cast<int>(box->text().size()) : 0);
 }
 
-void IPAddressTextBox::checkOctet(int i)
+bool IPAddressTextBox::settle()
+{
+    const int i = boxIndex(QApplication::focusWidget());
+    return i < 0 || checkOctet(i);
+}
+
+bool IPAddressTextBox::checkOctet(int i)
 {
     QLineEdit *box = txtIpAddress[i];
     if (box->text().isEmpty()) {
         if (mNullSet) {
             setIpAddress(i + 1, QString());
-            return;
+            return true;
         }
         box->setText(QStringLiteral("0"));
     }
@@ -308,7 +314,7 @@ void IPAddressTextBox::checkOctet(int i)
     if (box->text() != check.text)
         box->setText(check.text);
     if (!check.outOfRange)
-        return;
+        return true;
     StdDialogs::messageBox(QStringLiteral("%1 の入力は無効です。%2 と %3 の間の値を指定してください。")
                                .arg(check.entered)
                                .arg(range.lowest)
@@ -316,4 +322,5 @@ void IPAddressTextBox::checkOctet(int i)
                            0, mbbOk, mbdFirst, QStringLiteral("エラー"));
     if (box->isEnabled() && box->isVisibleTo(this))
         box->setFocus(Qt::OtherFocusReason);
+    return false;
 }

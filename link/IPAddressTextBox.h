@@ -66,6 +66,11 @@ public:
 
     static void sbTextSelectAll(QLineEdit *txtBox);
 
+    // Checks the octet being typed now, as leaving it would (a button pressed with Enter reads
+    // the address without the box being left); false when it had to be corrected, the message
+    // shown.
+    bool settle();
+
     QFrame *picIpAddress;
     std::array<QLineEdit *, 4> txtIpAddress{};
     QLabel *lblPeriod;
@@ -82,7 +87,7 @@ private:
     bool keyPress(int i, QKeyEvent *event);
     void keyRelease(int i, QKeyEvent *event);
     void focusBox(int i, bool selectAll, bool caretAtEnd);
-    void checkOctet(int i);
+    bool checkOctet(int i);
     void placeOctetBoxes();
 
     bool mAllZero = false;

@@ -80,9 +80,7 @@ UnitFileInfo gfnUnitFileInfo(const QByteArray &frame)
             continue;
         UnitSound &sound = info.sounds.at(size_t(id));
         const int slot = kSlotAt + kSlotStride * (id - 1);
-        sound.name = Cp932::decode(part(frame, kSoundNameAt + kSoundNameStride * (id - 1), kSoundNameBytes).toByteArray())
-                         .remove(QChar(u'\0'))
-                         .trimmed();
+        sound.name = Cp932::fieldText(part(frame, kSoundNameAt + kSoundNameStride * (id - 1), kSoundNameBytes));
         sound.ms = longAt(frame, slot + 12);
         if (sound.ms >= 1) {
             const QByteArrayView code = part(frame, slot, 1);

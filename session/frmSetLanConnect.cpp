@@ -108,8 +108,12 @@ void frmSetLanConnect::chkPortChange_Click()
     txtPort->setEnabled(chkPortChange->isChecked());
 }
 
-void frmSetLanConnect::sbSettingsFromScreen()
+bool frmSetLanConnect::sbSettingsFromScreen()
 {
+    // An octet typed and sent off with Enter is checked first; one it corrects is shown to the
+    // operator before anything is taken.
+    if (!ucIpAddress->settle())
+        return false;
     ProgramState &state = gState();
     state.gfNetworkUse = chkLanUse->isChecked();
     for (int n = 1; n <= 4; ++n)
@@ -117,13 +121,13 @@ void frmSetLanConnect::sbSettingsFromScreen()
     // A text that is no number (Enter pressed in the box) keeps the number the box last held.
     mPortBox->settle();
     state.glUnitPort = gfnlPortNumber(txtPort->text()).value_or(mlUnitPort);
+    return true;
 }
 
 void frmSetLanConnect::cmdEntry_Click()
 {
     gsbRunGuarded([&] {
-        sbSettingsFromScreen();
-        if (gfnfSetNetworkSetting(chkLanUse->isChecked() ? 1 : 0))
+        if (sbSettingsFromScreen() && gfnfSetNetworkSetting(chkLanUse->isChecked() ? 1 : 0))
             close();
     });
 }
@@ -140,7 +144,8 @@ void frmSetLanConnect::cmdBack_Click()
 void frmSetLanConnect::cmdConnect_Click()
 {
     gsbRunGuarded([&] {
-        sbSettingsFromScreen();
+        if (!sbSettingsFromScreen())
+            return;
         frmDlgConnecting::load()->show();
         sbEnableControls(false);
         tcpSock = gsbNetSessionOpen(this, ConnectModeCode::cmTest);

@@ -58,7 +58,7 @@ private slots:
 
 private:
     void buildControls();
-    void sbSettingsFromScreen();
+    bool sbSettingsFromScreen();
     void sbEnableControls(bool fEnabled);
     // After the test's last event: the session closes, the screen opens again.
     void sbEndTest();

@@ -84,4 +84,23 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+// A name field of the unit's file information ends at its first zero byte, as every fixed
+// text of the unit does; what stands behind it is not part of the name.
+TEST(UnitFileInfoTest, ASoundNameEndsAtItsFirstZeroByte)
+{
+    QByteArray frame(10181, '\0');
+    const auto put = [&](int offset, const QByteArray &bytes) { frame.replace(offset, bytes.size(), bytes); };
+    put(86 + 24 * 15, QByteArray("CHIME 16\0OLD NAME", 17));   // sound id 16
+    put(86 + 24 * 16, QByteArray(" BELL          ", 15));         // sound id 17
+    put(6181 + 16 * 15, QByteArray("\x02", 1));
+    put(6181 + 16 * 15 + 8, QByteArray("\x44\xAC\x00\x00", 4));   // 44,100 bytes
+    put(6181 + 16 * 15 + 12, QByteArray("\xE8\x03\x00\x00", 4));  // 1,000 ms
+    const UnitFileInfo info = gfnUnitFileInfo(frame);
+    EXPECT_EQ(info.sounds[16].name, QStringLiteral("CHIME 16"));
+    EXPECT_EQ(info.sounds[16].kind, 2);
+    EXPECT_EQ(info.sounds[16].length, 44100);
+    EXPECT_EQ(info.sounds[17].name, QStringLiteral("BELL"));
+    EXPECT_EQ(info.sounds[17].ms, 0);
+}
+
 } // namespace

@@ -128,6 +128,31 @@ TEST_F(SetLanConnectTest, AnEnterWithANonNumberInThePortBoxStoresTheNumberItHeld
     EXPECT_EQ(stored().glUnitPort, unit.port());
 }
 
+// Enter presses the default button without leaving the octet being typed: the octet is still
+// held to its range, and a corrected one is shown before anything is stored.
+TEST_F(SetLanConnectTest, AnEnterWithAnOctetOutOfRangeCorrectsItAndStoresNothing)
+{
+    gState().gbUnitIp = {192, 168, 1, 10};
+    ASSERT_TRUE(gfnfSetNetworkSetting(1));
+    open();
+    QLineEdit *first = form->ucIpAddress->txtIpAddress[0];
+    first->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first->hasFocus(); }, 2000));
+    first->setText(QStringLiteral("0"));
+    PromptSeam::queueAnswer(mbrOk);
+    form->cmdEntry->click();
+    ASSERT_EQ(PromptSeam::shown().size(), 1u);
+    EXPECT_EQ(PromptSeam::shown().front().text, QStringLiteral("0 の入力は無効です。1 と 223 の間の値を指定してください。"));
+    EXPECT_EQ(first->text(), QStringLiteral("1"));
+    ASSERT_FALSE(form.isNull());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(stored().gbUnitIp, (std::array<std::uint8_t, 4>{192, 168, 1, 10}));
+
+    // Sent off again, the corrected address stands.
+    form->cmdEntry->click();
+    EXPECT_EQ(stored().gbUnitIp, (std::array<std::uint8_t, 4>{1, 168, 1, 10}));
+}
+
 TEST_F(SetLanConnectTest, ASuccessfulTestReportsAndBackRestoresTheSettingsOfTheStart)
 {
     const std::array<std::uint8_t, 4> original{127, 0, 0, 1};
