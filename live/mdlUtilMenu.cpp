@@ -1,5 +1,6 @@
 #include "live/mdlUtilMenu.h"
 
+#include "core/Cp932.h"
 #include "core/FileHeader.h"
 #include "core/QvrError.h"
 #include "core/SafeFileWrite.h"
@@ -29,6 +30,15 @@ QDate storedDay(QByteArrayView file)
     if (!date)
         throw QvrError(ErrNo::Overflow, QStringLiteral("オーバーフローしました。(本日の日付)"));
     return date->date();
+}
+
+// The data name as the unit's file holds it: up to its first zero byte, blanks kept. Unlike a
+// project's header name, a name ending in "qvp" is shown too: the view hides nothing of the file.
+QString unitDataName(QByteArrayView file)
+{
+    const QByteArrayView field = gfnExportRange(file, FileHeaderOffset::Specific, FileHeaderOffset::ScheduleNameSize);
+    const qsizetype end = field.indexOf('\0');
+    return Cp932::decode(end < 0 ? field : field.first(end));
 }
 
 void checkProjectTables(const QString &path)
@@ -65,7 +75,7 @@ UnitMenuValues gfnUnitMenuValues(QByteArrayView file)
     const UnitInfoBlock info = gfnReadUnitInfo(file);
     values.lblScheduleVersion = gfnsUnitVersionText(info.version);
     values.lblScheduleUpdate = gfnsUnitUpdateTimeText(info.updateTime);
-    values.lblScheduleFile = headerScheduleName(file);
+    values.lblScheduleFile = unitDataName(file);
     values.today = storedDay(file);
     values.lblDataNumber = gfnsUnitHexText(info.dataNumber);
     values.lblDataStatus = gfnsUnitHexText(info.status);
