@@ -70,7 +70,8 @@ void QzMonitorReceiver::receive(const QByteArray &datagram, const QHostAddress &
 {
     msbWriteUdpLog(datagram);
     // Another host on the network must not drive the monitor of the school's broadcasts.
-    if (sender.toIPv4Address() != m_unit.toIPv4Address() || m_unit.isNull())
+    const QHostAddress unit = m_host.unitAddress();
+    if (unit.isNull() || sender.toIPv4Address() != unit.toIPv4Address())
         return;
     QzDatagramCheck check = qzCheckDatagram(datagram);
     if (!check.frame) {
@@ -79,7 +80,7 @@ void QzMonitorReceiver::receive(const QByteArray &datagram, const QHostAddress &
     }
     if (!m_host.monitorEntry())
         return;
-    m_pending = Pending{std::move(*check.frame), senderPort};
+    m_pending = Pending{std::move(*check.frame), unit, senderPort};
     m_ackDelay.start();
 }
 
@@ -89,7 +90,7 @@ void QzMonitorReceiver::ackDelay_Timeout()
     m_pending.reset();
     // The registration may have ended while the datagram waited; then it no longer counts.
     if (m_host.monitorEntry()) {
-        msbSendUdpAck(pending.frame.command, pending.port);
+        msbSendUdpAck(pending.frame.command, pending.unit, pending.port);
         m_host.msbDatagramAccepted(QDateTime::currentDateTime(), qzMonitorCommandLabel(pending.frame.command));
         if (pending.frame.command == qmMonitorInfo)
             msbApplyMonitorInfo(pending.frame.data);
@@ -99,10 +100,10 @@ void QzMonitorReceiver::ackDelay_Timeout()
     udpSock_ReadyRead();
 }
 
-void QzMonitorReceiver::msbSendUdpAck(std::uint8_t command, quint16 port)
+void QzMonitorReceiver::msbSendUdpAck(std::uint8_t command, const QHostAddress &unit, quint16 port)
 {
     const QByteArray ack = qzBuildMonitorAck(command, m_settings.versionByte);
-    udpSock.writeDatagram(ack, m_unit, port);
+    udpSock.writeDatagram(ack, unit, port);
     msbWriteUdpLog(ack);
 }
 

@@ -22,6 +22,9 @@ public:
     virtual ~QzMonitorHost() = default;
     // The PC is registered at the unit for status datagrams (gfMonitorEntry).
     virtual bool monitorEntry() const = 0;
+    // The main unit as the settings name it now: datagrams from any other address are dropped
+    // unanswered. Asked for each datagram, so a unit changed in the options counts at once.
+    virtual QHostAddress unitAddress() const = 0;
     // A datagram was acknowledged: the watchdog starts again, the notification icon shows
     // reception, the last error text is emptied; `when` and the command's label are shown.
     virtual void msbDatagramAccepted(const QDateTime &when, const QString &commandLabel) = 0;
@@ -57,8 +60,6 @@ public:
     // Binds again when a registration names a port other than the one bound.
     QString rebindIfPortChanged(quint16 port);
     quint16 localPort() const { return udpSock.localPort(); }
-    // The main unit: datagrams from any other address are dropped unanswered.
-    void setUnitAddress(const QHostAddress &unit) { m_unit = unit; }
 
     // Forgets the adapters' states and the last sequence byte (the tiles were reset).
     void reset();
@@ -72,7 +73,7 @@ private slots:
 
 private:
     void receive(const QByteArray &datagram, const QHostAddress &sender, quint16 senderPort);
-    void msbSendUdpAck(std::uint8_t command, quint16 port);
+    void msbSendUdpAck(std::uint8_t command, const QHostAddress &unit, quint16 port);
     void msbWriteUdpLog(QByteArrayView datagram);
     void msbApplyMonitorInfo(const QByteArray &data);
     void msbApplyStateChange(const QByteArray &data);
@@ -80,10 +81,10 @@ private:
     QzMonitorHost &m_host;
     QzMonitorReceiverSettings m_settings;
     QUdpSocket udpSock;
-    QHostAddress m_unit;
     // A checked datagram waiting for its acknowledgement; later ones wait in the socket.
     struct Pending {
         QzMonitorFrame frame;
+        QHostAddress unit;
         quint16 port = 0;
     };
     std::optional<Pending> m_pending;

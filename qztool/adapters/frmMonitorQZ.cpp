@@ -169,7 +169,6 @@ void frmMonitorQZ::Form_Load()
     centreScreen(this);
     for (QLabel *label : {lblUpdateTime, lblRecvTime, lblRecvCmd})
         label->setVisible(state.gfDebugMode);
-    tmrKeepAlive->setInterval((state.gbMonitorSpan * 3 + 2) * timing.secondMs);
     msLastErrMsg.clear();
     lblRecvTime->clear();
     lblRecvCmd->clear();
@@ -190,12 +189,7 @@ void frmMonitorQZ::Form_Load()
         msbAddEventLog(bindError, alcError, false, true, true, true);
         return;
     }
-    m_receiver->setUnitAddress(QHostAddress(QStringLiteral("%1.%2.%3.%4")
-                                                .arg(state.gbUnitIp[0])
-                                                .arg(state.gbUnitIp[1])
-                                                .arg(state.gbUnitIp[2])
-                                                .arg(state.gbUnitIp[3])));
-    tmrKeepAlive->start();
+    runWatchdog(true);
     setLamp(Qt::cyan);
     msbReadSetting(true);
     gsbWriteDebugLog(QStringLiteral("●○●○　モニターフォームロード完了　○●○●"));
@@ -224,10 +218,16 @@ void frmMonitorQZ::setLamp(const QColor &colour)
 
 void frmMonitorQZ::runWatchdog(bool on)
 {
-    if (on)
-        tmrKeepAlive->start();
-    else
+    // With monitoring off no datagram is awaited: a monitor brought up by an event (the unit's
+    // remote-broadcast use setting read with the list) must not call the silence a fault and
+    // register the PC.
+    if (!on || !gQz().gfMonitorUse) {
         tmrKeepAlive->stop();
+        return;
+    }
+    // Three monitor intervals and two seconds, taken at each start: the option dialog may
+    // have changed the interval (and registered anew with it) while the monitor stayed loaded.
+    tmrKeepAlive->start((gQz().gbMonitorSpan * 3 + 2) * timing.secondMs);
 }
 
 void frmMonitorQZ::rebindIfPortChanged(quint16 port)
@@ -394,6 +394,12 @@ void frmMonitorQZ::msbWriteDebugLog(const QString &text) { gsbWriteDebugLog(text
 
 bool frmMonitorQZ::monitorEntry() const { return gQz().gfMonitorEntry; }
 
+QHostAddress frmMonitorQZ::unitAddress() const
+{
+    const IpBytes &unit = gQz().gbUnitIp;
+    return QHostAddress(quint32(unit[0]) << 24 | quint32(unit[1]) << 16 | quint32(unit[2]) << 8 | unit[3]);
+}
+
 void frmMonitorQZ::msbDatagramAccepted(const QDateTime &when, const QString &commandLabel)
 {
     tmrKeepAlive->stop();
@@ -402,7 +408,7 @@ void frmMonitorQZ::msbDatagramAccepted(const QDateTime &when, const QString &com
     if (frmMain *main = frmMain::loaded())
         main->msbIconChange(ticReceiving, false);
     else
-        tmrKeepAlive->start();
+        runWatchdog(true);
     msLastErrMsg.clear();
     lblRecvCmd->setText(commandLabel);
 }
@@ -412,7 +418,7 @@ void frmMonitorQZ::tmrKeepAlive_Timer()
     tmrKeepAlive->stop();
     setLamp(Qt::yellow);
     gsbWriteDebugLog(QStringLiteral("◎状態監視タイムアウト"));
-    msbAddEventLog(qzTimeoutText(gQz().gbMonitorSpan * 3 + 2), alcFault, false, false, true, true);
+    msbAddEventLog(qzTimeoutText(tmrKeepAlive->interval() / timing.secondMs), alcFault, false, false, true, true);
     gQz().gfMonitorEntry = false;
     if (frmMain *main = frmMain::loaded()) {
         main->msbIconChange(ticError, false);

@@ -95,6 +95,7 @@ private:
 
     // What the status protocol asks of the window.
     bool monitorEntry() const override;
+    QHostAddress unitAddress() const override;
     void msbDatagramAccepted(const QDateTime &when, const QString &commandLabel) override;
     void msbReadSetting() override { msbReadSetting(false); }
     void msbSetTile(int adapter, std::uint8_t state) override;

@@ -22,6 +22,7 @@ public:
     {
         return registeredScript.isEmpty() ? registered : registeredScript.takeFirst();
     }
+    QHostAddress unitAddress() const override { return QHostAddress(QHostAddress::LocalHost); }
     void msbDatagramAccepted(const QDateTime &, const QString &label) override { calls << "accepted " + label; }
     void msbReadSetting() override { calls << QStringLiteral("readSetting"); }
     void msbSetTile(int adapter, std::uint8_t state) override { calls << QStringLiteral("tile %1 %2").arg(adapter).arg(state); }
@@ -54,7 +55,6 @@ protected:
         receiver = std::make_unique<QzMonitorReceiver>(
             host, QzMonitorReceiverSettings{programFolder.path(), debugMode, 0x10});
         ASSERT_EQ(receiver->bindSocket(0), QString());
-        receiver->setUnitAddress(QHostAddress::LocalHost);
         ASSERT_TRUE(unit.bind(QHostAddress::LocalHost, 0));
     }
 

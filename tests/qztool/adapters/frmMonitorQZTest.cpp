@@ -4,6 +4,7 @@
 #include "platform/PromptSeam.h"
 #include "qztool/adapters/frmMonitorQZ.h"
 #include "qztool/adapters/mdlMonitorEvent.h"
+#include "qztool/shell/QzScreenLinks.h"
 #include "qztool/shell/mdlQzWindow.h"
 #include "tests/qztool/shell/QzSessionFixture.h"
 
@@ -290,6 +291,43 @@ TEST_F(QzMonitorTest, ChangedMonitorPortIsBoundAtTheNextRegistration)
     QTRY_VERIFY_WITH_TIMEOUT(frmMain::loaded()->popupEnabled(), 5000);
     unit.status().setTargetPort(oldPort);
     EXPECT_FALSE(sendAndAwaitAck(FakeUnitStatusSender::stateChange(5, 1, 14)));
+}
+
+TEST_F(QzMonitorTest, UnitAndIntervalChangedInTheOptionsCountWithoutReloadingTheMonitor)
+{
+    frmMonitorQZ *monitor = start();
+    quiet();
+    using S = FakeUnitStatusSender;
+    // The options now name another unit (127.0.0.2) while the monitor stays loaded: its
+    // datagrams count and are answered there; the former unit's no longer do.
+    gQz().gbUnitIp = {127, 0, 0, 2};
+    unit.status().setSource(S::Source::OtherAddress);
+    EXPECT_TRUE(sendAndAwaitAck(S::stateChange(6, 42, 14)));
+    EXPECT_EQ(monitor->lblState[6]->text(), QStringLiteral("接続異常"));
+    unit.status().setSource(S::Source::Unit);
+    EXPECT_FALSE(sendAndAwaitAck(S::stateChange(7, 43, 14)));
+
+    // A longer monitor interval gives the next registration a longer watchdog, and its
+    // timeout tells the seconds it waited.
+    gQz().gbUnitIp = {127, 0, 0, 1};
+    gQz().gbMonitorSpan = 20;
+    monitor->timing.secondMs = 20;
+    frmMain::loaded()->cmdRestart->click();
+    QTRY_COMPARE_WITH_TIMEOUT(monitor->tmrKeepAlive->interval(), 62 * 20, 5000);
+    EXPECT_EQ(unit.adapters().registration().interval, 20);
+    unit.status().setSilent(true);
+    QTRY_VERIFY_WITH_TIMEOUT(listLines(monitor).contains(QStringLiteral("監視タイムアウト  （無通信：６２秒間）")), 5000);
+}
+
+TEST_F(QzMonitorTest, AnEventWithMonitoringOffShowsTheMonitorWithoutAWatchdog)
+{
+    gQz().gfMonitorUse = false;
+    // As the unit's remote-broadcast use setting is reported when the list is read for editing.
+    gQzLinks().monitor.msbAddEventLog(QStringLiteral("リモート放送の使用設定：標準５"), 32, false, true, true, true);
+    frmMonitorQZ *monitor = frmMonitorQZ::loaded();
+    ASSERT_TRUE(monitor && monitor->formLoaded());
+    EXPECT_TRUE(monitor->isVisible());
+    EXPECT_FALSE(monitor->tmrKeepAlive->isActive());
 }
 
 TEST_F(QzMonitorTest, DisplayModeShowsAddressesAndAnUnknownModeShowsComments)
