@@ -32,13 +32,11 @@ QDate storedDay(QByteArrayView file)
     return date->date();
 }
 
-// The data name as the unit's file holds it: up to its first zero byte, blanks kept. Unlike a
-// project's header name, a name ending in "qvp" is shown too: the view hides nothing of the file.
+// The data name up to its first zero byte, trimmed. Unlike a project's header name, a name
+// ending in "qvp" is shown too: the view hides nothing of the file.
 QString unitDataName(QByteArrayView file)
 {
-    const QByteArrayView field = gfnExportRange(file, FileHeaderOffset::Specific, FileHeaderOffset::ScheduleNameSize);
-    const qsizetype end = field.indexOf('\0');
-    return Cp932::decode(end < 0 ? field : field.first(end));
+    return Cp932::fieldText(gfnExportRange(file, FileHeaderOffset::Specific, FileHeaderOffset::ScheduleNameSize));
 }
 
 void checkProjectTables(const QString &path)

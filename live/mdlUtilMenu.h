@@ -21,7 +21,7 @@ struct UnitMenuValues {
     std::optional<bool> schoolMode;     // the file's edition; none for an unknown type
     QString lblScheduleVersion;
     QString lblScheduleUpdate;
-    QString lblScheduleFile;            // the data name, up to its first zero byte
+    QString lblScheduleFile;            // the data name, up to its first zero byte, trimmed
     QDate today;                        // the stored day
     QString lblDataNumber;
     QString lblDataStatus;

@@ -168,14 +168,14 @@ TEST_F(UtilMenuTest, ShowsTheFileAndGivesEverythingBack)
     EXPECT_EQ(readWholeFile(programFile(QStringLiteral("QVR-PC.dat"))), pcProject);
 }
 
-// The data name is shown as the file holds it, also when it ends like a project file's name.
+// The data name is shown also when it ends like a project file's name, cut and trimmed as any.
 TEST_F(UtilMenuTest, TheDataNameShowsAsTheFileHoldsIt)
 {
     QByteArray file = exported->bytes("DATA");
     UnitExportFile::put(file, 32, QByteArray(" TERM1.qvp") + QByteArray(10, '\0'));
     frmUtilMenu *form = open(writeExport(file));
     ASSERT_NE(form, nullptr);
-    EXPECT_EQ(form->lblScheduleFile->text(), QStringLiteral(" TERM1.qvp"));
+    EXPECT_EQ(form->lblScheduleFile->text(), QStringLiteral("TERM1.qvp"));
 }
 
 TEST_F(UtilMenuTest, AnUnknownTypeKeepsTheEditionAndDebugModeShowsThePath)
