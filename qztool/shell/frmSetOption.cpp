@@ -318,19 +318,25 @@ void frmSetOption::txtSpan_Change(QLineEdit *box, int lowest, int highest)
         SystemBeep::beep();
 }
 
-void frmSetOption::takeUnitFields()
+bool frmSetOption::takeUnitFields()
 {
+    // An octet typed and sent off with Enter is checked first; one it corrects is shown to the
+    // operator before anything is taken.
+    if (!ucIpAddress->settle())
+        return false;
     QzProgramState &state = gQz();
     state.gfNetworkUse = chkUseNetwork->isChecked();
     for (int n = 1; n <= 4; ++n)
         state.gbUnitIp[n - 1] = std::uint8_t(octet(ucIpAddress->IpAddress(n)));
     state.glUnitPort = gfnlPortNumber(txtNetworkPort->text()).value_or(state.glUnitPort);
+    return true;
 }
 
 void frmSetOption::cmdConnect_Click()
 {
     mNetworkPortBox->settle();
-    takeUnitFields();
+    if (!takeUnitFields())
+        return;
     if (frmDlgConnecting *dialog = frmDlgConnecting::load())
         dialog->show();
     sbEnableControls(false);
@@ -351,10 +357,11 @@ void frmSetOption::cmdEntry_Click()
     // Enter may press "登録" while a port box still holds what is no number.
     mNetworkPortBox->settle();
     mMonitorPortBox->settle();
-    setFirstStartDone();
     QzProgramState &state = gQz();
     const EnteredValues before = EnteredValues::of(state);
-    takeUnitFields();
+    if (!takeUnitFields())
+        return;
+    setFirstStartDone();
     state.gfMonitorUse = chkUseNetwork->isChecked() && chkUseMonitor->isChecked();
     state.glMonitorPort = gfnlPortNumber(txtMonitorPort->text()).value_or(state.glMonitorPort);
     state.gbMonitorSpan = std::uint8_t(txtMonitorSpan->text().toInt());

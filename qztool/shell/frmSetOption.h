@@ -86,7 +86,8 @@ private:
     void Form_Load();
     void Form_Unload();
     void applyDependencies();
-    void takeUnitFields();
+    // False when the address had to be corrected first: nothing is taken then.
+    bool takeUnitFields();
     void enableAfterSession();
     void openSession(quint8 connectMode, qint32 netMode);
 

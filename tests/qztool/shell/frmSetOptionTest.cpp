@@ -202,6 +202,31 @@ TEST_F(QzOptionTest, EnterWithALetterInThePortStoresThePortItHeld)
     EXPECT_EQ(gQz().glUnitPort, 4321);
 }
 
+// Enter presses 登録 without leaving the octet being typed: the octet is still held to its
+// range, and a corrected one is shown before anything is stored.
+TEST_F(QzOptionTest, EnterWithAnOctetOutOfRangeCorrectsItAndStoresNothing)
+{
+    frmSetOption *dialog = open();
+    dialog->chkUseNetwork->setChecked(true);
+    QLineEdit *first = dialog->ucIpAddress->txtIpAddress[0];
+    retype(first, QStringLiteral("0"));
+    const IpBytes before = gQz().gbUnitIp;
+    PromptSeam::queueAnswer(mbrOk);
+    QTest::keyClick(first, Qt::Key_Return);
+    ASSERT_EQ(PromptSeam::shown().size(), 1u);
+    EXPECT_EQ(PromptSeam::shown().front().text, QStringLiteral("0 の入力は無効です。1 と 223 の間の値を指定してください。"));
+    EXPECT_EQ(first->text(), QStringLiteral("1"));
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(gQz().gbUnitIp, before);
+
+    // Sent off again, the corrected address is stored.
+    dialog->cmdEntry->click();
+    gQz().gbUnitIp = {};
+    std::uint8_t stored = 0;
+    ASSERT_TRUE(gfnfGetNetworkSetting(stored));
+    EXPECT_EQ(gQz().gbUnitIp[0], 1);
+}
+
 TEST_F(QzOptionTest, LoadWhileRegisteredCancelsTheRegistrationFirst)
 {
     gQz().gfMonitorEntry = true;
