@@ -96,20 +96,23 @@ private:
     KeyFilterKind m_kind;
 };
 
-class SelectAllOnFocus : public QObject {
+// Acts on the box each time it gets the focus, after the box's own reaction (Qt selects the
+// text on Tab, a click places the caret).
+class OnFocus : public QObject {
 public:
-    explicit SelectAllOnFocus(QLineEdit *box) : QObject(box), m_box(box) {}
+    OnFocus(QLineEdit *box, void (*action)(QLineEdit *)) : QObject(box), m_box(box), m_action(action) {}
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
         if (event->type() == QEvent::FocusIn)
-            QTimer::singleShot(0, m_box, [box = m_box] { gsbTextSelectAll(box); });
+            QTimer::singleShot(0, m_box, [box = m_box, action = m_action] { action(box); });
         return false;
     }
 
 private:
     QLineEdit *m_box;
+    void (*m_action)(QLineEdit *);
 };
 
 QString hiraganaToKatakana(const QString &text)
@@ -153,7 +156,11 @@ void gsbTextClampNumber(QLineEdit *box, std::int32_t min, std::int32_t max)
 
 void gsbTextSelectAll(QLineEdit *box) { box->setSelection(0, static_cast<int>(box->text().size())); }
 
-void gsbBindSelectAllOnFocus(QLineEdit *box) { box->installEventFilter(new SelectAllOnFocus(box)); }
+void gsbBindSelectAllOnFocus(QLineEdit *box) { box->installEventFilter(new OnFocus(box, gsbTextSelectAll)); }
+void gsbBindCaretToEndOnFocus(QLineEdit *box)
+{
+    box->installEventFilter(new OnFocus(box, [](QLineEdit *focused) { focused->end(false); }));
+}
 void gsbTextLimitBytes(QLineEdit *box, int bytes)
 {
     if (gfniLenB(box->text()) <= bytes)

@@ -38,6 +38,8 @@ void gsbTextSelectAll(QLineEdit *box);
 // Selects the box's whole text whenever it gets the focus (also by a click, once the click has
 // placed the caret).
 void gsbBindSelectAllOnFocus(QLineEdit *box);
+// Puts the caret after the box's last character whenever it gets the focus, nothing selected.
+void gsbBindCaretToEndOnFocus(QLineEdit *box);
 // Cuts the box's text to its first `bytes` bytes in the ANSI code page, with a beep, keeping
 // the caret where it was (or at the new end); a text within the limit is left alone.
 void gsbTextLimitBytes(QLineEdit *box, int bytes);

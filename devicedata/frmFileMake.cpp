@@ -118,6 +118,7 @@ frmFileMake::frmFileMake(const FileMakeProject &project)
     txtScheduleName = named(new QLineEdit(fraSchedule), QStringLiteral("txtScheduleName"));
     txtScheduleName->setMaxLength(kNameBytes);
     gsbBindKeyFilter(txtScheduleName, KeyFilterKind::AnsiOnly);
+    gsbBindCaretToEndOnFocus(txtScheduleName);
     setOpeningFocus(this, txtScheduleName);
     auto *schedule = new QGridLayout(fraSchedule);
     schedule->addWidget(imgSchedule, 0, 0);

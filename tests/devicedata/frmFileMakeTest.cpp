@@ -104,6 +104,14 @@ TEST_F(FileMakeTest, OpensWithTheProjectsSoundsAndTheRemovableDrive)
     for (int row : {1, 2, 50, 99})
         EXPECT_EQ(screen->sstSource[1]->GetText(1, row), QString::number(row));
 
+    // Reached by Tab, the name is not selected to be typed over: the caret goes to its end.
+    QApplication::setActiveWindow(screen->window());
+    screen->cboDrive->setFocus();
+    QTRY_VERIFY(screen->cboDrive->hasFocus());
+    screen->txtScheduleName->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(screen->txtScheduleName->hasFocus() && screen->txtScheduleName->cursorPosition() == 2);
+    QTRY_VERIFY(!screen->txtScheduleName->hasSelectedText());
+
     screen->chkSchedule->click();
     EXPECT_FALSE(screen->txtScheduleName->isEnabled());
 }
