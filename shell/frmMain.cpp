@@ -1,5 +1,6 @@
 #include "shell/frmMain.h"
 
+#include "core/InstanceLock.h"
 #include "core/MainWindowRef.h"
 #include "core/ProgramState.h"
 #include "core/ScreenKit.h"
@@ -215,12 +216,8 @@ bool frmMain::Form_Load(const StartEnvironment &environment)
 
 bool frmMain::refuseSecondInstance(const QString &programFolder)
 {
-    m_instanceLock = std::make_unique<QLockFile>(QDir(programFolder).filePath(QStringLiteral("QVR-PC.lock")));
-    // A running instance never goes stale; the lock of one that died is taken over.
-    m_instanceLock->setStaleLockTime(0);
-    if (m_instanceLock->tryLock(0) || m_instanceLock->error() != QLockFile::LockFailedError)
+    if (gfnfLockInstance(m_instanceLock, programFolder, QStringLiteral("QVR-PC.lock")))
         return false;
-    m_instanceLock.reset();
     gfniShowMsg(101);
     return true;
 }

@@ -1,5 +1,6 @@
 #include "qztool/shell/frmMain.h"
 
+#include "core/InstanceLock.h"
 #include "core/FormKeys.h"
 #include "core/ScreenKit.h"
 #include "core/WaitCursor.h"
@@ -19,7 +20,6 @@
 #include "qztool/shell/mdlQzWindow.h"
 
 #include <QApplication>
-#include <QCryptographicHash>
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QDir>
@@ -107,12 +107,6 @@ QzStartEnvironment systemQzStartEnvironment(const QStringList &arguments, const 
     static_cast<StartEnvironment &>(environment) = systemStartEnvironment(arguments, programFolder);
     environment.trayAvailable = QSystemTrayIcon::isSystemTrayAvailable();
     return environment;
-}
-
-QString gfnsInstanceLockPath(const QString &programFolder)
-{
-    const QByteArray key = QCryptographicHash::hash(QDir(programFolder).absolutePath().toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
-    return QDir::temp().filePath(QStringLiteral("QVR-PCQZ-%1.lock").arg(QString::fromLatin1(key)));
 }
 
 frmMain::frmMain()
@@ -205,9 +199,7 @@ bool frmMain::Form_Load(const QzStartEnvironment &environment)
     const WaitCursor hourglass;
     QCoreApplication::processEvents();
 
-    mInstanceLock = std::make_unique<QLockFile>(gfnsInstanceLockPath(environment.programFolder));
-    if (!mInstanceLock->tryLock(0)) {
-        mInstanceLock.reset();
+    if (!gfnfLockInstance(mInstanceLock, environment.programFolder, QStringLiteral("QVR-PCQZ.lock"))) {
         gfniShowMsg(qmAlreadyRunning);
         return false;
     }

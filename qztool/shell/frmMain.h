@@ -34,9 +34,6 @@ struct QzStartEnvironment : StartEnvironment {
 // The environment of this process (QSystemTrayIcon decides about the notification area).
 QzStartEnvironment systemQzStartEnvironment(const QStringList &arguments, const QString &programFolder);
 
-// The lock file by which a second copy of the program in the same folder finds the first.
-QString gfnsInstanceLockPath(const QString &programFolder);
-
 class frmMain : public QWidget, public SingleInstance<frmMain>, public QzSessionOwner {
     Q_OBJECT
 public:

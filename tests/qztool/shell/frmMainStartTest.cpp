@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QPushButton>
 #include <QSystemTrayIcon>
+#include <QDateTime>
 #include <QFile>
 #include <QGroupBox>
 #include <QLockFile>
@@ -110,8 +111,13 @@ TEST_F(QzStartTest, LinkErrorKeepsTheHubAndTheMonitorAlone)
 
 TEST_F(QzStartTest, SecondInstanceIsRefused)
 {
-    QLockFile first(gfnsInstanceLockPath(environment.programFolder));
+    // Another account's copy, started from the same folder long before, holds the lock.
+    QLockFile first(programFile(QStringLiteral("QVR-PCQZ.lock")));
     ASSERT_TRUE(first.tryLock(0));
+    const QDateTime longAgo = QDateTime::currentDateTime().addSecs(-3600);
+    QFile lockFile(programFile(QStringLiteral("QVR-PCQZ.lock")));
+    ASSERT_TRUE(lockFile.open(QIODevice::ReadWrite) && lockFile.setFileTime(longAgo, QFileDevice::FileModificationTime));
+    lockFile.close();
     PromptSeam::queueAnswer(mbrOk);
     EXPECT_FALSE(frmMain::Main(environment));
     EXPECT_EQ(frmMain::loaded(), nullptr);
