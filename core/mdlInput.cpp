@@ -1,6 +1,7 @@
 #include "core/mdlInput.h"
 
 #include "core/Cp932.h"
+#include "core/FormKeys.h"
 #include "core/SharedProgramState.h"
 #include "core/clsIME.h"
 #include "core/mdlInputText.h"
@@ -44,7 +45,10 @@ private:
 // as each would have arrived as a key press: typed keys and input-method commits alike.
 class KeyFilterBinding : public QObject {
 public:
-    KeyFilterBinding(QLineEdit *box, KeyFilterKind kind) : QObject(box), m_box(box), m_kind(kind) {}
+    KeyFilterBinding(QLineEdit *box, KeyFilterKind kind, EnterKey enter)
+        : QObject(box), m_box(box), m_kind(kind), m_enter(enter)
+    {
+    }
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
@@ -64,6 +68,12 @@ protected:
 private:
     bool filterKey(QKeyEvent *key)
     {
+        if (m_enter == EnterKey::Filtered && !m_box->isReadOnly()
+            && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+            // No filter takes the carriage return: it beeps and the key goes no further.
+            (void)filtered(QStringLiteral("\r"));
+            return true;
+        }
         const QString typed = key->text();
         if (typed.isEmpty() || m_box->isReadOnly() || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
             return false;   // editing keys and shortcuts are the box's own
@@ -94,6 +104,7 @@ private:
 
     QLineEdit *m_box;
     KeyFilterKind m_kind;
+    EnterKey m_enter;
 };
 
 // Acts on the box each time it gets the focus, after the box's own reaction (Qt selects the
@@ -126,9 +137,11 @@ QString hiraganaToKatakana(const QString &text)
 
 } // namespace
 
-void gsbBindKeyFilter(QLineEdit *box, KeyFilterKind kind)
+void gsbBindKeyFilter(QLineEdit *box, KeyFilterKind kind, EnterKey enter)
 {
-    box->installEventFilter(new KeyFilterBinding(box, kind));
+    if (enter == EnterKey::Filtered)
+        keepOwnEnterRule(box);   // the window's default button must not see it first
+    box->installEventFilter(new KeyFilterBinding(box, kind, enter));
 }
 
 void gsbBindTextFilter(QLineEdit *box)

@@ -22,11 +22,15 @@ enum class KeyFilterKind {
     AnsiOnly,    // single-byte display characters; full-width forms become half-width
 };
 
+// Whether Enter in a filtered box is the screen's (it presses the default button) or goes
+// through the key filter like a typed character (refused with a beep, pressing nothing).
+enum class EnterKey { Passes, Filtered };
+
 // Filters what the operator types into the box (keys and input-method commits) through the
 // key filter: refused characters beep and are dropped, converted ones are inserted converted.
-// Editing keys (Backspace, Delete, arrows, Enter, shortcuts) pass untouched; Enter stays the
-// screen's own (returnPressed).
-void gsbBindKeyFilter(QLineEdit *box, KeyFilterKind kind);
+// Editing keys (Backspace, Delete, arrows, shortcuts) pass untouched, and so does Enter unless
+// the box filters it.
+void gsbBindKeyFilter(QLineEdit *box, KeyFilterKind kind, EnterKey enter = EnterKey::Passes);
 
 // Cleans every change of a unit-label box through the text filter, so pasted text loses its
 // refused characters too (one beep per refused character).

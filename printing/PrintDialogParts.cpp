@@ -24,10 +24,10 @@ namespace {
 constexpr int kMarginMin = 1, kMarginMax = 30, kLineMin = 1, kLineMax = 5;
 constexpr int kMsgSaveMargins = 119;
 
-void bindBox(QLineEdit *box, QSpinBox *upDown, int minimum, int maximum)
+void bindBox(QLineEdit *box, QSpinBox *upDown, int minimum, int maximum, EnterKey enter)
 {
     upDown->setRange(minimum, maximum);
-    gsbBindKeyFilter(box, KeyFilterKind::DigitOnly);
+    gsbBindKeyFilter(box, KeyFilterKind::DigitOnly, enter);
     gsbBindUpDown(upDown, box);
     gsbBindSelectAllOnFocus(box);
     QObject::connect(box, &QLineEdit::textChanged, box, [box, minimum, maximum] { gsbTextClampNumber(box, minimum, maximum); });
@@ -39,8 +39,9 @@ int gfniBoxNumber(const QLineEdit *box) { return gfniRoundEven(box->text().toDou
 void PrintDialogParts::bindBoxes()
 {
     for (int i = 0; i < 4; ++i)
-        bindBox(txtMargin[i], updMargin[i], kMarginMin, kMarginMax);
-    bindBox(txtWidthLine, updWidthLine, kLineMin, kLineMax);
+        bindBox(txtMargin[i], updMargin[i], kMarginMin, kMarginMax, EnterKey::Passes);
+    // Enter in a margin box prints; in the line-width box it is a refused key and starts nothing.
+    bindBox(txtWidthLine, updWidthLine, kLineMin, kLineMax, EnterKey::Filtered);
 }
 
 int PrintDialogParts::fillPrinterList()

@@ -595,3 +595,22 @@ TEST_F(SetPrinterTest, OpenerRefusesWithoutAPrinterAndKeepsThePatternNumber)
 }
 
 } // namespace
+
+TEST_F(SetPrinterTest, EnterInTheLineWidthBoxIsRefusedWhileAMarginBoxPrints)
+{
+    frmSetPrinter *d = open(pmChimeList);
+    d->cboPrinter->setCurrentIndex(0);
+    d->txtWidthLine->setFocus();
+    const int before = SystemBeep::count();
+    QTest::keyClick(d->txtWidthLine, Qt::Key_Return);
+    QTest::keyClick(d->txtWidthLine, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_TRUE(Printers::writtenForTest().empty());
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(SystemBeep::count(), before + 2);
+
+    PromptSeam::queueAnswer(mbrOk);
+    d->txtMargin[0]->setFocus();
+    QTest::keyClick(d->txtMargin[0], Qt::Key_Return);
+    EXPECT_EQ(Printers::writtenForTest().size(), 1U);
+    EXPECT_FALSE(d->isVisible());
+}
