@@ -313,9 +313,7 @@ void LanSessionCore::tcpSock_ReceiveNowOnAir(quint8 Result, const QByteArray &Re
         tmrConnKeep->start();
         hideConnecting();
         const quint64 session = m_sessionCount;
-        m_asking = true;
         const int answer = view().showMessage(onAirQuestion(Result, at(RecvData, LanFrameLayout::DetailOffset), m_modeStatus));
-        m_asking = false;
         if (!sessionStill(session) || mfErrorShown)
             return; // the session or its link ended while the question was open
         if (answer == mbrYes) {
@@ -366,9 +364,7 @@ void LanSessionCore::tcpSock_ReceiveModeChange(quint8, quint8 Result, const QByt
         tmrConnKeep->start();
         view().showKeepAlive(true);
         const quint64 session = m_sessionCount;
-        m_asking = true;
         view().showMessage(message);
-        m_asking = false;
         if (!sessionStill(session) || mfErrorShown)
             return; // the session or its link ended while the message was open
         NetMode = nmChange;
@@ -473,11 +469,7 @@ void LanSessionCore::tcpSock_Closed()
         if (!first)
             return; // an error of this link has been told, and its session is ending
         view().restoreCursor();
-        // A question of this session about its link goes with the link; the end is told instead.
-        const bool questionClosed = m_asking;
-        if (questionClosed)
-            view().closeMessageBox();
-        if (!tellsClosedElsewhere() && (questionClosed || !view().messageBoxOpen()))
+        if (!tellsClosedElsewhere() && !view().messageBoxOpen())
             view().showMessage(86);
         afterLinkClosed();
     });

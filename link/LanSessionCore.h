@@ -200,7 +200,6 @@ private:
     qint32 m_modeStatus = 0;
     QByteArray msRetryFrame;
     bool mfErrorShown = false;
-    bool m_asking = false;                  // a question or message of this session is open
     quint64 m_sessionCount = 0;
     bool m_disconnectAfterModeBack = false; // 0xFE follows the answer to the switch back
 };

@@ -398,29 +398,6 @@ TEST_F(HubTest, TheUnitClosingTheLinkShowsMessage86AndClosesTheScreen)
     EXPECT_FALSE(hub->isLoaded());
 }
 
-// The unit hangs up while the operator reads the on-air question: the question goes with the
-// link, and the end is told.
-TEST_F(HubTest, AnOnAirQuestionGoesWithTheLinkAndTheEndIsTold)
-{
-    unit.state().setSchedule(scheduleFile());
-    unit.state().setMode(0x21);
-    openScreen(QStringLiteral("frmNetSendReceive"));
-    unit.scenario().on(cmdScheduleSendRq).reply(LanResult::resManualOnAir);
-    hub->NetMode = NetModeCode::nmSend;
-    bool questionOpenAfterEnd = true;
-    PromptSeam::queueInteraction([&](QWidget *question) {
-        unit.dropConnections();
-        QTest::qWaitFor([&] { return screen.isNull(); }, 5000);
-        questionOpenAfterEnd = question->isVisible();
-    });
-    PromptSeam::queueAnswer(mbrOk);
-    hub->msbSendCommand(cmdScheduleSendRq);
-
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !hub->isLoaded(); }, 5000));
-    EXPECT_FALSE(questionOpenAfterEnd);
-    EXPECT_EQ(messagesShown(), (QList<int>{98, 86}));
-}
-
 // However the link ends, the communicating dialog that a transfer screen shows goes with it,
 // before the end is told: the message is the only window then.
 TEST_F(HubTest, TheCommunicatingDialogGoesWithTheLinkHoweverItEnds)
