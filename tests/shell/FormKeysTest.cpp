@@ -71,7 +71,7 @@ TEST_F(FormKeysTest, EnterEscAndTabGoWhereTheFormSays)
         {[] { return frmUtilFirmUp::load(); }, {"cmdStart", "cmdBack"}},
         {[] { return frmSetLanConnect::openFromMenu(); }, {"cmdEntry", nullptr}},
         {[] { return frmNetSendReceive::load(); }, {nullptr, "cmdBack"}},
-        {[] { return frmSetPrinter::load(pmChimeList, mainWindow()); }, {"cmdPrint", nullptr}},
+        {[] { return frmSetPrinter::load(pmChimeList, mainWindow()); }, {.defaultButton = "cmdPrint", .ownEnterBox = "txtWidthLine"}},
         {[project] { return new frmSelDayPattern(project, mainWindow()); }, {"cmdOK", "cmdCancel"}},
         {[] { return new frmPrintPreview(frmSetPrinter::load(pmChimeList, mainWindow())); }, {"cmdBack", "cmdBack"}},
         {[] { return frmUtilMenu::load(); }, {nullptr, "cmdBack"}},

@@ -104,7 +104,8 @@ void expectFormKeys(QWidget *form, const ExpectedKeys &keys)
     for (QWidget *control : controls) {
         SCOPED_TRACE(nameOf(control).toStdString());
         if (!keys.ownEnterRule) {
-            EXPECT_EQ(press(control, Qt::Key_Return), defaultButton) << "Enter";
+            const bool ownEnter = keys.ownEnterBox && nameOf(control) == QLatin1String(keys.ownEnterBox);
+            EXPECT_EQ(press(control, Qt::Key_Return), ownEnter ? std::string() : defaultButton) << "Enter";
         }
         EXPECT_EQ(press(control, Qt::Key_Escape), cancelButton) << "Esc";
     }

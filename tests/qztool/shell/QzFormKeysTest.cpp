@@ -45,7 +45,7 @@ TEST_F(QzFormKeysTest, EnterEscAndTabGoWhereTheFormSays)
         {[] { return frmVersion::load(); }, {"cmdOK", "cmdOK"}},
         {[] { return frmSetOption::load(); }, {"cmdEntry", nullptr}},
         {[] { return frmSettingNew::load(); }, {"cmdOk", "cmdCancel"}},
-        {[] { return qz::frmSetPrinter::load(); }, {"cmdPrint", nullptr}},
+        {[] { return qz::frmSetPrinter::load(); }, {.defaultButton = "cmdPrint", .ownEnterBox = "txtWidthLine"}},
         // A form that gives Enter and Esc nothing to do but press a focused button.
         {[] { return frmMonitorQZ::load(); }, {}},
         // Forms whose Enter moves the focus by their own table.
