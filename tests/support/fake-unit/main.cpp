@@ -4,6 +4,7 @@
 
 #include "link/LanFrame.h"
 #include "tests/support/FakeUnit.h"
+#include "tests/support/fake-unit/FakeUnitConsole.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -20,7 +21,9 @@ int main(int argc, char **argv)
     const QCommandLineOption state(QStringLiteral("state"),
                                    QStringLiteral("Folder of the unit's files (created if missing)."),
                                    QStringLiteral("folder"));
-    parser.addOptions({port, state});
+    const QCommandLineOption adapters(QStringLiteral("adapters"),
+                                      QStringLiteral("Answer the adapter tool's commands too."));
+    parser.addOptions({port, state, adapters});
     parser.process(app);
 
     QTextStream err(stderr);
@@ -40,6 +43,8 @@ int main(int argc, char **argv)
         err << "fake-unit: cannot use the folder " << parser.value(state) << "\n";
         return 1;
     }
+    if (parser.isSet(adapters))
+        addAdapterCommands(unit);
     if (!unit.listen(quint16(portNumber))) {
         err << "fake-unit: cannot listen on port " << portNumber << "\n";
         return 1;
@@ -56,5 +61,7 @@ int main(int argc, char **argv)
     QObject::connect(&unit, &FakeUnit::protocolErrorAdded, [&out](const QString &line) {
         out << "protocol error: " << line << Qt::endl;
     });
+    FakeUnitConsole console(unit, out);
+    out << "fake-unit: type help for the faults it can play" << Qt::endl;
     return app.exec();
 }
