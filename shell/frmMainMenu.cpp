@@ -293,14 +293,18 @@ void frmMainMenu::buildMenuBar()
 }
 
 // The menu bar is the main window's; the menu's menus show there while the menu does. They
-// take the start-up placeholders' place in one change, when the menu first shows.
+// take the start-up placeholders' place in one change, when the menu first shows. The
+// placeholders leave the bar, not only its view: a hidden menu keeps its Alt+letter, and two
+// menus on one letter would make the operator press it twice.
 void frmMainMenu::takeOverMenuBar()
 {
     frmMain *main = frmMain::loaded();
     if (!main)
         return;
-    for (QMenu *placeholder : {main->mnuFile, main->mnSetting, main->mnuHelp})
+    for (QMenu *placeholder : {main->mnuFile, main->mnSetting, main->mnuHelp}) {
         placeholder->menuAction()->setVisible(false);
+        main->menuBar()->removeAction(placeholder->menuAction());
+    }
     for (QMenu *menu : {mnuFile, mnuSetting, mnuDebug, mnuHelp})
         main->menuBar()->addMenu(menu);
 }
@@ -494,7 +498,9 @@ void frmMainMenu::optMode_Click()
         else if (cmdMenu[16]->isEnabled())
             mRights.miFocusMenu = 16;
     }
-    mControls.button(mRights.miFocusMenu).setFocusSafe();
+    // An arrow key that moves between the two options gives the option the focus after this
+    // handler has run; the panel's button takes it once the key is done with.
+    QTimer::singleShot(0, this, [this] { mControls.button(mRights.miFocusMenu).setFocusSafe(); });
 }
 
 void frmMainMenu::cmdMenu_Click(int index)

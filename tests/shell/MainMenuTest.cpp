@@ -20,6 +20,7 @@
 #include "printing/frmSetPrinter.h"
 #include "tests/printing/RecordingPage.h"
 #include "tests/shell/StartUpFixture.h"
+#include "tests/support/QtWaitChecks.h"
 
 #include <QAction>
 #include <QApplication>
@@ -36,6 +37,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -121,6 +123,42 @@ TEST_F(MainMenuTest, StartsWithANewProjectAndTheFunctionsOfThisProgram)
     EXPECT_TRUE(menu->mnuFile->menuAction()->isEnabled());
     EXPECT_FALSE(menu->mnuDebug->menuAction()->isVisible());
     EXPECT_FALSE(menu->mnuMaintenanceFirm->isVisible());
+}
+
+// Keyboard alone: Alt and the underlined letter open each menu of the bar at the first press,
+// with the start-up placeholders of the same letters gone from the bar.
+TEST_F(MainMenuTest, AltAndTheUnderlinedLetterOpenEachMenuAtTheFirstPress)
+{
+    ASSERT_TRUE(start());
+    frmMain *main = frmMain::loaded();
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    const std::pair<Qt::Key, QMenu *> menus[] = {
+        {Qt::Key_F, menu->mnuFile}, {Qt::Key_S, menu->mnuSetting}, {Qt::Key_H, menu->mnuHelp}};
+    for (const auto &[letter, opened] : menus) {
+        QTest::keyClick(main, letter, Qt::AltModifier);
+        EXPECT_TRUE(opened->isVisible()) << opened->objectName().toStdString();
+        opened->hide();
+    }
+}
+
+// Keyboard alone: an arrow key on the panel options switches the panel and hands the focus to
+// the panel's first button, as a click does.
+TEST_F(MainMenuTest, AnArrowKeyOnThePanelOptionsLeavesTheFocusOnThePanelsButton)
+{
+    ASSERT_TRUE(start());
+    menu->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(menu->window()));
+    auto *schedule = control<QWidget>(QStringLiteral("optMode_0"));
+    schedule->setFocus();
+    QTest::keyClick(schedule, Qt::Key_Right);
+    EXPECT_TRUE(control<QWidget>(QStringLiteral("picNetwork"))->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(QApplication::focusWidget() == button(10), 1000);
+    auto *network = control<QWidget>(QStringLiteral("optMode_1"));
+    network->setFocus();
+    QTest::keyClick(network, Qt::Key_Left);
+    EXPECT_TRUE(control<QWidget>(QStringLiteral("picSchedule"))->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(QApplication::focusWidget() == button(0), 1000);
 }
 
 TEST_F(MainMenuTest, PrintedPagesNameTheProjectAsTheMenuShowsIt)
