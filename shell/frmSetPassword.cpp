@@ -44,6 +44,12 @@ frmSetPassword::frmSetPassword(QWidget *owner)
     lblMaster = named(new QLabel(QStringLiteral("マスターパスワード"), this), QStringLiteral("lblMaster"));
     txtMaster = passwordBox(this, QStringLiteral("txtMaster"));
     lbltxtMaster = named(new QLabel(this), QStringLiteral("lbltxtMaster"));
+    // The two users side by side, so the dialog fits a small display. They are built before
+    // the buttons: Tab walks the controls in the order they were made, so from the master
+    // password it goes on to user 1, user 2, and only then to 設定.
+    auto *users = new QHBoxLayout;
+    users->addWidget(buildUser(0));
+    users->addWidget(buildUser(1));
     cmdSettei = named(new QPushButton(QStringLiteral("設定"), this), QStringLiteral("cmdSettei"));
     cmdBack = named(new QPushButton(QStringLiteral("戻る"), this), QStringLiteral("cmdBack"));
     cmdBack->setToolTip(QStringLiteral("メニュー画面に戻ります。"));
@@ -54,10 +60,6 @@ frmSetPassword::frmSetPassword(QWidget *owner)
     layout->addWidget(lblMaster, 1, 0);
     layout->addWidget(txtMaster, 1, 1);
     layout->addWidget(lbltxtMaster, 1, 2);
-    // The two users side by side, so the dialog fits a small display.
-    auto *users = new QHBoxLayout;
-    users->addWidget(buildUser(0));
-    users->addWidget(buildUser(1));
     layout->addLayout(users, 2, 0, 1, 3);
     layout->addWidget(cmdSettei, 3, 1);
     layout->addWidget(cmdBack, 3, 2);

@@ -170,6 +170,33 @@ TEST_F(SetPasswordTest, EnterOnBackStoresNothing)
     EXPECT_EQ(passwordRow(), QStringLiteral("1,1,0"));
 }
 
+// Keyboard alone: from the master password Tab goes through user 1 and user 2 before it reaches
+// the buttons, so a Space pressed on the next control never stores the dialog half filled in.
+TEST_F(SetPasswordTest, TabWalksTheUsersBeforeTheButtons)
+{
+    QStringList walked;
+    openAndFill([&walked](frmSetPassword &d) {
+        for (QCheckBox *box : {d.chkUsePassword, d.chkUseUser[0], d.chkUseUser[1]})
+            tick(box);
+        for (QCheckBox *network : d.chkUseNetwork)
+            if (!network->isChecked())
+                tick(network);
+        d.txtMaster->setFocus();
+        for (QWidget *now = d.txtMaster; now && now != d.cmdBack && walked.size() < 20; now = d.focusWidget()) {
+            walked << now->objectName();
+            QTest::keyClick(now, Qt::Key_Tab);
+        }
+        QTest::mouseClick(d.cmdBack, Qt::LeftButton);
+    });
+    QStringList expected{QStringLiteral("txtMaster")};
+    for (int i = 0; i < 2; ++i)
+        for (const char *name : {"chkUseUser", "txtPassword", "chkSchedule", "chkUseNetwork", "chkNetSetting", "chkNetSchedule",
+                                 "chkNetSendRecv", "chkManualBroadcast"})
+            expected << QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(i);
+    expected << QStringLiteral("cmdSettei");
+    EXPECT_EQ(walked, expected);
+}
+
 TEST_F(SetPasswordTest, AFailedWriteLeavesEveryRowAsItWas)
 {
     const QString before = passwordRow() + QLatin1Char('|') + userRow(0) + QLatin1Char('|') + userRow(1);
