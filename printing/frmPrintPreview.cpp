@@ -128,6 +128,12 @@ void frmPrintPreview::turnPage(int step)
     cmdBack->setEnabled(true);
     vsbPage->setEnabled(m_vsbEnabled);
     hsbPage->setEnabled(m_hsbEnabled);
+    // Disabling the pressed page button took the keyboard focus away with it. It comes back to
+    // that button, or to the other one at either end of the job, so that the next Enter turns
+    // the page again instead of going to 閉じる.
+    QPushButton *pressed = step > 0 ? cmdPageNext : cmdPageBack;
+    QPushButton *other = step > 0 ? cmdPageBack : cmdPageNext;
+    (pressed->isEnabled() ? pressed : other)->setFocus(Qt::OtherFocusReason);
 }
 
 void frmPrintPreview::cmdPageNext_Click() { turnPage(1); }

@@ -499,6 +499,28 @@ TEST_F(SetPrinterTest, PreviewPagesThroughTheJobAtTheMarginsAsEntered)
     EXPECT_EQ(inside, QColor(Qt::white));
 }
 
+// Keyboard alone: Enter on a page button turns the page and leaves the focus on a page button,
+// so Enter again turns it again and never closes the preview by way of 閉じる.
+TEST_F(SetPrinterTest, EnterKeepsPagingThroughThePreview)
+{
+    gState().gfDebugMode = true;
+    frmSetPrinter *d = open(pmMessageList);
+    QStringList seen;
+    whenPreviewShows(d, [&](frmPrintPreview *preview) {
+        preview->cmdPageNext->setFocus();
+        for (int press = 0; press < 3; ++press) {
+            QWidget *focused = preview->focusWidget();
+            ASSERT_TRUE(focused == preview->cmdPageNext || focused == preview->cmdPageBack)
+                << (focused ? focused->objectName().toStdString() : "nowhere");
+            QTest::keyClick(focused, Qt::Key_Return);
+            ASSERT_TRUE(preview->isVisible());
+            seen << preview->lblPage->text();
+        }
+    });
+    QTest::mouseClick(d->cmdPreview, Qt::LeftButton);
+    EXPECT_EQ(seen, (QStringList{"2/2", "1/2", "2/2"}));
+}
+
 TEST_F(SetPrinterTest, ProgressShowsThePageInHandAndStopsAStoppedJob)
 {
     frmSetPrinter *d = open(pmMessageList);
