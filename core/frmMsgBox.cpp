@@ -1,5 +1,6 @@
 #include "core/frmMsgBox.h"
 
+#include "core/AfterBoxes.h"
 #include "core/FormKeys.h"
 #include "core/MainWindowRef.h"
 #include "core/ScreenKit.h"
@@ -34,6 +35,20 @@ constexpr int kLabelDrop = 8;   // a text without CR LF sits this much below the
 // The boxes now showing, innermost last.
 std::vector<frmMsgBox *> openBoxes;
 std::function<void(bool)> showingHook;
+// What waits for the last open box to close.
+std::vector<std::function<void()>> afterBoxes;
+
+// Runs what waited for the boxes in the next turn of the event loop: the handler that showed
+// the last box has returned by then.
+void runAfterBoxes()
+{
+    if (afterBoxes.empty())
+        return;
+    QTimer::singleShot(0, qApp, [steps = std::exchange(afterBoxes, {})] {
+        for (const std::function<void()> &step : steps)
+            step();
+    });
+}
 
 const char *const buttonCaptions[8] = {
     nullptr, "OK", "キャンセル", "中止(&A)", "再試行(&R)", "無視(&I)", "はい(&Y)", "いいえ(&N)",
@@ -150,7 +165,12 @@ frmMsgBox::frmMsgBox(QWidget *owner)
     openBoxes.push_back(this);
 }
 
-frmMsgBox::~frmMsgBox() { std::erase(openBoxes, this); }
+frmMsgBox::~frmMsgBox()
+{
+    std::erase(openBoxes, this);
+    if (openBoxes.empty())
+        runAfterBoxes();
+}
 
 void frmMsgBox::setRequest(const MsgBoxRequest &request)
 {
@@ -348,6 +368,13 @@ void frmMsgBox::unload()
     const std::vector<frmMsgBox *> boxes = openBoxes;
     for (frmMsgBox *box : boxes)
         box->closeUnanswered();
+}
+
+void gsbAfterLastBox(std::function<void()> step)
+{
+    afterBoxes.push_back(std::move(step));
+    if (openBoxes.empty())
+        runAfterBoxes();
 }
 
 void frmMsgBox::setShowingHook(std::function<void(bool)> hook) { showingHook = std::move(hook); }

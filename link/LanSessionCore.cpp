@@ -469,8 +469,14 @@ void LanSessionCore::tcpSock_Closed()
         if (!first)
             return; // an error of this link has been told, and its session is ending
         view().restoreCursor();
-        if (!tellsClosedElsewhere() && !view().messageBoxOpen())
-            view().showMessage(86);
+        if (!tellsClosedElsewhere()) {
+            // A box the screen showed stays open over the closing screen; the end is told
+            // once the clerk has answered it, so an answer never leaves the end untold.
+            if (view().messageBoxOpen())
+                view().showMessageAfterBoxes(86);
+            else
+                view().showMessage(86);
+        }
         afterLinkClosed();
     });
 }

@@ -17,6 +17,9 @@ public:
     // A link error's text in the message box (critical icon, OK).
     virtual void showLinkText(const QString & /*text*/) {}
     virtual bool messageBoxOpen() const { return false; }
+    // Catalogue message `number` once every open message box has closed: the box a screen
+    // showed stays in front, and what the session has to tell comes after it.
+    virtual void showMessageAfterBoxes(int number) { showMessage(number); }
     // Removes a message box that is still open.
     virtual void closeMessageBox() {}
     // A load without an owner, in debug mode.

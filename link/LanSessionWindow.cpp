@@ -1,5 +1,6 @@
 #include "link/LanSessionWindow.h"
 
+#include "core/AfterBoxes.h"
 #include "core/SharedProgramState.h"
 #include "core/frmDlgConnecting.h"
 #include "core/frmMsgBox.h"
@@ -15,6 +16,11 @@ void LanSessionWindow::showLinkText(const QString &text)
 }
 
 bool LanSessionWindow::messageBoxOpen() const { return frmMsgBox::isLoaded(); }
+
+void LanSessionWindow::showMessageAfterBoxes(int number)
+{
+    gsbAfterLastBox([number] { gfniShowMsg(number); });
+}
 
 void LanSessionWindow::closeMessageBox() { frmMsgBox::unload(); }
 

@@ -22,6 +22,7 @@ protected:
     int showMessage(int number) override;
     void showLinkText(const QString &text) override;
     bool messageBoxOpen() const override;
+    void showMessageAfterBoxes(int number) override;
     void closeMessageBox() override;
     void reportNoOwner() override;
     void showConnecting(Connecting step) override;

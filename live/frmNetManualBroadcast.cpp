@@ -164,13 +164,16 @@ void frmNetManualBroadcast::buildEntryPanel()
     lblChime = {labels[0], labels[3]};
     lblMessage = labels[1];
     lblRepeat = labels[2];
+    // Made from top to bottom, so that Tab walks the panel as it reads: start chime, message,
+    // repeat, end chime.
     const int chimeRows[] = {30, 150};
-    for (int i = 0; i < 2; ++i) {
+    const auto addChime = [&](int i) {
         txtChime[i] = named(new QLineEdit(fraInput), indexedName("txtChime", i), {120, chimeRows[i], 50, 26});
         txtChime[i]->setToolTip(chimeTip);
         cmdShowChime[i] = named(new QPushButton(QStringLiteral("▼"), fraInput), indexedName("cmdShowChime", i),
                                 {170, chimeRows[i], 22, 26});
-    }
+    };
+    addChime(0);
     txtMessage = named(new QLineEdit(fraInput), "txtMessage", {120, 70, 50, 26});
     txtMessage->setToolTip(QStringLiteral("放送するメッセージのチャンネル番号を入力してください。"));
     cmdShowMessage = named(new QPushButton(QStringLiteral("▼"), fraInput), "cmdShowMessage", {170, 70, 22, 26});
@@ -179,6 +182,7 @@ void frmNetManualBroadcast::buildEntryPanel()
     updMsgRepeat = named(new QSpinBox(fraInput), "updMsgRepeat", {152, 110, 18, 26});
     updMsgRepeat->setRange(1, 9);
     gsbBindNumberBox(txtMsgRepeat, updMsgRepeat);
+    addChime(1);
     lblKai = namedLabel(fraInput, "lblKai", QStringLiteral("回"), {176, 114, 20, 20});
     const int chRows[] = {30, 70, 150};
     for (int i = 0; i < 3; ++i)

@@ -252,6 +252,26 @@ TEST_F(NetManualBroadcastTest, PresetsAreRegisteredAndDeletedInMasterDat)
     EXPECT_FALSE(stripStart()->isEnabled());
 }
 
+// Tab walks the entry panel as it reads: start chime, message, repeat, end chime.
+TEST_F(NetManualBroadcastTest, TabWalksTheEntryPanelTopToBottom)
+{
+    setPreset(1, 1, 5, 2, 2);
+    open();
+    QTest::mouseClick(screen->chkSetting, Qt::LeftButton);
+    choose(1);
+    screen->activateWindow();
+    screen->txtChime[0]->setFocus();
+    const QList<QWidget *> boxes{screen->txtChime[0], screen->txtMessage, screen->txtMsgRepeat, screen->txtChime[1]};
+    QList<QWidget *> walked{screen->window()->focusWidget()};
+    for (int tab = 0; tab < 10 && walked.size() < boxes.size(); ++tab) {
+        QTest::keyClick(screen->window()->focusWidget(), Qt::Key_Tab);
+        QWidget *now = screen->window()->focusWidget();
+        if (boxes.contains(now) && walked.back() != now)
+            walked << now;
+    }
+    EXPECT_EQ(walked, boxes);
+}
+
 TEST_F(NetManualBroadcastTest, TheClockDeviceRefusesTheExternalChimeOnce)
 {
     clockDevice = 1;

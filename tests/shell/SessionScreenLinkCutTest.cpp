@@ -500,15 +500,15 @@ TEST_P(SessionScreenLinkCutTest, ABoxAnsweredAfterTheLinkEndedLeadsNowhere)
         PromptSeam::queueInteraction([&](QWidget *window) {
             EXPECT_TRUE(heldAsMeant(window)) << window->metaObject()->className();
             heldAt = boxesShown().size();
-            if (!box)
-                PromptSeam::queueAnswer(mbrOk); // the link's message: no box of the program is open
-            if (cut() == Cut::HangsUp) {
+            // The link's one message: at once when no box of the program is open, after the
+            // held box for a hang-up, over it for a spoilt frame. A link the PC ended itself
+            // before the box has nothing more to tell.
+            if (row().closes)
+                PromptSeam::queueAnswer(mbrOk);
+            if (cut() == Cut::HangsUp)
                 unit.dropConnections();
-            } else {
-                if (box)
-                    PromptSeam::queueAnswer(mbrOk); // the spoilt frame's message
+            else
                 unit.scenario().on(cmdConnKeep).wrongTag();
-            }
             // The unload has taken effect at once: the screen is hidden and its session over,
             // though its handler still waits for this box.
             unloaded = !row().closes || QTest::qWaitFor([&] { return !frmNetLog::loaded()->isLoaded() && (!form || form->isHidden()); }, 5000);
@@ -537,9 +537,14 @@ TEST_P(SessionScreenLinkCutTest, ABoxAnsweredAfterTheLinkEndedLeadsNowhere)
         EXPECT_TRUE(QTest::qWaitFor([&] { return form && form->isEnabled(); }, 5000));
     }
     // The screen is gone only once its handler has returned: whatever that did is done.
-    // Only the held box, and the spoilt frame's own message; with no box held, the link's message.
-    const size_t told = cut() == Cut::SpoilsAFrame || !box ? 1 : 0;
+    // Only the held box and the link's one message, however the link ended: a hang-up is told
+    // once the held box is answered.
+    const size_t told = row().closes ? 1 : 0;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return boxesShown().size() >= heldAt + told; }, 5000)) << "the end went untold";
     EXPECT_EQ(boxesShown().size(), heldAt + told) << shownTexts().join(QLatin1Char('\n')).toStdString();
+    if (told && cut() == Cut::HangsUp) {
+        EXPECT_EQ(boxesShown().back().number, 86);
+    }
     EXPECT_EQ(PromptSeam::pendingAnswers(), 0);
     EXPECT_EQ(unit.recorder().frames().size(), framesAtUnload);
     EXPECT_TRUE(QTest::qWaitFor([&] { return unit.openConnections() == 0; }, 5000));
