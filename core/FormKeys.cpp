@@ -102,9 +102,19 @@ bool formKeyPress(QObject *receiver, QEvent *event)
         return false;
     const FormKeys *form = formOf(control);
     if (enter) {
-        if (form && form->ownEnterRule)
-            return false;
         auto *button = qobject_cast<QPushButton *>(control);
+        if (form && form->ownEnterRule) {
+            // The form's Enter walk ends on its register button: Enter there presses it, and
+            // the form's own rule still sees the key (it may move the focus on from the button).
+            if (!button)
+                return false;
+            QPointer<QObject> alive(receiver);
+            press(button);
+            if (alive)
+                return false;
+            event->accept();
+            return true;
+        }
         press(button ? button : form ? form->defaultButton.data() : nullptr);
     } else {
         press(form ? form->cancelButton.data() : nullptr);

@@ -7,7 +7,8 @@
 //   otherwise does nothing;
 // - Esc presses the form's cancel button where the form names one, and otherwise does nothing: a
 //   form is never closed by a key past its button's own handler;
-// - a form that gives Enter a rule of its own (Enter moves the focus, say) keeps that rule;
+// - a form that gives Enter a rule of its own (Enter moves the focus, say) keeps that rule, and a
+//   focused button on it still takes Enter first (the walk ends on the button that registers);
 // - a cell being edited in a grid, a pop-up (a combo box's list, a menu) and the desktop's
 //   standard dialogs keep their own keys.
 // The form of a control is the nearest widget, from the control up to its window, that names

@@ -90,11 +90,13 @@ private:
 
     QString filtered(const QString &text) const
     {
+        if (m_kind == KeyFilterKind::AnsiOnly)
+            return gfnvFilterAnsi(text);
         QString passed;
         for (qsizetype i = 0; i < text.size();) {
             const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
             const int key = ansiKeyCode(QStringView(text).mid(i, length));
-            const int result = m_kind == KeyFilterKind::DigitOnly ? gfniKeyDigitOnly(key) : gfniKeyAnsiOnly(key);
+            const int result = gfniKeyDigitOnly(key);
             if (result != 0)
                 passed += characterOfAnsiKeyCode(result);
             i += length;

@@ -74,10 +74,13 @@ int gfniKeyAnsiOnly(int keyCode)
 
 QString gfnvFilterAnsi(const QString &text)
 {
+    // Narrowed as a whole first, so that a voiced or semi-voiced kana keeps its mark as the
+    // second half-width character: the unit shows バ as ﾊﾞ, not as ﾊ.
+    const QString narrowed = Cp932::toHalfWidth(text);
     QString kept;
-    for (qsizetype i = 0; i < text.size();) {
-        const qsizetype width = (text[i].isHighSurrogate() && i + 1 < text.size()) ? 2 : 1;
-        const int code = gfniKeyAnsiOnly(ansiKeyCode(QStringView(text).mid(i, width)));
+    for (qsizetype i = 0; i < narrowed.size();) {
+        const qsizetype width = (narrowed[i].isHighSurrogate() && i + 1 < narrowed.size()) ? 2 : 1;
+        const int code = gfniKeyAnsiOnly(ansiKeyCode(QStringView(narrowed).mid(i, width)));
         if (code != 0)
             kept += characterOfAnsiKeyCode(code);
         i += width;

@@ -22,8 +22,9 @@ int gfniKeyDigitOnly(int keyCode);
 // character of its half-width form (a voiced kana loses its mark); then Backspace, 20h-7Dh
 // and A1h-DFh pass; anything else beeps and gives 0.
 int gfniKeyAnsiOnly(int keyCode);
-// Runs every character through gfniKeyAnsiOnly and keeps what passes (converted), beeping
-// once per refused character. Cleans typed and pasted unit labels alike.
+// Narrows the text (a voiced kana becomes its base kana and the half-width mark), then runs
+// every character through gfniKeyAnsiOnly and keeps what passes, beeping once per refused
+// character. Cleans typed and pasted unit labels alike.
 QString gfnvFilterAnsi(const QString &text);
 
 // The text as a whole number within [minimum, maximum]: numeric text is rounded (halves to the

@@ -218,7 +218,7 @@ TEST_F(CommentPickListTest, LabelKeepsHalfWidthCharactersOnly)
 {
     const int before = SystemBeep::count();
     label->setText(QStringLiteral("ＡＢ漢~ガ1"));
-    EXPECT_EQ(label->text(), QStringLiteral("ABｶ1"));
+    EXPECT_EQ(label->text(), QStringLiteral("ABｶﾞ1"));
     EXPECT_EQ(SystemBeep::count() - before, 2);
     label->setText(QString(25, QLatin1Char('x')));
     EXPECT_EQ(label->text().size(), CommentPickList::kLabelLength);

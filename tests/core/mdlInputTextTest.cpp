@@ -74,7 +74,7 @@ TEST(mdlInputText, TextFilterKeepsConvertedCharactersAndBeepsPerRefusal)
     EXPECT_EQ(beepsOf([&] { out = gfnvFilterAnsi(QStringLiteral("aあb")); }), 1);
     EXPECT_EQ(out, QStringLiteral("ab"));
     EXPECT_EQ(beepsOf([&] { out = gfnvFilterAnsi(QStringLiteral("ＡパｶﾞX~漢")); }), 2);
-    EXPECT_EQ(out, QStringLiteral("AﾊｶﾞX"));
+    EXPECT_EQ(out, QStringLiteral("AﾊﾟｶﾞX"));   // a voiced kana keeps its mark
 }
 
 TEST(mdlInputText, NumericClamp)

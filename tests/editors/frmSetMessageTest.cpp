@@ -296,6 +296,11 @@ TEST_F(SetMessageTest, EnterMovesThroughTheEntryFrame)
     EXPECT_EQ(enterOn(screen->cboComment1), screen->txtCommentQvr);
     EXPECT_EQ(enterOn(screen->txtCommentQvr), screen->txtChmRepeat);
     EXPECT_EQ(enterOn(screen->txtChmRepeat), screen->cmdSet);
+    // The walk ends on 登録, which Enter presses: a chime is registered by keyboard alone.
+    typeName(QStringLiteral("始業"));
+    enterOn(screen->cmdSet);
+    EXPECT_EQ(chimeRow(1), "1|始業|");
+    EXPECT_EQ(screen->txtCh->text(), QStringLiteral("2"));
     retype(screen->txtCh, QStringLiteral("31"));
     EXPECT_EQ(enterOn(screen->txtCommentQvr), screen->cmdSet);
     screen->tabSource->setCurrentIndex(1);

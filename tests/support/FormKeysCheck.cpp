@@ -98,7 +98,7 @@ void expectFormKeys(QWidget *form, const ExpectedKeys &keys)
 
     for (QPushButton *button : buttons) {
         SCOPED_TRACE(nameOf(button).toStdString());
-        EXPECT_EQ(press(button, Qt::Key_Return), keys.ownEnterRule ? std::string() : nameOf(button).toStdString()) << "Enter";
+        EXPECT_EQ(press(button, Qt::Key_Return), nameOf(button).toStdString()) << "Enter";
         EXPECT_EQ(press(button, Qt::Key_Escape), cancelButton) << "Esc";
     }
     for (QWidget *control : controls) {
