@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include <map>
+
 namespace {
 
 constexpr char kName[] = "formKeys";
@@ -121,4 +123,29 @@ bool formKeyPress(QObject *receiver, QEvent *event)
     }
     event->accept();
     return true;
+}
+
+bool strayKeyRelease(QObject *receiver, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) || !receiver->isWidgetType())
+        return false;
+    const auto *key = static_cast<const QKeyEvent *>(event);
+    QWidget *window = static_cast<QWidget *>(receiver)->window();
+    // The window of each key held down; a window that has gone meanwhile reads as null.
+    static std::map<int, QPointer<QWidget>> pressedIn;
+    if (type == QEvent::KeyPress) {
+        pressedIn[key->key()] = window;
+        return false;
+    }
+    if (key->isAutoRepeat())
+        return false;
+    const auto pressed = pressedIn.find(key->key());
+    if (pressed == pressedIn.end())
+        return false;
+    const bool stray = pressed->second.data() != window;
+    pressedIn.erase(pressed);
+    if (stray)
+        event->accept();
+    return stray;
 }

@@ -29,3 +29,9 @@ void keepOwnEnterRule(QWidget *form);
 
 // Applies the rules to a key press on its way to `receiver`; true when the press was taken.
 bool formKeyPress(QObject *receiver, QEvent *event);
+
+// A key's release belongs to the window that took its press. Notes each press's window and
+// drops a release that comes to another window (the press answered a box or closed a list that
+// stood over it): a form that acts on a released key (Enter moving to the next row) does not
+// act again on a key meant for the box. True when the release was dropped.
+bool strayKeyRelease(QObject *receiver, QEvent *event);

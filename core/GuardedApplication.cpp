@@ -30,8 +30,12 @@ bool GuardedApplication::notify(QObject *receiver, QEvent *event)
     if (event->type() == QEvent::DeferredDelete && holdDeletion(receiver))
         return true;
     bool handled = false;
-    // Enter and Esc go where the desktop sends them before any control sees them.
-    gsbRunGuarded(receiver, [&] { handled = formKeyPress(receiver, event) || QApplication::notify(receiver, event); });
+    // Enter and Esc go where the desktop sends them before any control sees them; a key released
+    // in another window than the one that took its press is not seen at all.
+    gsbRunGuarded(receiver, [&] {
+        handled = strayKeyRelease(receiver, event) || formKeyPress(receiver, event)
+                  || QApplication::notify(receiver, event);
+    });
     // A close that went through unloads a screen deleted on close at once, though its deletion
     // may wait for its handlers.
     if (event->type() == QEvent::Close && event->isAccepted() && receiver->isWidgetType()

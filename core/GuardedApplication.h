@@ -5,7 +5,8 @@
 // receiver, and a screen's deferred deletion waits for its handlers (core/ScreenLifetime.h). It
 // registers the windows of the message boxes that code without widgets asks for
 // (core/MsgBoxShow.h, platform/StdDialogs.h), installs the programs' font rule
-// (core/WindowsFonts.h), and gives Enter and Esc their desktop's meaning (core/FormKeys.h).
+// (core/WindowsFonts.h), gives Enter and Esc their desktop's meaning and keeps a key's release with the window
+// that took its press (core/FormKeys.h).
 
 #include <QApplication>
 

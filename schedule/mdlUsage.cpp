@@ -115,6 +115,11 @@ void fillSoundGrid(Database &db, SpreadGrid *grid, int listForm, int compact, co
         grid->setRow(1);
         grid->setCol(1);
         grid->setForeColor(UseColour::GreyText);
+        // A picker lists every channel, registered or not, so its number column shows them all;
+        // the table numbers only the channels it holds.
+        if (!kind.numberColumn)
+            for (int ch = 0; ch <= kind.lastChannel; ++ch)
+                grid->SetText(1, ch + 1, QString::number(ch));
     } else {
         std::array<std::uint8_t, N> used{};
         getUse(db, used);

@@ -286,6 +286,27 @@ TEST_F(SetSettingTest, EnterWalksTheRowsAndSkipsTheGeneralOnesInTheSchoolEdition
     EXPECT_EQ(shownRow(), 17);
 }
 
+TEST_F(SetSettingTest, EnterThatAnsweredABoxDoesNotWalkOnWhenReleasedOverTheScreen)
+{
+    open();
+    chooseRow(5);
+    QWidget *choice = QApplication::focusWidget();
+    ASSERT_NE(choice, nullptr);
+
+    // The press went to a box over the screen, which it closed; the release comes to the choice
+    // that has the focus again.
+    QWidget box;
+    box.show();
+    QTest::keyPress(&box, Qt::Key_Return);
+    box.close();
+    QTest::keyRelease(choice, Qt::Key_Return);
+    EXPECT_EQ(shownRow(), 5);
+
+    // Pressed and released over the screen, Enter walks on as before.
+    QTest::keyClick(choice, Qt::Key_Return);
+    EXPECT_EQ(shownRow(), 6);
+}
+
 TEST_F(SetSettingTest, SwitchingToNtpAndBackResetsTheCorrectionTime)
 {
     open();

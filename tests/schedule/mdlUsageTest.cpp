@@ -222,7 +222,7 @@ TEST_F(UsageTest, ChimeGridShowsUsageTextsAndRepairsMissingComments)
     EXPECT_EQ(cellColour(picker, 4, 1), UseColour::Grey);
 }
 
-TEST_F(UsageTest, MessageGridColoursAnIntervalMessageAndLeavesTheNumberColumnToTheScreen)
+TEST_F(UsageTest, MessageGridLeavesTheRegisterNumbersToTheScreenAndNumbersEveryChannelOfAPicker)
 {
     project.execute(QStringLiteral("INSERT INTO tblMessage (fldCh, fldComment, fldCommentQVR) VALUES "
                                    "(0, 'なし', ''), (1, '朝の会', 'ｱｻ'), (40, '下校', 'ｹﾞｺｳ')"));
@@ -241,6 +241,18 @@ TEST_F(UsageTest, MessageGridColoursAnIntervalMessageAndLeavesTheNumberColumnToT
     gsbFillMessageGrid(project, &grid, 0, 1);
     EXPECT_EQ(grid.GetText(2, 1), QStringLiteral("ｱｻ"));
     EXPECT_EQ(grid.GetText(3, 1), QString());
+
+    // A picker names every channel by its number, a message registered or not, and no message
+    // (channel 0) in row 1.
+    SpreadGrid picker;
+    picker.setMaxRows(100);
+    picker.setMaxCols(2);
+    gsbFillMessageGrid(project, &picker, 1, 0);
+    EXPECT_EQ((QStringList{picker.GetText(1, 1), picker.GetText(1, 2), picker.GetText(1, 3), picker.GetText(1, 41),
+                           picker.GetText(1, 100)}),
+              (QStringList{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("40"),
+                           QStringLiteral("99")}));
+    EXPECT_EQ(picker.GetText(2, 41), QStringLiteral("下校"));
 }
 
 TEST_F(UsageTest, PatternTotalsLeaveMissingPatternsAlone)
