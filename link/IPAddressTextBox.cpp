@@ -210,8 +210,11 @@ bool IPAddressTextBox::eventFilter(QObject *watched, QEvent *event)
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         const bool entering = !mBoxHasFocus;
         mBoxHasFocus = true;
-        // Arriving from elsewhere on the screen by keyboard: start at the first octet.
-        if (entering && isEnabled() && reason != Qt::MouseFocusReason && reason != Qt::ActiveWindowFocusReason)
+        // Arriving from elsewhere on the screen by keyboard or from code: start at the first
+        // octet. Focus put here while the window was inactive (just after a box closed) arrives
+        // with the window's activation and is an arrival too; a window left while an octet had
+        // the focus comes back to that octet as it was (mBoxHasFocus was kept).
+        if (entering && isEnabled() && reason != Qt::MouseFocusReason)
             focusBox(0, true, false);
         break;
     }

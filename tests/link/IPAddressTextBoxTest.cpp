@@ -136,6 +136,31 @@ TEST_F(IPAddressTextBoxTest, TypingMovesOnAfterThreeDigitsOrADot)
     EXPECT_EQ(box(0)->selectedText(), QStringLiteral("192"));
 }
 
+// A box that has just closed leaves its owner inactive for a moment: the focus put on the
+// address then (after a refused entry, say) arrives with the window's activation and must
+// still start the address afresh, its first octet selected for retyping.
+TEST_F(IPAddressTextBoxTest, FocusPutWhileTheWindowIsInactiveStartsAtTheFirstOctet)
+{
+    ip->setIpAddress(1, 192);
+    ip->setIpAddress(4, 11);
+    enterAt(3);
+    other->setFocus(Qt::MouseFocusReason); // the operator clicks a button that shows a box
+    QWidget box;
+    box.show();
+    QApplication::setActiveWindow(&box);
+    ip->setFocus();
+    QApplication::setActiveWindow(window.get());
+    ASSERT_EQ(focused(), this->box(0));
+    EXPECT_EQ(this->box(0)->selectedText(), QStringLiteral("192"));
+
+    // Coming back to a window left while typing in an octet keeps that octet as it was.
+    enterAt(3);
+    QApplication::setActiveWindow(&box);
+    QApplication::setActiveWindow(window.get());
+    EXPECT_EQ(focused(), this->box(3));
+    EXPECT_TRUE(this->box(3)->selectedText().isEmpty());
+}
+
 TEST_F(IPAddressTextBoxTest, ArrowKeysMoveBetweenOctetsAndAHeldArrowActsEveryOtherTime)
 {
     ip->setIpAddress1(12);
