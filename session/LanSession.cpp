@@ -410,7 +410,18 @@ void LanSession::onLinkError(qint16 number, const QString &description, qint32 s
         unload();
         return;
     }
-    if (m_parentForm && gfnsFormName(m_parentForm) != QLatin1String("frmSetLanConnect"))
+    if (m_parentForm && !ownerEndsItsTest())
+        unloadScreen();
+}
+
+bool LanSession::ownerEndsItsTest() const
+{
+    return m_parentForm && gfnsFormName(m_parentForm) == QLatin1String("frmSetLanConnect");
+}
+
+void LanSession::afterLinkClosed()
+{
+    if (!ownerEndsItsTest())
         unloadScreen();
 }
 

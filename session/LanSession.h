@@ -65,7 +65,10 @@ private:
     void onSessionRefused(quint8 command, quint8 subCode) override;
     void onSpoiltFrame(qint16 number, const QString &description, const QByteArray &frame) override;
     void onLinkError(qint16 number, const QString &description, qint32 sCode) override;
-    void afterLinkClosed() override { unloadScreen(); }
+    void afterLinkClosed() override;
+    // The LAN settings screen ends its connection test itself, however the link ends, and
+    // stays open with what the clerk entered.
+    bool ownerEndsItsTest() const;
 
     using Handler = int (LanSession::*)(const QByteArray &frame);
     static Handler handlerOf(quint8 command);

@@ -151,6 +151,7 @@ void frmSetLanConnect::cmdConnect_Click()
         tcpSock = gsbNetSessionOpen(this, ConnectModeCode::cmTest);
         connect(tcpSock, &QVRTcpipSocket::ReceiveComplete, this, &frmSetLanConnect::tcpSock_ReceiveComplete);
         connect(tcpSock, &QVRTcpipSocket::Error, this, &frmSetLanConnect::tcpSock_Error);
+        connect(tcpSock, &QVRTcpipSocket::Closed, this, &frmSetLanConnect::tcpSock_Closed);
         gsbNetLogShow(this);
     });
 }
@@ -184,6 +185,12 @@ void frmSetLanConnect::tcpSock_ReceiveComplete(qint32, const QByteArray &RecvDat
 void frmSetLanConnect::tcpSock_Error(qint16, const QString &, qint32)
 {
     // The hub has shown the error.
+    QTimer::singleShot(0, this, &frmSetLanConnect::sbEndTest);
+}
+
+void frmSetLanConnect::tcpSock_Closed()
+{
+    // The unit hung up during the test: the hub has told it, and the entries stay for another try.
     QTimer::singleShot(0, this, &frmSetLanConnect::sbEndTest);
 }
 

@@ -45,6 +45,7 @@ public:
 public slots:
     void tcpSock_ReceiveComplete(qint32 bytesTotal, const QByteArray &RecvData);
     void tcpSock_Error(qint16 Number, const QString &Description, qint32 sCode);
+    void tcpSock_Closed();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
