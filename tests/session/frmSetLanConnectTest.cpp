@@ -2,6 +2,7 @@
 // connection test against the fake unit.
 
 #include "core/ProgramState.h"
+#include "core/frmDlgConnecting.h"
 #include "core/mdlLocalSetting.h"
 #include "link/IPAddressTextBox.h"
 #include "session/frmSetLanConnect.h"
@@ -10,6 +11,7 @@
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QTcpServer>
 #include <QTest>
@@ -128,6 +130,27 @@ TEST_F(SetLanConnectTest, AnEnterWithANonNumberInThePortBoxStoresTheNumberItHeld
     EXPECT_EQ(stored().glUnitPort, unit.port());
 }
 
+// The input method left in full width: the digits the clerk sees are the port stored, not the
+// number the box held before.
+TEST_F(SetLanConnectTest, APortTypedInFullWidthDigitsIsStored)
+{
+    open();
+    form->chkPortChange->click();
+    form->txtPort->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->txtPort->hasFocus(); }, 2000));
+    form->txtPort->clear();
+    // What the input method commits, as the clerk's full-width mode types it.
+    QInputMethodEvent typed;
+    typed.setCommitString(QString::fromUtf16(u"５６１４１"));
+    QApplication::sendEvent(form->txtPort, &typed);
+    EXPECT_EQ(form->txtPort->text(), QStringLiteral("56141"));
+    QTest::keyClick(form->txtPort, Qt::Key_Tab);
+    EXPECT_EQ(form->txtPort->text(), QStringLiteral("56141")) << "leaving the box keeps the port typed";
+    form->txtPort->setFocus();
+    QTest::keyClick(form->txtPort, Qt::Key_Return);
+    EXPECT_EQ(stored().glUnitPort, 56141);
+}
+
 // Enter presses the default button without leaving the octet being typed: the octet is still
 // held to its range, and a corrected one is shown before anything is stored.
 TEST_F(SetLanConnectTest, AnEnterWithAnOctetOutOfRangeCorrectsItAndStoresNothing)
@@ -189,6 +212,26 @@ TEST_F(SetLanConnectTest, AFailedTestIsReportedAndTheScreenComesBack)
     EXPECT_EQ(PromptSeam::shown().front().text, QStringLiteral("接続先が見つかりませんでした。"));
     EXPECT_TRUE(form->isVisible());
     EXPECT_FALSE(hub->isLoaded());
+}
+
+// The unit hangs up in the middle of the test: the clerk is told, and the screen comes back with
+// the entries as typed, for another try.
+TEST_F(SetLanConnectTest, AHangUpDuringTheTestIsToldAndTheEntriesStay)
+{
+    gState().gbUnitIp = {127, 0, 0, 1};
+    open();
+    form->chkPortChange->click();
+    unit.scenario().on(cmdConnectAuth).drop();
+    PromptSeam::queueAnswer(mbrOk);
+    QTest::mouseClick(form->cmdConnect, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form && form->isEnabled() && !hub->isLoaded(); }, 5000));
+    EXPECT_EQ(messagesShown(), QList<int>{86});
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(form->txtPort->isEnabled());
+    EXPECT_EQ(form->txtPort->text(), QString::number(unit.port()));
+    EXPECT_EQ(form->ucIpAddress->IpAddressString(), QStringLiteral("127.0.0.1"));
+    EXPECT_FALSE(frmDlgConnecting::loaded() && frmDlgConnecting::loaded()->isVisible());
+    EXPECT_EQ(PromptSeam::pendingAnswers(), 0);
 }
 
 } // namespace
