@@ -39,6 +39,9 @@ protected:
     QString netModeWord() const override;
 
 private:
+    // The tool's windows stay open when the unit ends the link, and the box open then (a
+    // window's failed exchange, say) is the last word: nothing follows it.
+    void showMessageAfterBoxes(int) override {}
     // What the session shows besides the log window's part.
     NetLogFields splitFrame(const QByteArray &frame, bool sent) const override;
     QString frameDetail(const QByteArray &frame, bool sent, const QString &eventText) const override;
