@@ -89,6 +89,19 @@ bool gfnfChooseTargetFolder(const QComboBox &cboDrive, QString &folder, QWidget 
 void gsbWaitForUsableFolder(const QString &root, const QString &folder, QWidget *owner,
                             const OldFileQuestion *oldFile)
 {
+    // The drive the folder lay on when it was first found usable. A medium taken out while a
+    // question was open can leave its mount point behind, an empty folder on the drive that
+    // held it: the same path then names another drive, and nothing may be written there.
+    std::optional<QString> firstDrive;
+    const auto checkStillThere = [&] {
+        const std::optional<DriveInfo> drive = DriveTable::driveOf(folder);
+        const QString driveRoot = drive ? drive->root : QString();
+        if (!gfnfFolderExists(folder) || (firstDrive && *firstDrive != driveRoot)) {
+            gfniShowMsg(kMsgFolderUnusable);
+            throw InternalCancel();
+        }
+        firstDrive = driveRoot;
+    };
     for (;;) {
         bool ready = false;
         {
@@ -97,10 +110,7 @@ void gsbWaitForUsableFolder(const QString &root, const QString &folder, QWidget 
         }
         if (!ready)
             throw InternalCancel();
-        if (!gfnfFolderExists(folder)) {
-            gfniShowMsg(kMsgFolderUnusable);
-            throw InternalCancel();
-        }
+        checkStillThere();
         if (!gfnfFolderWriteTest(folder))
             throw InternalCancel();
         if (gfnfIsWriteProtected(folder)) {
@@ -112,6 +122,7 @@ void gsbWaitForUsableFolder(const QString &root, const QString &folder, QWidget 
         if (oldFile && gfnfFileExists(old)) {
             if (frmMsgBox::ShowModeless(oldFile->prompt, mbiQuestion, mbbYesNo, mbdFirst) != mbrYes)
                 throw InternalCancel();
+            checkStillThere(); // the answer may come after the medium went
             gsbDeleteFile(old);
             continue;
         }

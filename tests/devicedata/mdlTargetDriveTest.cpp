@@ -14,6 +14,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -134,6 +136,22 @@ TEST_F(TargetDriveTest, OldSoundFilesAreAskedAboutOnlyWhenSoundsAreMade)
     EXPECT_TRUE(gfnfCheckTargetDrive(job(false), nullptr));
     EXPECT_FALSE(present(QStringLiteral("ONGEN005.DAT")));
     EXPECT_EQ(shownTexts(), (QStringList{kOldSounds, kOldSounds, kOldSounds}));
+}
+
+// The stick is pulled while the old-file question is open, and its mount point stays behind
+// as an empty folder on the drive that held it: the make ends there instead of writing into
+// that folder.
+TEST_F(TargetDriveTest, AStickTakenOutDuringTheQuestionEndsTheCheck)
+{
+    put(QStringLiteral("SCHEDULE.DAT"));
+    PromptSeam::queueInteraction([&](QWidget *box) {
+        DriveTable::useFakeDrives({FakeDrive(QFileInfo(root).path(), DriveKind::Fixed)});
+        box->findChild<QPushButton *>(QStringLiteral("cmdResult_%1").arg(mbrYes))->click();
+    });
+    PromptSeam::queueAnswer(mbrOk);
+    EXPECT_THROW(gfnfCheckTargetDrive(job(true), nullptr), InternalCancel);
+    EXPECT_EQ(shownTexts(), (QStringList{kOldSchedule, QStringLiteral("92")}));
+    EXPECT_TRUE(present(QStringLiteral("SCHEDULE.DAT"))) << "nothing is done in the folder left behind";
 }
 
 TEST_F(TargetDriveTest, AnUnusableTargetIsToldAndEndsTheCheck)
