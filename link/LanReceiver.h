@@ -68,6 +68,13 @@ public:
     // The connection ended or was dropped, or the receive wait ran out: forget any partial
     // frame.
     void reset();
+    // The connection ended: besides the partial frame, a sound delete's late answer is no
+    // longer awaited, or the next link would take in every answer silently.
+    void linkEnded()
+    {
+        reset();
+        m_takeTime = false;
+    }
 
     // Sending side. A frame handed over to be sent (kept as the last frame, its sequence number
     // noted when it is a chunk or chunk acknowledgement); throws QvrError (overflow) for a

@@ -172,7 +172,7 @@ void QVRTcpipSocket::stopWaits()
 void QVRTcpipSocket::closeSocket()
 {
     // Whatever was under way belongs to the link that ends here; a later link starts clean.
-    m_receiver.reset();
+    m_receiver.linkEnded();
     stopWaits();
     m_outgoing.clear();
     m_outgoingAt = 0;

@@ -521,6 +521,24 @@ TEST_F(QVRTcpipSocketTest, LateSoundDeleteAnswerPassesAfterTakeTime)
     EXPECT_TRUE(errors.isEmpty());
 }
 
+TEST_F(QVRTcpipSocketTest, SoundDeleteLeftUnansweredDoesNotSwallowTheNextLinksAnswers)
+{
+    sock.setReceiveInterval(100);
+    connectUp();
+    QSignalSpy takeTime(&sock, &QVRTcpipSocket::ReceiveTakeTime);
+    unit.scenario().on(cmdSoundDelete).silent();
+    sock.SendBytes(lanBuildFrame(cmdSoundDelete, bytes({16})));
+    ASSERT_TRUE(takeTime.wait(5000));
+
+    // The clerk gives up on the unit and opens a new session.
+    sock.Disconnect();
+    connectUp();
+    QSignalSpy complete(&sock, &QVRTcpipSocket::ReceiveComplete);
+    sock.SendBytes(lanBuildFrame(cmdConnKeep));
+    ASSERT_TRUE(complete.wait(5000));
+    EXPECT_EQ(complete[0].at(1).toByteArray().at(20), char(cmdConnKeep));
+}
+
 TEST_F(QVRTcpipSocketTest, DebugModeDumpsEachFrameWithTheCounter)
 {
     // The unit's answer and its data arrive cut across reads.
