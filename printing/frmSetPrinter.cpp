@@ -503,11 +503,10 @@ void frmSetPrinter::sbEnableControls(bool fEnable)
         lblPrint->hide();
     else
         mBusy.emplace(Qt::BusyCursor);
-    for (QWidget *control : std::initializer_list<QWidget *>{
+    mLock.setLocked(this, {
              cmdPrint, cmdPreview, cmdTest[0], cmdTest[1], cmdProperty, cboPrinter, cmdSave, chkMargin, txtMargin[0],
              txtMargin[1], txtMargin[2], txtMargin[3], updMargin[0], updMargin[1], updMargin[2], updMargin[3],
-             txtWidthLine, updWidthLine, fraObject, fraRange, fraMargin, fraPrinter, fraPaper})
-        control->setEnabled(fEnable);
+             txtWidthLine, updWidthLine, fraObject, fraRange, fraMargin, fraPrinter, fraPaper}, !fEnable);
     if (fEnable)
         mBusy.reset();
     QApplication::processEvents();

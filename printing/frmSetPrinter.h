@@ -10,6 +10,7 @@
 
 #include "core/SingleInstance.h"
 #include "core/WaitCursor.h"
+#include "platform/ControlLock.h"
 #include "printing/PrintDialogParts.h"
 #include "printing/PrintJob.h"
 #include "printing/PrintRun.h"
@@ -168,5 +169,6 @@ private:
     void setOrientation(bool landscape);
     bool landscape() const;
 
+    ControlLock mLock;                 // the controls locked while a job runs
     std::optional<WaitCursor> mBusy;   // while the dialog is locked
 };

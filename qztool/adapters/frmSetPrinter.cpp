@@ -197,11 +197,10 @@ void frmSetPrinter::sbEnableDialog(bool fEnable)
         lblPrint->hide();
     else
         mBusy.emplace(Qt::BusyCursor);
-    for (QWidget *control : std::initializer_list<QWidget *>{
+    mLock.setLocked(this, {
              cmdPrint, cmdHelp, cmdPreview, cmdProperty, cboPrinter, cmdSave, cmdTest[0], cmdTest[1], chkMargin,
              txtMargin[0], txtMargin[1], txtMargin[2], txtMargin[3], updMargin[0], updMargin[1], updMargin[2],
-             updMargin[3], txtWidthLine, updWidthLine, fraMargin, fraPrinter, fraPaper})
-        control->setEnabled(fEnable);
+             updMargin[3], txtWidthLine, updWidthLine, fraMargin, fraPrinter, fraPaper}, !fEnable);
     if (fEnable)
         mBusy.reset();
     QApplication::processEvents();

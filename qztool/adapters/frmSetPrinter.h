@@ -7,6 +7,7 @@
 
 #include "core/SingleInstance.h"
 #include "core/WaitCursor.h"
+#include "platform/ControlLock.h"
 #include "printing/PrintDialogParts.h"
 #include "printing/PrintJob.h"
 #include "printing/PrintRun.h"
@@ -98,6 +99,7 @@ private:
     bool printerChosen();
     void startJob(bool preview);
 
+    ControlLock mLock;                 // the controls locked while a job runs
     std::optional<WaitCursor> mBusy;   // while the dialog is locked
 };
 

@@ -521,6 +521,30 @@ TEST_F(SetPrinterTest, EnterKeepsPagingThroughThePreview)
     EXPECT_EQ(seen, (QStringList{"2/2", "1/2", "2/2"}));
 }
 
+// Keyboard alone: the run locks every control but 中止, which takes the focus while it runs; once
+// the preview is closed the focus is back on ﾌﾟﾚﾋﾞｭｰ, so Enter previews again instead of closing
+// the dialog through 中止.
+TEST_F(SetPrinterTest, FocusReturnsToTheButtonThatStartedTheRun)
+{
+    gState().gfDebugMode = true;
+    frmSetPrinter *d = open(pmMessageList);
+    d->activateWindow();
+    int previews = 0;
+    const auto closePreview = [&](frmPrintPreview *preview) {
+        ++previews;
+        QTest::mouseClick(preview->cmdBack, Qt::LeftButton);
+    };
+    whenPreviewShows(d, closePreview);
+    d->cmdPreview->setFocus();
+    QTest::keyClick(d->cmdPreview, Qt::Key_Return);
+    ASSERT_EQ(previews, 1);
+    ASSERT_EQ(d->focusWidget(), d->cmdPreview);
+    whenPreviewShows(d, closePreview);
+    QTest::keyClick(d->focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(previews, 2);
+    EXPECT_TRUE(d->isVisible());
+}
+
 TEST_F(SetPrinterTest, ProgressShowsThePageInHandAndStopsAStoppedJob)
 {
     frmSetPrinter *d = open(pmMessageList);
