@@ -84,7 +84,7 @@ void QzSession::openNow(QzSessionOwner &owner, quint8 bMode, qint32 eMode)
     gsbWriteDebugLog(QStringLiteral("Load frmNetLog from ") + ownerName());
 }
 
-// The owner hears the control's answers and errors after the session (connected after it).
+// The owner hears the control's answers, errors and close after the session (connected after it).
 void QzSession::attachOwner(QzSessionOwner &owner)
 {
     for (const QMetaObject::Connection &c : m_ownerConnections)
@@ -101,6 +101,9 @@ void QzSession::attachOwner(QzSessionOwner &owner)
                                          [form, target](qint16 number, const QString &description, qint32 sCode) {
                                              gsbRunGuarded(form, [&] { target->tcpSock_Error(number, description, sCode); });
                                          }));
+    m_ownerConnections.push_back(connect(tcpSock, &QVRTcpipSocket::Closed, form, [form, target] {
+        gsbRunGuarded(form, [&] { target->tcpSock_Closed(); });
+    }));
 }
 
 QzSessionOwner *QzSession::ParentForm() const { return m_ownerGuard ? m_owner : nullptr; }

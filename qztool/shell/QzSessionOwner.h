@@ -1,7 +1,7 @@
 #pragma once
 // A window that opens link sessions (gsbNetSessionOpen). The hub puts its link control into
-// tcpSock, and the window then hears the control's answers and errors, each after the hub has
-// handled it.
+// tcpSock, and the window then hears the control's answers, errors and close, each after the
+// hub has handled it.
 
 #include "link/QVRTcpipSocket.h"
 
@@ -17,6 +17,8 @@ public:
     virtual QObject *sessionForm() = 0;
     virtual void tcpSock_ReceiveComplete(qint32 bytesTotal, const QByteArray &RecvData) = 0;
     virtual void tcpSock_Error(qint16 Number, const QString &Description, qint32 sCode) = 0;
+    // The link ended from the unit's side (after the session has handled it).
+    virtual void tcpSock_Closed() {}
     // The session ended the window's work (the unit holds no schedule): it closes.
     virtual void unloadForSession();
 

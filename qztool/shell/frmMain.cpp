@@ -8,6 +8,7 @@
 #include "core/mdlFile.h"
 #include "core/mdlMsg.h"
 #include "core/mdlOption.h"
+#include "link/LanFrame.h"
 #include "platform/SystemBeep.h"
 #include "platform/Twips.h"
 #include "qztool/shell/QzEnvironmentCheck.h"
@@ -474,16 +475,19 @@ void frmMain::trayIcon_MouseEvent(int message)
 void frmMain::tcpSock_ReceiveComplete(qint32 bytesTotal, const QByteArray &RecvData)
 {
     Q_UNUSED(bytesTotal);
-    if (RecvData.size() <= kCommandOffset || static_cast<unsigned char>(RecvData[kCommandOffset]) != kDisconnectCommand)
-        return;
-    if (frmMsgBox::isLoaded())
+    if (RecvData.size() <= kCommandOffset)
         return;
     const QzScreenLinks &links = gQzLinks();
     const int netMode = links.session.netMode ? links.session.netMode() : 0;
+    const unsigned char command = static_cast<unsigned char>(RecvData[kCommandOffset]);
+    if (command == LanCommand::cmdQzMonitorEntry && netMode == nmMonitorCancel)
+        mfExitCancelled = true;
+    if (command != kDisconnectCommand)
+        return;
+    if (frmMsgBox::isLoaded())
+        return;
     if (netMode != nmInitialize) {
-        if (links.session.unload)
-            links.session.unload();
-        Form_Unload();
+        endAfterExitSession();
         return;
     }
     if (mfSockError) {
@@ -510,6 +514,24 @@ void frmMain::tcpSock_Error(qint16 Number, const QString &Description, qint32 sC
     Q_UNUSED(Description);
     Q_UNUSED(sCode);
     mfSockError = true;
+    if (mfExitCancelled)
+        endAfterExitSession();
+}
+
+// A unit that hangs up instead of answering the exit's disconnect has still cancelled the
+// monitoring: the exit goes through as on the answer.
+void frmMain::tcpSock_Closed()
+{
+    if (mfExitCancelled)
+        endAfterExitSession();
+}
+
+void frmMain::endAfterExitSession()
+{
+    mfExitCancelled = false;
+    if (gQzLinks().session.unload)
+        gQzLinks().session.unload();
+    Form_Unload();
 }
 
 void frmMain::Form_Unload()

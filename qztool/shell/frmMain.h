@@ -55,6 +55,7 @@ public:
     QWidget *sessionForm() override { return this; }
     void tcpSock_ReceiveComplete(qint32 bytesTotal, const QByteArray &RecvData) override;
     void tcpSock_Error(qint16 Number, const QString &Description, qint32 sCode) override;
+    void tcpSock_Closed() override;
 
     // Ends the program: removes the work files and the icon, unloads the other windows and
     // itself, and tells the program to leave its event loop (ended).
@@ -111,10 +112,14 @@ private:
     void showIcon(int image);
     void setLamp(QLabel *lamp, const QColor &colour);
     bool openSession(int connectMode, int netMode);
+    void endAfterExitSession();
 
     std::unique_ptr<QLockFile> mInstanceLock;
     int miRestartCount = 0;
     bool mfSockError = false;
+    // The unit took the monitoring cancel of the exit: only the disconnect is left, and the
+    // program ends however the link ends from here.
+    bool mfExitCancelled = false;
     int miIconIdx = 1;
     bool mfPopupEnabled = false;
     bool mfTrayShown = false;

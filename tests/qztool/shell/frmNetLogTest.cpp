@@ -33,6 +33,17 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([&] { return window->popupEnabled(); }, 5000));
         return window;
     }
+    // Exit while registered: the unit takes the cancel, and the program ends.
+    void expectExitEndsWithTheCancel(frmMain *window)
+    {
+        unit.recorder().clear();
+        QSignalSpy ended(window, &frmMain::ended);
+        window->mnuEnd->trigger();
+        ASSERT_TRUE(ended.wait(5000));
+        EXPECT_EQ(clientCommands(), commands({0xFA, 0x8A, 0xFE}));
+        EXPECT_FALSE(unit.adapters().registered());
+        QTRY_VERIFY(!hubLoaded());
+    }
     // The session of the registration file's transfer: the owner sends the file on the answer
     // to 0x83 and re-reads on the answer to 0x84, as the list editor does.
     void openTransfer(RecordingOwner &owner)
@@ -101,6 +112,39 @@ TEST_F(QzSessionTest, ExitWhileRegisteredCancelsAndEndsOnTheDisconnectAnswer)
     EXPECT_EQ(clientFrames(cmdQzMonitorEntry)[0].bytes.mid(16), QByteArray::fromHex("1c0000008a00000000000000"));
     EXPECT_FALSE(unit.adapters().registered());
     EXPECT_TRUE(hasMonitorCall(QStringLiteral("event"), QStringLiteral("監視解除")));
+}
+
+// The unit has taken the cancel, so its hanging up or spoiling its answer to the disconnect
+// ends the program as the answer would.
+TEST_F(QzSessionTest, ExitEndsWhenTheUnitHangsUpInsteadOfAnsweringTheDisconnect)
+{
+    frmMain *window = startRegistered();
+    unit.scenario().on(LanCommand::cmdDisconnect).drop();
+    expectExitEndsWithTheCancel(window);
+    EXPECT_TRUE(PromptSeam::shown().empty());
+}
+
+TEST_F(QzSessionTest, ExitEndsWhenTheAnswerToTheDisconnectIsSpoilt)
+{
+    frmMain *window = startRegistered();
+    unit.scenario().on(LanCommand::cmdDisconnect).wrongTag();
+    PromptSeam::queueAnswer(mbrOk); // the spoilt frame is shown
+    expectExitEndsWithTheCancel(window);
+    EXPECT_EQ(PromptSeam::shown().size(), 1u);
+}
+
+// A refused cancel is told to the monitor, and the disconnect's answer ends the program.
+TEST_F(QzSessionTest, RefusedCancelAtExitIsToldAndEndsOnTheDisconnectAnswer)
+{
+    frmMain *window = startRegistered();
+    unit.scenario().on(cmdQzMonitorEntry).reply(resWriteError);
+    unit.recorder().clear();
+    QSignalSpy ended(window, &frmMain::ended);
+    window->mnuEnd->trigger();
+    ASSERT_TRUE(ended.wait(5000));
+    EXPECT_EQ(clientCommands(), commands({0xFA, 0x8A, 0xFE}));
+    EXPECT_TRUE(hasMonitorCall(QStringLiteral("error"), QStringLiteral("すでに別のパソコンで監視されています。")));
+    EXPECT_FALSE(gQz().gfMonitorEntry);
 }
 
 TEST_F(QzSessionTest, TransferCancelsARegistrationOnlyWhenThereIsOne)
