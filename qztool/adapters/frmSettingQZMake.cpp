@@ -86,9 +86,10 @@ void frmSettingQZ::buildMaking()
     optMakeMode[mmFile] = named(new QRadioButton(QStringLiteral("ファイル作成"), make), "optMakeMode_0",
                                 Twips::toPixels(240, 1440, 1950, 300));
     cmdSend = named(new QPushButton(QStringLiteral("作成"), make), "cmdSend", Twips::toPixels(2220, 1020, 1095, 615));
-    cboDrive = named(new QComboBox(make), "cboDrive", Twips::toPixels(480, 1830, 795, 300));
+    // Mount points are far longer than drive letters: the box takes the row up to 更新.
+    cboDrive = named(new QComboBox(make), "cboDrive", Twips::toPixels(480, 1830, 2055, 300));
     cboDrive->setToolTip(QStringLiteral("装置用データを作成するドライブを選択してください。"));
-    cmdDriveUpdate = named(new QPushButton(QStringLiteral("更新"), make), "cmdDriveUpdate", Twips::toPixels(1380, 1830, 675, 315));
+    cmdDriveUpdate = named(new QPushButton(QStringLiteral("更新"), make), "cmdDriveUpdate", Twips::toPixels(2640, 1830, 675, 315));
     cmdDriveUpdate->setToolTip(QStringLiteral("ドライブ一覧を更新します。"));
 }
 

@@ -131,6 +131,19 @@ TEST_F(SettingMakeTest, ARemovableDriveGetsTheFileInItsUnitFolder)
                                                   QStringLiteral("60")}));
 }
 
+// A stick is known by its mount point, which is far longer than a drive letter: the closed box
+// shows a usual one whole.
+TEST_F(SettingMakeTest, TheDriveBoxShowsAStickMountPointWhole)
+{
+    frmSettingQZ *form = editor(stick);
+    QComboBox usual;
+    usual.setFont(form->cboDrive->font());
+    usual.addItem(QStringLiteral("/media/clerk/USB"));
+    EXPECT_GE(form->cboDrive->width(), usual.sizeHint().width());
+    EXPECT_LE(form->cboDrive->geometry().right(), form->cmdDriveUpdate->geometry().left());
+    EXPECT_LE(form->cmdDriveUpdate->geometry().right(), form->fraGroup[2]->width());
+}
+
 TEST_F(SettingMakeTest, AWriteProtectedMediumIsToldUntilItIsFreed)
 {
     addAdapter(1, {10, 0, 0, 1});
