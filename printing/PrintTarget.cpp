@@ -1,7 +1,11 @@
 #include "printing/PrintTarget.h"
 
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPaintDevice>
+#include <QPaintEngine>
+#include <QPainterPath>
 #include <QPen>
 #include <algorithm>
 #include <cmath>
@@ -11,6 +15,18 @@ constexpr double kTwipsPerInch = 1440.0;
 constexpr double kTwipsPerPoint = 20.0;
 // The CJK faces put the top of the em box 0.88 em above the baseline.
 constexpr double kEmAscent = 0.88;
+
+// A bold text in a face that has no bold style: the printer's output thickens it, a picture's
+// drawing does not.
+bool thickenedBold(const QFont &font)
+{
+    if (!font.bold())
+        return false;
+    const QString family = QFontInfo(font).family();
+    const QStringList styles = QFontDatabase::styles(family);
+    return std::none_of(styles.begin(), styles.end(),
+                        [&](const QString &style) { return QFontDatabase::weight(family, style) >= QFont::DemiBold; });
+}
 }
 
 int gfniRoundEven(double x) { return static_cast<int>(std::nearbyint(x)); }
@@ -117,7 +133,30 @@ void PrintTarget::printText(double x, double y, const QString &text)
         || (m_holding && held(QRectF(x, y, textWidth(text), font().pixelSize()), [=, this] { printText(x, y, text); })))
         return;
     takePendingPage();
-    m_painter.drawText(QPointF(x, y + baselineOffset(font().pixelSize())), text);
+    const QPointF baseline(x, y + baselineOffset(font().pixelSize()));
+    const QPaintEngine *engine = m_painter.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster || !thickenedBold(font())) {
+        m_painter.drawText(baseline, text);
+        return;
+    }
+    // The preview's picture: the outline filled and traced a 24th of the em wide, the strength
+    // by which the printer's output thickens such a face.
+    QPainterPath outline;
+    outline.addText(baseline, font(), text);
+    if (m_painter.backgroundMode() == Qt::OpaqueMode) {
+        const QFontMetricsF metrics(font());
+        m_painter.fillRect(QRectF(x, baseline.y() - metrics.ascent(), metrics.horizontalAdvance(text), metrics.height()),
+                           m_painter.background());
+    }
+    m_painter.save();
+    QPen pen = m_painter.pen();
+    pen.setCosmetic(false);
+    pen.setWidthF(font().pixelSize() / 24.0);
+    pen.setJoinStyle(Qt::RoundJoin);
+    m_painter.setPen(pen);
+    m_painter.setBrush(pen.color());
+    m_painter.drawPath(outline);
+    m_painter.restore();
 }
 
 void PrintTarget::line(double x, double y, double dx, double dy)

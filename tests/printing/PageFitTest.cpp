@@ -96,6 +96,39 @@ TEST(PrintTargetHoldTest, HeldDrawingTooLargeIsScaledAboutTheFramesCornerUntilIt
     }
 }
 
+// The calendars' bold day numbers on the preview's page picture: the face that serves "Arial"
+// has no bold style, so the picture shows them bold only if the target thickens them, as the
+// printer's output does.
+TEST(PrintTargetTextTest, BoldTextOnThePreviewPictureIsThickerThanRegularAndKeepsItsPlace)
+{
+    const auto inkOf = [](bool bold) {
+        QImage page(400, 200, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        {
+            PrintTarget target(&page);
+            target.setFont(QStringLiteral("Arial"), 11, bold);
+            target.printText(300, 300, QStringLiteral("28 31"));
+        }
+        int ink = 0;
+        QRect inked;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                if (qGray(page.pixel(x, y)) < 128) {
+                    ++ink;
+                    inked |= QRect(x, y, 1, 1);
+                }
+        return std::pair{ink, inked};
+    };
+    const auto [regular, regularBox] = inkOf(false);
+    const auto [bold, boldBox] = inkOf(true);
+    ASSERT_GT(regular, 0);
+    EXPECT_GT(bold, regular * 1.15) << "regular " << regular << ", bold " << bold;
+    // Thickened about its outline: the text stays where it was placed, a pixel or so wider.
+    EXPECT_LE(std::abs(boldBox.left() - regularBox.left()), 1);
+    EXPECT_LE(std::abs(boldBox.top() - regularBox.top()), 1);
+    EXPECT_LE(std::abs(boldBox.right() - regularBox.right()), 2);
+}
+
 const QString kTitle = QStringLiteral("特定日スケジュール一覧");
 // A project's name as long as the title beside it allows on A4 but not on A5.
 const QString kFileName = QStringLiteral("令和８年度年間スケジュール.qvp");
