@@ -117,6 +117,9 @@ frmFileMake::frmFileMake(const FileMakeProject &project)
     lblSchedule[0] = named(new QLabel(QStringLiteral("スケジュール名"), fraSchedule), QStringLiteral("lblSchedule_0"));
     txtScheduleName = named(new QLineEdit(fraSchedule), QStringLiteral("txtScheduleName"));
     txtScheduleName->setMaxLength(kNameBytes);
+    // The column beside the sound panel gives up width down to what its parts need at the
+    // least: the name box keeps the width it is drawn with, whatever the unit's labels hold.
+    txtScheduleName->setMinimumWidth(txtScheduleName->sizeHint().width());
     gsbBindKeyFilter(txtScheduleName, KeyFilterKind::AnsiOnly);
     gsbBindCaretToEndOnFocus(txtScheduleName);
     setOpeningFocus(this, txtScheduleName);

@@ -3,6 +3,8 @@
 #include "core/QvrError.h"
 #include "link/LanFrame.h"
 
+#include <utility>
+
 using namespace LanCommand;
 using Kind = LanReceiveEvent::Kind;
 namespace L = LanFrameLayout;
@@ -111,6 +113,13 @@ QList<LanReceiveEvent> LanReceiver::feed(const QByteArray &read)
 LanReceiveEvent LanReceiver::check(QByteArray frame)
 {
     const quint8 c = lanCommandOf(frame);
+    if (c == cmdSoundDelete && std::exchange(m_lateDeleteGivenUp, false)) {
+        LanReceiveEvent late;
+        late.kind = Kind::Absorbed;
+        late.data = frame;
+        late.receiveDump = frame;
+        return late;
+    }
     if (c == cmdSoundDelete && m_takeTime) {
         m_expectCommand = cmdSoundDelete;
         m_takeTime = false;
@@ -269,6 +278,17 @@ LanReceiveEvent LanReceiver::dataError(int number, const QString &text, const QB
     return ev;
 }
 
+void LanReceiver::giveUpLateSoundDelete()
+{
+    if (!std::exchange(m_takeTime, false))
+        return;
+    m_lateDeleteGivenUp = true;
+    m_waitForData = false;
+    // Whatever the link sends next names the answer due.
+    if (m_expectCommand == cmdSoundDelete)
+        m_expectCommand = 0;
+}
+
 void LanReceiver::reset()
 {
     m_buffer.clear();
@@ -294,6 +314,9 @@ void LanReceiver::frameSent()
 {
     m_expectCommand = m_lastSend.size() > L::CommandOffset ? lanCommandOf(m_lastSend) : 0;
     m_dueNumber = m_lastSendNumber;
+    // A new delete's answer is not told from the one given up: it is taken as the new one's.
+    if (m_expectCommand == cmdSoundDelete)
+        m_lateDeleteGivenUp = false;
 }
 
 LanReceiveEvent LanReceiver::unlessOvertaken(LanReceiveEvent ev) const

@@ -25,8 +25,8 @@ struct LanReceiveEvent {
         ModeChange,  // a mode change refused because a broadcast is on air
         NowOnAir,    // a request refused because a broadcast is on air
         ConnectNG,   // the unit refused the session (subCode = the detail)
-        Absorbed,    // a keep-alive answer taken in while a late sound-delete answer is due:
-                     // dumped, but raised as nothing
+        Absorbed,    // a keep-alive answer taken in while a late sound-delete answer is due,
+                     // or that answer come after it was given up: dumped, but raised as nothing
         DataError,   // a check failed (number 11-14)
         Error,       // a refused result or unit version (15), or a fault (its own number)
     };
@@ -74,6 +74,7 @@ public:
     {
         reset();
         m_takeTime = false;
+        m_lateDeleteGivenUp = false;
     }
 
     // Sending side. A frame handed over to be sent (kept as the last frame, its sequence number
@@ -98,6 +99,9 @@ public:
     LanReceiveEvent unlessOvertaken(LanReceiveEvent ev) const;
     // The receive wait expired on a sound delete: its late answer is still awaited.
     void awaitLateSoundDelete() { m_takeTime = true; }
+    // The operator stopped waiting for that answer: the next exchange goes ahead, and the
+    // answer, should it still come before another delete is sent, is taken in silently.
+    void giveUpLateSoundDelete();
 
     void setConnectMode(quint8 mode) { m_connectMode = mode; }
     quint8 connectMode() const { return m_connectMode; }
@@ -125,6 +129,7 @@ private:
     quint8 m_expectCommand = 0;
     qint16 m_sendSeq = 0;
     bool m_takeTime = false;
+    bool m_lateDeleteGivenUp = false;
     quint64 m_requestsQueued = 0; // requests handed to the link so far
     quint64 m_lastSendNumber = 0; // the number of the frame handed over last
     quint64 m_dueNumber = 0;      // the number of the request whose answer is due

@@ -5,6 +5,8 @@
 #include "platform/MsgBoxCodes.h"
 
 #include <QDir>
+#include <QPointer>
+#include <QTimer>
 #include <utility>
 
 using namespace LanCommand;
@@ -213,8 +215,20 @@ void LanSessionCore::tcpSock_ReceiveComplete(qint32, const QByteArray &RecvData)
 
 void LanSessionCore::tcpSock_ReceiveTakeTime(quint8 Command)
 {
-    if (Command == cmdSoundDelete)
-        gsbRunGuarded([&] { msbSendCommand(cmdConnKeep); });
+    if (Command != cmdSoundDelete)
+        return;
+    // The unit may take longer to delete than any answer: the link is kept alive, unless the
+    // operator has stopped waiting, then or later.
+    const QPointer<QVRTcpipSocket> link = tcpSock;
+    const auto giveUp = [link] {
+        if (link)
+            link->giveUpLateSoundDelete();
+    };
+    if (view().watchCancel(giveUp)) {
+        QTimer::singleShot(0, tcpSock, giveUp);
+        return;
+    }
+    gsbRunGuarded([&] { msbSendCommand(cmdConnKeep); });
 }
 
 void LanSessionCore::tmrConnKeep_Timer()

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 class LanSessionView {
 public:
@@ -29,6 +30,11 @@ public:
     // The communicating dialog; Show and Hide act only on a loaded dialog, Hide only when
     // it is visible.
     virtual void showConnecting(Connecting /*step*/) {}
+
+    // A wait that no answer may end (a sound delete the unit keeps back): `cancel` runs, once
+    // the events in hand are done, when the operator presses 中止 of the progress dialog; true
+    // when it was pressed already.
+    virtual bool watchCancel(const std::function<void()> & /*cancel*/) { return false; }
 
     // The main window's strip: the unit's mode and lamp, its pointer, its end of a session.
     virtual void showUnitMode(qint32 /*modeStatus*/, quint8 /*connectMode*/) {}

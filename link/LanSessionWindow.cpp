@@ -3,10 +3,12 @@
 #include "core/AfterBoxes.h"
 #include "core/SharedProgramState.h"
 #include "core/frmDlgConnecting.h"
+#include "core/frmDlgProgress.h"
 #include "core/frmMsgBox.h"
 #include "core/mdlMsg.h"
 
 #include <QCheckBox>
+#include <QPushButton>
 
 int LanSessionWindow::showMessage(int number) { return gfniShowMsg(number); }
 
@@ -28,6 +30,18 @@ void LanSessionWindow::reportNoOwner()
 {
     show();
     showLinkText(QStringLiteral("呼び出し元フォーム未設定"));
+}
+
+bool LanSessionWindow::watchCancel(const std::function<void()> &cancel)
+{
+    frmDlgProgress *progress = frmDlgProgress::loaded();
+    if (!progress)
+        return false;
+    if (progress->mfCancel)
+        return true;
+    disconnect(m_cancelWatch);
+    m_cancelWatch = connect(progress->cmdCancel, &QPushButton::clicked, this, cancel, Qt::QueuedConnection);
+    return false;
 }
 
 void LanSessionWindow::showConnecting(Connecting step)

@@ -26,6 +26,7 @@ protected:
     void closeMessageBox() override;
     void reportNoOwner() override;
     void showConnecting(Connecting step) override;
+    bool watchCancel(const std::function<void()> &cancel) override;
     void sessionStarted() override { resetLogWindow(); }
     // The blank line that ends a session's lines in "TcpLog.log"; the window hides.
     void sessionEnded() override;
@@ -38,5 +39,6 @@ protected:
     void logLine(const QString &line) override;
 
 private:
+    QMetaObject::Connection m_cancelWatch;
     void writeRow(const QString &direction, const NetLogFields &fields, const QString &detail);
 };

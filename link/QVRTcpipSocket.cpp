@@ -382,6 +382,18 @@ void QVRTcpipSocket::onReceiveWaitOver()
     raiseOwnError(LanErrorCode::leReceiveTimeout);
 }
 
+void QVRTcpipSocket::giveUpLateSoundDelete()
+{
+    if (!m_receiver.awaitingLateSoundDelete())
+        return;
+    m_receiver.giveUpLateSoundDelete();
+    // A keep-alive still out keeps its own wait.
+    if (m_receiver.expectCommand() == 0)
+        m_receiveWait.stop();
+    const QByteArray cancelled = lanBuildFrame(LanCommand::cmdSoundDelete, QByteArray(1, char(LanResult::resAbort)));
+    emit ReceiveComplete(qint32(cancelled.size()), cancelled);
+}
+
 void QVRTcpipSocket::nameState()
 {
     if (!m_naming)

@@ -104,6 +104,11 @@ public:
     // handed over while one is held replaces it. Throws QvrError when a chunk's sequence number
     // overflows.
     void SendBytes(const QByteArray &bSendData);
+    // The owner stops waiting for a sound delete's late answer (the operator's 中止): the wait
+    // ends and the delete is raised as answered with 0xF1, so the owner's run of deletes ends
+    // as cancelled and the link serves the next exchange; the unit's answer, should it still
+    // come, is taken in silently. Nothing while no late answer is awaited.
+    void giveUpLateSoundDelete();
 
 signals:
     void Connected();

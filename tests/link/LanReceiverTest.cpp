@@ -298,6 +298,38 @@ TEST_F(LanReceiverTest, KeepAliveAnswersAbsorbedWhileLateSoundDeleteIsAwaited)
     EXPECT_FALSE(pc.awaitingLateSoundDelete());
 }
 
+TEST_F(LanReceiverTest, ALateSoundDeleteGivenUpLetsTheNextExchangeThroughAndIsTakenInWhenItComes)
+{
+    send(pc, unitFrame(0x25, bytes({105})));
+    pc.awaitLateSoundDelete();
+    send(pc, unitFrame(0xFB));
+    EXPECT_EQ(one(pc, unitFrame(0xFB, bytes({0xF0, 0, 1}))).kind, Kind::Absorbed);
+    pc.giveUpLateSoundDelete(); // the operator's 中止
+    EXPECT_FALSE(pc.awaitingLateSoundDelete());
+    EXPECT_FALSE(pc.receiveWaitWanted());
+
+    // The next request is answered as usual, and the delete's answer, come late, is no fault.
+    send(pc, unitFrame(0xA1));
+    auto ev = one(pc, answer(0x25, 0xF0));
+    EXPECT_EQ(ev.kind, Kind::Absorbed);
+    EXPECT_EQ(pc.expectCommand(), 0xA1);
+    ev = one(pc, answer(0xA1, 0xF0));
+    EXPECT_EQ(ev.kind, Kind::Complete);
+    // Only that one answer is taken in.
+    send(pc, unitFrame(0xFB));
+    EXPECT_EQ(one(pc, answer(0x25, 0xF0)).kind, Kind::DataError);
+}
+
+TEST_F(LanReceiverTest, ADeleteSentAfterOneGivenUpHasItsAnswerTaken)
+{
+    send(pc, unitFrame(0x25, bytes({105})));
+    pc.awaitLateSoundDelete();
+    pc.giveUpLateSoundDelete();
+    // The unit never answered the first: the next delete's answer is its own.
+    send(pc, unitFrame(0x25, bytes({106})));
+    EXPECT_EQ(one(pc, answer(0x25, 0xF0)).kind, Kind::Complete);
+}
+
 // Reassembly.
 
 TEST_F(LanReceiverTest, FrameInThreeReadsReportsProgress)

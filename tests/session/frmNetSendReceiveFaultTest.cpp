@@ -108,6 +108,40 @@ TEST_F(NetSendReceiveFaultTest, CancellingDuringTheDeletesStillStartsTheFirstSou
     EXPECT_FALSE(unit.state().hasSound(16));
 }
 
+// A delete the unit keeps back is waited for while the link is kept alive; "中止" ends that wait:
+// the run ends as cancelled and the unit is read again, and the next delete is answered.
+TEST_F(NetSendReceiveFaultTest, CancelEndsTheWaitForADeleteTheUnitNeverAnswers)
+{
+    for (int id : {5, 7})
+        unit.state().setSound(id, handSoundFile(441, 441));
+    unit.scenario().on(cmdSoundDelete).silent();
+    open();
+    hub->tcpSock->setReceiveInterval(100);
+    mark(form->sstChime[1], 5);
+    mark(form->sstChime[1], 7);
+    // "中止" once the link has been kept alive past the wait.
+    bool deleteSent = false;
+    QObject::connect(&unit.recorder(), &FakeUnitRecorder::recorded, form, [&deleteSent](const FakeUnitFrame &f) {
+        if (f.from != FakeUnitFrame::From::Client)
+            return;
+        deleteSent = deleteSent || f.command == cmdSoundDelete;
+        if (deleteSent && f.command == cmdConnKeep && frmDlgProgress::loaded())
+            frmDlgProgress::loaded()->cmdCancel->click();
+    });
+    transfer({mbrYes, mbrOk}, form->cmdDelSound[0]);   // 77, 81
+    EXPECT_EQ(messagesShown(), (QList<int>{77, 81}));
+    EXPECT_EQ(idsSinceStart(cmdSoundDelete), QList<int>{5});
+    EXPECT_TRUE(sentSinceStart().contains(cmdFileInfoRq));   // reloaded
+    ASSERT_FALSE(frmDlgProgress::loaded());
+
+    deleteSent = false;
+    mark(form->sstChime[1], 7);
+    transfer({mbrYes}, form->cmdDelSound[0]);
+    EXPECT_EQ(idsSinceStart(cmdSoundDelete), QList<int>{7});
+    EXPECT_FALSE(unit.state().hasSound(7));
+    EXPECT_TRUE(hub->isLoaded());
+}
+
 TEST_F(NetSendReceiveFaultTest, ASilentUnitEndsTheSessionAndLeavesTheFolderAlone)
 {
     unit.scenario().on(cmdScheduleSend).when(isChunk(2)).silent();

@@ -2,16 +2,21 @@
 // for real, against the fake unit: the screen and its session come and go with the menu, also
 // when the unit hangs up in the middle of a write.
 
+#include "core/MainWindowRef.h"
 #include "core/ProgramState.h"
 #include "devicedata/frmFileMake.h"
 #include "link/LanFrame.h"
 #include "session/frmNetLog.h"
+#include "shell/frmMain.h"
 #include "shell/frmMainMenu.h"
 #include "tests/devicedata/WaveBytes.h"
 #include "tests/shell/LiveUnitFixture.h"
+#include "tests/support/TourCheck.h"
 
 #include <QCheckBox>
 #include <QDir>
+#include <QLineEdit>
+#include <QMdiArea>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
@@ -85,6 +90,35 @@ TEST_F(FileMakeUnitMenuTest, AUnitThatHangsUpInTheMiddleOfASoundGivesTheMenuBack
     EXPECT_EQ(boxesShown().back().number, 86);
     EXPECT_EQ(sent(LanCommand::cmdSoundSend).size(), 2);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !buildFoldersLeft(); }, 5000));
+}
+
+// On a 1366×768 display with a 40-pixel desktop panel the main window keeps 1364×708 inside its
+// title bar and edges. A unit without a schedule leaves the unit-schedule labels empty, so
+// nothing but the name box holds the left column wide: with the sound panel open or shut, the
+// name box keeps its width and the whole screen, 書込 and 戻る with it, shows in the work area.
+TEST_F(FileMakeUnitMenuTest, FitsALowDisplayWithTheNameBoxWholeWithTheSoundPanelOpenOrShut)
+{
+    unit.state().setSchedule(QByteArray());
+    frmMain *main = frmMain::loaded();
+    main->showNormal();
+    main->resize(1364, 708);
+    QCoreApplication::processEvents();
+    open();
+    QWidget *view = main->mdiArea->viewport();
+    const auto expectWhole = [&](const char *state) {
+        SCOPED_TRACE(state);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        EXPECT_GE(screen->txtScheduleName->width(), screen->txtScheduleName->sizeHint().width());
+        EXPECT_LE(childWindowFrame(screen)->height(), view->height());
+        expectButtonsInView(screen, view);
+    };
+    expectWhole("first shown");
+    screen->chkMakeSound->click();
+    expectWhole("panel open");
+    screen->chkMakeSound->click();
+    expectWhole("panel shut");
+    screen->chkMakeSound->click();
+    expectWhole("panel open again");
 }
 
 } // namespace
