@@ -46,26 +46,12 @@ bool isDefaultButton(const QWidget *w)
     return button && button->isDefault();
 }
 
-// The screen's controls that can take the focus, in the order the Tab key visits them.
-QList<QWidget *> focusChain(QWidget *screen)
-{
-    QList<QWidget *> chain;
-    for (QWidget *w = screen->nextInFocusChain(); w && w != screen; w = w->nextInFocusChain()) {
-        if (!screen->isAncestorOf(w))
-            continue;
-        QWidget *control = owningControl(w, screen);
-        if (canTakeFocus(control) && !chain.contains(control))
-            chain.append(control);
-    }
-    return chain;
-}
-
 QWidget *openingControl(QWidget *screen)
 {
     if (auto *named = qobject_cast<QWidget *>(screen->property(kOpeningFocus).value<QObject *>());
         named && canTakeFocus(named))
         return named;
-    const QList<QWidget *> chain = focusChain(screen);
+    const QList<QWidget *> chain = screenTabStops(screen);
     using Kind = bool (*)(const QWidget *);
     const Kind kinds[] = {isEntry, isList, isDefaultButton, [](const QWidget *) { return true; }};
     for (Kind kind : kinds)
@@ -87,6 +73,19 @@ bool focusAstray(QWidget *screen)
 }
 
 } // namespace
+
+QList<QWidget *> screenTabStops(QWidget *screen)
+{
+    QList<QWidget *> chain;
+    for (QWidget *w = screen->nextInFocusChain(); w && w != screen; w = w->nextInFocusChain()) {
+        if (!screen->isAncestorOf(w))
+            continue;
+        QWidget *control = owningControl(w, screen);
+        if (canTakeFocus(control) && !chain.contains(control))
+            chain.append(control);
+    }
+    return chain;
+}
 
 void setOpeningFocus(QWidget *screen, QWidget *control)
 {

@@ -4,7 +4,13 @@
 // or grid, else its default button. It never stays on the main window or nowhere; focus
 // already inside the screen, or in a modal dialog in front of it, stays where it is.
 
+#include <QList>
+
 class QWidget;
+
+// The screen's controls that can take the focus, in the order the Tab key visits them (a spin
+// box's, a combo box's or a list's parts count as that control).
+QList<QWidget *> screenTabStops(QWidget *screen);
 
 // The control that takes the focus when the screen opens.
 void setOpeningFocus(QWidget *screen, QWidget *control);

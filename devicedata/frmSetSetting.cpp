@@ -259,8 +259,9 @@ void frmSetSetting::buildTenKey()
     txtSecond->hide();
     gsbBindKeyFilter(txtSecond, KeyFilterKind::DigitOnly);
     on(txtSecond, &QLineEdit::textEdited, this, [this](const QString &) { txtSecond_Change(); });
-    // Phone-pad order: 7 8 9 / 4 5 6 / 1 2 3 / 0 and "クリア".
-    for (int i = 0; i < static_cast<int>(optTenKey.size()); ++i) {
+    // Phone-pad order: 7 8 9 / 4 5 6 / 1 2 3 / 0 and "クリア", made in that order so Tab walks
+    // the keys as they stand.
+    for (const int i : {7, 8, 9, 4, 5, 6, 1, 2, 3, 0, 10}) {
         const QString caption = i == 10 ? QStringLiteral("クリア") : QString::number(i);
         optTenKey[i] = named(new QPushButton(caption, frame), QStringLiteral("optTenKey_%1").arg(i));
         int row = 3;

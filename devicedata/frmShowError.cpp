@@ -45,8 +45,9 @@ frmShowError::frmShowError(QWidget *owner)
     lvwError->header()->setSectionsClickable(true);
     lvwError->setMinimumWidth(kTextColumnWidth + kKindColumnWidth + 24);
 
-    cmdBack = button(this, "cmdBack", QStringLiteral("戻る"), QStringLiteral("メニュー画面に戻ります。"));
+    // Made in the order they stand, so Tab reaches 次へ before 戻る.
     cmdNext = button(this, "cmdNext", QStringLiteral("次へ"), QStringLiteral("装置用データの作成を続けます。"));
+    cmdBack = button(this, "cmdBack", QStringLiteral("戻る"), QStringLiteral("メニュー画面に戻ります。"));
     setFormButtons(this, cmdNext, cmdBack);
     cmdPrint = button(this, "cmdPrint", QStringLiteral("印刷"), QStringLiteral("エラー一覧を印刷します。"));
     cmdHelp = button(this, "cmdHelp", QStringLiteral("ヘルプ"), QString());

@@ -6,6 +6,7 @@
 #include "core/mdlErrorReport.h"
 #include "core/mdlInput.h"
 #include "link/LanFrame.h"
+#include "link/LanLogText.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -17,11 +18,14 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QStyle>
+#include <QTime>
 #include <QTimer>
 #include <QTreeWidget>
 
 namespace {
 
+constexpr int TimeColumn = 1;
 constexpr int DirectionColumn = 2;
 constexpr int FrameTimerColumn = 10;
 constexpr int MemoTimerColumn = 8;
@@ -160,6 +164,11 @@ void LanLogWindow::resetLogWindow()
         lvLog->headerItem()->setTextAlignment(i, columns[i].align);
     }
     lvLog->setColumnHidden(0, true);
+    // Every entry's time has the same shape: the column takes what one needs, so none is cut in
+    // a font wider than the one the widths were chosen for.
+    const int textMargin = lvLog->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, lvLog) + 1;
+    const int timeWidth = lvLog->fontMetrics().horizontalAdvance(gfnsLogTime(QTime(23, 59, 59, 999))) + 2 * textMargin;
+    lvLog->setColumnWidth(TimeColumn, qMax(lvLog->columnWidth(TimeColumn), timeWidth));
     m_sortColumn = 0;
     m_sortDescending = false;
 

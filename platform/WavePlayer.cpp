@@ -1,5 +1,8 @@
 #include "platform/WavePlayer.h"
 
+#include "platform/MsgBoxCodes.h"
+#include "platform/StdDialogs.h"
+
 #include <QAudioDevice>
 #include <QAudioFormat>
 #include <QAudioSink>
@@ -324,3 +327,9 @@ WavePlayer *WavePlayer::create(QObject *parent)
 }
 
 void WavePlayer::setFactory(Factory made) { factory() = std::move(made); }
+
+void showWaveFailure(const QString &why)
+{
+    if (!why.isEmpty())
+        StdDialogs::messageBox(why, mbiCritical, mbbOk);
+}

@@ -45,3 +45,7 @@ signals:
 
 // The period of statusUpdate while a file is open.
 constexpr int kWaveStatusIntervalMs = 250;
+
+// Tells the operator why a play failed (the player's errorText(), read before it was closed) in
+// the standard message box, as any other failure is told; a play that worked tells nothing.
+void showWaveFailure(const QString &why);

@@ -264,6 +264,9 @@ void frmInputPattern::msbFormIni(int iScheduleMode, const PaletteHost &editor)
 {
     if (isMinimized())
         showNormal();
+    // Where the operator sees the palette, read while it shows: once hidden, the window system
+    // no longer counts its title bar, and the palette would come back that much higher.
+    const QPoint shownAt = isVisible() ? pos() : mRemembered;
     hide();
     setEnabled(false);
     QCoreApplication::processEvents();
@@ -279,17 +282,17 @@ void frmInputPattern::msbFormIni(int iScheduleMode, const PaletteHost &editor)
     if (gState().giPaletteMode == palRegister && chkComment->isChecked())
         cboComment1->setEnabled(true);
     optMode_Click(gState().giPaletteMode);
-    msbFormMove();
+    msbFormMove(shownAt);
 }
 
-void frmInputPattern::msbFormMove()
+void frmInputPattern::msbFormMove(QPoint shownAt)
 {
     QPoint target = mRemembered;
     if (miScheduleMode < schSpecialDay && mEditor.form) {
         const QRect editor = screenFrame(mEditor.form);
         target = QPoint(editor.left() + editor.width(), editor.top());
     }
-    mRemembered = pos();
+    mRemembered = shownAt;
 
     const QScreen *screen = QGuiApplication::screenAt(target);
     if (!screen)

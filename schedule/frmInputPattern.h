@@ -56,8 +56,9 @@ public:
 
     // Re-targets the palette: modes 1-3 serve the editor given, 4 and 5 the calendar.
     void msbFormIni(int iScheduleMode, const PaletteHost &editor = {});
-    // Docks the palette beside the screen it serves, inside the screen.
-    void msbFormMove();
+    // Docks the palette beside the screen it serves, inside the screen; `shownAt` is where it
+    // stood, remembered for the calendar modes.
+    void msbFormMove(QPoint shownAt);
     // Applies an input mode (palRegister or palDelete); also the mode buttons' handler.
     void optMode_Click(int index);
 

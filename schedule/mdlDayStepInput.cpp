@@ -50,17 +50,23 @@ void putText(QLineEdit *box, const QString &text)
         box->setText(text);
 }
 
+// A picker placed near the screen's right or bottom edge moves in, so the whole list and its
+// scroll bar stay inside the screen that holds it.
+void keepInsideParent(QWidget *picker)
+{
+    const QSize room = picker->parentWidget()->size();
+    picker->move(std::max(0, std::min(picker->x(), room.width() - picker->width())),
+                 std::max(0, std::min(picker->y(), room.height() - picker->height())));
+}
+
 // A picker opens just below its "▼" button, over the inputs.
 void placeBelow(QWidget *picker, QWidget *button)
 {
     if (!picker || !button || !picker->parentWidget())
         return;
-    QPoint place = button->mapTo(picker->parentWidget()->window(), QPoint(0, button->height())) -
-                   picker->parentWidget()->mapTo(picker->parentWidget()->window(), QPoint(0, 0));
-    // A button near the right edge (the BGM source's) opens its list leftwards, so the list and
-    // its scroll bar stay inside the screen.
-    place.setX(std::max(0, std::min(place.x(), picker->parentWidget()->width() - picker->width())));
-    picker->move(place);
+    picker->move(button->mapTo(picker->parentWidget()->window(), QPoint(0, button->height())) -
+                 picker->parentWidget()->mapTo(picker->parentWidget()->window(), QPoint(0, 0)));
+    keepInsideParent(picker);
 }
 
 // The step's time from a list key into the three boxes.
@@ -279,6 +285,7 @@ void gsbShowChimeList(QLineEdit *chimeBox, QFrame *picker, SpreadGrid *grid, std
     grid->setRow(previousChime + 1);
     grid->setCol(1);
     grid->setAction(SpreadGrid::ActionActiveCell);
+    keepInsideParent(picker);
     picker->raise();
     picker->show();
     gsbSetFocusSafe(grid);

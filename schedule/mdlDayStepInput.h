@@ -18,7 +18,8 @@ void gsbSetTimeSignal(DayStepView &view);
 void gsbShowBgmIntervalStep(DayStepView &view);
 void gsbSelectStepTab(DayStepView &view, std::int32_t &savedTopRow);
 
-// The chime picker: also opened by the LAN manual-broadcast screen for its own chime boxes.
+// The chime picker: also opened by the LAN manual-broadcast screen and the unit settings screen
+// for their own chime boxes. It shows whole inside the screen that holds it.
 void gsbShowChimeList(QLineEdit *chimeBox, QFrame *picker, SpreadGrid *grid, std::uint8_t &previousChime);
 void gsbShowMessageList(DayStepView &view, int index);
 // button: 1 left (the pick), anything else does nothing.

@@ -475,12 +475,14 @@ void frmNetReceive::mmcWave_Done()
 {
     if (mPlaying == kNone)
         return;
+    const QString why = mmcWave->errorText();
     mmcWave->stop();
     mmcWave->close();
     cmdStop[size_t(mPlaying)]->setEnabled(true);
     cmdPlay[size_t(mPlaying)]->setEnabled(true);
     mPlaying = kNone;
     sbEnableControls(true, true, kNone);
+    showWaveFailure(why);
 }
 
 void frmNetReceive::cmdDelSound_Click(int i)

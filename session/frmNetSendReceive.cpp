@@ -517,6 +517,7 @@ void frmNetSendReceive::mmcWave_Done()
 {
     if (mPlaying == kNone)
         return;
+    const QString why = mmcWave->errorText();
     mmcWave->stop();
     mmcWave->close();
     cmdStop[size_t(mPlaying)]->setEnabled(true);
@@ -524,6 +525,7 @@ void frmNetSendReceive::mmcWave_Done()
     mPlaying = kNone;
     QFile::remove(QDir(gState().gsAppPath).filePath(QStringLiteral("TEMP.wav")));
     sbEnableControls(true, true, kNone);
+    showWaveFailure(why);
 }
 
 // Deletes the marked sounds of a unit list (k 0 chimes, 1 messages) on the unit.

@@ -83,6 +83,10 @@ frmSetPrinter::frmSetPrinter()
     setObjectName(QStringLiteral("frmSetPrinter"));
     setFormSize(this, 7260, 4050);
 
+    // Made first, as they stand above the rest, so Tab starts with them; they are raised over the
+    // printer frame's top edge once it is made.
+    cmdTest[0] = placed(new QPushButton(QStringLiteral("ﾃｽﾄ印刷（縦）"), this), QStringLiteral("cmdTest_0"), 1560, 0, 1335, 375);
+    cmdTest[1] = placed(new QPushButton(QStringLiteral("ﾃｽﾄ印刷（横）"), this), QStringLiteral("cmdTest_1"), 3000, 0, 1335, 375);
     fraPrinter = placed(new QGroupBox(QStringLiteral("ﾌﾟﾘﾝﾀ"), this), QStringLiteral("fraPrinter"), 120, 120, 6975, 1215);
     // Ends just before the list it names, so the list does not cover its colon.
     lblPrinterName = placed(new QLabel(QStringLiteral("プリンタ名："), fraPrinter), QStringLiteral("lblPrinterName"), 120, 390, 1155, 240);
@@ -93,6 +97,8 @@ frmSetPrinter::frmSetPrinter()
     lblPrinter = placed(new QLabel(QStringLiteral("場所："), fraPrinter), QStringLiteral("lblPrinter"), 360, 840);
     lblPrinterInfo = oneLine(placed(new QLabel(fraPrinter), QStringLiteral("lblPrinterInfo"), 1440, 840, 3495, 180));
 
+    cmdPreview = placed(new QPushButton(QStringLiteral("ﾌﾟﾚﾋﾞｭｰ"), this), QStringLiteral("cmdPreview"), 5640, 720, 1215, 495);
+
     fraPaper = placed(new QGroupBox(QStringLiteral("用紙"), this), QStringLiteral("fraPaper"), 120, 1440, 3495, 1575);
     lblPaper[0] = placed(new QLabel(QStringLiteral("用紙サイズ："), fraPaper), QStringLiteral("lblPaper_0"), 360, 480);
     lblPaperSize = oneLine(placed(new QLabel(fraPaper), QStringLiteral("lblPaperSize"), 1440, 480, 1950, 180));
@@ -100,6 +106,8 @@ frmSetPrinter::frmSetPrinter()
     lblOrientation = oneLine(placed(new QLabel(kPortrait, fraPaper), QStringLiteral("lblOrientation"), 1440, 960, 1200, 180));
 
     fraMargin = placed(new QGroupBox(QStringLiteral("余白"), this), QStringLiteral("fraMargin"), 3840, 1440, 3255, 1575);
+    // The check box in the frame's caption comes first for Tab, as it stands.
+    chkMargin = placed(new QCheckBox(fraMargin), QStringLiteral("chkMargin"), 600, 0, 255, 255);
     // Each box and its up-down sit between the side's name and the unit ("左：", box, "mm"):
     // two labels rather than one caption with a blank under the box, so the unit follows the
     // up-down whatever width the font gives the blank.
@@ -119,12 +127,10 @@ frmSetPrinter::frmSetPrinter()
     lblWidthLine = placed(new QLabel(QStringLiteral("線の太さ："), fraMargin), QStringLiteral("lblWidthLine"), 240, 1245);
     txtWidthLine = placed(new QLineEdit(fraMargin), QStringLiteral("txtWidthLine"), 1080, 1155, 375, 270);
     updWidthLine = placed(new QSpinBox(fraMargin), QStringLiteral("updWidthLine"), 1455, 1155, 240, 270);
-    chkMargin = placed(new QCheckBox(fraMargin), QStringLiteral("chkMargin"), 600, 0, 255, 255);
     cmdSave = placed(new QPushButton(QStringLiteral("保存"), fraMargin), QStringLiteral("cmdSave"), 2160, 1080, 855, 375);
 
-    cmdTest[0] = placed(new QPushButton(QStringLiteral("ﾃｽﾄ印刷（縦）"), this), QStringLiteral("cmdTest_0"), 1560, 0, 1335, 375);
-    cmdTest[1] = placed(new QPushButton(QStringLiteral("ﾃｽﾄ印刷（横）"), this), QStringLiteral("cmdTest_1"), 3000, 0, 1335, 375);
-    cmdPreview = placed(new QPushButton(QStringLiteral("ﾌﾟﾚﾋﾞｭｰ"), this), QStringLiteral("cmdPreview"), 5640, 720, 1215, 495);
+    for (QPushButton *test : cmdTest)
+        test->raise();
     cmdHelp = placed(new QPushButton(QStringLiteral("ヘルプ"), this), QStringLiteral("cmdHelp"), 4800, 3240, 1095, 615);
     cmdHelp->hide();
     cmdPrint = placed(new QPushButton(QStringLiteral("印刷"), this), QStringLiteral("cmdPrint"), 4800, 3240, 1095, 615);

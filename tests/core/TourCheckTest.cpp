@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <QPushButton>
 #include <QWidget>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
@@ -77,6 +78,31 @@ TEST(TourCheckTest, AScreenLooksOnceWhetherItShowsAfterOpeningOrInsideItsModalLo
     });
     EXPECT_EQ(modal, std::make_pair(0, 0));
     EXPECT_EQ(looks, 2);
+}
+
+TEST(TourCheckTest, TabOrderMustFollowRowsOrColumnsAsTheControlsStand)
+{
+    struct Case {
+        const char *name;
+        std::vector<QRect> made;   // the controls' places, in the order they are made
+        int failures;
+    };
+    const QRect left(10, 200, 80, 30), right(100, 200, 80, 30), top(10, 10, 300, 150);
+    const Case cases[] = {
+        {"a list, then its buttons left to right", {top, left, right}, 0},
+        {"a list, then its buttons right to left", {top, right, left}, 1},
+        {"columns top to bottom, left to right", {QRect(10, 10, 80, 30), QRect(10, 50, 80, 30), QRect(100, 10, 80, 30), QRect(100, 50, 80, 30)}, 0},
+        {"the rows of a key pad from the bottom up", {QRect(10, 100, 80, 30), QRect(10, 50, 80, 30), QRect(100, 50, 80, 30), QRect(10, 10, 80, 30)}, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget screen;
+        screen.resize(400, 300);
+        for (const QRect &place : c.made)
+            (new QPushButton(&screen))->setGeometry(place);
+        screen.show();
+        EXPECT_EQ(failuresOf([&] { expectTabOrderReading(&screen); }).second, c.failures);
+    }
 }
 
 } // namespace

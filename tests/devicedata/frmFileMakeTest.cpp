@@ -608,6 +608,22 @@ TEST_F(FileMakeTest, TheWarningListSortsByTheClickedColumn)
     EXPECT_EQ(order(), QStringLiteral("cba"));
 }
 
+TEST_F(FileMakeTest, TabGoesFromTheWarningListToNextThenBack)
+{
+    frmShowError list(nullptr);
+    DataCheckResult check;
+    check.lines = {{QStringLiteral("b"), false}};
+    list.msbSetList(check, QStringLiteral("装置用データ作成"));
+    list.show();
+    list.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
+    list.lvwError->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), list.cmdNext);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), list.cmdBack);
+}
+
 // Playback on the sound panel, through a player that only records what it is asked.
 class PlaybackTest : public SoundPanelTest {
 protected:

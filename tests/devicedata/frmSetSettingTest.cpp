@@ -595,6 +595,8 @@ TEST_F(SetSettingTest, TheChimePickerPutsTheChosenChannelInItsBox)
     QTest::mouseClick(button(QStringLiteral("cmdShowChime_0")), Qt::LeftButton);
     auto *picker = control<QWidget>(QStringLiteral("fraInputChime"));
     ASSERT_TRUE(picker->isVisible());
+    // The whole list shows inside the screen, its scroll bar too.
+    EXPECT_TRUE(picker->parentWidget()->rect().contains(picker->geometry())) << picker->x() << "+" << picker->width();
     EXPECT_EQ(grid("sstChimeList")->ActiveRow(), 5);
     clickCell(grid("sstChimeList"), 1);
     EXPECT_FALSE(picker->isVisible());

@@ -5,6 +5,7 @@
 #include "core/ProgramState.h"
 #include "session/mdlNetLog.h"
 #include "tests/session/SessionFixture.h"
+#include "tests/support/ScreenFaults.h"
 
 #include <QHeaderView>
 #include <QLineEdit>
@@ -107,6 +108,8 @@ TEST_F(NetLogSessionTest, InDebugModeEveryFrameAndMemoReachesTheFileAndTheList)
     EXPECT_EQ(memo->split(QLatin1Char('\t')).mid(7, 3), (QStringList{QStringLiteral("0xFB"), QStringLiteral("TIMER ON"), QStringLiteral("受信完了")}));
     EXPECT_EQ(lines.at(lines.size() - 2), QString()); // the hub's unload ends the session with an empty line
     EXPECT_GT(hub->lvLog->topLevelItemCount(), 5);
+    // Each entry's values show whole in the program's fonts, its time first of all.
+    EXPECT_EQ(screenFaults(hub->lvLog->parentWidget()).join(u'\n').toStdString(), "");
 }
 
 TEST_F(NetLogSessionTest, OutsideDebugModeNothingIsLogged)

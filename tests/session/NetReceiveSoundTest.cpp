@@ -212,6 +212,10 @@ TEST_F(NetReceiveSoundTest, OnlyAReceivedSoundPlaysAndTheOtherListWaits)
     EXPECT_TRUE(form->cmdSend->isEnabled());
     EXPECT_TRUE(form->cmdPlay[0]->isEnabled());
 
+    expectPlaybackFailuresTold(
+        *player, [&] { QTest::mouseClick(form->cmdPlay[0], Qt::LeftButton); },
+        [&] { return form->cmdSend->isEnabled() && form->cmdPlay[0]->isEnabled() && form->fraSource[1]->isEnabled(); });
+
     // Stop ends a play at once; a moved row refreshes the buttons.
     QTest::mouseClick(form->cmdPlay[0], Qt::LeftButton);
     QTest::mouseClick(form->cmdStop[0], Qt::LeftButton);

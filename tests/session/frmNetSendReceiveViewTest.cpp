@@ -377,6 +377,10 @@ TEST_F(NetSendReceiveViewTest, APcSoundPlaysThroughTempWavWhichGoesWhenItEnds)
     EXPECT_TRUE(form->cmdSend->isEnabled());
     EXPECT_TRUE(form->cmdPlay[0]->isEnabled());
 
+    expectPlaybackFailuresTold(
+        *player.last, [&] { QTest::mouseClick(form->cmdPlay[0], Qt::LeftButton); },
+        [&] { return form->cmdSend->isEnabled() && form->cmdPlay[0]->isEnabled() && !QFile::exists(temp); });
+
     // Stopped halfway, it goes as well; a file gone meanwhile only beeps.
     QTest::mouseClick(form->cmdPlay[0], Qt::LeftButton);
     QTest::mouseClick(form->cmdStop[0], Qt::LeftButton);

@@ -3,10 +3,14 @@
 // sets it up, and the test moves it on (to the end, to a failure) and emits its signals.
 // Installed for every player the program creates while a FakeWavePlayerScope lives.
 
+#include "platform/MsgBoxCodes.h"
+#include "platform/PromptSeam.h"
 #include "platform/WavePlayer.h"
 
 #include <QPointer>
 #include <QStringList>
+#include <functional>
+#include <gtest/gtest.h>
 
 class FakeWavePlayer : public WavePlayer {
 public:
@@ -96,3 +100,28 @@ public:
 
     QPointer<FakeWavePlayer> last;
 };
+
+// Plays through `play` once with the sound device refusing the file and once with it giving up
+// while playing: each time the screen tells why in the standard box, the player ends closed and
+// `givenBack` finds the screen usable again.
+inline void expectPlaybackFailuresTold(FakeWavePlayer &player, const std::function<void()> &play,
+                                       const std::function<bool()> &givenBack)
+{
+    const QString noDevice = QStringLiteral("オーディオデバイスが見つかりません。");
+    for (const bool whilePlaying : {false, true}) {
+        SCOPED_TRACE(whilePlaying ? "the device gives up" : "the device refuses");
+        const size_t before = PromptSeam::shown().size();
+        player.openError = whilePlaying ? QString() : noDevice;
+        PromptSeam::queueAnswer(mbrOk);
+        play();
+        if (whilePlaying)
+            player.breakDown(noDevice);
+        ASSERT_EQ(PromptSeam::shown().size(), before + 1);
+        EXPECT_EQ(PromptSeam::shown().back().kind, QStringLiteral("stdmsgbox"));
+        EXPECT_EQ(PromptSeam::shown().back().text, noDevice);
+        EXPECT_EQ(PromptSeam::shown().back().icon, int(mbiCritical));
+        EXPECT_EQ(player.mode(), WavePlayer::ModeNotOpen);
+        EXPECT_TRUE(givenBack());
+    }
+    player.openError.clear();
+}

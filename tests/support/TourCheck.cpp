@@ -1,5 +1,6 @@
 #include "tests/support/TourCheck.h"
 
+#include "core/ScreenFocus.h"
 #include "core/WindowsFonts.h"
 #include "platform/PromptSeam.h"
 #include "tests/support/ScreenFaults.h"
@@ -72,6 +73,27 @@ void expectButtonsInView(QWidget *screen, QWidget *view)
         EXPECT_TRUE(view->rect().contains(place))
             << button->objectName().toStdString() << " lies outside the visible work area";
     }
+}
+
+void expectTabOrderReading(QWidget *screen)
+{
+    const QList<QWidget *> stops = screenTabStops(screen);
+    const auto place = [screen](const QWidget *w) { return QRect(w->mapTo(screen, QPoint(0, 0)), w->size()); };
+    // Tab goes round: in reading order it goes back once only, from the last control to the first.
+    QStringList backs;
+    for (qsizetype i = 0; stops.size() > 1 && i < stops.size(); ++i) {
+        const QWidget *fromControl = stops[i];
+        const QWidget *toControl = stops[(i + 1) % stops.size()];
+        const QRect from = place(fromControl);
+        const QRect to = place(toControl);
+        const bool sameLine = to.top() < from.bottom() && from.top() < to.bottom();
+        const bool whollyLeft = to.right() < from.left();
+        const bool whollyAbove = to.bottom() < from.top();
+        const bool notRight = to.left() <= from.left();
+        if ((sameLine && whollyLeft) || (whollyAbove && notRight))
+            backs << fromControl->objectName() + QStringLiteral(" → ") + toControl->objectName();
+    }
+    EXPECT_LE(backs.size(), 1) << "Tab goes back " << backs.join(QStringLiteral(", ")).toStdString();
 }
 
 void expectFocusInside(QWidget *screen, const char *control)

@@ -29,6 +29,11 @@ void expectCentred(const QRect &frame, const QRect &area);
 void expectOtherPagesWhole(QWidget *screen, QWidget *frame, const QString &file);
 // Saves the frame's picture as `file` (its folder made).
 void saveTourPicture(QWidget *frame, const QString &file);
+// The Tab key walks the screen's controls in reading order (rows left to right, top to bottom,
+// or columns top to bottom, left to right): going round, it goes back to a control wholly left
+// of it on its line, or wholly above it and not to its right, only once (from the last to the
+// first).
+void expectTabOrderReading(QWidget *screen);
 // Every button the screen shows lies inside `view` (the visible part of what holds it).
 void expectButtonsInView(QWidget *screen, QWidget *view);
 // The focus is on a control of the screen (`control`, where given, or a part of it), never

@@ -137,6 +137,7 @@ TEST_P(QzTour, OpensWholeLeavesCleanAndReopensInPlace)
         expectShownWhole(screen, screen, stop().form);
         expectCaptionsClear(screen);
         expectRuleFonts(screen);
+        expectTabOrderReading(screen);
         // The window system activates a window as it opens; the offscreen platform waits to be
         // asked.
         screen->activateWindow();
