@@ -4,6 +4,7 @@
 #include "core/WindowsFonts.h"
 #include "core/frmMsgBox.h"
 #include "core/ModalWait.h"
+#include "core/OptionGroupTab.h"
 #include "core/ScreenLifetime.h"
 #include "core/mdlErrorReport.h"
 #include "platform/StdDialogs.h"
@@ -30,9 +31,11 @@ bool GuardedApplication::notify(QObject *receiver, QEvent *event)
     if (event->type() == QEvent::DeferredDelete && holdDeletion(receiver))
         return true;
     bool handled = false;
-    // Enter and Esc go where the desktop sends them before any control sees them; a key released
-    // in another window than the one that took its press is not seen at all.
+    // Enter and Esc go where the desktop sends them before any control sees them, and Tab meets
+    // an option group at its selected option; a key released in another window than the one
+    // that took its press is not seen at all.
     gsbRunGuarded(receiver, [&] {
+        offerSelectedOptions(receiver, event);
         handled = strayKeyRelease(receiver, event) || formKeyPress(receiver, event)
                   || QApplication::notify(receiver, event);
     });

@@ -231,8 +231,11 @@ void DayStepLayout::buildPickers(QWidget *window)
     for (QFrame *frame : {fraInputChime, fraInputMessage}) {
         frame->setAutoFillBackground(true);
         frame->setFrameShape(QFrame::Box);
-        frame->hide();
     }
+    // They open where and when an input asks for them: until then they would stand empty in the
+    // screen's top left corner, over its header.
+    for (QWidget *popup : std::initializer_list<QWidget *>{fraInputChime, fraInputMessage, lstComment2})
+        popup->hide();
 }
 
 void DayStepLayout::bindInputs(QObject *context)

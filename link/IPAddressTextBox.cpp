@@ -278,8 +278,11 @@ void IPAddressTextBox::keyRelease(int i, QKeyEvent *event)
     }
     if (modifiers(event) != Qt::NoModifier)
         return;
+    // Only a digit typed as the third moves on: not the release of a key that only came here
+    // (the Shift of a Shift+Tab that landed on a full octet).
     const QLineEdit *box = txtIpAddress[i];
-    if (box->text().size() == 3 && caret(box) == 3 && i < kOctets - 1)
+    const bool digit = event->key() >= Qt::Key_0 && event->key() <= Qt::Key_9;
+    if (digit && box->text().size() == 3 && caret(box) == 3 && i < kOctets - 1)
         focusBox(i + 1, true, false);
     emit Change();
 }

@@ -57,6 +57,17 @@ std::optional<QString> scriptedPath(const QString &kind, const QString &title, c
     return reply.value.toString();
 }
 
+// The window a file or folder dialog stands over: the widget that asked when it is on screen
+// (or the nearest of its parents that is), else the window in front. A screen that asks while
+// it loads is not on screen yet, and a dialog centred on it would open in the desktop's corner.
+QWidget *ownerOf(QWidget *asking)
+{
+    for (QWidget *widget = asking; widget; widget = widget->parentWidget())
+        if (widget->isVisible())
+            return widget;
+    return QApplication::activeWindow();
+}
+
 // The path the operator chose in the dialog; empty when cancelled.
 QString chosenPath(QFileDialog &dialog, const PromptSeam::Interaction &drive)
 {
@@ -93,7 +104,7 @@ QString openFile(QWidget *parent, const QString &title, const QString &folder, c
     PromptSeam::Interaction drive;
     if (const auto scripted = scriptedPath(QStringLiteral("openfile"), title, folder, filter, drive))
         return *scripted;
-    QFileDialog dialog(parent, title, folder, filter);
+    QFileDialog dialog(ownerOf(parent), title, folder, filter);
     dialog.setFileMode(QFileDialog::ExistingFile);
     // Qt's own dialog matches the entries' patterns in any letter case, as the files' names
     // were matched where the unit's and the project's files come from.
@@ -106,7 +117,7 @@ QString saveFile(QWidget *parent, const QString &title, const QString &fileName,
     PromptSeam::Interaction drive;
     if (const auto scripted = scriptedPath(QStringLiteral("savefile"), title, fileName, filter, drive))
         return *scripted;
-    QFileDialog dialog(parent, title, fileName, filter);
+    QFileDialog dialog(ownerOf(parent), title, fileName, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     return chosenPath(dialog, drive);
 }
@@ -116,7 +127,7 @@ QString pickFolder(QWidget *parent, const QString &title, const QString &initial
     PromptSeam::Interaction drive;
     if (const auto scripted = scriptedPath(QStringLiteral("folder"), title, initial, {}, drive))
         return *scripted;
-    QFileDialog dialog(parent, title, initial);
+    QFileDialog dialog(ownerOf(parent), title, initial);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
     // Without the new-folder button the picker only chooses among folders that exist.

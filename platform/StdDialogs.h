@@ -32,7 +32,8 @@ using MessageBoxWindow = std::function<int(const QString &text, int iMsgIcon, in
 void setMessageBoxWindow(MessageBoxWindow window);
 
 // `filter` as Qt's file dialogs take it ("WAV (*.wav)"; a bare pattern is its own entry), its
-// patterns matched in any letter case. Empty when cancelled.
+// patterns matched in any letter case. Empty when cancelled. Each file and folder dialog opens
+// centred over `parent`'s window, or over the window in front while `parent` is not on screen.
 QString openFile(QWidget *parent, const QString &title, const QString &folder, const QString &filter);
 QString saveFile(QWidget *parent, const QString &title, const QString &fileName, const QString &filter);
 // The chosen folder, starting at `initial`; empty when cancelled.

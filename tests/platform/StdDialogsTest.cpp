@@ -116,4 +116,40 @@ TEST_F(StdDialogsTest, RealOpenDialogFindsTheEntrysFileInAnyLetterCase)
     EXPECT_EQ(listed, QStringList{QStringLiteral("schedule.dat")});
 }
 
+// A screen may ask for a file while it loads, before it is on screen: the dialog still opens
+// over the window in front, not in the desktop's corner, and over an asking screen that shows.
+TEST_F(StdDialogsTest, FileDialogsOpenOverTheWindowInFront)
+{
+    QWidget front;
+    front.setGeometry(100, 150, 600, 500);
+    front.show();
+    QApplication::setActiveWindow(&front);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&front));
+    QWidget loading;   // asks before it shows
+    auto *shown = new QWidget(&front);
+    shown->setGeometry(0, 0, 600, 500);
+    shown->show();
+    PromptSeam::setScripted(false);
+    const auto scripted = qScopeGuard([] { PromptSeam::setScripted(true, [](const QString &what) { ADD_FAILURE() << what.toStdString(); }); });
+    for (QWidget *asking : {&loading, shown}) {
+        for (int kind = 0; kind < 3; ++kind) {
+            SCOPED_TRACE(kind);
+            QPoint centre;
+            QTimer::singleShot(0, [&] {
+                QWidget *dialog = QApplication::activeModalWidget();
+                ASSERT_NE(dialog, nullptr);
+                centre = dialog->geometry().center();
+                QMetaObject::invokeMethod(dialog, "reject");
+            });
+            if (kind == 0)
+                StdDialogs::openFile(asking, QString(), QString(), QString());
+            else if (kind == 1)
+                StdDialogs::saveFile(asking, QString(), QString(), QString());
+            else
+                StdDialogs::pickFolder(asking, QString(), QString(), false);
+            EXPECT_LE((centre - front.geometry().center()).manhattanLength(), 4) << centre.x() << "," << centre.y();
+        }
+    }
+}
+
 } // namespace

@@ -23,6 +23,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -143,6 +144,23 @@ TEST_F(NetDayStepTest, StartUpReadsTodayIntoAWorkingPattern)
     QTRY_VERIFY(screen.isNull());
     EXPECT_EQ(rowsAbove100(), 0);
     QTRY_VERIFY(frmMainMenu::loaded()->isVisible());
+}
+
+// While the day is on its way the screen stands disabled and empty: the pickers and the name
+// list, which open only when an input asks for them, are not left standing in its corner.
+TEST_F(NetDayStepTest, TheScreenWaitingForTheDayShowsNoPopup)
+{
+    prepareUnit();
+    startProgram();
+    pressMenu(12);
+    screen = frmNetDayStep::loaded();
+    ASSERT_FALSE(screen.isNull());
+    ASSERT_TRUE(screen->isVisible());
+    ASSERT_FALSE(screen->isEnabled());
+    ASSERT_TRUE(sent(LanCommand::cmdTodayRecvRq).isEmpty());
+    for (QWidget *popup : std::initializer_list<QWidget *>{screen->lstComment2, screen->fraInputChime, screen->fraInputMessage})
+        EXPECT_FALSE(popup->isVisible()) << popup->objectName().toStdString();
+    waitIdle();
 }
 
 TEST_F(NetDayStepTest, AChangedDayIsMarkedAndSentBackAsChanged)

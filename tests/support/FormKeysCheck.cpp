@@ -5,9 +5,11 @@
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStringList>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -61,7 +63,60 @@ void expectTabLeaves(QWidget *form, SpreadGrid *grid)
     }
 }
 
+// The stops of a Tab walk round the form from `start` and back to it, Shift+Tab with `shift`.
+QStringList tabWalk(QWidget *start, Qt::KeyboardModifier shift)
+{
+    QStringList stops;
+    start->setFocus();
+    for (int step = 0; step < 100; ++step) {
+        QWidget *now = start->window()->focusWidget();
+        if (!now)
+            break;
+        QTest::keyClick(now, Qt::Key_Tab, shift);
+        now = start->window()->focusWidget();
+        if (!now || now == start)
+            break;
+        // An address box is one stop whichever way it is entered (at its first octet); Tab
+        // walks its octets inside it.
+        QWidget *stop = now;
+        for (QWidget *w = now; w && w != start->window(); w = w->parentWidget())
+            if (w->inherits("IPAddressTextBox"))
+                stop = w;
+        if (stop != now && !stops.isEmpty() && stops.constLast() == nameOf(stop))
+            continue;
+        stops << nameOf(stop);
+        // An option group is met at its selected option, where one is selected.
+        if (auto *option = qobject_cast<QRadioButton *>(now); option && !option->isChecked())
+            for (const QRadioButton *other : option->parentWidget()->findChildren<QRadioButton *>(Qt::FindDirectChildrenOnly))
+                EXPECT_FALSE(other->autoExclusive() && other->isChecked() && other->isEnabled() && other->isVisible())
+                    << nameOf(option).toStdString() << " is met though " << nameOf(other).toStdString() << " is selected";
+    }
+    return stops;
+}
+
 } // namespace
+
+void expectTabWalk(QWidget *form)
+{
+    SCOPED_TRACE(nameOf(form).toStdString());
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    QList<QPushButton *> buttons;
+    for (QPushButton *button : form->findChildren<QPushButton *>())
+        if (usable(button, form))
+            buttons << button;
+    if (buttons.isEmpty())
+        return;
+    QWidget *start = buttons.front();
+    const QStringList forward = tabWalk(start, Qt::NoModifier);
+    for (const QPushButton *button : buttons)
+        EXPECT_TRUE(button == start || forward.contains(nameOf(button))) << nameOf(button).toStdString() << " is out of Tab's reach";
+    QStringList backward = tabWalk(start, Qt::ShiftModifier);
+    std::reverse(backward.begin(), backward.end());
+    EXPECT_EQ(backward.join(QLatin1Char(',')).toStdString(), forward.join(QLatin1Char(',')).toStdString())
+        << "Shift+Tab from " << nameOf(start).toStdString() << " (reversed) against Tab";
+}
 
 void expectFormKeys(QWidget *form, const ExpectedKeys &keys)
 {

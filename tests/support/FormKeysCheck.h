@@ -3,7 +3,8 @@
 // keyboard: Enter on each button it shows presses that button and no other; Enter on any other
 // control presses the form's default button, or nothing; Esc anywhere presses its cancel
 // button, or nothing, and never closes the form past that button; a form with an Enter rule of
-// its own presses no button on Enter but the focused one, nor does a box that takes Enter itself; and Tab and Shift+Tab lead out of each of its grids.
+// its own presses no button on Enter but the focused one, nor does a box that takes Enter itself;
+// and Tab and Shift+Tab lead out of each of its grids.
 // The buttons are watched, not run: the check takes their handlers off them first, so the form
 // is left with buttons that do nothing and is for the check alone.
 
@@ -17,3 +18,8 @@ struct ExpectedKeys {
 };
 
 void expectFormKeys(QWidget *form, const ExpectedKeys &keys);
+
+// The Tab walk of a form as it opens (no control has had the focus yet): Tab from its first
+// button reaches every button it shows, meets each option group at its selected option and each
+// address box as one stop, and Shift+Tab walks back exactly the way Tab came.
+void expectTabWalk(QWidget *form);

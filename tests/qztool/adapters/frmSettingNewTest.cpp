@@ -205,4 +205,31 @@ TEST_F(SettingNewTest, CancelGivesTheMenuBackOrAsksForARegistration)
     EXPECT_EQ(frmMain::loaded()->tmrRestart->interval(), 100);
 }
 
+// With the keyboard alone the options are one stop, at the selected one, from either side: Tab
+// from OK goes round by the cancel button to the selected option, Shift+Tab back the same way.
+TEST_F(SettingNewTest, TabAndShiftTabMeetTheOptionsAtTheSelectedOne)
+{
+    gQz().gfNetworkUse = true;
+    frmSettingNew *form = dialog();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    auto walk = [form](Qt::KeyboardModifiers shift) {
+        form->cmdOk->setFocus();
+        QStringList stops;
+        for (int step = 0; step < 3; ++step) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, shift);
+            stops << QApplication::focusWidget()->objectName();
+        }
+        return stops.join(QLatin1Char(',')).toStdString();
+    };
+    EXPECT_EQ(walk(Qt::NoModifier), "cmdCancel,optMode_2,cmdOk");
+    EXPECT_EQ(walk(Qt::ShiftModifier), "optMode_2,cmdCancel,cmdOk");
+    // An arrow key chooses another option; Tab then meets that one.
+    form->optMode[2]->setFocus();
+    QTest::keyClick(form->optMode[2], Qt::Key_Up);
+    ASSERT_TRUE(form->optMode[1]->isChecked());
+    EXPECT_EQ(walk(Qt::ShiftModifier), "optMode_1,cmdCancel,cmdOk");
+    QTest::mouseClick(form->cmdCancel, Qt::LeftButton);
+    settle();
+}
+
 } // namespace

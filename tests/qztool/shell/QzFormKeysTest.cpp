@@ -1,7 +1,7 @@
 // Enter, Esc and Tab on the adapter tool's forms, as the operator meets them with the keyboard:
 // one table of the forms that name a default or a cancel button, forms that give those keys no
-// rule, and forms with an Enter rule of their own (tests/support/FormKeysCheck.h says what is
-// checked).
+// rule, and forms with an Enter rule of their own, each also walked with Tab and Shift+Tab as it
+// opens (tests/support/FormKeysCheck.h says what is checked).
 #include "link/IPAddressTextBox.h"
 #include "qztool/adapters/frmMonitorQZ.h"
 #include "qztool/adapters/frmSetPrinter.h"
@@ -54,6 +54,7 @@ TEST_F(QzFormKeysTest, EnterEscAndTabGoWhereTheFormSays)
     };
     for (const KeyRow &row : rows) {
         QWidget *form = row.open();
+        expectTabWalk(form);
         expectFormKeys(form, row.keys);
         delete form;
     }
