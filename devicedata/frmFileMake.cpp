@@ -960,8 +960,7 @@ void frmFileMake::sbReportPlayerFailure()
 {
     const QString why = mmcWave->errorText();
     sbClosePlayer();
-    if (!why.isEmpty())
-        StdDialogs::messageBox(why, mbiCritical, mbbOk);
+    showWaveFailure(why);
 }
 
 void frmFileMake::mmcWave_StatusUpdate()
