@@ -33,11 +33,14 @@ YearCalendarForm::YearCalendarForm(const char *name, const QString &backTip)
     setObjectName(QString::fromLatin1(name));
     setWindowTitle(QStringLiteral("年間スケジュール"));
     setFormSize(this, kFormWidth, kFormHeight);
-    buildToolBar(backTip);
+    // Made top to bottom, so that Tab walks the toolbar, the months and the buttons below them
+    // as they read.
+    buildToolBar();
     buildMonths();
+    buildBottomRow(backTip);
 }
 
-void YearCalendarForm::buildToolBar(const QString &backTip)
+void YearCalendarForm::buildToolBar()
 {
     addEtched(shpToolBar, "shpToolBar", QRect(60, 45, kFormWidth - 150, 495), QFrame::Box);
     lblToolBar[0] = namedLabel(this, "lblToolBar_0", QStringLiteral("ジャンプ："), twips(120, 180, 900, 240));
@@ -53,27 +56,6 @@ void YearCalendarForm::buildToolBar(const QString &backTip)
                           QStringLiteral("次の６ヶ月分を表示します。"));
     cmdAllDelete = button(this, "cmdAllDelete", twips(10500, 90, 1140, 390), QStringLiteral("全て削除"),
                           QStringLiteral("登録されているすべての特定日スケジュールを削除します。"));
-
-    // The colour legend below the months: the calendar's three sources and the special days.
-    fraColorSample = named(new QGroupBox(this), "fraColorSample", twips(120, kBottomRow, 8400, 600));
-    for (int i = 0; i < 3; ++i)
-        lblColorSample[i] = namedLabel(fraColorSample, indexedName("lblColorSample", i), QString(),
-                                       twips(120 + i * 2040, 180, 1920, 300));
-    lblColorSample[1]->setText(QStringLiteral("祝日スケジュール"));
-    lblColorSample[2]->setText(QStringLiteral("休日スケジュール"));
-    lblToolBar[1] = namedLabel(fraColorSample, "lblToolBar_1", QStringLiteral("特定日スケジュール"),
-                               twips(120 + 3 * 2040, 180, 1920, 300));
-
-    fraPrgTunen = named(new QGroupBox(this), "fraPrgTunen", twips(120, kBottomRow, 6240, 600));
-    for (int i = 0; i < 3; ++i)
-        cmdShowPrgTunen[i] = named(new QPushButton(fraPrgTunen), indexedName("cmdShowPrgTunen", i),
-                                   twips(120 + i * 2040, 180, 1920, 300));
-    cmdPrint = button(this, "cmdPrint", twips(kFormWidth - 4080, kBottomRow + 120, 1200, 420), QStringLiteral("印刷"),
-                      QString());
-    cmdHelp = button(this, "cmdHelp", twips(kFormWidth - 2760, kBottomRow + 120, 1200, 420), QStringLiteral("ヘルプ"),
-                     QStringLiteral("この画面に関する説明を表示します。"));
-    cmdBack = button(this, "cmdBack", twips(kFormWidth - 1440, kBottomRow + 120, 1200, 420), QStringLiteral("戻る"),
-                     backTip);
 }
 
 void YearCalendarForm::buildMonths()
@@ -95,6 +77,30 @@ void YearCalendarForm::buildMonths()
     picLoadMessage->setAutoFillBackground(true);
     lblLoadMessage = namedLabel(picLoadMessage, "lblLoadMessage", QString(), twips(0, 0, 3600, 900));
     lblLoadMessage->setAlignment(Qt::AlignCenter);
+}
+
+void YearCalendarForm::buildBottomRow(const QString &backTip)
+{
+    // The colour legend below the months: the calendar's three sources and the special days.
+    fraColorSample = named(new QGroupBox(this), "fraColorSample", twips(120, kBottomRow, 8400, 600));
+    for (int i = 0; i < 3; ++i)
+        lblColorSample[i] = namedLabel(fraColorSample, indexedName("lblColorSample", i), QString(),
+                                       twips(120 + i * 2040, 180, 1920, 300));
+    lblColorSample[1]->setText(QStringLiteral("祝日スケジュール"));
+    lblColorSample[2]->setText(QStringLiteral("休日スケジュール"));
+    lblToolBar[1] = namedLabel(fraColorSample, "lblToolBar_1", QStringLiteral("特定日スケジュール"),
+                               twips(120 + 3 * 2040, 180, 1920, 300));
+
+    fraPrgTunen = named(new QGroupBox(this), "fraPrgTunen", twips(120, kBottomRow, 6240, 600));
+    for (int i = 0; i < 3; ++i)
+        cmdShowPrgTunen[i] = named(new QPushButton(fraPrgTunen), indexedName("cmdShowPrgTunen", i),
+                                   twips(120 + i * 2040, 180, 1920, 300));
+    cmdPrint = button(this, "cmdPrint", twips(kFormWidth - 4080, kBottomRow + 120, 1200, 420), QStringLiteral("印刷"),
+                      QString());
+    cmdHelp = button(this, "cmdHelp", twips(kFormWidth - 2760, kBottomRow + 120, 1200, 420), QStringLiteral("ヘルプ"),
+                     QStringLiteral("この画面に関する説明を表示します。"));
+    cmdBack = button(this, "cmdBack", twips(kFormWidth - 1440, kBottomRow + 120, 1200, 420), QStringLiteral("戻る"),
+                     backTip);
 }
 
 void YearCalendarForm::addEtched(std::array<QFrame *, 2> &pair, const char *name, const QRect &place,

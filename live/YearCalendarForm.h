@@ -61,6 +61,7 @@ protected:
     void addEtched(std::array<QFrame *, 2> &pair, const char *name, const QRect &place, QFrame::Shape shape);
 
 private:
-    void buildToolBar(const QString &backTip);
+    void buildToolBar();
     void buildMonths();
+    void buildBottomRow(const QString &backTip);
 };

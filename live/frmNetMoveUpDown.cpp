@@ -78,10 +78,12 @@ frmNetMoveUpDown::frmNetMoveUpDown()
 {
     setObjectName(QStringLiteral("frmNetMoveUpDown"));
     setWindowTitle(QStringLiteral("繰上げ・繰下げ、休止"));
+    // Made in the order Tab walks them: the lists, the drop-down calendar that opens over the
+    // top of the entry, the entry, the buttons below.
     buildLists();
+    buildCalendar();
     buildEntry();
     buildButtons();
-    buildCalendar();
     setFormSize(this, cmdBack->x() * Twips::PerPixel + kBackMarginTwips, kFormHeightTwips);
 
     tmrShiftRequest = new QTimer(this);
@@ -202,14 +204,15 @@ void frmNetMoveUpDown::buildCalendar()
     picMonth = named(new QFrame(this), "picMonth", {300, 0, 270, 246});
     picMonth->setFrameShape(QFrame::Box);
     picMonth->setAutoFillBackground(true);
-    const MonthCalendarControls month = gfnBuildMonthCalendar(picMonth);
-    lblMonth = month.lblMonth;
-    sstMonth = month.sstMonth;
-    lblMonth->setGeometry(30, 0, 210, 24);
+    // The month buttons stand above the month grid: made first, so Tab meets them first.
     cmdPrevMonth = named(new QPushButton(QStringLiteral("<<"), picMonth), "cmdPrevMonth", {0, 0, 30, 24});
     cmdPrevMonth->setToolTip(QStringLiteral("前の月を表示します。"));
     cmdNextMonth = named(new QPushButton(QStringLiteral(">>"), picMonth), "cmdNextMonth", {240, 0, 30, 24});
     cmdNextMonth->setToolTip(QStringLiteral("次の月を表示します。"));
+    const MonthCalendarControls month = gfnBuildMonthCalendar(picMonth);
+    lblMonth = month.lblMonth;
+    sstMonth = month.sstMonth;
+    lblMonth->setGeometry(30, 0, 210, 24);
     mCalendar = std::make_unique<ShiftPauseCalendar>(month);
     picMonth->hide();
 }

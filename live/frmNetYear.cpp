@@ -173,6 +173,8 @@ void frmNetYear::buildButtons()
     cmdReload->setToolTip(QStringLiteral("QVR-X740から登録内容を再取得します。"));
     chkNetLog = named(new QCheckBox(QStringLiteral("通信ログ表示"), this), "chkNetLog", Twips::toPixels(6600, top + 60, 1080, 300));
     chkNetLog->hide();
+    // The two stand left of 戻る on its row: Tab meets them before it.
+    setTabOrder(cmdReload, cmdBack);
     netTool = new NetworkToolbar(this);
     netTool->setObjectName(QStringLiteral("netTool"));
 }

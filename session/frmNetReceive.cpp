@@ -162,6 +162,24 @@ void frmNetReceive::buildControls()
     lblNote = legend.lblNote;
     fraSoundIcon->hide();   // never seen here: it holds the icons the lists draw
 
+    // The history box stands beside the schedule box, above the lists: made before them so that
+    // Tab reaches it in reading order.
+    fraRemoteLog = named(new QGroupBox(QStringLiteral("保存先"), this), "fraRemoteLog");
+    chkRemoteLog = named(new QCheckBox(QStringLiteral("リモート放送履歴"), fraRemoteLog), "chkRemoteLog");
+    chkRemoteLog->setFont(bold);
+    chkRemoteLog->setToolTip(QStringLiteral("リモート放送履歴を読み込む場合はチェックを入れます。"));
+    lblRemoteLog = named(new QLabel(QStringLiteral("ファイル名"), fraRemoteLog), "lblRemoteLog");
+    txtRemoteLog = named(new QLineEdit(fraRemoteLog), "txtRemoteLog");
+    txtRemoteLog->setMaxLength(255);
+    txtRemoteLog->setToolTip(QStringLiteral("リモート放送履歴のファイル名を入力してください。"));
+    cmdDeleteLog = button(fraRemoteLog, QStringLiteral("cmdDeleteLog"), QStringLiteral("ログ消去"),
+                          QStringLiteral("リモート放送履歴を本体から消去します。"));
+    auto *history = new QGridLayout(fraRemoteLog);
+    history->addWidget(chkRemoteLog, 0, 0, 1, 3);
+    history->addWidget(lblRemoteLog, 1, 0);
+    history->addWidget(txtRemoteLog, 1, 1);
+    history->addWidget(cmdDeleteLog, 1, 2);
+
     const std::array<QString, 2> kinds{QStringLiteral("チャイム"), QStringLiteral("メッセージ")};
     const std::array<int, 2> rows{kChimeRows, kMessageRows};
     const bool debug = gState().gfDebugMode;
@@ -238,22 +256,6 @@ void frmNetReceive::buildControls()
     summary->addWidget(imgMessage, 2, 0);
     summary->addWidget(lblSelCntMessage, 2, 1);
     summary->addWidget(imgRemoteLog, 3, 0);
-
-    fraRemoteLog = named(new QGroupBox(QStringLiteral("保存先"), this), "fraRemoteLog");
-    chkRemoteLog = named(new QCheckBox(QStringLiteral("リモート放送履歴"), fraRemoteLog), "chkRemoteLog");
-    chkRemoteLog->setFont(bold);
-    chkRemoteLog->setToolTip(QStringLiteral("リモート放送履歴を読み込む場合はチェックを入れます。"));
-    lblRemoteLog = named(new QLabel(QStringLiteral("ファイル名"), fraRemoteLog), "lblRemoteLog");
-    txtRemoteLog = named(new QLineEdit(fraRemoteLog), "txtRemoteLog");
-    txtRemoteLog->setMaxLength(255);
-    txtRemoteLog->setToolTip(QStringLiteral("リモート放送履歴のファイル名を入力してください。"));
-    cmdDeleteLog = button(fraRemoteLog, QStringLiteral("cmdDeleteLog"), QStringLiteral("ログ消去"),
-                          QStringLiteral("リモート放送履歴を本体から消去します。"));
-    auto *history = new QGridLayout(fraRemoteLog);
-    history->addWidget(chkRemoteLog, 0, 0, 1, 3);
-    history->addWidget(lblRemoteLog, 1, 0);
-    history->addWidget(txtRemoteLog, 1, 1);
-    history->addWidget(cmdDeleteLog, 1, 2);
 
     chkNetLog = named(new QCheckBox(QStringLiteral("通信ログ表示"), this), "chkNetLog");
     cmdSend = button(this, QStringLiteral("cmdSend"), QStringLiteral("読込"), QStringLiteral("QVR-X740から設定内容を読み込みます。"));

@@ -89,9 +89,10 @@ void frmNetSendReceive::buildControls()
 {
     ilsSound = named(new SoundIcon(this), "ilsSound");
     ilsSound->hide();
-    for (int s = 0; s < 2; ++s)
-        buildSide(s);
+    // Made left to right, as the three columns stand, so that Tab walks them in reading order.
+    buildSide(0);
     buildMiddle();
+    buildSide(1);
 
     fraFolderSelect = named(new QGroupBox(QStringLiteral("参照元"), this), "fraFolderSelect");
     txtLocalFolder = named(new QLineEdit(fraFolderSelect), "txtLocalFolder");
