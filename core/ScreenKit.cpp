@@ -6,11 +6,13 @@
 #include "platform/Twips.h"
 
 #include <QAbstractScrollArea>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLayout>
+#include <QLineEdit>
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
@@ -18,6 +20,17 @@
 QString indexedName(const char *name, int index)
 {
     return QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(index);
+}
+
+void makeEditable(QComboBox *combo)
+{
+    combo->setEditable(true);
+    // The text box hands its focus to the combo; Qt moves it in the Tab order only while it
+    // does not.
+    QLineEdit *edit = combo->lineEdit();
+    edit->setFocusProxy(nullptr);
+    QWidget::setTabOrder(combo, edit);
+    edit->setFocusProxy(combo);
 }
 
 void setFormSize(QWidget *screen, int widthTwips, int heightTwips)
