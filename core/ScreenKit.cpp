@@ -33,6 +33,12 @@ void makeEditable(QComboBox *combo)
     edit->setFocusProxy(combo);
 }
 
+void setTabChain(const QList<QWidget *> &controls)
+{
+    for (qsizetype i = 1; i < controls.size(); ++i)
+        QWidget::setTabOrder(controls[i - 1], controls[i]);
+}
+
 void setFormSize(QWidget *screen, int widthTwips, int heightTwips)
 {
     screen->setFixedSize(Twips::toPixels(widthTwips), Twips::toPixels(heightTwips));

@@ -44,6 +44,10 @@ QString indexedName(const char *name, int index);
 // control then comes back to the combo, and never reaches the controls after it.)
 void makeEditable(QComboBox *combo);
 
+// Puts the controls in the Tab order in the order given, each right after the one before it
+// (for a screen whose controls are made in another order than they read).
+void setTabChain(const QList<QWidget *> &controls);
+
 // Sets a screen's size, once, from its form size in twips (15 twips to the pixel): the
 // screen cannot be resized afterwards, and its child-window frame is sized to it.
 void setFormSize(QWidget *screen, int widthTwips, int heightTwips);

@@ -33,11 +33,12 @@ YearCalendarForm::YearCalendarForm(const char *name, const QString &backTip)
     setObjectName(QString::fromLatin1(name));
     setWindowTitle(QStringLiteral("年間スケジュール"));
     setFormSize(this, kFormWidth, kFormHeight);
-    buildToolBar(backTip);
+    buildToolBar();
     buildMonths();
+    buildBottomRow(backTip);
 }
 
-void YearCalendarForm::buildToolBar(const QString &backTip)
+void YearCalendarForm::buildToolBar()
 {
     addEtched(shpToolBar, "shpToolBar", QRect(60, 45, kFormWidth - 150, 495), QFrame::Box);
     lblToolBar[0] = namedLabel(this, "lblToolBar_0", QStringLiteral("ジャンプ："), twips(120, 180, 900, 240));
@@ -53,7 +54,10 @@ void YearCalendarForm::buildToolBar(const QString &backTip)
                           QStringLiteral("次の６ヶ月分を表示します。"));
     cmdAllDelete = button(this, "cmdAllDelete", twips(10500, 90, 1140, 390), QStringLiteral("全て削除"),
                           QStringLiteral("登録されているすべての特定日スケジュールを削除します。"));
+}
 
+void YearCalendarForm::buildBottomRow(const QString &backTip)
+{
     // The colour legend below the months: the calendar's three sources and the special days.
     fraColorSample = named(new QGroupBox(this), "fraColorSample", twips(120, kBottomRow, 8400, 600));
     for (int i = 0; i < 3; ++i)

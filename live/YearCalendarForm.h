@@ -61,6 +61,8 @@ protected:
     void addEtched(std::array<QFrame *, 2> &pair, const char *name, const QRect &place, QFrame::Shape shape);
 
 private:
-    void buildToolBar(const QString &backTip);
+    // Made in reading order, so that Tab walks the tool bar, the months, then the bottom row.
+    void buildToolBar();
     void buildMonths();
+    void buildBottomRow(const QString &backTip);
 };

@@ -269,6 +269,11 @@ protected:
         expectFocusInside(screen, stop().focus);
         expectNoNetworkToolbar(screen);
         expectRuleFonts(screen);
+        // Mended on another branch.
+        static const QStringList readElsewhere{QStringLiteral("frmNetMoveUpDown"), QStringLiteral("frmNetYear"),
+                                               QStringLiteral("frmNetReceive"), QStringLiteral("frmNetSendReceive")};
+        if (!readElsewhere.contains(QLatin1String(stop().screen)))
+            expectTabOrderReading(screen);
         if (frame != screen) {
             expectButtonsInView(screen, workArea()->viewport());
             const QRect area = workArea()->viewport()->rect();
