@@ -2,6 +2,7 @@
 
 #include "core/FormKeys.h"
 #include "core/ProgramState.h"
+#include "core/ScreenKit.h"
 #include "core/mdlDisplayText.h"
 #include "core/mdlErrorReport.h"
 #include "core/mdlInput.h"
@@ -34,7 +35,7 @@ bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 CommentPickList::CommentPickList(QComboBox *combo, QListWidget *list, QLineEdit *label, QWidget *background)
     : QObject(combo), mCombo(combo), mList(list), mLabel(label)
 {
-    mCombo->setEditable(true);
+    makeEditable(mCombo);
     mCombo->setInsertPolicy(QComboBox::NoInsert);
     // A name is what the operator typed or picked from the list: no completion while typing,
     // and a typed text that equals an entry is not taken as a pick when the box is left.

@@ -6,11 +6,13 @@
 #include "platform/Twips.h"
 
 #include <QAbstractScrollArea>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLayout>
+#include <QLineEdit>
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
@@ -18,6 +20,23 @@
 QString indexedName(const char *name, int index)
 {
     return QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(index);
+}
+
+void makeEditable(QComboBox *combo)
+{
+    combo->setEditable(true);
+    // The text box hands its focus to the combo; Qt moves it in the Tab order only while it
+    // does not.
+    QLineEdit *edit = combo->lineEdit();
+    edit->setFocusProxy(nullptr);
+    QWidget::setTabOrder(combo, edit);
+    edit->setFocusProxy(combo);
+}
+
+void setTabChain(const QList<QWidget *> &controls)
+{
+    for (qsizetype i = 1; i < controls.size(); ++i)
+        QWidget::setTabOrder(controls[i - 1], controls[i]);
 }
 
 void setFormSize(QWidget *screen, int widthTwips, int heightTwips)

@@ -15,6 +15,7 @@
 #include <type_traits>
 #include <utility>
 
+class QComboBox;
 class SpreadGrid;
 
 // Gives a control its object name (the name tests and shared modules find it by; element i
@@ -37,6 +38,15 @@ W *named(W *control, const char *name, const QRect &place = {})
 }
 // The name of element `index` of a control array.
 QString indexedName(const char *name, int index);
+
+// Makes a combo box editable, its text box keeping the combo's place in the Tab order. (Qt
+// adds the text box at the end of the window's Tab order; Shift+Tab from the window's first
+// control then comes back to the combo, and never reaches the controls after it.)
+void makeEditable(QComboBox *combo);
+
+// Puts the controls in the Tab order in the order given, each right after the one before it
+// (for a screen whose controls are made in another order than they read).
+void setTabChain(const QList<QWidget *> &controls);
 
 // Sets a screen's size, once, from its form size in twips (15 twips to the pixel): the
 // screen cannot be resized afterwards, and its child-window frame is sized to it.

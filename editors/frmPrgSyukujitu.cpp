@@ -132,6 +132,10 @@ frmPrgSyukujitu::frmPrgSyukujitu() : CalendarEditor(QStringLiteral("frmPrgSyukuj
     cmdReadMaster->setText(QStringLiteral("既定値を読み込む"));
     cmdReadMaster->setToolTip(QStringLiteral("既定値の祝日を読み込み現在の登録と置き換えます。"));
 
+    // The buttons of the bottom row, made with the editor's frame, come after the list and the
+    // entry panel.
+    setTabChain({cmdReadMaster, cmdPrint, cmdBack, chkEditSyukujitu});
+
     gsbBindKeyFilter(txtMonth, KeyFilterKind::DigitOnly);
     gsbBindKeyFilter(txtDay, KeyFilterKind::DigitOnly);
     gsbBindUpDown(updMonth, txtMonth);

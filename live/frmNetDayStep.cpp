@@ -81,7 +81,7 @@ frmNetDayStep::frmNetDayStep()
 
     // The names are only shown here; the engine writes them as text.
     for (QComboBox *name : cboComment1)
-        name->setEditable(true);
+        makeEditable(name);
 
     DayStepControls c = controls(this);
     c.txtHour[3] = txtHour[3];

@@ -309,6 +309,7 @@ void gsbShowMessageList(DayStepView &view, int index)
     const int top = c.fraInputMessage->y();
     placeBelow(c.fraInputMessage, c.cmdShowMessage.at(index));
     c.fraInputMessage->move(c.fraInputMessage->x(), top);
+    QWidget::setTabOrder(c.cmdShowMessage.at(index), grid);
     c.fraInputMessage->raise();
     c.fraInputMessage->show();
     gsbSetFocusSafe(grid);

@@ -85,7 +85,8 @@ TEST_F(FormKeysTest, EnterEscAndTabGoWhereTheFormSays)
         {[] { return frmPrgHoliday::load(); }, {}},
         // Forms whose Enter moves the focus by their own table.
         {[] { return frmSetMessage::load(); }, {.ownEnterRule = true}},
-        {[] { return frmPrgDayPattern::load(); }, {.ownEnterRule = true}},
+        // As its menu opens it: pattern 1 chosen, which the grid shows as it gets the focus.
+        {[] { return frmPrgDayPattern::openFromMenu(); }, {.ownEnterRule = true}},
         {[] { return frmPrgSyukujitu::load(); }, {.ownEnterRule = true}},
         {[] { return frmSetSetting::load(); }, {.ownEnterRule = true}},
         {[] { return frmNetMoveUpDown::load(); }, {.ownEnterRule = true}},
@@ -93,6 +94,7 @@ TEST_F(FormKeysTest, EnterEscAndTabGoWhereTheFormSays)
     };
     for (const KeyRow &row : rows) {
         QWidget *form = row.open();
+        expectTabWalk(form);
         expectFormKeys(form, row.keys);
         delete childWindowFrame(form);
     }

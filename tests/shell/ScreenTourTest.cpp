@@ -269,6 +269,7 @@ protected:
         expectFocusInside(screen, stop().focus);
         expectNoNetworkToolbar(screen);
         expectRuleFonts(screen);
+        expectTabOrderReading(screen);
         if (frame != screen) {
             expectButtonsInView(screen, workArea()->viewport());
             const QRect area = workArea()->viewport()->rect();
