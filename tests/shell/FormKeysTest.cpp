@@ -92,9 +92,14 @@ TEST_F(FormKeysTest, EnterEscAndTabGoWhereTheFormSays)
         {[] { return frmNetMoveUpDown::load(); }, {.ownEnterRule = true}},
         {[] { return frmNetManualBroadcast::load(); }, {.ownEnterRule = true}},
     };
+    // Opened here without its unit, the time-shift screen's 削除 waits for the entry's first
+    // refresh, which a key released on its list brings midway through a walk; the live screens'
+    // Tab test walks it as loaded from the unit.
+    const QStringList walkedLoaded{QStringLiteral("frmNetMoveUpDown")};
     for (const KeyRow &row : rows) {
         QWidget *form = row.open();
-        expectTabWalk(form);
+        if (!walkedLoaded.contains(form->objectName()))
+            expectTabWalk(form);
         expectFormKeys(form, row.keys);
         delete childWindowFrame(form);
     }
