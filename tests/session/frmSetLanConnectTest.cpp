@@ -40,6 +40,14 @@ protected:
         QApplication::setActiveWindow(form);
         return form;
     }
+    // The screen open with its port box unlocked and holding the focus.
+    bool openAtThePort()
+    {
+        open();
+        form->chkPortChange->click();
+        form->txtPort->setFocus();
+        return QTest::qWaitFor([&] { return form->txtPort->hasFocus(); }, 2000);
+    }
     // The settings as the store now holds them.
     static ProgramState stored()
     {
@@ -101,10 +109,7 @@ TEST(SetLanConnectRulesTest, ThePortTextIsKeptWithinTheRangeOfAPort)
 
 TEST_F(SetLanConnectTest, TypingAndLeavingThePortBoxCorrectsIt)
 {
-    open();
-    form->chkPortChange->click();
-    form->txtPort->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form->txtPort->hasFocus(); }, 2000));
+    ASSERT_TRUE(openAtThePort());
     form->txtPort->clear();
     QTest::keyClicks(form->txtPort, QStringLiteral("70000"));
     EXPECT_EQ(form->txtPort->text(), QStringLiteral("65535"));
@@ -119,10 +124,7 @@ TEST_F(SetLanConnectTest, TypingAndLeavingThePortBoxCorrectsIt)
 
 TEST_F(SetLanConnectTest, AnEnterWithANonNumberInThePortBoxStoresTheNumberItHeld)
 {
-    open();
-    form->chkPortChange->click();
-    form->txtPort->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form->txtPort->hasFocus(); }, 2000));
+    ASSERT_TRUE(openAtThePort());
     form->txtPort->setText(QStringLiteral("5x"));
     // Enter in the box presses 登録, the default button.
     QTest::keyClick(form->txtPort, Qt::Key_Return);
@@ -134,10 +136,7 @@ TEST_F(SetLanConnectTest, AnEnterWithANonNumberInThePortBoxStoresTheNumberItHeld
 // number the box held before.
 TEST_F(SetLanConnectTest, APortTypedInFullWidthDigitsIsStored)
 {
-    open();
-    form->chkPortChange->click();
-    form->txtPort->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form->txtPort->hasFocus(); }, 2000));
+    ASSERT_TRUE(openAtThePort());
     form->txtPort->clear();
     // What the input method commits, as the clerk's full-width mode types it.
     QInputMethodEvent typed;
