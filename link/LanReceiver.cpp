@@ -295,10 +295,10 @@ void LanReceiver::reset()
     m_waitForData = false;
 }
 
-void LanReceiver::frameHandedOver(const QByteArray &frame)
+void LanReceiver::frameHandedOver(const QByteArray &frame, quint64 number)
 {
     m_lastSend = frame;
-    m_lastSendNumber = m_requestsQueued;
+    m_lastSendNumber = number;
     const quint8 c = frame.size() > L::CommandOffset ? lanCommandOf(frame) : 0;
     if (!isChunkCommand(c) || frame.size() < L::SequenceOffset + 2) {
         m_sendSeq = 0;

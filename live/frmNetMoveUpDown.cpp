@@ -241,6 +241,7 @@ void frmNetMoveUpDown::Form_Load()
     gsbShowConnecting(true);
     tcpSock = gsbNetSessionOpen(this, ConnectModeCode::cmReadWrite);
     connectGuarded(tcpSock, &QVRTcpipSocket::ReceiveComplete, this, &frmNetMoveUpDown::tcpSock_ReceiveComplete);
+    connectGuarded(tcpSock, &QVRTcpipSocket::SendComplete, this, &frmNetMoveUpDown::tcpSock_SendComplete);
 }
 
 int frmNetMoveUpDown::currentList() const { return tabMode->currentIndex() == 1 ? 1 : 0; }
@@ -269,10 +270,10 @@ void frmNetMoveUpDown::tcpSock_ReceiveComplete(qint32, const QByteArray &RecvDat
         }
         break;
     case LanCommand::cmdTodayRecv:
-        session->msbSendResult(LanCommand::cmdTodayRecv, LanResult::resOK);
+        // The pause before the table request counts from the acknowledgement going out. Nothing
+        // else can run meanwhile: the screen is disabled and the session starting up.
+        mAck.send(*session, LanCommand::cmdTodayRecv, [this] { tmrShiftRequest->start(shiftRequestDelayMs); });
         mbTodayFlags = quint8(RecvData.at(TodayBlock::FrameOffset + TodayBlock::Flags));
-        // Nothing else can run meanwhile: the screen is disabled and the session starting up.
-        tmrShiftRequest->start(shiftRequestDelayMs);
         break;
     case LanCommand::cmdShiftRecvRq:
         // The unit holds no schedule, so there is no table: the screen has nothing to show.
@@ -296,6 +297,12 @@ void frmNetMoveUpDown::tcpSock_ReceiveComplete(qint32, const QByteArray &RecvDat
     default:
         break;
     }
+}
+
+void frmNetMoveUpDown::tcpSock_SendComplete(const QByteArray &SendData)
+{
+    if (!mfClosed)
+        mAck.frameSent(SendData);
 }
 
 void frmNetMoveUpDown::sbRequestTodaySchedule()
@@ -469,6 +476,7 @@ void frmNetMoveUpDown::closeEvent(QCloseEvent *event)
         return;
     mfClosed = true;
     tmrShiftRequest->stop();
+    mAck.drop();
     if (frmNetDayStep *preview = frmNetDayStep::loaded(); preview && isHidden()) {
         preview->referenceClosed = nullptr;
         preview->close();

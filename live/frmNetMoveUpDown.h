@@ -7,6 +7,7 @@
 
 #include "core/SingleInstance.h"
 #include "core/WaitCursor.h"
+#include "live/LiveSessionScreen.h"
 #include "live/ShiftPauseCalendar.h"
 #include "live/mdlShiftPause.h"
 #include "platform/Database.h"
@@ -46,7 +47,8 @@ public:
 
     // The PC's date, read once when the screen loads; tests set another before the menu opens it.
     std::function<QDate()> clock = [] { return QDate::currentDate(); };
-    // The pause between the day's answer and the table request, shortened by tests.
+    // The pause between the day's acknowledgement going out and the table request, shortened by
+    // tests.
     int shiftRequestDelayMs = 100;
 
     // What the lists hold (row 1 first), whether they were changed since they were read, the
@@ -81,6 +83,7 @@ protected:
 
 private slots:
     void tcpSock_ReceiveComplete(qint32 bytesTotal, const QByteArray &RecvData);
+    void tcpSock_SendComplete(const QByteArray &SendData);
     void tabMode_Click();
     void tabMode_MouseUp();
     void cboYear_Click();
@@ -134,6 +137,7 @@ private:
     std::unique_ptr<ShiftPauseCalendar> mCalendar;
     Database mSession;              // "QVR-NET.dat" once the session has fetched it
     QTimer *tmrShiftRequest;
+    AfterAcknowledgement mAck;
     bool mfEdited = false;
     QDate mdToday;
     int mbTodayFlags = 0;

@@ -271,21 +271,10 @@ void frmNetYear::tcpSock_ReceiveComplete(qint32, const QByteArray &RecvData)
     }
 }
 
-// A request that follows a data frame waits until the frame's acknowledgement has gone out:
-// the link control sends only the newest of the frames it holds back.
 void frmNetYear::tcpSock_SendComplete(const QByteArray &SendData)
 {
-    if (mfClosed || !mAfterAck || SendData.size() != LanFrameLayout::ResultOffset + 2 || lanCommandOf(SendData) != mbAckCommand)
-        return;
-    mbAckCommand = 0;
-    std::exchange(mAfterAck, {})();
-}
-
-void frmNetYear::sbAcknowledge(quint8 command, std::function<void()> next)
-{
-    mbAckCommand = command;
-    mAfterAck = std::move(next);
-    hub()->msbSendResult(command, LanResult::resOK);
+    if (!mfClosed)
+        mAck.frameSent(SendData);
 }
 
 void frmNetYear::sbStartYearRequest()
@@ -316,7 +305,7 @@ void frmNetYear::sbReceiveYearTable(const QByteArray &frame)
 {
     frmNetLog *session = hub();
     if (session->NetMode != nmInitialize) {
-        sbAcknowledge(LanCommand::cmdYearRecv);
+        mAck.send(*session, LanCommand::cmdYearRecv);
         return;
     }
     // The merge runs in one go, without yielding: nothing can reach the working database or
@@ -333,12 +322,12 @@ void frmNetYear::sbReceiveYearTable(const QByteArray &frame)
         merged = false;
     }
     if (!merged) {
-        sbAcknowledge(LanCommand::cmdYearRecv);
+        mAck.send(*session, LanCommand::cmdYearRecv);
         sbFailAndClose(QStringLiteral("本体の年間スケジュールを読み込めませんでした。\n画面を閉じます。"));
         return;
     }
     mScreen->mfTodayChanged = false;
-    sbAcknowledge(LanCommand::cmdYearRecv, [this] { sbSendTodayDateRequest(); });
+    mAck.send(*session, LanCommand::cmdYearRecv, [this] { sbSendTodayDateRequest(); });
 }
 
 void frmNetYear::sbReceiveToday(const QByteArray &frame)
@@ -347,13 +336,13 @@ void frmNetYear::sbReceiveToday(const QByteArray &frame)
         mTodayBcd[i] = quint8(frame.at(TodayBlock::FrameOffset + TodayBlock::Day + i));
     mTodayFlags = quint8(frame.at(TodayBlock::FrameOffset + TodayBlock::Flags));
     // Nothing else can run meanwhile: the screen is disabled and the session is starting up.
-    sbAcknowledge(cmdTodayRecv, [this] { tmrShiftRequest->start(requestDelayMs); });
+    mAck.send(*hub(), cmdTodayRecv, [this] { tmrShiftRequest->start(requestDelayMs); });
 }
 
 void frmNetYear::sbReceiveShiftTable(const QByteArray &frame)
 {
     frmNetLog *session = hub();
-    sbAcknowledge(LanCommand::cmdShiftRecv);
+    mAck.send(*session, LanCommand::cmdShiftRecv);
     if (session->NetMode == nmInitialize) {
         mScreen->UnitShiftText = gfnYearMarkData(QByteArrayView(frame).sliced(LanFrameLayout::HeaderSize), mTodayBcd,
                                                  mTodayFlags);
@@ -572,7 +561,7 @@ void frmNetYear::closeEvent(QCloseEvent *event)
         return;
     mfClosed = true;
     tmrShiftRequest->stop();
-    mAfterAck = {};
+    mAck.drop();
     mScreen->miNowMonth = 0;
     mScreen->miNowYear = 0;
     mScreen->mfZoomUp = false;

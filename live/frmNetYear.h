@@ -11,6 +11,7 @@
 
 #include "core/SingleInstance.h"
 #include "core/WaitCursor.h"
+#include "live/LiveSessionScreen.h"
 #include "live/YearCalendarForm.h"
 #include "live/mdlYearDayTable.h"
 #include "platform/Database.h"
@@ -83,7 +84,6 @@ private:
     void sbSendNextChunk();
     void sbFinishSend();
 
-    void sbAcknowledge(quint8 command, std::function<void()> next = {});
     void sbEnableYearControls(bool fEnabled);
     void sbSendYearCommand(bool fYear, bool fShift);
     void sbSendTodayDateRequest();
@@ -100,9 +100,7 @@ private:
     std::int16_t miChunkNo = 0;
     bool mfFileInfoReceived = false;
     QTimer *tmrShiftRequest;
-    // What follows once the acknowledgement of a data frame has gone out.
-    quint8 mbAckCommand = 0;
-    std::function<void()> mAfterAck;
+    AfterAcknowledgement mAck;
     bool mfClosed = false;
     std::optional<WaitCursor> mBusy;   // while the screen waits for the unit
     QPointer<QObject> mPaletteReturn;  // gives back what the window system gives the palette

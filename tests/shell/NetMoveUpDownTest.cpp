@@ -222,6 +222,32 @@ TEST_F(NetMoveUpDownTest, StartUpReadsTodayThenTheTableIntoTheLists)
     EXPECT_EQ(sentCommands().back(), LanCommand::cmdDisconnect);
 }
 
+// The unit answers the day request at once, and the pause before the table request is shorter
+// than the gap between frames: the day's acknowledgement still reaches the unit before the table
+// request, at opening and at the reload after a send.
+TEST_F(NetMoveUpDownTest, TheDaysAcknowledgementGoesOutBeforeTheTableRequest)
+{
+    prepareUnit();
+    unit.state().setShiftPauseTable(table({}));
+    startProgram();
+    frmNetLog::loaded()->tcpSock->setFrameGap(QVRTcpipSocket::FrameGapMs);
+    frmNetMoveUpDown::load()->shiftRequestDelayMs = 5;
+    pressMenu(13);
+    screen = frmNetMoveUpDown::loaded();
+    ASSERT_FALSE(screen.isNull());
+    ASSERT_TRUE(waitWhileTheLinkMoves([&] { return !sent(LanCommand::cmdShiftRecv).isEmpty(); }));
+    waitIdle();
+    setInto(2, workday(9), 8, 0);
+    sendLists();
+
+    QList<quint8> commands = sentCommands();
+    commands.removeAll(LanCommand::cmdConnKeep);
+    ASSERT_EQ(commands.count(LanCommand::cmdShiftRecvRq), 2);
+    for (qsizetype at = 0; (at = commands.indexOf(LanCommand::cmdShiftRecvRq, at)) >= 0; ++at)
+        EXPECT_EQ(commands.mid(at - 2, 3), (QList<quint8>{LanCommand::cmdTodayRecvRq, LanCommand::cmdTodayRecv,
+                                                          LanCommand::cmdShiftRecvRq}));
+}
+
 TEST_F(NetMoveUpDownTest, EachListEndsAtItsOwnFirstEmptySlot)
 {
     QByteArray received = table({kEmptyShift, shiftRecord(QDateTime(workday(2), QTime(9, 0)), 1, 5)},
