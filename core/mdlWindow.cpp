@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 namespace {
 
@@ -88,15 +89,14 @@ Qt::WindowFlags itemHint(int index)
     }
 }
 
-// Changing flags re-creates the native window, which hides it; put it back where it was.
+// Hands the window system the new flags on the window as it stands. QWidget::setWindowFlags
+// would re-create the native window: it would vanish and come back, and the window manager
+// would stack it anew, often under the active window.
 void applyFlags(QWidget &form, Qt::WindowFlags flags)
 {
-    const bool visible = form.isVisible();
-    const QRect geometry = form.geometry();
-    form.setWindowFlags(flags);
-    form.setGeometry(geometry);
-    if (visible)
-        form.show();
+    form.overrideWindowFlags(flags);
+    if (QWindow *window = form.windowHandle())
+        window->setFlags(flags);
 }
 
 } // namespace

@@ -100,7 +100,7 @@ void frmInputPattern::Unload()
 }
 
 frmInputPattern::frmInputPattern()
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+    : QWidget(mainWindow(), Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       lblMode(new QLabel(QStringLiteral("モード"), this)),
       optMode_0(new QPushButton(QStringLiteral("削除"), this)),
       optMode_1(new QPushButton(QStringLiteral("登録"), this)),
@@ -114,7 +114,9 @@ frmInputPattern::frmInputPattern()
 {
     setObjectName(QStringLiteral("frmInputPattern"));
     setWindowTitle(QStringLiteral("日課パターン一覧表"));
-    // It floats beside its calendar screen, which keeps the focus as the palette shows.
+    // It floats beside its calendar screen, which keeps the focus as the palette shows. A tool
+    // window owned by the main window: the window manager keeps it above the main window, also
+    // while it leaves the topmost level for a message box.
     setAttribute(Qt::WA_ShowWithoutActivating);
     // No close button: the calendar it serves closes it with itself. The frame is set here and
     // not with gfnlSystemMenuItem, which would swallow the window system's close requests

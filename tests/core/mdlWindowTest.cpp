@@ -1,4 +1,5 @@
 #include "core/mdlWindow.h"
+#include "tests/support/WindowHides.h"
 #include "tests/support/WindowSystemClose.h"
 
 #include <QPushButton>
@@ -10,14 +11,21 @@
 
 namespace {
 
+// The window system is told on the window as it stands: the native window is neither hidden
+// nor made anew, so the window manager does not stack it afresh.
 TEST(SetTopMost, RaisesAndLowersInPlaceAndIgnoresOtherModes)
 {
     QWidget palette;
     palette.setGeometry(40, 50, 228, 300);
     palette.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&palette));
+    const QWindow *native = palette.windowHandle();
+    const WId id = palette.winId();
+    const WindowHides hides(palette);
 
     EXPECT_NE(gfnlSetTopMost(&palette, 1), 0);
     EXPECT_TRUE(palette.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(palette.windowHandle()->flags() & Qt::WindowStaysOnTopHint);
     EXPECT_TRUE(palette.isVisible());
     EXPECT_EQ(palette.geometry(), QRect(40, 50, 228, 300));
 
@@ -26,8 +34,23 @@ TEST(SetTopMost, RaisesAndLowersInPlaceAndIgnoresOtherModes)
 
     EXPECT_NE(gfnlSetTopMost(&palette, 0), 0);
     EXPECT_FALSE(palette.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_FALSE(palette.windowHandle()->flags() & Qt::WindowStaysOnTopHint);
     EXPECT_TRUE(palette.isVisible());
     EXPECT_EQ(palette.geometry(), QRect(40, 50, 228, 300));
+
+    EXPECT_EQ(palette.windowHandle(), native);
+    EXPECT_EQ(palette.winId(), id);
+    EXPECT_EQ(hides.count(), 0);
+}
+
+// A window that has not been shown yet takes its flags with it when it first shows.
+TEST(SetTopMost, AWindowNotYetShownShowsTopmost)
+{
+    QWidget palette;
+    EXPECT_NE(gfnlSetTopMost(&palette, 1), 0);
+    EXPECT_TRUE(palette.isVisible());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&palette));
+    EXPECT_TRUE(palette.windowHandle()->flags() & Qt::WindowStaysOnTopHint);
 }
 
 TEST(SystemMenuItem, WithoutItsCloseItemAWindowOnlyClosesFromTheProgram)
@@ -36,10 +59,15 @@ TEST(SystemMenuItem, WithoutItsCloseItemAWindowOnlyClosesFromTheProgram)
     main.show();
     EXPECT_TRUE(windowSystemClose(main));   // an ordinary window lets the operator close it
 
+    const WId id = main.winId();
+    const WindowHides hides(main);
     EXPECT_EQ(gfnlSystemMenuItem(&main, SystemMenuItem::Close, false), 1);
     EXPECT_FALSE(main.windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(main.windowHandle()->flags() & Qt::WindowCloseButtonHint);
     EXPECT_TRUE(main.windowFlags() & Qt::WindowMinimizeButtonHint);   // the other items stay
     EXPECT_TRUE(main.isVisible());
+    EXPECT_EQ(main.winId(), id);   // the frame changes on the window as it stands
+    EXPECT_EQ(hides.count(), 0);
     EXPECT_FALSE(windowSystemClose(main));
 
     EXPECT_EQ(gfnlSystemMenuItem(&main, SystemMenuItem::Close, true), 0);   // removed for good

@@ -1,3 +1,4 @@
+#include "core/MainWindowRef.h"
 #include "core/ProgramState.h"
 #include "platform/MsgBoxCodes.h"
 #include "platform/PromptSeam.h"
@@ -6,6 +7,7 @@
 #include "schedule/frmInputPattern.h"
 #include "tests/schedule/ProjectFixture.h"
 #include "tests/support/ScreenFaults.h"
+#include "tests/support/WindowHides.h"
 #include "tests/support/WindowSystemClose.h"
 #include "tests/support/WindowSystemWheel.h"
 
@@ -17,9 +19,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -281,6 +285,50 @@ TEST_F(PaletteTest, OperatorCannotCloseThePalette)
     ASSERT_FALSE(PromptSeam::shown().empty());
     EXPECT_EQ(PromptSeam::shown().back().text, QStringLiteral("このウィンドウは閉じることができません。"));
     EXPECT_EQ(PromptSeam::shown().back().icon, mbiExclamation);
+}
+
+// Owned by the main window, the palette stays above it when it leaves the topmost level for a
+// box; it steps down on the window as it stands (never hidden or made anew, which would have
+// the window manager stack it afresh), restored to its normal state.
+TEST_F(PaletteTest, ForABoxThePaletteStepsDownInPlaceAboveTheMainWindow)
+{
+    QMainWindow main;
+    setMainWindow(&main);
+    main.show();
+    frmInputPattern &palette = load(schSpecialDay);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&palette));
+    EXPECT_EQ(palette.windowType(), Qt::Tool);
+    EXPECT_EQ(palette.windowHandle()->transientParent(), main.windowHandle());
+    const WId id = palette.winId();
+    const QRect place = palette.geometry();
+    palette.showMinimized();
+    QCoreApplication::processEvents();   // the minimise hides the palette through the event loop
+    const WindowHides hides(palette);
+
+    struct DuringBox {
+        bool shown = false, topMost = true, nativeTopMost = true;
+        Qt::WindowStates state = Qt::WindowMinimized;
+        WId id = 0;
+    } during;
+    PromptSeam::queueInteraction([&](QWidget *) {
+        during = {palette.isVisible(), palette.windowFlags().testFlag(Qt::WindowStaysOnTopHint),
+                  palette.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint), palette.windowState(),
+                  palette.winId()};
+    });
+    EXPECT_FALSE(windowSystemClose(palette));   // the refusal is the box
+    ASSERT_EQ(PromptSeam::shown().size(), 1U);
+    EXPECT_TRUE(during.shown);
+    EXPECT_FALSE(during.topMost);
+    EXPECT_FALSE(during.nativeTopMost);
+    EXPECT_EQ(during.state, Qt::WindowNoState);
+    EXPECT_EQ(during.id, id);
+
+    EXPECT_TRUE(palette.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(palette.winId(), id);
+    EXPECT_EQ(hides.count(), 0);
+    EXPECT_EQ(palette.geometry(), place);
+    frmInputPattern::Unload();
+    setMainWindow(nullptr);
 }
 
 TEST_F(PaletteTest, TheWheelOverThePaletteScrollsItsListUnlessTheDesignMarkerIsThere)
