@@ -212,12 +212,13 @@ void frmNetDayStep::buildUpDownPanel()
 
 void frmNetDayStep::buildButtons()
 {
+    // Left of the buttons on their row: made first, so that Tab meets it before them.
+    chkNetLog = named(new QCheckBox(QStringLiteral("通信ログ表示"), this), "chkNetLog", {10, 674, 140, 24});
     cmdHelp = named(new QPushButton(QStringLiteral("ヘルプ"), this), "cmdHelp", {290, 670, 140, 44});
     cmdPrint = named(new QPushButton(QStringLiteral("印刷"), this), "cmdPrint", {440, 670, 140, 44});
     cmdSend = named(new QPushButton(QStringLiteral("転送"), this), "cmdSend", {440, 670, 150, 44});
     cmdReload = named(new QPushButton(QStringLiteral("再読込"), this), "cmdReload", {600, 670, 150, 44});
     cmdBack = named(new QPushButton(QStringLiteral("戻る"), this), "cmdBack", {760, 670, 150, 44});
-    chkNetLog = named(new QCheckBox(QStringLiteral("通信ログ表示"), this), "chkNetLog", {10, 674, 140, 24});
     cmdHelp->hide();
     cmdPrint->hide();
     netTool = new NetworkToolbar(this);

@@ -166,13 +166,14 @@ void frmNetYear::buildButtons()
         hidden->hide();
 
     const int top = kBottomRow + 120;
+    // Left of 転送 on its row: made first, so that Tab meets it before the buttons.
+    chkNetLog = named(new QCheckBox(QStringLiteral("通信ログ表示"), this), "chkNetLog", Twips::toPixels(6600, top + 60, 1080, 300));
+    chkNetLog->hide();
     cmdSend = named(new QPushButton(QStringLiteral("転送"), this), "cmdSend", Twips::toPixels(kFormWidth - 4080, top, 1200, 420));
     cmdSend->setToolTip(QStringLiteral("QVR-X740に設定内容を送信します。"));
     cmdReload = named(new QPushButton(QStringLiteral("再読込"), this), "cmdReload",
                       Twips::toPixels(kFormWidth - 2760, top, 1200, 420));
     cmdReload->setToolTip(QStringLiteral("QVR-X740から登録内容を再取得します。"));
-    chkNetLog = named(new QCheckBox(QStringLiteral("通信ログ表示"), this), "chkNetLog", Twips::toPixels(6600, top + 60, 1080, 300));
-    chkNetLog->hide();
     // The two stand left of 戻る on its row: Tab meets them before it.
     setTabOrder(cmdReload, cmdBack);
     netTool = new NetworkToolbar(this);

@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QStringList>
 #include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <string>
@@ -51,7 +52,7 @@ void expectTabLeaves(QWidget *form, SpreadGrid *grid)
     SCOPED_TRACE(nameOf(grid).toStdString());
     for (const Qt::KeyboardModifier shift : {Qt::NoModifier, Qt::ShiftModifier}) {
         grid->setFocus();
-        QTest::keyClick(grid, Qt::Key_Tab, shift);
+        keyboardTab(form->window(), shift);
         const QWidget *now = form->window()->focusWidget();
         EXPECT_TRUE(now && now != grid && !grid->isAncestorOf(now)) << (shift ? "Shift+Tab" : "Tab") << " stays in the grid";
     }
@@ -64,18 +65,18 @@ void expectTabLeaves(QWidget *form, SpreadGrid *grid)
 }
 
 // The stops of a Tab walk round the form from `start` and back to it, Shift+Tab with `shift`.
+// A walk that never comes back goes round some of the stops for ever: the operator is caught.
 QStringList tabWalk(QWidget *start, Qt::KeyboardModifier shift)
 {
     QStringList stops;
     start->setFocus();
     for (int step = 0; step < 100; ++step) {
+        if (!start->window()->focusWidget())
+            break;
+        keyboardTab(start->window(), shift);
         QWidget *now = start->window()->focusWidget();
-        if (!now)
-            break;
-        QTest::keyClick(now, Qt::Key_Tab, shift);
-        now = start->window()->focusWidget();
         if (!now || now == start)
-            break;
+            return stops;
         // An address box is one stop whichever way it is entered (at its first octet); Tab
         // walks its octets inside it.
         QWidget *stop = now;
@@ -91,10 +92,17 @@ QStringList tabWalk(QWidget *start, Qt::KeyboardModifier shift)
                 EXPECT_FALSE(other->autoExclusive() && other->isChecked() && other->isEnabled() && other->isVisible())
                     << nameOf(option).toStdString() << " is met though " << nameOf(other).toStdString() << " is selected";
     }
+    ADD_FAILURE() << (shift ? "Shift+Tab" : "Tab") << " from " << nameOf(start).toStdString()
+                  << " never comes back to it, going round " << stops.mid(stops.size() - 12).join(QLatin1Char(',')).toStdString();
     return stops;
 }
 
 } // namespace
+
+void keyboardTab(QWidget *window, Qt::KeyboardModifier shift)
+{
+    QTest::keyClick(window->windowHandle(), Qt::Key_Tab, shift);
+}
 
 void expectTabWalk(QWidget *form)
 {

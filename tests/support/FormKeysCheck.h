@@ -8,6 +8,8 @@
 // The buttons are watched, not run: the check takes their handlers off them first, so the form
 // is left with buttons that do nothing and is for the check alone.
 
+#include <qnamespace.h>
+
 class QWidget;
 
 struct ExpectedKeys {
@@ -21,5 +23,11 @@ void expectFormKeys(QWidget *form, const ExpectedKeys &keys);
 
 // The Tab walk of a form as it opens (no control has had the focus yet): Tab from its first
 // button reaches every button it shows, meets each option group at its selected option and each
-// address box as one stop, and Shift+Tab walks back exactly the way Tab came.
+// address box as one stop, and Shift+Tab walks back exactly the way Tab came. The keys go as a
+// keyboard gives them, each to the control that has the focus as it goes down or comes up.
 void expectTabWalk(QWidget *form);
+
+// Tab, or Shift+Tab with `shift`, to the window as a keyboard gives it: each key (Shift too) goes
+// to the control that has the focus as it goes down or comes up, so the keys come up over the
+// control the Tab reached.
+void keyboardTab(QWidget *window, Qt::KeyboardModifier shift);

@@ -3,7 +3,8 @@
 // unit on 127.0.0.1, with the same checks as QVR-PC's tour (tests/support/TourCheck): the window
 // shows whole (no text cut short, no value in a list or grid drawn cut with "…"), centred on
 // the desktop (the tool has no main window), the focus is on one of its controls once it is
-// active, a way back works and opening it again gives the same place. Pictures go under the build folder as
+// active, Tab walks it as it reads and reaches every button (tests/support/TabWalkCheck.h), a
+// way back works and opening it again gives the same place. Pictures go under the build folder as
 // "tour/qz-<screen>.png". Each screen is also closed from its title bar, with the adapters'
 // monitoring on: that takes the screen's way back (or is refused, and the way back follows), so
 // the tool is usable afterwards and registered for monitoring again.
@@ -20,6 +21,7 @@
 #include "qztool/adapters/frmSettingQVR.h"
 #include "qztool/adapters/frmSettingQZ.h"
 #include "tests/qztool/shell/QzSessionFixture.h"
+#include "tests/support/TabWalkCheck.h"
 #include "tests/support/TourCheck.h"
 #include "tests/support/WindowSystemClose.h"
 
@@ -150,6 +152,7 @@ TEST_P(QzTour, OpensWholeLeavesCleanAndReopensInPlace)
         saveTourPicture(screen, QStringLiteral(QVR_TOUR_DIR "/qz-%1.png")
                                     .arg(QLatin1String(stop().picture ? stop().picture : stop().screen)));
         first = screen->frameGeometry();
+        expectTabWalksEveryPage(screen);
     });
     QRect again;
     visit([&](QWidget *screen) { again = screen->frameGeometry(); });
@@ -195,6 +198,14 @@ const std::vector<QzTourStop> &gQzTourStops()
         {.screen = "frmMonitorQZ", .form = {14460, 10035}, .open = menu(&frmMain::mnuMonitor), .monitoring = true},
         {.screen = "frmSettingNew", .form = {3600, 2910}, .open = menu(&frmMain::mnuSettingQZ), .back = "cmdCancel"},
         {.screen = "frmSettingQZ", .form = {14760, 10005}, .open = editor},
+        // Debug mode shows the list's detail button.
+        {.screen = "frmSettingQZ", .form = {14760, 10005},
+         .open =
+             [editor] {
+                 gQz().gfDebugMode = true;
+                 editor();
+             },
+         .picture = "frmSettingQZ-debug"},
         {.screen = "frmSettingQVR", .form = {6795, 4260},
          .open = [editor] {
              editor();
