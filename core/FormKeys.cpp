@@ -12,6 +12,7 @@
 namespace {
 
 constexpr char kName[] = "formKeys";
+constexpr char kOptionButton[] = "formKeysOptionButton";
 
 // What a form names, held by the form.
 class FormKeys : public QObject {
@@ -67,6 +68,14 @@ bool keepsOwnKeys(const QWidget *control)
         || window->inherits("QAbstractPrintDialog");
 }
 
+// The command button that `control` is, if any: a push button that is no option button or check
+// box drawn as one.
+QPushButton *commandButton(QWidget *control)
+{
+    auto *button = qobject_cast<QPushButton *>(control);
+    return button && !button->isCheckable() && !button->property(kOptionButton).toBool() ? button : nullptr;
+}
+
 void press(QPushButton *button)
 {
     if (button && button->isEnabled() && button->isVisible())
@@ -87,6 +96,8 @@ void setFormButtons(QWidget *form, QPushButton *defaultButton, QPushButton *canc
 
 void keepOwnEnterRule(QWidget *form) { namedKeys(form)->ownEnterRule = true; }
 
+void keepAsOptionButton(QPushButton *button) { button->setProperty(kOptionButton, true); }
+
 bool formKeyPress(QObject *receiver, QEvent *event)
 {
     if (event->type() != QEvent::KeyPress || !receiver->isWidgetType())
@@ -104,7 +115,7 @@ bool formKeyPress(QObject *receiver, QEvent *event)
         return false;
     const FormKeys *form = formOf(control);
     if (enter) {
-        auto *button = qobject_cast<QPushButton *>(control);
+        QPushButton *button = commandButton(control);
         if (form && form->ownEnterRule) {
             // The form's Enter walk ends on its register button: Enter there presses it, and
             // the form's own rule still sees the key (it may move the focus on from the button).

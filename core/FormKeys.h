@@ -3,6 +3,9 @@
 // programs (the application object hands each key press to formKeyPress before anything else):
 // - a command button that has the focus takes Enter (it takes Space by itself), and no other
 //   button runs;
+// - an option button or a check box drawn as a push button is no command button: Enter on it is
+//   Enter on any other control, and Space is its own (it selects, toggles, or is ignored where
+//   its screen says so);
 // - Enter on any other control presses the form's default button where the form names one, and
 //   otherwise does nothing;
 // - Esc presses the form's cancel button where the form names one, and otherwise does nothing: a
@@ -26,6 +29,11 @@ void setFormButtons(QWidget *form, QPushButton *defaultButton, QPushButton *canc
 
 // The form, or a control of its own (a list that chooses on Enter), handles Enter itself.
 void keepOwnEnterRule(QWidget *form);
+
+// `button` is an option button drawn as a push button that is released again at each press (a
+// key of a pad). A checkable push button (an option or a check box drawn as a push button) is
+// taken as one without being named.
+void keepAsOptionButton(QPushButton *button);
 
 // Applies the rules to a key press on its way to `receiver`; true when the press was taken.
 bool formKeyPress(QObject *receiver, QEvent *event);

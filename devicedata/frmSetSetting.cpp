@@ -271,6 +271,7 @@ void frmSetSetting::buildTenKey()
             col = (i - 1) % 3;
         }
         optTenKey[i]->setGeometry(40 + col * 64, 70 + row * 60, i == 10 ? 124 : 60, 54);
+        keepAsOptionButton(optTenKey[i]);
         on(optTenKey[i], &QPushButton::clicked, this, [this, i](bool) { optTenKey_Click(i); });
     }
 }
@@ -355,6 +356,7 @@ void frmSetSetting::buildAddressAndTime()
     });
     optClearIP = named(new QPushButton(QStringLiteral("クリア"), address), QStringLiteral("optClearIP"));
     optClearIP->setGeometry(186, 40, 64, 24);
+    keepAsOptionButton(optClearIP);
     on(optClearIP, &QPushButton::clicked, this, [this](bool) { optClearIP_Click(); });
 
     QGroupBox *time = fraSet[6];

@@ -181,6 +181,21 @@ TEST_F(PaletteTest, DeleteModeGivesPattern255AndNoCommentUntilAPatternIsPicked)
     EXPECT_FALSE(palette.cboComment1->isEnabled());
 }
 
+// The mode buttons are option buttons drawn as push buttons: Space chooses the focused one, and
+// Enter, which the palette gives no rule, chooses nothing.
+TEST_F(PaletteTest, SpaceChoosesAModeAndEnterLeavesIt)
+{
+    frmInputPattern &palette = load(schSpecialDay);
+    palette.optMode_0->setFocus();
+    QTest::keyClick(palette.optMode_0, Qt::Key_Return);
+    EXPECT_EQ(gState().giPaletteMode, palRegister);
+    EXPECT_TRUE(palette.optMode_1->isChecked());
+
+    QTest::keyClick(palette.optMode_0, Qt::Key_Space);
+    EXPECT_EQ(gState().giPaletteMode, palDelete);
+    EXPECT_TRUE(palette.optMode_0->isChecked());
+}
+
 TEST_F(PaletteTest, NationalHolidayEditorGetsNoCommentAndThePaletteReturnsToTheCalendar)
 {
     frmInputPattern &palette = load(schSpecialDay);

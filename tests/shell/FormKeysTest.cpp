@@ -2,6 +2,7 @@
 // of the forms that name a default or a cancel button, forms that give those keys no rule, and
 // forms with an Enter rule of their own (tests/support/FormKeysCheck.h says what is checked).
 #include "core/MainWindowRef.h"
+#include "core/ProgramState.h"
 #include "core/frmDlgProgress.h"
 #include "devicedata/frmSetSetting.h"
 #include "devicedata/frmShowError.h"
@@ -33,6 +34,10 @@
 #include "tests/shell/StartUpFixture.h"
 #include "tests/support/FormKeysCheck.h"
 
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
 #include <functional>
 
 namespace {
@@ -104,6 +109,56 @@ TEST_F(FormKeysTest, EnterEscAndTabGoWhereTheFormSays)
         delete childWindowFrame(form);
     }
     frmSetPrinter::unload();
+}
+
+// Enter walks the unit settings' rows whatever control of a row's editor has the focus. The keys
+// of the ten-key pad, the 送出回数 buttons and the address's "クリア" are option buttons drawn as
+// push buttons: Enter passes them by and stores nothing (the screen opens on the key "0").
+TEST_F(FormKeysTest, EnterWalksTheUnitSettingsPastTheirOptionButtonsAndStoresNothing)
+{
+    const QString project = QStringLiteral("QVR-PC.dat");
+    // The NTP server (row 7) in use, and remote broadcast 1 (row 13) playing message 1 three times.
+    alter(project, QStringLiteral("UPDATE tblSetting SET fldValue1 = 2 WHERE fldSettingNo = 6"));
+    alter(project, QStringLiteral("UPDATE tblSetting SET fldValue1 = 10, fldValue2 = 0, fldValue3 = 0, fldValue4 = 1 "
+                                  "WHERE fldSettingNo = 7"));
+    alter(project, QStringLiteral("UPDATE tblSetting SET fldValue1 = 1, fldValue2 = 3 WHERE fldSettingNo = 13"));
+    const auto settings = [this, project] {
+        Database db(programFile(project), Database::Mode::ReadOnly);
+        Statement rows(db, QStringLiteral("SELECT fldSettingNo, fldValue1, fldValue2, fldValue3, fldValue4 FROM tblSetting "
+                                          "ORDER BY fldSettingNo"));
+        QStringList values;
+        while (rows.next())
+            values << QStringLiteral("%1: %2 %3 %4 %5").arg(rows.value(0).toInt()).arg(rows.value(1).toInt())
+                          .arg(rows.value(2).toInt()).arg(rows.value(3).toInt()).arg(rows.value(4).toInt());
+        return values;
+    };
+    const QStringList before = settings();
+
+    frmSetSetting *form = frmSetSetting::openFromMenu();
+    ASSERT_NE(form, nullptr);
+    QApplication::setActiveWindow(form);
+    const auto shownRow = [form] { return form->findChild<QLabel *>(QStringLiteral("lblSettingNo"))->text().toInt(); };
+    ASSERT_EQ(QApplication::focusWidget(), form->findChild<QPushButton *>(QStringLiteral("optTenKey_0")));
+    // Rows 2, 9, 10 and 11 are the general edition's.
+    const struct {
+        int row;
+        const char *focus;   // the option button given the focus, or null: where the row puts it
+    } walk[] = {{1, nullptr}, {3, "optTenKey_10"}, {4, nullptr}, {5, nullptr}, {6, nullptr}, {7, "optClearIP"},
+                {8, nullptr}, {12, nullptr}, {13, "optRepeat_0"}, {14, nullptr}};
+    for (std::size_t step = 0; step + 1 < std::size(walk); ++step) {
+        SCOPED_TRACE(walk[step].row);
+        ASSERT_EQ(shownRow(), walk[step].row);
+        if (walk[step].focus) {
+            auto *option = form->findChild<QPushButton *>(QLatin1String(walk[step].focus));
+            ASSERT_TRUE(option && option->isVisible() && option->isEnabled());
+            option->setFocus();
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(shownRow(), walk[step + 1].row);
+    }
+    EXPECT_EQ(settings(), before);
+    EXPECT_FALSE(gState().gfEdited);
+    delete childWindowFrame(form);
 }
 
 } // namespace

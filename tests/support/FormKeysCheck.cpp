@@ -21,11 +21,19 @@ bool usable(const QWidget *w, const QWidget *form)
     return w->window() == form->window() && w->isVisible() && w->isEnabled();
 }
 
+// A push button that runs a command. One named as an option button or a check box ("opt…",
+// "chk…") is drawn as a push button but is none.
+bool isCommandButton(const QWidget *w)
+{
+    const QString name = w->objectName();
+    return qobject_cast<const QPushButton *>(w) && !name.startsWith(QLatin1String("opt")) && !name.startsWith(QLatin1String("chk"));
+}
+
 // A control the operator can Tab to, that is no command button and no part of another control
 // (the text of a spin box, the viewport of a grid).
 bool isOtherControl(const QWidget *w, const QWidget *form)
 {
-    if (!usable(w, form) || !(w->focusPolicy() & Qt::TabFocus) || qobject_cast<const QPushButton *>(w))
+    if (!usable(w, form) || !(w->focusPolicy() & Qt::TabFocus) || isCommandButton(w))
         return false;
     for (const QWidget *p = w->parentWidget(); p && p != form; p = p->parentWidget())
         if (qobject_cast<const QAbstractSpinBox *>(p) || qobject_cast<const QComboBox *>(p)
@@ -160,6 +168,8 @@ void expectFormKeys(QWidget *form, const ExpectedKeys &keys)
             controls << w;
 
     for (QPushButton *button : buttons) {
+        if (!isCommandButton(button))
+            continue;
         SCOPED_TRACE(nameOf(button).toStdString());
         EXPECT_EQ(press(button, Qt::Key_Return), nameOf(button).toStdString()) << "Enter";
         EXPECT_EQ(press(button, Qt::Key_Escape), cancelButton) << "Esc";
@@ -169,6 +179,10 @@ void expectFormKeys(QWidget *form, const ExpectedKeys &keys)
         if (!keys.ownEnterRule) {
             const bool ownEnter = keys.ownEnterBox && nameOf(control) == QLatin1String(keys.ownEnterBox);
             EXPECT_EQ(press(control, Qt::Key_Return), ownEnter ? std::string() : defaultButton) << "Enter";
+        } else if (qobject_cast<QPushButton *>(control)) {
+            // The form's rule may move the focus on from an option drawn as a push button; it
+            // presses nothing.
+            EXPECT_EQ(press(control, Qt::Key_Return), std::string()) << "Enter";
         }
         EXPECT_EQ(press(control, Qt::Key_Escape), cancelButton) << "Esc";
     }
