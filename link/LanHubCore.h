@@ -26,7 +26,7 @@ public:
     void endSession();
     bool sessionOpen() const { return m_open; }
     // Drops the deferred command and the waits asked for so far, the session staying open:
-    // nothing they would send may follow a closing frame.
+    // nothing they would send may follow (or, held by the link, replace) a closing frame.
     void dropPending();
 
     // The four send members. Each builds the frame's body, the writer completes its header,

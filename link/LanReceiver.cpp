@@ -295,10 +295,10 @@ void LanReceiver::reset()
     m_waitForData = false;
 }
 
-void LanReceiver::frameHandedOver(const QByteArray &frame, quint64 number)
+void LanReceiver::frameHandedOver(const QByteArray &frame)
 {
     m_lastSend = frame;
-    m_lastSendNumber = number;
+    m_lastSendNumber = m_requestsQueued;
     const quint8 c = frame.size() > L::CommandOffset ? lanCommandOf(frame) : 0;
     if (!isChunkCommand(c) || frame.size() < L::SequenceOffset + 2) {
         m_sendSeq = 0;

@@ -77,20 +77,17 @@ public:
         m_lateDeleteGivenUp = false;
     }
 
-    // Sending side. A frame handed over to be sent, `number` being what requestQueued gave it
-    // (kept as the last frame, its sequence number noted when it is a chunk or chunk
-    // acknowledgement); throws QvrError (overflow) for a sequence number the bookkeeping cannot
-    // hold.
-    void frameHandedOver(const QByteArray &frame, quint64 number);
-    // The same for the newest request handed to the link.
-    void frameHandedOver(const QByteArray &frame) { frameHandedOver(frame, m_requestsQueued); }
+    // Sending side. A frame handed over to be sent (kept as the last frame, its sequence number
+    // noted when it is a chunk or chunk acknowledgement); throws QvrError (overflow) for a
+    // sequence number the bookkeeping cannot hold.
+    void frameHandedOver(const QByteArray &frame);
     // The owner handed the link a frame, sent at once or waiting for the gap between frames:
     // the answer to a keep-alive sent before it comes too late to count. Requests are
-    // numbered in the order they are handed to the link; the number is returned.
-    quint64 requestQueued(quint8 command)
+    // numbered in the order they are handed to the link.
+    void requestQueued(quint8 command)
     {
+        ++m_requestsQueued;
         m_newestCommand = command;
-        return ++m_requestsQueued;
     }
     // The last frame handed over has gone out whole: its answer is expected next.
     void frameSent();

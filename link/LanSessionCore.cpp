@@ -82,7 +82,7 @@ bool LanSessionCore::unload()
         view().logLine(closingMemo());
         mfDisconnecting = true;
         // A step still due (a deferred keep-alive, the next request of a flow) would otherwise
-        // go after the disconnect.
+        // go after the disconnect, or replace it while the link holds it.
         dropPending();
         sendDisconnect();
         return false;

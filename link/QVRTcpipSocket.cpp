@@ -139,39 +139,23 @@ void QVRTcpipSocket::Disconnect()
 
 void QVRTcpipSocket::SendBytes(const QByteArray &bSendData)
 {
-    if (refuseUnconnected())
+    if (State() != SocketState::Connected) {
+        if (!m_endUnraised)
+            raiseOwnError(LanErrorCode::leNotConnected);
         return;
-    const quint64 number = m_receiver.requestQueued(commandOf(bSendData));
-    if (m_frameGap.isActive() || !m_outgoing.isEmpty() || !m_held.empty())
-        hold(bSendData, number);
-    else
-        transmit(bSendData, number);
-}
-
-bool QVRTcpipSocket::refuseUnconnected()
-{
-    if (State() == SocketState::Connected)
-        return false;
-    if (!m_endUnraised)
-        raiseOwnError(LanErrorCode::leNotConnected);
-    return true;
-}
-
-// Too soon after the last frame, or that frame is still going out in pieces: the frame waits its
-// turn. Each one handed over is sent, as the unit needs every acknowledgement and request.
-void QVRTcpipSocket::hold(const QByteArray &frame, quint64 number)
-{
-    if (!m_held.empty()) {
-        HeldFrame &last = m_held.back();
-        if (last.bytes == frame) {
-            last.number = number;
-            return;
-        }
-        if (commandOf(last.bytes) != commandOf(frame))
-            gsbWriteDebugLog(QStringLiteral("LogSendItvl Tag : %1 : SendWait : %2")
-                                 .arg(lanHex(commandOf(last.bytes)), lanHex(commandOf(frame))));
     }
-    m_held.push_back({frame, number});
+    m_receiver.requestQueued(commandOf(bSendData));
+    if (!m_frameGap.isActive() && m_outgoing.isEmpty()) {
+        transmit(bSendData);
+        return;
+    }
+    // Too soon after the last frame, or that frame is still going out in pieces: the frame
+    // waits for the gap, and only the newest waiting frame is sent.
+    const quint8 command = commandOf(bSendData);
+    if (!m_held.isEmpty() && commandOf(m_held) != command)
+        gsbWriteDebugLog(QStringLiteral("LogSendItvl Tag : %1 : SendWait : %2")
+                             .arg(lanHex(commandOf(m_held)), lanHex(command)));
+    m_held = bSendData;
 }
 
 void QVRTcpipSocket::raiseOwnError(int number)
@@ -200,9 +184,9 @@ void QVRTcpipSocket::closeSocket()
     m_socket.abort();
 }
 
-void QVRTcpipSocket::transmit(const QByteArray &frame, quint64 number)
+void QVRTcpipSocket::transmit(const QByteArray &frame)
 {
-    m_receiver.frameHandedOver(frame, number); // throws on a sequence number out of range
+    m_receiver.frameHandedOver(frame); // throws on a sequence number out of range
     m_outgoing = frame;
     m_outgoingAt = 0;
     writePiece();
@@ -372,22 +356,13 @@ void QVRTcpipSocket::raise(const LanReceiveEvent &ev)
 
 void QVRTcpipSocket::onFrameGapOver()
 {
-    if (m_held.empty())
+    if (m_held.isEmpty())
         return;
-    if (State() != SocketState::Connected) {
-        m_held.clear();
-        refuseUnconnected();
-        return;
-    }
-    const HeldFrame next = std::move(m_held.front());
-    m_held.pop_front();
+    const QByteArray frame = std::exchange(m_held, {});
     try {
-        transmit(next.bytes, next.number);
+        SendBytes(frame);
     } catch (const QvrError &fault) {
-        // Nothing went out: the frames behind it keep a gap of their own. The caller that handed
-        // the frame over has long returned, so the fault becomes an event.
-        if (!m_held.empty())
-            m_frameGap.start();
+        // The caller that handed the frame over has long returned: the fault becomes an event.
         emit Error(qint16(fault.number()), fault.description(), fault.number());
     }
 }

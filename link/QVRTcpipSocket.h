@@ -100,10 +100,9 @@ public:
     void Disconnect();
     // One whole frame. Raises Error 2 when not connected, unless the unit's close or a socket
     // failure is still to be raised: that event tells the owner. Within the gap after a frame,
-    // or while a frame is still going out or others wait, it is held: the frames held go out in
-    // the order handed over, each when the gap after the one before it ends, so none is lost (an
-    // acknowledgement and the request after it both reach the unit); the same frame handed over
-    // twice in a row goes once. Throws QvrError when a chunk's sequence number overflows.
+    // or while a frame is still going out, it is held and sent when the gap ends; a frame
+    // handed over while one is held replaces it. Throws QvrError when a chunk's sequence number
+    // overflows.
     void SendBytes(const QByteArray &bSendData);
     // The owner stops waiting for a sound delete's late answer (the operator's 中止): the wait
     // ends and the delete is raised as answered with 0xF1, so the owner's run of deletes ends
@@ -134,10 +133,7 @@ private:
     void stopWaits();
     // Closes the socket on our own account, so that its close is not taken for the unit's.
     void closeSocket();
-    // Not connected: Error 2, unless the unit's close or a socket failure is still to be raised.
-    bool refuseUnconnected();
-    void hold(const QByteArray &frame, quint64 number);
-    void transmit(const QByteArray &frame, quint64 number);
+    void transmit(const QByteArray &frame);
     void writePiece();
 
     void onConnected();
@@ -176,11 +172,7 @@ private:
     QByteArray m_outgoing;      // the frame being written, whole or piece by piece
     qint64 m_outgoingAt = 0;    // its bytes handed to the socket so far
     qint64 m_pieceUnwritten = 0;// bytes of the last write the socket has still to report
-    struct HeldFrame {
-        QByteArray bytes;
-        quint64 number; // the receiver's number of the request
-    };
-    std::deque<HeldFrame> m_held; // frames waiting for the gap to end, oldest first
+    QByteArray m_held;          // the frame waiting for the gap to end
     QByteArray m_answeredRequest;
 
     bool m_failed = false;      // a socket failure ended the link

@@ -312,12 +312,7 @@ TEST_F(QVRTcpipSocketTest, FrameHandedOverDuringASplitWaitsForTheWholeFrame)
     EXPECT_TRUE(dataErrors.isEmpty());
 }
 
-// Frames handed over within the gap after a frame wait their turn and go out in the order handed
-// over, each at least a gap after the one before: an acknowledgement followed at once by the next
-// request reaches the unit first. The same frame handed over twice in a row goes once; a frame
-// waiting behind one of another command is logged. A keep-alive that waited with a newer request
-// behind it goes out, and its answer is the stray one the owners only log.
-TEST_F(QVRTcpipSocketTest, FramesWithinTheGapGoOutInTheOrderHandedOver)
+TEST_F(QVRTcpipSocketTest, FramesWithinTheGapAreHeldAndOnlyTheNewestGoes)
 {
     gState().gfDebugMode = true;
     sock.setFrameGap(QVRTcpipSocket::FrameGapMs);
@@ -326,42 +321,28 @@ TEST_F(QVRTcpipSocketTest, FramesWithinTheGapGoOutInTheOrderHandedOver)
     QElapsedTimer clock;
     clock.start();
     QObject::connect(&sock, &QVRTcpipSocket::SendComplete, [&] { sentAtNs << clock.nsecsElapsed(); });
-    QSignalSpy dataErrors(&sock, &QVRTcpipSocket::ReceiveDataError);
+    QSignalSpy sent(&sock, &QVRTcpipSocket::SendComplete);
     const QByteArray keepAlive = lanBuildFrame(cmdConnKeep);
-    const QByteArray infoRequest = lanBuildFrame(cmdFileInfoRq);
-    const QByteArray ack = lanBuildFrame(cmdFileInfo, bytes({resOK, 0}));
-    QList<quint8> raised;
-    // Each answer comes within the gap after the frame it answers, and the frames that follow it
-    // are handed over at once.
-    QObject::connect(&sock, &QVRTcpipSocket::ReceiveComplete, [&](qint32, const QByteArray &frame) {
-        raised << lanCommandOf(frame);
-        if (raised == QList<quint8>{cmdFileInfoRq, cmdFileInfo}) {
-            sock.SendBytes(ack);
-            sock.SendBytes(ack);
-            sock.SendBytes(keepAlive);
-        } else if (raised.size() == 3) {
-            sock.SendBytes(keepAlive);
-            sock.SendBytes(infoRequest);
-        } else if (raised.size() == 5) {
-            sock.SendBytes(ack);
-        }
-    });
+    const QByteArray todayRequest = lanBuildFrame(cmdTodayRecvRq, bytes({0x20, 0x25, 0x04, 0x01}));
 
-    sock.SendBytes(infoRequest);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return unit.recorder().count(From::Client, cmdFileInfo) == 2; }, 5000));
+    sock.SendBytes(keepAlive);
+    ASSERT_TRUE(sent.wait(5000));
+    sock.SendBytes(keepAlive);
+    sock.SendBytes(keepAlive); // the same command again: no log line
+    ASSERT_TRUE(sent.wait(5000));
+    sock.SendBytes(todayRequest);
+    sock.SendBytes(keepAlive); // replaces the held request
+    ASSERT_TRUE(sent.wait(5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return unit.recorder().count(From::Client, cmdConnKeep) == 3; }, 5000));
 
-    EXPECT_EQ(unit.recorder().commands(From::Client),
-              (QList<quint8>{cmdFileInfoRq, cmdFileInfo, cmdConnKeep, cmdConnKeep, cmdFileInfoRq, cmdFileInfo}));
-    EXPECT_EQ(raised, (QList<quint8>{cmdFileInfoRq, cmdFileInfo, cmdConnKeep, cmdFileInfoRq, cmdFileInfo}));
-    ASSERT_EQ(dataErrors.size(), 1);
-    EXPECT_EQ(dataErrors[0].at(1), QVariant(QStringLiteral("受信コマンドが不正です。(受信：0xFB , 送信：0xA1)")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sentAtNs.size() == 6; }, 5000));
-    for (qsizetype n = 1; n < sentAtNs.size(); ++n)
-        EXPECT_GE(sentAtNs[n] - sentAtNs[n - 1], 99'000'000) << n;
-    QStringList held = debugLogLines().filter(QStringLiteral("LogSendItvl"));
-    for (QString &line : held)
-        line = line.section(QStringLiteral(" LogSendItvl"), 1);
-    EXPECT_EQ(held, (QStringList{" Tag : A2 : SendWait : FB", " Tag : FB : SendWait : A1"}));
+    EXPECT_EQ(unit.recorder().count(From::Client, cmdTodayRecvRq), 0);
+    ASSERT_EQ(sentAtNs.size(), 3);
+    EXPECT_GE(sentAtNs[1] - sentAtNs[0], 99'000'000);
+    EXPECT_GE(sentAtNs[2] - sentAtNs[1], 99'000'000);
+    const QStringList held = debugLogLines().filter(QStringLiteral("LogSendItvl"));
+    ASSERT_EQ(held.size(), 1);
+    EXPECT_TRUE(held[0].endsWith(QStringLiteral(" LogSendItvl Tag : 41 : SendWait : FB")))
+        << held[0].toStdString();
 }
 
 TEST_F(QVRTcpipSocketTest, ReceiveWaitRaisesErrorSix)
