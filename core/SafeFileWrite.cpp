@@ -156,6 +156,8 @@ void gsbReplaceWithFile(const QString &staged, const QString &target)
     int error = 0;
     if (!syncToDisk(stagedName, error))
         throwErrno(error, normal);
+    if (const int refused = gfniFileSystemFault(normal))
+        throwErrno(refused, normal);
     if (std::rename(stagedName.constData(), QFile::encodeName(info.absoluteFilePath()).constData()) != 0)
         throwErrno(errno, normal);
     // The new name reaches the disk with its folder. Should that fail, a power cut gives back

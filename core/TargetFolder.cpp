@@ -42,6 +42,8 @@ bool gfnfRunMake(const std::function<void()> &make, int fileErrorMessage)
     } catch (const ScreenUnloaded &) {
         throw; // nothing more of the make, its screen is gone
     } catch (const QvrError &error) {
+        if (gfnfTellRefusedAccess(error))
+            return false;
         if (gfnfIsMakeFileError(error.number()))
             gfniShowMsg(fileErrorMessage);
         else

@@ -3,7 +3,8 @@
 // write device data or a registration file: a ready medium, an existing folder that takes
 // files, no write protection, and the old file of the same name gone with the operator's
 // consent. The check starts again after the operator unprotected the medium or let the old
-// file go; every refusal is told and ends in InternalCancel.
+// file go; every refusal is told and ends in InternalCancel, but for an old file the account
+// may not delete, which the make's failure handler tells (gfnfRunMake).
 
 #include <QString>
 #include <functional>
@@ -19,7 +20,9 @@ inline const QString kUnitFolder = QStringLiteral("QVR-X740");
 bool gfnfIsMakeFileError(int number);
 
 // Runs a make inside its one failure handler: true when it ran through. A stop (the internal
-// cancel) ends it silently, a screen unloaded under it ends its handler too (ScreenUnloaded), a file, path, drive or disk error shows the message numbered
+// cancel) ends it silently, a screen unloaded under it ends its handler too (ScreenUnloaded), a
+// file the folder does not let the account delete or replace shows message 92
+// (gfnfTellRefusedAccess), any other file, path, drive or disk error shows the message numbered
 // `fileErrorMessage`, a database error shows it too after the error reporter (not fatal) has
 // logged it, any other error goes to the error reporter, not fatal.
 bool gfnfRunMake(const std::function<void()> &make, int fileErrorMessage);
@@ -39,6 +42,7 @@ struct OldFileQuestion {
 };
 
 // Waits for the folder (on the drive of `root`, ending in the separator). Without a question
-// an old file is not looked for.
+// an old file is not looked for. An old file the account may not delete throws QvrError 70
+// (gsbDeleteFile), for the make's failure handler to tell.
 void gsbWaitForUsableFolder(const QString &root, const QString &folder, QWidget *owner,
                             const OldFileQuestion *oldFile);

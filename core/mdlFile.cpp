@@ -16,8 +16,11 @@
 #include <cstdlib>
 #include <limits>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
+constexpr int kMsgFolderUnusable = 92;
+
 QString withoutTrailingSeparator(QString path)
 {
     while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
@@ -35,7 +38,17 @@ QString folderPart(const QString &path) { return path.left(path.lastIndexOf(QLat
     gsbErrorReport(QString(), true, error);
     std::abort(); // not reached: a fatal report ends the program
 }
+
+std::function<int(const QString &)> &fileSystemFault()
+{
+    static std::function<int(const QString &)> fault;
+    return fault;
+}
 } // namespace
+
+void gsbSetFileSystemFault(std::function<int(const QString &path)> fault) { fileSystemFault() = std::move(fault); }
+
+int gfniFileSystemFault(const QString &path) { return fileSystemFault() ? fileSystemFault()(path) : 0; }
 
 ErrorInfo gfnFileSystemError(int error)
 {
@@ -170,9 +183,16 @@ void gsbDeleteFile(const QString &pathOrPattern)
         victims << normal;
     }
     for (const QString &victim : victims) {
-        QFile file(victim);
-        if (!file.remove())
-            fatalFileError(file.errorString(), victim);
+        int failure = gfniFileSystemFault(victim);
+        if (!failure && ::unlink(QFile::encodeName(victim).constData()) != 0)
+            failure = errno;
+        if (!failure)
+            continue;
+        const ErrorInfo error = gfnFileSystemError(failure);
+        // Another account's file in a shared folder is no fault of the program's.
+        if (error.number == FileErr::PermissionDenied)
+            throw QvrError(error.number, error.description + QStringLiteral(": ") + victim, victim, failure);
+        fatalFileError(error.description, victim);
     }
 }
 
@@ -192,6 +212,14 @@ void gsbDeleteFolder(const QString &path)
         fatalFileError(QStringLiteral("cannot delete the folder"), folder);
 }
 
+bool gfnfTellRefusedAccess(const QvrError &error)
+{
+    if (error.number() != FileErr::PermissionDenied || error.systemError() == 0)
+        return false;
+    gfniShowMsg(kMsgFolderUnusable);
+    return true;
+}
+
 bool gfnfCreateFolder(const QString &path)
 {
     const QString folder = withoutTrailingSeparator(gfnsNormalPath(path));
@@ -201,7 +229,7 @@ bool gfnfCreateFolder(const QString &path)
     if (failure && !gfnfFolderExists(folder)) {
         const ErrorInfo error = gfnFileSystemError(failure);
         if (error.number == FileErr::PermissionDenied) {
-            gfniShowMsg(92);
+            gfniShowMsg(kMsgFolderUnusable);
             return false;
         }
         throw QvrError(error.number, error.description + QStringLiteral(": ") + folder);

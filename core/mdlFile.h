@@ -12,6 +12,9 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
+
+class QvrError;
 
 namespace FileErr {
 constexpr int FileNotFound = 53;
@@ -57,15 +60,30 @@ QString gfnsUnrecognisedFileText(const QString &path);
 void gsbCopyOrMoveFile(const QString &source, const QString &target, bool copy);
 // Deletes one file, or every file matching a pattern with "*" or "?" in its last component
 // (matched without regard to case, as the removable media's file system does); read-only files
-// too. A missing file or a pattern without matches is no failure. A failure is fatal.
+// too. A missing file or a pattern without matches is no failure. A refused access (another
+// account's file in a shared folder, a folder not the account's) throws QvrError 70 naming the
+// file and the system's cause, with the files before it deleted; any other failure is fatal.
 void gsbDeleteFile(const QString &pathOrPattern);
 // Deletes a database file of the program's and the journal SQLite may have left beside it, as
 // gsbDeleteFile does (`path` names one file).
 void gsbDeleteDatabaseFile(const QString &path);
 // Deletes a folder with everything in it; a missing one is left alone. A failure is fatal.
 void gsbDeleteFolder(const QString &path);
+// A delete or replace the file system refused to the program's account (QvrError 70 of
+// gsbDeleteFile or core/SafeFileWrite.h) is told as a folder that cannot be used, message 92,
+// as gfnfCreateFolder tells one: the operator's folder is at fault, not the program. True when
+// told; false for any other error, left to the caller.
+bool gfnfTellRefusedAccess(const QvrError &error);
 // Creates one missing folder level; true when the folder exists afterwards. A refused access
 // shows message 92 and gives false; any other failure (a file of that name, a full or failing
 // medium, no parent) throws QvrError with the file system's error number, for the caller's
 // failure handling to tell in its own way.
 bool gfnfCreateFolder(const QString &path);
+
+// Tests make the file system refuse as it refuses another account's file, where a test run as
+// root would be let through: a delete (gsbDeleteFile) or a replace (core/SafeFileWrite.h) of a
+// path for which the hook gives a system error number fails with that number. An empty hook
+// removes it.
+void gsbSetFileSystemFault(std::function<int(const QString &path)> fault);
+// The hook's error number for `path`; 0 without a hook.
+int gfniFileSystemFault(const QString &path);

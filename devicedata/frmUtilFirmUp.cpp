@@ -216,8 +216,9 @@ void frmUtilFirmUp::cmdStart_Click()
             return;
         }
         writeFirmware(root, target);
-    } catch (const QvrError &) {
-        gsbErrorReport(QString(), false);
+    } catch (const QvrError &error) {
+        if (!gfnfTellRefusedAccess(error))
+            gsbErrorReport(QString(), false);
     }
 }
 

@@ -9,6 +9,9 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <unistd.h>
 
 namespace {
@@ -120,6 +123,39 @@ TEST_F(FileHelpersTest, DeleteFileTakesOneNameOrAPattern)
               (QStringList{QStringLiteral("ONGEN003.TXT"), QStringLiteral("SCHEDULE.DAT")}));
     gsbDeleteFile(media + QStringLiteral("/SCHEDULE.DAT"));
     EXPECT_FALSE(QFile::exists(media + QStringLiteral("/SCHEDULE.DAT")));
+}
+
+// Another account's file in a shared folder: the delete is refused, which the caller tells as a
+// folder that cannot be used, while any other failed delete still ends the program.
+TEST_F(FileHelpersTest, ARefusedDeleteIsLeftToTheCallerAndOtherFailuresAreFatal)
+{
+    const QString old = writeProgramFile(QStringLiteral("media/SCHEDULE.DAT"), "theirs");
+    refuseAccessTo({QStringLiteral("SCHEDULE.DAT")});
+    try {
+        gsbDeleteFile(root() + QStringLiteral("\\media\\SCHEDULE.DAT"));
+        ADD_FAILURE() << "a refused delete must throw";
+    } catch (const QvrError &e) {
+        EXPECT_EQ(e.number(), FileErr::PermissionDenied);
+        EXPECT_EQ(e.systemError(), EPERM);
+        EXPECT_EQ(e.file(), old);
+        EXPECT_EQ(e.description(), QString::fromLocal8Bit(std::strerror(EPERM)) + QStringLiteral(": ") + old);
+        PromptSeam::queueAnswer(mbrOk);
+        EXPECT_TRUE(gfnfTellRefusedAccess(e));
+    }
+    EXPECT_EQ(readWholeFile(old), QByteArray("theirs"));
+    ASSERT_EQ(PromptSeam::shown().size(), 1u);
+    EXPECT_EQ(PromptSeam::shown()[0].number, 92);
+    // Only a refusal of the file system is told so.
+    EXPECT_FALSE(gfnfTellRefusedAccess(QvrError(FileErr::PermissionDenied, QStringLiteral("copy"))));
+    EXPECT_FALSE(gfnfTellRefusedAccess(QvrError(61, QStringLiteral("full"), old, ENOSPC)));
+    EXPECT_EQ(PromptSeam::shown().size(), 1u);
+
+    gsbSetFileSystemFault([](const QString &) { return EIO; });
+    const auto deleteOnAFailingMedium = [&] {
+        PromptSeam::setScripted(true, [](const QString &what) { std::fprintf(stderr, "[%s]\n", what.toUtf8().constData()); });
+        gsbDeleteFile(old);
+    };
+    EXPECT_EXIT(deleteOnAFailingMedium(), testing::ExitedWithCode(EXIT_FAILURE), "重大なエラー\rNo.75\r");
 }
 
 TEST_F(FileHelpersTest, FoldersAreCreatedOneLevelAndDeletedWhole)

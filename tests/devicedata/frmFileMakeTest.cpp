@@ -196,6 +196,34 @@ TEST_F(FileMakeTest, AFolderThatCannotBeMadeOnTheStickIsAFailedMake)
     EXPECT_FALSE(gState().gfEdited);
 }
 
+// Another account's "SCHEDULE.DAT" in a shared folder, which this account may not delete: Yes to
+// the old-file question tells the folder as unusable, and nothing is written or named.
+TEST_F(FileMakeTest, AnOldScheduleFileTheAccountMayNotDeleteIsToldAndNothingIsMade)
+{
+    const QString old = unitFolder(QStringLiteral("E")) + QStringLiteral("SCHEDULE.DAT");
+    QDir().mkpath(unitFolder(QStringLiteral("E")));
+    QFile file(old);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("theirs");
+    file.close();
+    refuseAccessTo({QStringLiteral("SCHEDULE.DAT")});
+    open();
+    QTest::keyClicks(screen->txtScheduleName, QStringLiteral("ABC"));
+    PromptSeam::queueAnswer(mbrOk);    // do not pull the medium
+    PromptSeam::queueAnswer(mbrYes);   // delete the old file
+    PromptSeam::queueAnswer(mbrOk);    // 92
+    QTest::mouseClick(screen->cmdStart, Qt::LeftButton);
+
+    EXPECT_EQ(shownNumbers(), (QList<int>{165, 0, 92}));
+    EXPECT_TRUE(unlocked());
+    EXPECT_EQ(frmDlgProgress::loaded(), nullptr);
+    EXPECT_EQ(readWholeFile(old), QByteArray("theirs"));
+    EXPECT_EQ(QDir(unitFolder(QStringLiteral("E"))).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("SCHEDULE.DAT")});
+    EXPECT_FALSE(QFile::exists(programFile(QStringLiteral("Temp.dat"))));
+    EXPECT_EQ(namedOnMenu, QStringLiteral("(untouched)"));
+    EXPECT_FALSE(gState().gfEdited);
+}
+
 TEST_F(FileMakeTest, AProjectThatCannotBeReadDuringTheMakeIsToldAsAFailedMake)
 {
     execute("DROP TABLE tblHoliday");

@@ -163,6 +163,30 @@ TEST_F(FirmUpTest, AFailedWriteKeepsTheOldFileTheImageAndTheScreen)
     EXPECT_EQ(readWholeFile(firmwareOn(QStringLiteral("E"))).mid(64), image);
 }
 
+// Another account's "FIRMWARE.BIN" in a shared folder, which this account may not replace: the
+// folder is told as unusable, and the old file, the screen and its image stay.
+TEST_F(FirmUpTest, AnOldFileTheAccountMayNotReplaceIsToldAndKept)
+{
+    const QByteArray old(100, 'o');
+    writeFile(firmwareOn(QStringLiteral("E")), old);
+    refuseAccessTo({QStringLiteral("FIRMWARE.BIN")});
+    ASSERT_NE(open(imagePath), nullptr);
+    pickDrive(QStringLiteral("E"));
+    PromptSeam::queueAnswer(mbrYes);
+    PromptSeam::queueAnswer(mbrOk);   // 92
+    QTest::mouseClick(screen->cmdStart, Qt::LeftButton);
+
+    EXPECT_EQ(PromptSeam::shown().back().number, 92);
+    EXPECT_EQ(readWholeFile(firmwareOn(QStringLiteral("E"))), old);
+    EXPECT_EQ(QDir(media.filePath(QStringLiteral("E/QVR-X740"))).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("FIRMWARE.BIN")});
+    ASSERT_FALSE(screen.isNull());
+    EXPECT_TRUE(screen->isVisible());
+    EXPECT_EQ(screen->lblFileName->text(), QStringLiteral("fw.bin"));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(drivePresent(medium("E")));
+}
+
 // A file stands where the unit's folder must go: the failure is reported (not fatal) and the
 // screen stays with its image for another try.
 TEST_F(FirmUpTest, AFolderThatCannotBeMadeKeepsTheScreenAndTheImage)

@@ -2,6 +2,7 @@
 // temporary folder standing in for a removable drive.
 #include "core/ProgramState.h"
 #include "core/QvrError.h"
+#include "core/mdlFile.h"
 #include "devicedata/mdlSoundFile.h"
 #include "devicedata/mdlSoundGrid.h"
 #include "devicedata/mdlTargetDrive.h"
@@ -136,6 +137,36 @@ TEST_F(TargetDriveTest, OldSoundFilesAreAskedAboutOnlyWhenSoundsAreMade)
     EXPECT_TRUE(gfnfCheckTargetDrive(job(false), nullptr));
     EXPECT_FALSE(present(QStringLiteral("ONGEN005.DAT")));
     EXPECT_EQ(shownTexts(), (QStringList{kOldSounds, kOldSounds, kOldSounds}));
+}
+
+// Another account's old files in a shared folder: each delete the operator agreed to is refused
+// and ends the check with the file in place, for the make's handler to tell.
+TEST_F(TargetDriveTest, AnOldFileTheAccountMayNotDeleteEndsTheCheck)
+{
+    struct Case {
+        const char *file;
+        bool schedule;
+        int answer;
+    };
+    for (const Case c : {Case{"SCHEDULE.DAT", true, mbrYes}, Case{"ONGEN016.DAT", false, mbrYes},
+                         Case{"ONGEN016.DAT", false, mbrNo}}) {
+        SCOPED_TRACE(std::string(c.file) + (c.answer == mbrYes ? " Yes" : " No"));
+        const QString name = QString::fromLatin1(c.file);
+        put(name);
+        assign(chimes, SoundGridCol::ChimeDuration, 1, 2000, 1);
+        refuseAccessTo({name});
+        PromptSeam::queueAnswer(c.answer);
+        try {
+            gfnfCheckTargetDrive(job(c.schedule), nullptr);
+            ADD_FAILURE() << "the refused delete must end the check";
+        } catch (const QvrError &e) {
+            EXPECT_EQ(e.number(), FileErr::PermissionDenied);
+            EXPECT_EQ(e.file(), folder + name);
+        }
+        EXPECT_TRUE(present(name));
+        gsbSetFileSystemFault({});
+        QFile::remove(folder + name);
+    }
 }
 
 // The stick is pulled while the old-file question is open, and its mount point stays behind

@@ -1,11 +1,13 @@
 #include "tests/support/ProgramFolderTest.h"
 
 #include "core/ProgramState.h"
+#include "core/mdlFile.h"
 #include "platform/PromptSeam.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 
 namespace {
 // The databases the build places beside the executables.
@@ -31,6 +33,7 @@ void ProgramFolderTest::TearDown()
 {
     EXPECT_EQ(PromptSeam::pendingAnswers(), 0) << "queued prompt answers were never used";
     PromptSeam::clear();
+    gsbSetFileSystemFault({});
     resetProgramState();
     if (m_oldTemp) {
         qputenv("TMPDIR", *m_oldTemp);
@@ -46,6 +49,13 @@ QString ProgramFolderTest::useOwnTempFolder()
         m_oldTemp = qgetenv("TMPDIR");
     qputenv("TMPDIR", folder.toLocal8Bit());
     return folder;
+}
+
+void ProgramFolderTest::refuseAccessTo(const QStringList &names)
+{
+    gsbSetFileSystemFault([names](const QString &path) {
+        return names.contains(QFileInfo(path).fileName(), Qt::CaseInsensitive) ? EPERM : 0;
+    });
 }
 
 QString ProgramFolderTest::programFile(const QString &name) const { return programFolder.filePath(name); }

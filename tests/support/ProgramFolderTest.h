@@ -4,6 +4,7 @@
 // prompt the test did not expect fails the test and every queued answer must be used.
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <optional>
 #include <gtest/gtest.h>
@@ -20,6 +21,10 @@ protected:
     // Points TMPDIR at "tmp" in the program folder (made here) until the test ends, so what the
     // program builds under the system's temporary folder is the test's own; returns the folder.
     QString useOwnTempFolder();
+    // From now on until the test ends, the file system refuses every delete or replace of a file
+    // of one of these names (letter case aside), as it refuses another account's file in a
+    // shared folder.
+    static void refuseAccessTo(const QStringList &names);
 
     QTemporaryDir programFolder;
 

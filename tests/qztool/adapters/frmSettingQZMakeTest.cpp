@@ -182,6 +182,31 @@ TEST_F(SettingMakeTest, TheFileNeedsWholeClustersOfFreeSpace)
     EXPECT_TRUE(QFile::exists(delivered()));
 }
 
+// Another account's "QZREGIST.DAT" in a shared folder, which this account may not delete: Yes to
+// the old-file question tells the folder as unusable, and the editor is usable again.
+TEST_F(SettingMakeTest, AnOldFileTheAccountMayNotDeleteIsToldAndKept)
+{
+    addAdapter(1, {10, 0, 0, 1});
+    QDir().mkpath(QFileInfo(delivered()).path());
+    QFile old(delivered());
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("theirs");
+    old.close();
+    refuseAccessTo({QStringLiteral("QZREGIST.DAT")});
+    frmSettingQZ *form = editor(stick);
+    PromptSeam::queueAnswer(mbrOk);    // 165
+    PromptSeam::queueAnswer(mbrYes);   // delete the old file
+    PromptSeam::queueAnswer(mbrOk);    // 92
+    QTest::mouseClick(form->cmdSend, Qt::LeftButton);
+    EXPECT_EQ(shownPrompts(), (QStringList{QStringLiteral("165"), kOldFile, QStringLiteral("92")}));
+    EXPECT_EQ(readWholeFile(delivered()), QByteArray("theirs"));
+    EXPECT_EQ(QDir(QFileInfo(delivered()).path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("QZREGIST.DAT")});
+    EXPECT_FALSE(stagingLeft());
+    EXPECT_FALSE(frmDlgProgress::loaded());
+    EXPECT_TRUE(form->cmdSend->isEnabled());
+    EXPECT_TRUE(form->sstSetting->isEnabled());
+}
+
 TEST_F(SettingMakeTest, AStopWhileWritingLeavesNoFileBehind)
 {
     for (int n = 1; n <= 5; ++n)
