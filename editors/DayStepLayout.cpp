@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr std::uint32_t kReadOnlyGrey = 0xE2E2E2;
 constexpr int kSchoolShrink = 32;   // the school edition has no BGM or interval lane in the chart
 
 SpreadGrid *listGrid(QWidget *parent, const QString &name, int rows, const QStringList &headers,
@@ -56,7 +55,7 @@ void gsbGreyBack(QLabel *label)
 {
     label->setAutoFillBackground(true);
     QPalette palette = label->palette();
-    palette.setColor(QPalette::Window, QColor::fromRgb(kReadOnlyGrey));
+    palette.setColor(QPalette::Window, QColor::fromRgb(kDayStepGrey));
     label->setPalette(palette);
 }
 
@@ -79,6 +78,7 @@ void DayStepLayout::buildStepList(QWidget *page, const QRect &where)
                              QStringLiteral("ﾒｯｾｰｼﾞ"), QStringLiteral("回数"), QStringLiteral("ｷｰ"),
                              QStringLiteral("連結"), QStringLiteral("親"), QStringLiteral("時報")},
                             {70, 250, 50, 60, 40, 70, 40, 30, 40}, SpreadGrid::OpExtendedSelect);
+    gsbStepListLook(sstBroadcast, 1, sstBroadcast->MaxRows());
     fillGridWidth(sstBroadcast, 2);
     sstBroadcast->setGeometry(where);
     sstBroadcast->verticalHeader()->hide();

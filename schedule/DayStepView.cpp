@@ -25,6 +25,19 @@
 #include <QTabBar>
 #include <QTabWidget>
 
+void gsbStepListLook(SpreadGrid *grid, int firstRow, int lastRow)
+{
+    grid->setBlockMode(true);
+    grid->setRow(firstRow);
+    grid->setRow2(lastRow);
+    grid->setCol(1);
+    grid->setCol2(-1);
+    grid->setBackColor(kDayStepGrey);
+    grid->setCol2(2);
+    grid->setFontName(QStringLiteral("ＭＳ ゴシック"));
+    grid->setBlockMode(false);
+}
+
 namespace {
 
 // One of the window's lists as the engine sees it.
@@ -56,14 +69,8 @@ public:
     {
         m_grid->setRow(row);
         m_grid->setAction(SpreadGrid::ActionInsertRow);
-        // The new row's time and comment take the list's fixed-pitch font, as the loaded rows do.
-        m_grid->setBlockMode(true);
-        m_grid->setRow(row);
-        m_grid->setRow2(row);
-        m_grid->setCol(1);
-        m_grid->setCol2(2);
-        m_grid->setFontName(QStringLiteral("ＭＳ ゴシック"));
-        m_grid->setBlockMode(false);
+        // The new row comes in bare; it takes the look of the rows around it.
+        gsbStepListLook(m_grid, row, row);
     }
     void setTopRow(int row) override { m_grid->setTopRow(row); }
     int visibleRows() const override { return m_grid->VisibleRows(); }

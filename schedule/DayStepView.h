@@ -88,6 +88,13 @@ struct DayStepControls {
     QPushButton *cmdShowSchedule = nullptr;
 };
 
+// The light grey of the step editors' read-only fields and of their lists' cells.
+constexpr std::uint32_t kDayStepGrey = 0xE2E2E2;
+
+// Gives rows firstRow..lastRow of the step list the look every row of it has, loaded or
+// inserted: light grey, the time and the comment (columns 1 and 2) in the fixed-pitch Gothic.
+void gsbStepListLook(SpreadGrid *grid, int firstRow, int lastRow);
+
 // What the live editor adds to the shared wiring; the offline editor leaves it empty.
 struct DayStepHooks {
     // Runs before 新規, 連結, 変更 and 登録 store anything (given the pressed button); false

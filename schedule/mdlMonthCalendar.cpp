@@ -17,8 +17,9 @@ constexpr int kSaturdayRowsMonth = 20;
 bool isWeekdayRuleCode(int code) { return code >= 41 && code <= 87; }
 
 // The composition of one month. Besides the caller's arrays it keeps, per day, whether the day
-// is a substitute holiday: the name cannot tell, since debug mode names a substitute after the
-// holiday it stands for, and that must not change which day a later holiday pushes it to.
+// is a substitute holiday placed here: debug mode names a substitute after the holiday it stands
+// for, and that name must not change which day a later holiday pushes it to. A day named exactly
+// "振替休日" is moved on as well, whoever named it.
 class MonthComposer {
 public:
     MonthComposer(int year, int month, MonthCalendar &calendar, const CalendarErrorSink &reportError)
@@ -45,6 +46,10 @@ private:
     void applyBaseRow(int day, const BaseRow &row);
     void giveHolidayPattern(int day, int pattern);
     int firstUnmarkedDayAfter(int day) const;
+    bool isMovableSubstitute(int day) const
+    {
+        return m_substitute[day] || m_cal.name[day] == substituteHolidayName();
+    }
     void makeSubstitute(int day, const QString &name, int pattern);
     int resolveHolidayDay(const NationalHolidayRow &row);
     void applyNationalHoliday(const NationalHolidayRow &row, const InBetweenRule &rule);
@@ -164,7 +169,7 @@ void MonthComposer::applyNationalHoliday(const NationalHolidayRow &row, const In
         return;
     }
 
-    if (m_substitute[day]) {
+    if (isMovableSubstitute(day)) {
         // The holiday takes the day; the substitute placed there moves on to the next free day.
         m_substitute[day] = false;
         if (const int later = firstUnmarkedDayAfter(day)) {
@@ -198,12 +203,14 @@ void MonthComposer::applyNationalHoliday(const NationalHolidayRow &row, const In
         applyInBetweenRule(day, rule);
 }
 
-// A day between two holidays (substitute holidays do not count) is a holiday too, unless it
-// is a Sunday or a holiday already.
+// A day between two holidays is a holiday too, unless it is a Sunday or a holiday already. A
+// day whose name begins with "振替休日" does not count as one of the two: every substitute
+// holiday is named so, debug mode's included, and so is any row a clerk named so.
 void MonthComposer::applyInBetweenRule(int day, const InBetweenRule &rule)
 {
     for (const int other : {day + 2, day - 2}) {
-        if (!exists(other) || m_cal.holidayMark[other] != kHolidayMark || m_substitute[other])
+        if (!exists(other) || m_cal.holidayMark[other] != kHolidayMark
+            || m_cal.name[other].startsWith(substituteHolidayName()))
             continue;
         const int between = (day + other) / 2;
         if (m_cal.holidayMark[between] == kHolidayMark || weekday(between) == kSunday)

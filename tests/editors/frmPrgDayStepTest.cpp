@@ -1,6 +1,7 @@
 // The step editor opened from the day-pattern list and driven as the operator drives it; going
 // back commits the pattern's row and hands the refreshed list back.
 #include "core/ProgramState.h"
+#include "core/WindowsFonts.h"
 #include "editors/frmPrgDayPattern.h"
 #include "editors/frmPrgDayStep.h"
 #include "platform/MsgBoxCodes.h"
@@ -16,6 +17,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -137,6 +139,50 @@ TEST_F(PrgDayStepTest, OpensOnTheListsPatternAndComesBackToARefreshedList)
     back();
     delete screen;
     EXPECT_EQ(frmPrgDayStep::loaded(), nullptr);
+}
+
+// Every row of the step list, loaded or inserted, shows on the list's grey with its time and
+// comment in the fixed-pitch Gothic and the other columns in the grid's own font.
+void expectStepListReadsAsOne(const SpreadGrid *grid)
+{
+    const QColor grey(0xE2, 0xE2, 0xE2);
+    for (int row = 1; row <= grid->MaxRows(); ++row) {
+        for (int col = 1; col <= grid->MaxCols(); ++col) {
+            const QTableWidgetItem *cell = grid->item(row - 1, col - 1);
+            ASSERT_NE(cell, nullptr) << row << "," << col;
+            EXPECT_EQ(cell->background().color(), grey) << row << "," << col;
+            const QFont font = cell->data(Qt::FontRole).isValid() ? cell->font() : grid->font();
+            EXPECT_EQ(font.family(), col <= 2 ? QStringLiteral("ＭＳ ゴシック") : grid->font().family())
+                << row << "," << col;
+            EXPECT_EQ(font.pointSizeF(), grid->font().pointSizeF()) << row << "," << col;
+        }
+    }
+    EXPECT_EQ(QFontInfo(grid->item(0, 0)->font()).family(), QFontInfo(QFont(kFixedGothic)).family());
+}
+
+TEST_F(PrgDayStepTest, LoadedAndInsertedStepsShowAlikeAlsoAfterReopening)
+{
+    addPattern(3, QStringLiteral("通常"), false);
+    openEditor(3);
+    addStep(12, 30, QStringLiteral("終了"));   // into the empty first row
+    back();
+
+    openEditor(3);
+    ASSERT_EQ(editor->sstBroadcast->GetText(2, 1), QStringLiteral("終了"));
+    expectStepListReadsAsOne(editor->sstBroadcast);
+
+    addStep(8, 0, QStringLiteral("始業開始"));   // inserted before the loaded step
+    ASSERT_EQ(editor->sstBroadcast->GetText(2, 1), QStringLiteral("始業開始"));
+    ASSERT_EQ(editor->sstBroadcast->GetText(2, 2), QStringLiteral("終了"));
+    expectStepListReadsAsOne(editor->sstBroadcast);
+    back();
+
+    for (int pattern : {3, 4}) {
+        SCOPED_TRACE(pattern);
+        openEditor(pattern);
+        expectStepListReadsAsOne(editor->sstBroadcast);
+        back();
+    }
 }
 
 TEST_F(PrgDayStepTest, StepEditsAFullProgramFolderRefusesAreToldAndTheListShowsWhatIsStored)

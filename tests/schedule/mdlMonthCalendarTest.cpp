@@ -243,6 +243,47 @@ TEST_F(MonthCalendarTest, SubstituteHolidaysDoNotCountForTheInBetweenRule)
     EXPECT_EQ(c.holidayMark[5], 0);
 }
 
+// A clerk may name a national-holiday row "振替休日" (or begin its name so): the day is then
+// treated by its name, as the engine's own substitute holidays are.
+TEST_F(MonthCalendarTest, ARowNamedAsASubstituteHolidayIsTreatedAsOne)
+{
+    struct Case {
+        const char *name;
+        bool countsForInBetween;   // beside 文化の日 (Wednesday 2027-11-03) on Friday the 5th
+        bool movedOn;              // by a fixed holiday on its day (Monday 2026-05-11)
+    };
+    const Case cases[] = {
+        {"振替休日", false, true},
+        {"振替休日（創立）", false, false},
+        {"記念日", true, false},
+    };
+    addGeneralBase();
+    const QString inBetween = QStringLiteral("国民の休日");
+    for (const Case &tc : cases) {
+        SCOPED_TRACE(tc.name);
+        const QString name = QString::fromUtf8(tc.name);
+        sources.nationalHolidays.clear();
+        addInBetweenRule(0);
+        addHoliday(11, 3, QStringLiteral("文化の日"));
+        addHoliday(11, 5, name);
+        addHoliday(5, 52, name, 4); // the 2nd Monday, applied before the fixed day
+        addHoliday(5, 11, QStringLiteral("固定"), 5);
+
+        const MonthCalendar november = make(2027, 11);
+        if (tc.countsForInBetween)
+            expectDay(november, 4, {0, dcNationalHoliday, 255, inBetween});
+        else
+            expectDay(november, 4, {generalBasePattern(2027, 11, 4), dcBase, 0, QStringLiteral("通常")});
+
+        const MonthCalendar may = make(2026, 5);
+        expectDay(may, 11, {5, dcNationalHoliday, 255, QStringLiteral("固定")});
+        if (tc.movedOn)
+            expectDay(may, 12, {4, dcNationalHoliday, 255, kSubstitute});
+        else
+            expectDay(may, 12, {generalBasePattern(2026, 5, 12), dcBase, 0, QStringLiteral("通常")});
+    }
+}
+
 TEST_F(MonthCalendarTest, DebugModeNamesTheSubstituteButMovesItAsUsual)
 {
     addGeneralBase();
