@@ -367,9 +367,10 @@ void frmFileMake::sbApplyMode()
 void frmFileMake::Form_Load()
 {
     setEnabled(false);
-    // A schedule file shows the schedule name of its header as its file name.
+    // A schedule file offers the name its header holds, an empty one too: the menu's label
+    // shows the file name in place of an empty one, which is no schedule name.
     const bool scheduleFile = FileNames::same(gfnsFileName(mProject.loadedFile, true, true), u"SCHEDULE.DAT");
-    const QString name = (scheduleFile ? mProject.shownFileName : mProject.scheduleName).trimmed();
+    const QString name = (scheduleFile ? mProject.headerScheduleName : mProject.scheduleName).trimmed();
     if (!name.isEmpty())
         txtScheduleName->setText(name);
 

@@ -39,7 +39,7 @@ enum MakeModeCode : int { mkDrive = 0, mkUnit = 1 };
 // What the screen needs of the open project as the main menu shows it.
 struct FileMakeProject {
     QString loadedFile;     // the open project's full path (or "新規" ...)
-    QString shownFileName;  // the menu's file label: the header's schedule name for a schedule file
+    QString headerScheduleName;  // the schedule name in an opened schedule file's header
     QString scheduleName;   // the menu's schedule name
     std::function<void(const QString &)> setScheduleName;  // names the schedule on the menu
 };

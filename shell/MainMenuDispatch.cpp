@@ -74,7 +74,7 @@ FileMakeProject menuProject()
     if (frmMainMenu *menu = frmMainMenu::loaded()) {
         ProjectFileService &files = menu->projectFiles();
         project.loadedFile = files.msFullFileName;
-        project.shownFileName = files.display().lblLoadFileName;
+        project.headerScheduleName = files.display().headerScheduleName;
         project.scheduleName = files.display().lblScheduleName;
         project.setScheduleName = [menu = QPointer<frmMainMenu>(menu)](const QString &name) {
             if (menu)

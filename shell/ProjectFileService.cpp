@@ -144,6 +144,7 @@ void ProjectFileService::setScheduleName(const QString &name)
 void ProjectFileService::sbShowFileName(const QString &text)
 {
     QString folder = gState().gsAppPath;
+    m_display.headerScheduleName.clear();
     if (text == kNew) {
         m_display.lblLoadFileName = kNew;
         m_display.lblLoadFileNameToolTip.clear();
@@ -158,9 +159,11 @@ void ProjectFileService::sbShowFileName(const QString &text)
         const QString fileName = gfnsFileName(text, true, true);
         if (FileNames::same(fileName, u"SCHEDULE.DAT")) {
             // A schedule file is known by the name in its header; one without a name still
-            // shows its file name, so the save prompt and the last file keep seeing it.
-            const QString scheduleName = fnsReadHeaderText(text, false);
-            m_display.lblLoadFileName = scheduleName.isEmpty() ? fileName : scheduleName;
+            // shows its file name, so the save prompt and the last file keep seeing it. The
+            // header's own name, blank or not, is what the device data offers again.
+            m_display.headerScheduleName = fnsReadHeaderText(text, false);
+            m_display.lblLoadFileName =
+                m_display.headerScheduleName.isEmpty() ? fileName : m_display.headerScheduleName;
             m_display.lblLoadFileDate = fnsReadHeaderText(text, true);
         } else {
             m_display.lblLoadFileName = fileName;

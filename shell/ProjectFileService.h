@@ -22,6 +22,7 @@ struct ProjectFileHost {
 // The menu's display of the open project, kept here and shown by the menu.
 struct ProjectDisplay {
     QString lblLoadFileName;        // the project's name; empty only before the first project
+    QString headerScheduleName;     // an opened schedule file's header name, trimmed; may be empty
     QString lblLoadFileNameToolTip; // the full path of an opened file, else empty
     QString lblLoadFileDate;
     QString lblScheduleName;        // travels in the project file's header

@@ -1,5 +1,6 @@
 // The main menu driven as the operator drives it: the program started in a prepared folder, the
 // menu's controls found by name, its prompts answered through the seam.
+#include "core/FileHeader.h"
 #include "core/MainWindowRef.h"
 #include "core/ProgramState.h"
 #include "devicedata/frmFileMake.h"
@@ -9,6 +10,7 @@
 #include "editors/frmPrgDayStep.h"
 #include "editors/frmPrgYear.h"
 #include "schedule/frmInputPattern.h"
+#include "platform/DriveTable.h"
 #include "platform/SystemBeep.h"
 #include "shell/MainMenuDispatch.h"
 #include "core/ProjectSchema.h"
@@ -34,6 +36,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <functional>
@@ -262,6 +265,47 @@ TEST_F(MainMenuTest, TheDeviceDataButtonOpensItsScreenAndTheMenuReturnsOnBack)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(screen.isNull());
     QTRY_VERIFY(menuShowing());
+}
+
+// A schedule file whose header holds no name shows its file name on the menu; the device data
+// made from it carry no name either, and the project stays as it was.
+TEST_F(MainMenuTest, AScheduleFileWithoutANameMakesDeviceDataWithoutOne)
+{
+    const QString drive = programFile(QStringLiteral("media/D"));
+    QDir().mkpath(drive);
+    DriveTable::useFakeDrives({{drive, DriveKind::Fixed}});
+    const auto systemDrives = qScopeGuard([] { DriveTable::useSystemDrives(); });
+    ASSERT_TRUE(start());
+    auto *label = control<QLabel>(QStringLiteral("lblLoadFileName"));
+    // Made into a folder of the drive with the name box as the screen offers it.
+    const auto make = [&](const QString &folder) {
+        QTest::mouseClick(button(5), Qt::LeftButton);
+        QPointer<frmFileMake> screen = frmFileMake::loaded();
+        EXPECT_EQ(screen->txtScheduleName->text(), QString());
+        QDir().mkpath(folder);
+        PromptSeam::queueAnswer(folder);
+        // A new project has no weekly schedule: the advisory list is passed with Enter.
+        PromptSeam::queueInteraction([](QWidget *list) { QTest::keyClick(list, Qt::Key_Return); });
+        PromptSeam::queueAnswer(mbrOk); // made
+        QTest::mouseClick(screen->cmdStart, Qt::LeftButton);
+        QTRY_VERIFY(screen.isNull() && menuShowing());
+        const QByteArray file = readWholeFile(folder + QStringLiteral("/SCHEDULE.DAT"));
+        EXPECT_EQ(file.mid(FileHeaderOffset::Specific, 15), QByteArray(15, ' '));
+        EXPECT_EQ(headerScheduleName(file), QString());
+    };
+    make(drive + QStringLiteral("/first"));
+    const QString unnamed = drive + QStringLiteral("/first/SCHEDULE.DAT");
+
+    PromptSeam::queueAnswer(mbrNo); // the new project is not kept
+    PromptSeam::queueAnswer(unnamed);
+    menu->mnuFileOpen->trigger();
+    ASSERT_EQ(label->toolTip(), unnamed);
+    EXPECT_EQ(label->text(), QStringLiteral("SCHEDULE.DAT"));
+    ASSERT_FALSE(gState().gfEdited);
+    make(drive + QStringLiteral("/second"));
+    EXPECT_FALSE(gState().gfEdited);
+    EXPECT_EQ(label->text(), QStringLiteral("SCHEDULE.DAT"));
+    EXPECT_EQ(PromptSeam::pendingAnswers(), 0);
 }
 
 TEST_F(MainMenuTest, ExitCancelledAtTheSavePromptKeepsEverything)
