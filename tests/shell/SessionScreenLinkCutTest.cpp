@@ -51,6 +51,7 @@
 #include <QTest>
 #include <ostream>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 using namespace LanCommand;
@@ -588,7 +589,7 @@ TEST_P(PickerInTheLinksEndPass, TheAnswerLeadsNowhere)
     SCOPED_TRACE(row().message);
     arrange();
     const QString soundFolder = gState().gsSoundFolder;
-    const QString stored = options(*this);
+    QString stored;
     size_t heldAt = 0;
     bool told = false;
     QMap<QString, QByteArray> filesAtEnd;
@@ -604,6 +605,7 @@ TEST_P(PickerInTheLinksEndPass, TheAnswerLeadsNowhere)
                 told = true;
             });
             filesAtEnd = folderState(tempRoot);
+            stored = options(*this);
             unit.dropConnections();
             // One pass of the event loop at a time, so the picker's own loop ends right after
             // the pass that handled the link's end.
@@ -622,7 +624,7 @@ TEST_P(PickerInTheLinksEndPass, TheAnswerLeadsNowhere)
     EXPECT_EQ(PromptSeam::pendingAnswers(), 0);
     EXPECT_EQ(folderState(tempRoot), filesAtEnd);
     EXPECT_EQ(gState().gsSoundFolder, soundFolder);
-    EXPECT_EQ(options(*this), stored);
+    EXPECT_EQ(options(*this).toStdString(), stored.toStdString());
     EXPECT_FALSE(pointerBusy());
 }
 
@@ -663,7 +665,8 @@ private:
     QPointer<frmDlgProgress> m_watched;
 };
 
-// A step of the LAN write, known by the text its progress window shows.
+// A step of the LAN write, known by the text its progress window shows (followed by the file's
+// details in the transfer).
 struct MakeStep {
     const char *name;
     const char *text;
@@ -675,7 +678,6 @@ const MakeStep kMakeSteps[] = {
     {"DataCheck", "データのチェック中"},
     {"ScheduleImage", "データの作成中"},
     {"ScheduleWrite", "データ書き込み中"},
-    {"Sounds", "音声データの作成中"},
     {"FirstSound", "音声データの作成中(メッセージ：3)"},
     {"SecondSound", "音声データの作成中(メッセージ：4)"},
     {"ScheduleTransfer", "スケジュールファイル送信中"},
@@ -706,10 +708,19 @@ TEST_P(UnitWriteLinkCutTest, TheMakeStopsAtTheStepWithTheLinksOneMessage)
 
     size_t boxesAtCut = 0;
     bool cut = false;
+    bool listAnswered = false;
     const QString text = QString::fromUtf8(GetParam().text);
     ProgressWatch watch([&](const QString &shown) {
-        if (cut || shown != text)
+        if (cut)
             return;
+        if (!shown.startsWith(text)) {
+            // The data check lists what it warns of; the make goes on past the list.
+            if (shown == u"データのチェック中" && !std::exchange(listAnswered, true))
+                PromptSeam::queueInteraction([](QWidget *list) {
+                    QTest::mouseClick(list->findChild<QPushButton *>(QStringLiteral("cmdNext")), Qt::LeftButton);
+                });
+            return;
+        }
         cut = true;
         boxesAtCut = boxesShown().size();
         PromptSeam::queueAnswer(mbrOk); // 86
