@@ -17,6 +17,8 @@ thread_local std::vector<std::size_t> starts;
 thread_local std::vector<QPointer<QObject>> held;
 // Objects unloaded while they still exist.
 thread_local std::vector<QPointer<QObject>> unloaded;
+// Screens whose close is on its way (closeSoon).
+thread_local std::vector<QPointer<QObject>> closing;
 // What ends with the unload of a running handler's screen.
 thread_local std::vector<EndsWithUnload *> endings;
 std::vector<std::function<void(QObject *)>> heldHooks;
@@ -154,10 +156,29 @@ void stopIfUnloaded()
     if (starts.empty())
         return;
     prune(unloaded);
+    prune(closing);
     const auto chain = chainOf(starts.size() - 1);
-    const bool gone = std::any_of(unloaded.cbegin(), unloaded.cend(), [&chain](const QPointer<QObject> &object) {
+    const auto inChain = [&chain](const QPointer<QObject> &object) {
         return std::find(chain.first, chain.second, object.data()) != chain.second;
-    });
-    if (gone)
+    };
+    if (std::any_of(unloaded.cbegin(), unloaded.cend(), inChain) || std::any_of(closing.cbegin(), closing.cend(), inChain))
         throw ScreenUnloaded();
+}
+
+void yieldToEvents()
+{
+    QCoreApplication::processEvents();
+    stopIfUnloaded();
+}
+
+void closeSoon(QObject *screen)
+{
+    listOnce(closing, screen);
+    QMetaObject::invokeMethod(
+        screen,
+        [screen] {
+            std::erase(closing, screen);
+            QMetaObject::invokeMethod(screen, "close");
+        },
+        Qt::QueuedConnection);
 }

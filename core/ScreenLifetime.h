@@ -63,5 +63,15 @@ private:
 };
 
 // Called as a box, prompt or wait returns: throws ScreenUnloaded when the receiver of the
-// innermost running handler has been unloaded meanwhile.
+// innermost running handler has been unloaded meanwhile, or is to be closed (closeSoon).
 void stopIfUnloaded();
+
+// A yield inside a handler: lets pending events run (the link's among them), then stops as
+// stopIfUnloaded does, before the handler reads anything of a screen that may have gone.
+void yieldToEvents();
+
+// Closes the screen once the event under way has been handled, so its closing does not run
+// inside that event (a session that has ended closes its screen so). Until the close runs, its
+// handlers stop at their next wait as if it were unloaded already: what they would do after the
+// wait belongs to a session that is over. The close itself runs as any other.
+void closeSoon(QObject *screen);

@@ -5,7 +5,6 @@
 #include "core/ScreenLifetime.h"
 #include "core/mdlWindow.h"
 
-#include <QCoreApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -71,16 +70,15 @@ void frmDlgProgress::cmdCancel_Click() { mfCancel = true; }
 
 bool frmDlgProgress::mfnfWorking(int iWorkingRate, const QString &sWorkingMsg)
 {
-    QCoreApplication::processEvents();
+    const bool shown = loaded();
+    // A screen unloaded by the events takes no further step of its work, whatever its dialog.
+    yieldToEvents();
     frmDlgProgress *dialog = loaded();
     if (!dialog)
-        return false;
+        return shown;
     if (!sWorkingMsg.isEmpty())
         dialog->lblWorking->setText(sWorkingMsg);
     dialog->pgbWorking->setValue(iWorkingRate);
-    QCoreApplication::processEvents();
-    // A screen unloaded meanwhile takes no further step of its work.
-    stopIfUnloaded();
-    // The second round of events may have unloaded the dialog.
-    return loaded() ? loaded()->mfCancel : false;
+    yieldToEvents();
+    return loaded() ? loaded()->mfCancel : true;
 }

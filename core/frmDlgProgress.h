@@ -19,7 +19,9 @@ public:
     frmDlgProgress();
 
     // Lets pending events run (the 中止 click among them), shows the step's text unless it is
-    // empty and the position; returns mfCancel, or false when the dialog is not loaded.
+    // empty and the position; returns mfCancel, false when no dialog was loaded, and true when
+    // the dialog was unloaded under the step: the work it showed has stopped. A handler whose
+    // screen is unloaded meanwhile stops here (core/ScreenLifetime.h).
     static bool mfnfWorking(int iWorkingRate, const QString &sWorkingMsg);
 
     bool mfCancel = false;

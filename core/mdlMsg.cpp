@@ -5,8 +5,8 @@
 #include "core/MsgCatalogue.h"
 
 #include "core/ProgramState.h"
+#include "core/ScreenLifetime.h"
 
-#include <QCoreApplication>
 #include <QTime>
 
 namespace {
@@ -227,6 +227,6 @@ int gfniShowMsg(int number, const ErrorInfo &handling)
     const MsgBoxRequest request = catalogue ? catalogue(number, handling) : gfnMsgRequest(number, handling);
     const int result = gfniShowBox(request, number);
     // Let what waited behind the box (repaints, queued events) run once before the caller goes on.
-    QCoreApplication::processEvents();
+    yieldToEvents();
     return result;
 }

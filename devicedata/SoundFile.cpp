@@ -4,7 +4,6 @@
 #include "core/QvrError.h"
 #include "core/ScreenLifetime.h"
 
-#include <QCoreApplication>
 #include <QFileDevice>
 
 namespace {
@@ -70,9 +69,8 @@ void gsbCopySoundBlocks(QIODevice &from, qint64 count, const ScratchSink &to)
         }
         to(QByteArrayView(buffer.constData(), block));
         left -= block;
-        QCoreApplication::processEvents();
         // A screen unloaded meanwhile (the link's end drops the folder written into) takes no
         // further block.
-        stopIfUnloaded();
+        yieldToEvents();
     }
 }

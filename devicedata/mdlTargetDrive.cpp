@@ -3,6 +3,7 @@
 #include "core/ProgramState.h"
 #include "core/TargetFolder.h"
 #include "core/QvrError.h"
+#include "core/ScreenLifetime.h"
 #include "core/frmDlgProgress.h"
 #include "core/frmMsgBox.h"
 #include "core/mdlDrive.h"
@@ -15,9 +16,6 @@
 #include "platform/FileNames.h"
 #include "platform/MsgBoxCodes.h"
 #include "platform/SpreadGrid.h"
-
-#include <QCoreApplication>
-
 
 namespace {
 
@@ -92,6 +90,6 @@ bool gfnfCheckTargetDrive(const TargetDriveJob &job, QWidget *owner)
         gfniShowMsg(kMsgNoSpace);
         throw InternalCancel();
     }
-    QCoreApplication::processEvents();
+    yieldToEvents();
     return true;
 }

@@ -5,6 +5,7 @@
 #include "core/ProgramState.h"
 #include "core/ScreenHeightFit.h"
 #include "core/ScreenKit.h"
+#include "core/ScreenLifetime.h"
 #include "core/frmMsgBox.h"
 #include "core/mdlErrorReport.h"
 #include "core/mdlInput.h"
@@ -460,7 +461,7 @@ void frmNetDayStep::sbReceiveDay(const QByteArray &frame)
             // A day the unit sent in a form no day can have: nothing was written.
             gsbShowConnecting(false);
             frmMsgBox::ShowModeless(QStringLiteral("本体から受信した本日スケジュールの内容が正しくありません。"), 16, 0, 0);
-            QMetaObject::invokeMethod(this, "close", Qt::QueuedConnection);
+            closeSoon(this);
             return;
         }
         ShowPatternNo = day.ShowPatternNo;
@@ -475,7 +476,7 @@ void frmNetDayStep::sbReceiveDay(const QByteArray &frame)
     msbInitialize(false);
     if (ShowPatternNo == 0) {
         gfniShowMsg(137);
-        QMetaObject::invokeMethod(this, "close", Qt::QueuedConnection);
+        closeSoon(this);
     } else if (ShowMode == smCheck) {
         session->cmdDisconnect->click();
     } else {

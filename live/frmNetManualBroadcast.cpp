@@ -4,6 +4,7 @@
 #include "core/MainWindowRef.h"
 #include "core/ProgramState.h"
 #include "core/ScreenKit.h"
+#include "core/ScreenLifetime.h"
 #include "core/frmDlgConnecting.h"
 #include "core/frmMsgBox.h"
 #include "core/mdlCodec.h"
@@ -259,7 +260,7 @@ void frmNetManualBroadcast::tcpSock_ReceiveComplete(qint32, const QByteArray &Re
     case LanCommand::cmdConnKeep:
         if (session->NetMode == nmInitialize) {
             if (!QFile::exists(gfnsSessionDatabasePath())) {
-                closeLater();
+                closeSoon(this);
                 return;
             }
             session->NetMode = nmNone;
@@ -314,7 +315,7 @@ bool frmNetManualBroadcast::sbLoadLists()
             sstSetting->setReDraw(true);
             frmDlgConnecting::load()->hide();
             frmMsgBox::ShowModeless(QStringLiteral("手動放送パターンを読み込めませんでした。"), 16, 0, 0);
-            closeLater();
+            closeSoon(this);
             return false;
         }
         sbShowPatternRow(n, pattern);
@@ -401,12 +402,6 @@ void frmNetManualBroadcast::netTool_NetToolClickReload()
     frmDlgConnecting::load()->show();
     sbEnableBroadcastControls(false, false);
     hub()->msbReload();
-}
-
-// Closed once the link's event has been handled, so the session's end does not run inside it.
-void frmNetManualBroadcast::closeLater()
-{
-    QMetaObject::invokeMethod(this, "close", Qt::QueuedConnection);
 }
 
 void frmNetManualBroadcast::cmdBack_Click()

@@ -83,7 +83,6 @@ private:
     void sbShowPatternRow(int iRow, const ManualPattern &pattern);
     void sbHidePicker(QFrame *picker);
     void sbCloseOpenPicker();
-    void closeLater();
     QWidget *nextOnEnter(QObject *from) const;
 
     std::uint8_t mbResult = 0, mbResultDetail = 0;

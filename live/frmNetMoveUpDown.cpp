@@ -5,6 +5,7 @@
 #include "core/ProgramState.h"
 #include "core/QvrError.h"
 #include "core/ScreenKit.h"
+#include "core/ScreenLifetime.h"
 #include "core/frmMsgBox.h"
 #include "core/mdlErrorReport.h"
 #include "core/mdlInput.h"
@@ -281,7 +282,7 @@ void frmNetMoveUpDown::tcpSock_ReceiveComplete(qint32, const QByteArray &RecvDat
             session->NetMode = nmNone;
             session->cmdDisconnect->click();
             gfniShowMsg(kMsgNoSchedule);
-            closeLater();
+            closeSoon(this);
         }
         break;
     case LanCommand::cmdShiftRecv:
@@ -328,7 +329,7 @@ void frmNetMoveUpDown::sbReceiveTable(const QByteArray &frame)
             // A date the calendar cannot hold: nothing the lists show could go back whole.
             gsbShowConnecting(false);
             frmMsgBox::ShowModeless(QStringLiteral("本体から受信した繰上げ・繰下げ、休止の内容が正しくありません。"), 16, 0, 0);
-            closeLater();
+            closeSoon(this);
             return;
         }
         mfEdited = false;
@@ -447,12 +448,6 @@ void frmNetMoveUpDown::sbEnableForm(bool fEnabled)
             tabMode->setCurrentIndex(1);
         tabMode_Click();
     }
-}
-
-// Closed once the link's event has been handled, so the session's end does not run inside it.
-void frmNetMoveUpDown::closeLater()
-{
-    QMetaObject::invokeMethod(this, "close", Qt::QueuedConnection);
 }
 
 void frmNetMoveUpDown::cmdBack_Click()

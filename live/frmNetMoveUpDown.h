@@ -113,7 +113,6 @@ private:
     void sbSendShiftPauseTable();
     void sbReload();
     void sbEnableForm(bool fEnabled);
-    void closeLater();
 
     // the lists and the entry
     void sbReadShiftPauseTable(const QByteArray &frame);

@@ -4,6 +4,7 @@
 #include "core/ProgramState.h"
 #include "core/QvrError.h"
 #include "core/ScreenKit.h"
+#include "core/ScreenLifetime.h"
 #include "core/frmDlgConnecting.h"
 #include "core/frmMsgBox.h"
 #include "core/mdlErrorReport.h"
@@ -195,7 +196,7 @@ void frmNetYear::Form_Load()
     mDays = {};
     mScreen->UnitShiftText.clear();
     if (!gsbInitYearForm(*mScreen, schNetSpecialDay)) {
-        closeLater();
+        closeSoon(this);
         return;
     }
     showLegend();
@@ -299,7 +300,7 @@ void frmNetYear::sbCloseWhenNoData(const QByteArray &frame)
     session->NetMode = nmNone;
     session->msbSendCommand(LanCommand::cmdConnKeep);
     gfniShowMsg(kMsgNoSchedule);
-    closeLater();
+    closeSoon(this);
 }
 
 void frmNetYear::sbReceiveYearTable(const QByteArray &frame)
@@ -357,7 +358,7 @@ void frmNetYear::sbReceiveShiftTable(const QByteArray &frame)
         showPalette(true);
         session->NetMode = nmNone;
         if (!session->isLoaded())
-            closeLater();
+            closeSoon(this);
     }
     showConnecting(false);
     mBusy.reset();
@@ -451,7 +452,7 @@ void frmNetYear::sbSendNextChunk()
     // would wait for an exchange that never ends.
     hub()->NetMode = nmNone;
     gsbSendChunkAbort(LanCommand::cmdScheduleSendYear, chunk);
-    closeLater();
+    closeSoon(this);
 }
 
 // The unit has taken the file: what was sent becomes the session's copy, and the screen
@@ -541,11 +542,8 @@ void frmNetYear::sbFailAndClose(const QString &text)
 {
     showConnecting(false);
     frmMsgBox::ShowModeless(text, mbiCritical, mbbOk, mbdFirst);
-    closeLater();
+    closeSoon(this);
 }
-
-// Closed once the handler under way has returned, not inside the link control's event.
-void frmNetYear::closeLater() { QMetaObject::invokeMethod(this, "close", Qt::QueuedConnection); }
 
 void frmNetYear::keyReleaseEvent(QKeyEvent *event)
 {

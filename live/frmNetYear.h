@@ -89,7 +89,6 @@ private:
     void sbSendTodayDateRequest();
     void sbShowIdle();
     void sbFailAndClose(const QString &text);
-    void closeLater();
 
     YearScreen *mScreen = nullptr;
     Database gdbSchedule;               // "TempNET.dat" while the calendar shows

@@ -5,6 +5,7 @@
 #include "core/MainWindowRef.h"
 #include "core/ProgramState.h"
 #include "core/ScreenKit.h"
+#include "core/ScreenLifetime.h"
 #include "core/frmMsgBox.h"
 #include "core/mdlDisplayText.h"
 #include "core/mdlInput.h"
@@ -271,7 +272,7 @@ void frmInputPattern::msbFormIni(int iScheduleMode, const PaletteHost &editor)
     const QPoint shownAt = isVisible() ? pos() : mRemembered;
     hide();
     setEnabled(false);
-    QCoreApplication::processEvents();
+    yieldToEvents();
 
     miScheduleMode = iScheduleMode;
     if (iScheduleMode < schSpecialDay)

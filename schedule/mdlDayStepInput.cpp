@@ -1,6 +1,7 @@
 #include "schedule/mdlDayStepInput.h"
 
 #include "core/ProgramState.h"
+#include "core/ScreenLifetime.h"
 #include "core/mdlCodec.h"
 #include "core/mdlInput.h"
 #include "core/mdlInputText.h"
@@ -14,7 +15,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -499,7 +499,7 @@ void gsbInitDayStep(DayStepView &view, std::int32_t &savedTopRow, int patternNo,
         gsbSelectStepTab(view, savedTopRow);
     else
         c.tabStep->setCurrentIndex(0);   // its change runs the tab switch
-    QCoreApplication::processEvents();
+    yieldToEvents();
 
     gsbDrawChartFrame(view);
     gsbLoadPatternHeader(view, db, headerPatternNo > 0 ? headerPatternNo : patternNo);

@@ -5,6 +5,7 @@
 #include "core/Cp932.h"
 #include "core/MainWindowRef.h"
 #include "core/ProgramState.h"
+#include "core/ScreenLifetime.h"
 #include "core/mdlLocalSetting.h"
 #include "platform/SpreadGrid.h"
 #include "platform/SystemBeep.h"
@@ -300,7 +301,7 @@ void gsbDrawYearMonths(YearScreen &screen)
     c.lblLoadMessage->setText(QStringLiteral("スケジュール書き込み中"));
     c.picLoadMessage->raise();
     c.picLoadMessage->show();
-    QCoreApplication::processEvents();
+    yieldToEvents();
 
     const QDate first(screen.miNowYear, screen.miNowMonth, 1);
     for (int g = 0; g < kYearGrids; ++g) {
@@ -326,7 +327,7 @@ void gsbDrawYearMonths(YearScreen &screen)
                     YearGrid::setFore(grid, weekday, row, YearGrid::Red);
             }
         }
-        QCoreApplication::processEvents();
+        yieldToEvents();
     }
     gsbRefreshYearSchedule(screen);
     emit screen.monthsDrawn();

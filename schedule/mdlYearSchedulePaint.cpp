@@ -4,6 +4,7 @@
 #include "schedule/mdlYearSchedule.h"
 
 #include "core/ProgramState.h"
+#include "core/ScreenLifetime.h"
 #include "core/mdlDisplayText.h"
 #include "core/mdlErrorReport.h"
 #include "platform/Database.h"
@@ -41,7 +42,7 @@ public:
         c.lblLoadMessage->setText(message);
         c.picLoadMessage->raise();
         c.picLoadMessage->show();
-        QCoreApplication::processEvents();
+        yieldToEvents();
     }
     ~BusyPeriod()
     {
@@ -107,7 +108,7 @@ void gsbRefreshYearSchedule(YearScreen &screen)
             }
             grid.setOperationMode(SpreadGrid::OpReadOnly);
         }
-        QCoreApplication::processEvents();
+        yieldToEvents();
     }
 }
 

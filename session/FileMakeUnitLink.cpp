@@ -1,6 +1,7 @@
 #include "session/FileMakeUnitLink.h"
 
 #include "core/ProgramState.h"
+#include "core/ScreenLifetime.h"
 #include "core/SoundIcon.h"
 #include "core/UnitBuildFolder.h"
 #include "core/frmDlgConnecting.h"
@@ -232,7 +233,7 @@ bool FileMakeUnitLink::startWrite()
 void FileMakeUnitLink::unloadScreen()
 {
     if (m_screen)
-        QMetaObject::invokeMethod(m_screen.data(), &QWidget::close, Qt::QueuedConnection);
+        closeSoon(m_screen.data());
 }
 
 void FileMakeUnitLink::tcpSock_ReceiveComplete(qint32, const QByteArray &RecvData)

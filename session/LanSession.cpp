@@ -4,6 +4,7 @@
 #include "core/ProjectSchema.h"
 #include "core/QvrError.h"
 #include "core/SafeFileWrite.h"
+#include "core/ScreenLifetime.h"
 #include "core/mdlCodec.h"
 #include "core/mdlErrorReport.h"
 #include "core/mdlFile.h"
@@ -112,9 +113,9 @@ bool LanSession::keepsAliveInAnyPhase() const { return gfnsFormName(m_parentForm
 void LanSession::unloadScreen()
 {
     // Closed once the handler has returned, so the screen's closing does not run inside the
-    // link control's event.
+    // link control's event; its handlers stop at once.
     if (QObject *screen = m_parentForm.data())
-        QMetaObject::invokeMethod(screen, "close", Qt::QueuedConnection);
+        closeSoon(screen);
 }
 
 bool LanSession::screenSendsSchedules() const

@@ -5,7 +5,6 @@
 #include "core/frmDlgProgress.h"
 #include "link/LanFrame.h"
 
-#include <QCoreApplication>
 #include <QLabel>
 #include <QProgressBar>
 
@@ -35,7 +34,7 @@ void gsbTransferProgressShow(qint16 &counter, qint16 max)
     dialog->pgbWorking->setValue(0);
     dialog->setModal(false);
     dialog->show();
-    QCoreApplication::processEvents();
+    yieldToEvents();
 }
 
 quint8 gfnbTransferProgressStep(qint16 &counter, quint8 command, const QString &detail, qint16 seq)
@@ -50,13 +49,10 @@ quint8 gfnbTransferProgressStep(qint16 &counter, quint8 command, const QString &
     }
     const QString phase = gfnsTransferPhaseText(command);
     if (phase.isEmpty()) {
-        QCoreApplication::processEvents();
-        stopIfUnloaded();
+        yieldToEvents();
         return LanResult::resOK;
     }
     const bool cancelled = frmDlgProgress::mfnfWorking(counter, phase + detail);
-    QCoreApplication::processEvents();
-    // A screen unloaded meanwhile takes no further step.
-    stopIfUnloaded();
+    yieldToEvents();
     return cancelled ? LanResult::resAbort : LanResult::resOK;
 }

@@ -3,6 +3,7 @@
 #include "core/FormKeys.h"
 #include "core/ProgramState.h"
 #include "core/ScreenKit.h"
+#include "core/ScreenLifetime.h"
 #include "core/SoundIcon.h"
 #include "core/TransferPictures.h"
 #include "core/frmDlgConnecting.h"
@@ -80,7 +81,7 @@ frmNetSendReceive::frmNetSendReceive(NetReceiveProject project)
     mUpload = std::make_unique<UnitUploadExchange>(
         *mTransfer, UnitUploadExchange::Hooks{[this] { return schedulePath(); },
                                               [this](quint8 command, quint8 result) { sbSendFinished(command, result); },
-                                              [this] { unloadLater(); }});
+                                              [this] { closeSoon(this); }});
 }
 
 frmNetSendReceive::~frmNetSendReceive() = default;
@@ -621,8 +622,6 @@ void frmNetSendReceive::cmdBack_Click()
     if (gfnfNetFormExit(this, false))
         close();
 }
-
-void frmNetSendReceive::unloadLater() { QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection); }
 
 void frmNetSendReceive::closeEvent(QCloseEvent *event)
 {

@@ -134,7 +134,6 @@ private:
     quint8 fnbStoreSoundChunk(const QByteArray &frame, qint16 q, bool last);
     void sbSendFinished(quint8 command, quint8 result);
     void sbReceiveFinished(quint8 result);
-    void unloadLater();
 
     NetReceiveProject mProject;
     std::unique_ptr<SoundTransfer> mTransfer;

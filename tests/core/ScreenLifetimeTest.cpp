@@ -2,10 +2,13 @@
 // screen goes (its close, its own deferred deletion, the single-instance unload, its frame's
 // close): it is gone from view and from its accessor at once, its object stays until the handler
 // has returned, and the handler stops at the wait. The picker closes with it, as if cancelled.
+// A screen whose close is only on its way (a session that ended queued it) is as good as
+// unloaded for its handlers: a wait answered before the close has run stops them all the same.
 
 #include "core/FormLoaded.h"
 #include "core/MainWindowRef.h"
 #include "core/ScreenKit.h"
+#include "core/ScreenLifetime.h"
 #include "core/SingleInstance.h"
 #include "core/frmMsgBox.h"
 #include "core/mdlFolderBrowse.h"
@@ -59,6 +62,17 @@ protected:
         ProgramFolderTest::TearDown();
     }
     static Wait wait() { return std::get<1>(GetParam()); }
+    // Shows the screen in the main window; its handlers put their answers in `answered`.
+    LifetimeScreen *openScreen(int &answered)
+    {
+        main.setCentralWidget(new QMdiArea);
+        setMainWindow(&main);
+        main.show();
+        LifetimeScreen *screen = LifetimeScreen::load();
+        screen->answered = &answered;
+        showChildWindow(screen);
+        return screen;
+    }
     void unloadScreen(LifetimeScreen *screen)
     {
         switch (std::get<0>(GetParam())) {
@@ -68,18 +82,14 @@ protected:
         case Way::FrameClose: childWindowFrame(screen)->close(); break;
         }
     }
+
+    QMainWindow main;
 };
 
 TEST_P(ScreenLifetimeTest, AScreenUnloadedUnderItsWaitOutlivesItsHandlerWhichStopsThere)
 {
-    QMainWindow main;
-    main.setCentralWidget(new QMdiArea);
-    setMainWindow(&main);
-    main.show();
-    QPointer<LifetimeScreen> screen = LifetimeScreen::load();
     int answered = -1;
-    screen->answered = &answered;
-    showChildWindow(screen);
+    QPointer<LifetimeScreen> screen = openScreen(answered);
     bool aliveInTheWait = false;
     bool waitClosed = false;
     PromptSeam::queueInteraction([&](QWidget *window) {
@@ -112,6 +122,34 @@ std::string caseName(const ::testing::TestParamInfo<std::tuple<Way, Wait>> &info
     const char *waits[] = {"Box", "Picker"};
     return std::string(ways[int(std::get<0>(info.param))]) + waits[int(std::get<1>(info.param))];
 }
+
+using ScreenCloseSoonTest = ScreenLifetimeTest;
+
+TEST_P(ScreenCloseSoonTest, AWaitAnsweredBeforeTheCloseRunsStopsTheHandler)
+{
+    int answered = -1;
+    QPointer<LifetimeScreen> screen = openScreen(answered);
+    bool shownAtAnswer = false;
+    PromptSeam::queueInteraction([&](QWidget *window) {
+        closeSoon(screen);
+        shownAtAnswer = screen->isVisible();
+        if (wait() == Wait::Box)
+            QTest::mouseClick(static_cast<frmMsgBox *>(window)->cmdResult[mbrYes], Qt::LeftButton);
+        else
+            static_cast<QDialog *>(window)->accept();
+    });
+    (wait() == Wait::Box ? screen->cmdAsk : screen->cmdPick)->click();
+    EXPECT_TRUE(shownAtAnswer) << "the close ran before the wait was answered";
+    EXPECT_EQ(answered, -1);
+    QTRY_VERIFY(screen.isNull());
+    EXPECT_EQ(PromptSeam::pendingAnswers(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Waits, ScreenCloseSoonTest,
+                         ::testing::Combine(::testing::Values(Way::Close), ::testing::Values(Wait::Box, Wait::Picker)),
+                         [](const ::testing::TestParamInfo<std::tuple<Way, Wait>> &info) {
+                             return std::string(std::get<1>(info.param) == Wait::Box ? "Box" : "Picker");
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Ways, ScreenLifetimeTest,
                          ::testing::Combine(::testing::Values(Way::Close, Way::DeleteLater, Way::Unload, Way::FrameClose),

@@ -4,9 +4,12 @@
 // answered only afterwards, leads nowhere: no second message, nothing written, no frame sent,
 // and the main menu is back. The other modal windows such a screen can hold (its folder pickers,
 // the data check's warning list) close with the screen as if cancelled, after which the clerk
-// sees the link's one message.
+// sees the link's one message; a picker answered in the very pass of the link's end leads
+// nowhere either. The LAN write's make, cut at each of its steps, stops there with the link's
+// one message.
 
 #include "core/ProgramState.h"
+#include "core/frmDlgProgress.h"
 #include "core/frmMsgBox.h"
 #include "core/mdlOption.h"
 #include "devicedata/frmFileMake.h"
@@ -32,19 +35,23 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMap>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
 #include <ostream>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 using namespace LanCommand;
@@ -153,7 +160,16 @@ QMap<QString, QByteArray> folderState(const QString &folder)
     return state;
 }
 
-class SessionScreenLinkCutTest : public LiveUnitFixture, public ::testing::WithParamInterface<Param> {
+// A busy pointer over the program or its main window.
+bool pointerBusy()
+{
+    const QCursor *over = QGuiApplication::overrideCursor();
+    const Qt::CursorShape main = frmMain::loaded()->cursor().shape();
+    return (over && over->shape() != Qt::ArrowCursor) || main == Qt::WaitCursor || main == Qt::BusyCursor;
+}
+
+// The program started on the unit, with its own temporary folder on the one drive it sees.
+class LinkCutFixture : public LiveUnitFixture {
 protected:
     void SetUp() override
     {
@@ -171,6 +187,12 @@ protected:
         LiveUnitFixture::TearDown();
     }
 
+    QPointer<QWidget> form; // the screen under test
+    QString tempRoot;
+};
+
+class SessionScreenLinkCutTest : public LinkCutFixture, public ::testing::WithParamInterface<Param> {
+protected:
     static const Row &row() { return std::get<0>(GetParam()); }
     static Cut cut() { return std::get<1>(GetParam()); }
 
@@ -471,17 +493,6 @@ protected:
             return;
         }
     }
-
-    // A busy pointer over the program or its main window.
-    static bool pointerBusy()
-    {
-        const QCursor *over = QGuiApplication::overrideCursor();
-        const Qt::CursorShape main = frmMain::loaded()->cursor().shape();
-        return (over && over->shape() != Qt::ArrowCursor) || main == Qt::WaitCursor || main == Qt::BusyCursor;
-    }
-
-    QPointer<QWidget> form;
-    QString tempRoot;
 };
 
 TEST_P(SessionScreenLinkCutTest, ABoxAnsweredAfterTheLinkEndedLeadsNowhere)
@@ -559,5 +570,177 @@ INSTANTIATE_TEST_SUITE_P(Boxes, SessionScreenLinkCutTest,
                              return std::string(std::get<0>(info.param).name)
                                     + (std::get<1>(info.param) == Cut::HangsUp ? "_HangsUp" : "_SpoilsAFrame");
                          });
+
+// Every option the program keeps, one line each.
+QString options(const StartUpFixture &program)
+{
+    Database db(program.programFile(QStringLiteral("Master.dat")), Database::Mode::ReadOnly);
+    return db.scalar(QStringLiteral("SELECT group_concat(fldOptionItem || '=' || ifnull(fldOptionValue, ''), char(10)) "
+                                    "FROM (SELECT * FROM tblOption ORDER BY fldOptionItem)"))
+        .toString();
+}
+
+// The picker is answered with 選択 while the link's message shows, in the pass of the event loop
+// in which the unit ends the link: the picker's loop ends before the screen's close has run.
+using PickerInTheLinksEndPass = SessionScreenLinkCutTest;
+
+TEST_P(PickerInTheLinksEndPass, TheAnswerLeadsNowhere)
+{
+    SCOPED_TRACE(row().message);
+    arrange();
+    const QString soundFolder = gState().gsSoundFolder;
+    QString stored;
+    size_t heldAt = 0;
+    bool told = false;
+    QMap<QString, QByteArray> filesAtEnd;
+    const auto hold = [&] {
+        PromptSeam::queueInteraction([&](QWidget *window) {
+            ASSERT_TRUE(heldAsMeant(window)) << window->metaObject()->className();
+            auto *picker = static_cast<QFileDialog *>(window);
+            heldAt = boxesShown().size();
+            PromptSeam::queueInteraction([&, picker](QWidget *box) {
+                picker->setDirectory(chosenFolder());
+                static_cast<QDialog *>(picker)->accept();
+                QTest::mouseClick(static_cast<frmMsgBox *>(box)->cmdResult[mbrOk], Qt::LeftButton);
+                told = true;
+            });
+            filesAtEnd = folderState(tempRoot);
+            stored = options(*this);
+            unit.dropConnections();
+            // One pass of the event loop at a time, so the picker's own loop ends right after
+            // the pass that handled the link's end.
+            const QDeadlineTimer deadline(10000);
+            while (!told && !deadline.hasExpired())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+        });
+    };
+    form = open();
+    ASSERT_FALSE(form.isNull());
+    provoke(hold);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return told; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.isNull() && frmMainMenu::loaded()->isVisible(); }, 5000));
+    ASSERT_EQ(boxesShown().size(), heldAt + 1) << shownTexts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(boxesShown().back().number, 86);
+    EXPECT_EQ(PromptSeam::pendingAnswers(), 0);
+    EXPECT_EQ(folderState(tempRoot), filesAtEnd);
+    EXPECT_EQ(gState().gsSoundFolder, soundFolder);
+    EXPECT_EQ(options(*this).toStdString(), stored.toStdString());
+    EXPECT_FALSE(pointerBusy());
+}
+
+std::vector<Param> pickers()
+{
+    std::vector<Param> all;
+    for (const Row &row : kRows)
+        if (row.held == Held::Picker)
+            all.emplace_back(row, Cut::HangsUp);
+    return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pickers, PickerInTheLinksEndPass, ::testing::ValuesIn(pickers()),
+                         [](const ::testing::TestParamInfo<Param> &info) { return std::string(std::get<0>(info.param).name); });
+
+// Calls `step` with the progress window's text each time its bar moves.
+class ProgressWatch : public QObject {
+public:
+    explicit ProgressWatch(std::function<void(const QString &)> step) : m_step(std::move(step))
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *dialog = qobject_cast<frmDlgProgress *>(watched);
+        if (event->type() == QEvent::Show && dialog && dialog != m_watched) {
+            m_watched = dialog;
+            connect(dialog->pgbWorking, &QProgressBar::valueChanged, this,
+                    [this, dialog] { m_step(dialog->lblWorking->text()); });
+        }
+        return false;
+    }
+
+private:
+    std::function<void(const QString &)> m_step;
+    QPointer<frmDlgProgress> m_watched;
+};
+
+// A step of the LAN write, known by the text its progress window shows (followed by the file's
+// details in the transfer).
+struct MakeStep {
+    const char *name;
+    const char *text;
+};
+void PrintTo(const MakeStep &step, std::ostream *out) { *out << step.name; }
+
+const MakeStep kMakeSteps[] = {
+    {"DriveCheck", "ドライブのチェック中"},
+    {"DataCheck", "データのチェック中"},
+    {"ScheduleImage", "データの作成中"},
+    {"ScheduleWrite", "データ書き込み中"},
+    {"FirstSound", "音声データの作成中(メッセージ：3)"},
+    {"SecondSound", "音声データの作成中(メッセージ：4)"},
+    {"ScheduleTransfer", "スケジュールファイル送信中"},
+    {"SoundTransfer", "音声ファイル送信中"},
+};
+
+// The unit ends the link while the LAN write's make shows a step: the make goes no further, the
+// clerk sees the link's one message, the build folder goes with the screen and the menu is back.
+class UnitWriteLinkCutTest : public LinkCutFixture, public ::testing::WithParamInterface<MakeStep> {};
+
+TEST_P(UnitWriteLinkCutTest, TheMakeStopsAtTheStepWithTheLinksOneMessage)
+{
+    prepareUnit();
+    startProgram();
+    const QString wav = programFile(QStringLiteral("wav"));
+    QDir().mkpath(wav);
+    for (const char *name : {"MSG_03.wav", "MSG_04.wav"})
+        writeSparseWave(wav + u'/' + QLatin1String(name), muLaw, 22050);
+    gState().gsSoundFolder = wav;
+    pressMenu(14);
+    form = frmFileMake::loaded();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form && form->isEnabled(); }, 5000));
+    auto *screen = static_cast<frmFileMake *>(form.data());
+    screen->chkMakeSound->click();
+    screen->tabSource->setCurrentIndex(1);
+    PromptSeam::queueAnswer(mbrYes); // every file to its channel
+    QTest::mouseClick(screen->cmdSoundAll, Qt::LeftButton);
+
+    size_t boxesAtCut = 0;
+    bool cut = false;
+    bool listAnswered = false;
+    const QString text = QString::fromUtf8(GetParam().text);
+    ProgressWatch watch([&](const QString &shown) {
+        if (cut)
+            return;
+        if (!shown.startsWith(text)) {
+            // The data check lists what it warns of; the make goes on past the list.
+            if (shown == u"データのチェック中" && !std::exchange(listAnswered, true))
+                PromptSeam::queueInteraction([](QWidget *list) {
+                    QTest::mouseClick(list->findChild<QPushButton *>(QStringLiteral("cmdNext")), Qt::LeftButton);
+                });
+            return;
+        }
+        cut = true;
+        boxesAtCut = boxesShown().size();
+        PromptSeam::queueAnswer(mbrOk); // 86
+        unit.dropConnections();
+    });
+    PromptSeam::queueAnswer(mbrYes); // 156
+    QTest::mouseClick(screen->cmdStart, Qt::LeftButton);
+    ASSERT_TRUE(waitWhileTheLinkMoves([&] { return cut; })) << "the make never showed " << GetParam().text;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.isNull() && frmMainMenu::loaded()->isVisible(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return boxesShown().size() > boxesAtCut; }, 5000)) << "the end went untold";
+    ASSERT_EQ(boxesShown().size(), boxesAtCut + 1) << shownTexts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(boxesShown().back().number, 86);
+    EXPECT_EQ(PromptSeam::pendingAnswers(), 0);
+    // The build folder has gone with the screen, and nothing was written after it.
+    EXPECT_TRUE(QDir(tempRoot).isEmpty()) << QStringList(folderState(tempRoot).keys()).join(u' ').toStdString();
+    EXPECT_EQ(frmDlgProgress::loaded(), nullptr);
+    EXPECT_FALSE(pointerBusy());
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, UnitWriteLinkCutTest, ::testing::ValuesIn(kMakeSteps),
+                         [](const ::testing::TestParamInfo<MakeStep> &info) { return std::string(info.param.name); });
 
 } // namespace
