@@ -8,8 +8,6 @@
 
 namespace {
 constexpr int kIconSize = 16;
-constexpr int kTextIndent = 18;
-constexpr int kTextBytes = 30;
 }
 
 SoundCellDelegate::SoundCellDelegate(const SoundIcon &icons, int kindCol, QObject *parent)

@@ -11,6 +11,9 @@ class SoundIcon;
 class SoundCellDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
+    static constexpr int kTextIndent = 18;   // the icon's room before the text
+    static constexpr int kTextBytes = 30;    // what is drawn of the text at the most
+
     // kindCol: the grid column (counted from 1) that holds each row's SoundKind.
     SoundCellDelegate(const SoundIcon &icons, int kindCol, QObject *parent);
 

@@ -23,6 +23,7 @@
 #include "core/mdlMsg.h"
 #include "core/mdlSub.h"
 #include "devicedata/FileMakeUnitPart.h"
+#include "devicedata/SoundCellDelegate.h"
 #include "devicedata/SoundOptions.h"
 #include "devicedata/frmShowError.h"
 #include "devicedata/mdlFileMake.h"
@@ -84,6 +85,10 @@ constexpr int kPictureSide = 16;
 // The least an assignment tab or the file list keeps on a low display: a tab bar or a header
 // line and three rows.
 constexpr int kLeastListHeight = 110;
+constexpr int kGridHeight = 188;        // each assignment grid, where the work area holds it
+constexpr int kTabBeside = 24;          // the assignment tabs are as wide as a grid and this
+constexpr int kGridGap = 10;            // above and below a grid on its tab
+constexpr int kLabelBytes = 18;         // a unit label: half-width characters only
 
 const QString &targetOption()
 {
@@ -94,6 +99,28 @@ const QString &targetOption()
 QString programFile(const char *name) { return gState().gsAppPath + u'/' + QLatin1String(name); }
 
 int durationColumn(int grid) { return grid == sgChime ? SoundGridCol::ChimeDuration : SoundGridCol::MessageDuration; }
+
+// A column as wide as its header or as `widest`, the widest value it shows, drawn `indent`
+// pixels in, whichever needs more.
+void fitColumn(SpreadGrid &grid, int col, const QString &widest, int indent = 0)
+{
+    const int margins = 2 * (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1);
+    const int cell = indent + grid.fontMetrics().horizontalAdvance(widest) + margins;
+    grid.setColWidth(col, std::max(grid.horizontalHeader()->sectionSizeHint(col - 1), cell));
+}
+
+// The width that shows a grid's columns up to `lastCol` whole, with its row numbers and the
+// scroll bar its rows need.
+int columnsWidth(const SpreadGrid &grid, int lastCol)
+{
+    int width = 2 * grid.frameWidth() + grid.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &grid);
+    if (!grid.verticalHeader()->isHidden())
+        width += grid.verticalHeader()->sizeHint().width();
+    for (int col = 1; col <= lastCol; ++col)
+        if (!grid.ColHidden(col))
+            width += grid.ColWidth(col);
+    return width;
+}
 
 QPushButton *button(QWidget *parent, const QString &name, const QString &text, const QString &tip)
 {
@@ -173,10 +200,15 @@ frmFileMake::frmFileMake(const FileMakeProject &project)
                                           QStringLiteral("割り付けるメッセージのチャンネル番号を選択してください。")};
     auto *counts = new QHBoxLayout;
     for (int i = 0; i < 2; ++i) {
-        sstSource[i] = named(new SpreadGrid(tabSource), QStringLiteral("sstSource_%1").arg(i));
+        // Each grid stands on its tab with a margin around it.
+        auto *page = new QWidget(tabSource);
+        sstSource[i] = named(new SpreadGrid(page), QStringLiteral("sstSource_%1").arg(i));
         sstSource[i]->setOperationMode(SpreadGrid::OpSingleSelect);
         sstSource[i]->setToolTip(gridTips[i]);
-        tabSource->addTab(sstSource[i], tabTexts[i]);
+        auto *onPage = new QVBoxLayout(page);
+        onPage->setContentsMargins(0, kGridGap, 0, kGridGap);
+        onPage->addWidget(sstSource[i], 0, Qt::AlignHCenter);
+        tabSource->addTab(page, tabTexts[i]);
         imgSource[i] = named(new QLabel(fraMakeTarget), QStringLiteral("imgSource_%1").arg(i));
         lblSelCnt[i] = named(new QLabel(fraMakeTarget), QStringLiteral("lblSelCnt_%1").arg(i));
         sbShowSelectCount(i, 0);
@@ -292,7 +324,8 @@ frmFileMake::frmFileMake(const FileMakeProject &project)
     auto *layout = new QHBoxLayout(this);
     layout->addLayout(left);
     layout->addLayout(right, 1);
-    mListHeights = {tabSource->sizeHint().height(), lvwFile->sizeHint().height()};
+    mListHeights = {kGridHeight + tabSource->sizeHint().height() - sstSource[0]->sizeHint().height(),
+                    lvwFile->sizeHint().height()};
     setLayoutFormSize(this, 10665, 2550);
 
     connect(chkSchedule, &QCheckBox::toggled, this, &frmFileMake::chkSchedule_Click);
@@ -362,6 +395,25 @@ void frmFileMake::sbApplyMode()
     sstSource[1]->SetText(2, 0, shown);
     sstSource[0]->setColHiddenAt(4, !unit);
     sstSource[1]->setColHiddenAt(3, !unit);
+    sbFitGridWidths(0);
+}
+
+// The grids show the operator's columns whole, the developer's scroll into view. On a narrow
+// display the file names give up `narrower` pixels of their room, the header staying whole.
+// Returns the pixels given up.
+int frmFileMake::sbFitGridWidths(int narrower)
+{
+    SpreadGrid &chimes = *sstSource[0];
+    const int least = chimes.horizontalHeader()->sectionSizeHint(SoundGridCol::ChimeFileName - 1);
+    const int given = std::clamp(narrower, 0, std::max(0, mFileNameWidth - least));
+    chimes.setColWidth(SoundGridCol::ChimeFileName, mFileNameWidth - given);
+    sstSource[1]->setColWidth(SoundGridCol::MessageFileName, mFileNameWidth - given);
+    const int width = std::max(columnsWidth(chimes, SoundGridCol::ChimeFileName + 1),
+                               columnsWidth(*sstSource[1], SoundGridCol::MessageFileName + 1));
+    for (SpreadGrid *grid : sstSource)
+        grid->setFixedWidth(width);
+    tabSource->setFixedWidth(width + kTabBeside);
+    return given;
 }
 
 void frmFileMake::Form_Load()
@@ -434,9 +486,26 @@ void frmFileMake::sbShapeGrids()
         chimes.SetText(1, row, QString::number(row + kChimeRowOffset));
     for (int row = 1; row <= kMessages; ++row)
         messages.SetText(1, row, QString::number(row));
+    // Each column as wide as its header and its widest value: a channel, a repeat count, a unit
+    // label, the unit's sound and the file assigned beside their kind icons (as much of a file
+    // name as a cell draws), and a playing time. A text of n bytes takes the room of n / 2
+    // full-width characters.
+    const auto bytesWide = [](int bytes) { return QString(bytes / 2, u'字'); };
+    const QString time = QStringLiteral("99:59");
+    const int icon = SoundCellDelegate::kTextIndent;
+    fitColumn(chimes, 1, QStringLiteral("99"));
+    fitColumn(chimes, 2, QStringLiteral("9"));
+    fitColumn(chimes, 3, bytesWide(kLabelBytes));
+    fitColumn(chimes, 4, time, icon);
+    fitColumn(chimes, 5, bytesWide(SoundCellDelegate::kTextBytes), icon);
+    mFileNameWidth = chimes.ColWidth(5);
+    fitColumn(chimes, 6, time);
     // The message names take the room the repeat count takes in the chime grid, so both grids
     // span alike and neither shows an empty strip beside its last column.
+    messages.setColWidth(1, chimes.ColWidth(1));
     messages.setColWidth(2, chimes.ColWidth(2) + chimes.ColWidth(3));
+    for (int col = 3; col <= kMessageColumns; ++col)
+        messages.setColWidth(col, chimes.ColWidth(col + 1));
     gsbDrawSoundCell(chimes, *ilsSound, SoundGridCol::ChimeFileName, SoundGridCol::ChimeDuration + 1);
     gsbDrawSoundCell(messages, *ilsSound, SoundGridCol::MessageFileName, SoundGridCol::MessageDuration + 1);
     // Where each sound came from and its raw figures serve the developer only.
@@ -563,10 +632,13 @@ void frmFileMake::sbFitSoundPanel()
     for (size_t i = 0; i < lists.size(); ++i)
         lists[i]->setMinimumHeight(mListHeights[i]);
     lblHint->setWordWrap(false);
+    sbFitGridWidths(0);
     const QSize room = screenRoom(this);
     if (room.isValid()) {
+        // A narrower area wraps the hint, then takes what it still lacks from the file names.
         if (refitLayoutForm(this).width() > room.width())
             lblHint->setWordWrap(true);
+        sbFitGridWidths(refitLayoutForm(this).width() - room.width());
         const int over = std::max(0, refitLayoutForm(this).height() - room.height());
         // The lists give up alike, each as far as it can, the other taking on what it cannot.
         std::array<int, 2> spare{};

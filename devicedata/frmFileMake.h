@@ -157,6 +157,7 @@ private:
     void sbRefreshFileList();
     void sbShowSelectCount(int grid, int count);
     void sbFitSoundPanel();
+    int sbFitGridWidths(int narrower);
     QTreeWidgetItem *selectedFile() const;
     // The full path of a listed file.
     QString filePath(const QTreeWidgetItem *item) const;
@@ -174,6 +175,8 @@ private:
     std::array<int, 2> mlTopRow{1, 1};
     // The heights the assignment tabs and the file list open to where the display has room.
     std::array<int, 2> mListHeights{};
+    // The file-name columns' width where the display has room.
+    int mFileNameWidth = 0;
     ListViewSort mFileSort;
     FileMakeProject mProject;
     std::unique_ptr<FileMakeUnitPart> mUnitPart;

@@ -288,6 +288,7 @@ protected:
         expectNoNetworkToolbar(screen);
         expectRuleFonts(screen);
         expectTabOrderReading(screen);
+        expectColumnsWhole(screen);
         if (frame != screen) {
             expectButtonsInView(screen, workArea()->viewport());
             const QRect area = workArea()->viewport()->rect();

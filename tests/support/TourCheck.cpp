@@ -10,11 +10,16 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFontInfo>
+#include <QHeaderView>
 #include <QMdiSubWindow>
 #include <QScopeGuard>
+#include <QStyle>
+#include <QStyleOptionHeader>
+#include <QTableView>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <QWidget>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -169,7 +174,7 @@ void TourVisitor::promptShows()
     });
 }
 
-void expectOtherPagesWhole(QWidget *screen, QWidget *frame, const QString &file)
+void forEachOtherPage(QWidget *screen, const std::function<void(QTabWidget *, int)> &look)
 {
     for (QTabWidget *pages : screen->findChildren<QTabWidget *>()) {
         if (!pages->isVisibleTo(screen))
@@ -181,12 +186,93 @@ void expectOtherPagesWhole(QWidget *screen, QWidget *frame, const QString &file)
             pages->setCurrentIndex(page);
             // The page as the operator sees it: laid out once the event loop has come round.
             QCoreApplication::processEvents();
-            for (const QString &fault : screenFaults(screen) + captionFaults(screen))
-                ADD_FAILURE() << "page " << page << " of " << pages->objectName().toStdString() << ": " << fault.toStdString();
-            QString pageFile = file;
-            pageFile.insert(pageFile.lastIndexOf(u'.'), QStringLiteral("-%1-%2").arg(pages->objectName()).arg(page));
-            saveTourPicture(frame, pageFile);
+            look(pages, page);
         }
         pages->setCurrentIndex(first);
     }
+}
+
+void expectOtherPagesWhole(QWidget *screen, QWidget *frame, const QString &file)
+{
+    forEachOtherPage(screen, [&](QTabWidget *pages, int page) {
+        for (const QString &fault : screenFaults(screen) + captionFaults(screen))
+            ADD_FAILURE() << "page " << page << " of " << pages->objectName().toStdString() << ": " << fault.toStdString();
+        QString pageFile = file;
+        pageFile.insert(pageFile.lastIndexOf(u'.'), QStringLiteral("-%1-%2").arg(pages->objectName()).arg(page));
+        saveTourPicture(frame, pageFile);
+    });
+}
+
+namespace {
+
+// The columns of a view that are cut at its right edge or lie out of view across, and the
+// visible ones whose header text does not fit; one line each.
+QStringList columnFaults(const QAbstractItemView *view, const QHeaderView *header)
+{
+    // A column's closing grid line may end a pixel or two past the view.
+    constexpr int slack = 2;
+    QStringList faults;
+    const QString name = view->objectName().isEmpty() ? QString::fromLatin1(view->metaObject()->className()) : view->objectName();
+    const int room = view->viewport()->width();
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int logical = header->logicalIndex(visual);
+        if (header->isSectionHidden(logical))
+            continue;
+        const QString text = view->model()->headerData(logical, Qt::Horizontal).toString();
+        const int left = header->sectionPosition(logical);
+        const int width = header->sectionSize(logical);
+        if (left + width > room + slack)
+            faults << QStringLiteral("%1: column %2 \"%3\" (%4 to %5) does not lie whole in its %6-pixel view")
+                          .arg(name)
+                          .arg(logical + 1)
+                          .arg(text)
+                          .arg(left)
+                          .arg(left + width)
+                          .arg(room);
+        if (!header->isVisible() || text.isEmpty())
+            continue;
+        QStyleOptionHeader option;
+        option.initFrom(header);
+        option.orientation = Qt::Horizontal;
+        option.section = logical;
+        option.text = text;
+        if (header->isSortIndicatorShown() && header->sortIndicatorSection() == logical)
+            option.sortIndicator = QStyleOptionHeader::SortDown;
+        const int need = header->style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), header).width();
+        if (need > width)
+            faults << QStringLiteral("%1: the header \"%2\" of column %3 is cut (%4 of %5 pixels)")
+                          .arg(name, text)
+                          .arg(logical + 1)
+                          .arg(width)
+                          .arg(need);
+    }
+    return faults;
+}
+
+QStringList shownColumnFaults(QWidget *screen)
+{
+    QStringList faults;
+    for (QAbstractItemView *view : screen->findChildren<QAbstractItemView *>()) {
+        if (!view->isVisible() || !view->model())
+            continue;
+        if (const auto *table = qobject_cast<const QTableView *>(view))
+            faults << columnFaults(view, table->horizontalHeader());
+        else if (const auto *tree = qobject_cast<const QTreeView *>(view))
+            faults << columnFaults(view, tree->header());
+    }
+    return faults;
+}
+
+} // namespace
+
+void expectColumnsWhole(QWidget *screen)
+{
+    // The columns as the operator sees them: laid out once the event loop has come round.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    for (const QString &fault : shownColumnFaults(screen))
+        ADD_FAILURE() << fault.toStdString();
+    forEachOtherPage(screen, [screen](QTabWidget *pages, int page) {
+        for (const QString &fault : shownColumnFaults(screen))
+            ADD_FAILURE() << "page " << page << " of " << pages->objectName().toStdString() << ": " << fault.toStdString();
+    });
 }

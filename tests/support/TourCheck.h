@@ -11,6 +11,7 @@
 #include <QString>
 #include <functional>
 
+class QTabWidget;
 class QWidget;
 
 // `frame` is the window that holds `screen` (the screen itself when it is a window of its own);
@@ -23,10 +24,17 @@ void expectCaptionsClear(QWidget *screen);
 void expectInside(const QRect &frame, const QRect &area, bool scrolls);
 // The frame centred in `area`, or in its corner where it is larger.
 void expectCentred(const QRect &frame, const QRect &area);
+// Shows every other page of the screen's tab sets, one at a time, laid out, to `look`; each
+// set then shows the page it showed at first.
+void forEachOtherPage(QWidget *screen, const std::function<void(QTabWidget *pages, int page)> &look);
 // Every other page of the screen's tab sets, one at a time, checked as the screen's own
 // controls are and pictured beside `file` ("<name>-<tab set>-<page>.png"); each set then shows
 // the page it showed at first.
 void expectOtherPagesWhole(QWidget *screen, QWidget *frame, const QString &file);
+// Every column the screen's grids, tables and lists show lies whole in its view, none cut at
+// the right edge or scrolled out of view across, and the header text of each is whole: on the
+// page each tab set shows and on every other page of it.
+void expectColumnsWhole(QWidget *screen);
 // Saves the frame's picture as `file` (its folder made).
 void saveTourPicture(QWidget *frame, const QString &file);
 // The Tab key walks the screen's controls in reading order (rows left to right, top to bottom,

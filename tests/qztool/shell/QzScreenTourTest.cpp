@@ -140,6 +140,7 @@ TEST_P(QzTour, OpensWholeLeavesCleanAndReopensInPlace)
         expectCaptionsClear(screen);
         expectRuleFonts(screen);
         expectTabOrderReading(screen);
+        expectColumnsWhole(screen);
         // The window system activates a window as it opens; the offscreen platform waits to be
         // asked.
         screen->activateWindow();
