@@ -130,9 +130,9 @@ TEST_F(FormKeysTest, EnterWalksTheUnitSettingsPastTheirOptionButtonsAndStoresNot
         while (rows.next())
             values << QStringLiteral("%1: %2 %3 %4 %5").arg(rows.value(0).toInt()).arg(rows.value(1).toInt())
                           .arg(rows.value(2).toInt()).arg(rows.value(3).toInt()).arg(rows.value(4).toInt());
-        return values;
+        return values.join(QLatin1Char('\n')).toStdString();
     };
-    const QStringList before = settings();
+    const std::string before = settings();
 
     frmSetSetting *form = frmSetSetting::openFromMenu();
     ASSERT_NE(form, nullptr);
