@@ -230,6 +230,8 @@ TEST_F(NetMoveUpDownTest, TheDaysAcknowledgementGoesOutBeforeTheTableRequest)
     prepareUnit();
     unit.state().setShiftPauseTable(table({}));
     startProgram();
+    // The link's real gap, with the hub's own pauses as real as the gap they keep apart.
+    frmNetLog::loaded()->timing = {};
     frmNetLog::loaded()->tcpSock->setFrameGap(QVRTcpipSocket::FrameGapMs);
     frmNetMoveUpDown::load()->shiftRequestDelayMs = 5;
     pressMenu(13);

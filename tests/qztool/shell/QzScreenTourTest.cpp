@@ -140,7 +140,8 @@ TEST_P(QzTour, OpensWholeLeavesCleanAndReopensInPlace)
         expectCaptionsClear(screen);
         expectRuleFonts(screen);
         expectTabOrderReading(screen);
-        expectColumnsWhole(screen);
+        if (!gQz().gfDebugMode) // debug mode adds the developer's columns
+            expectColumnsWhole(screen);
         // The window system activates a window as it opens; the offscreen platform waits to be
         // asked.
         screen->activateWindow();
