@@ -611,7 +611,7 @@ TEST_P(PickerInTheLinksEndPass, TheAnswerLeadsNowhere)
             // the pass that handled the link's end.
             const QDeadlineTimer deadline(10000);
             while (!told && !deadline.hasExpired())
-                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         });
     };
     form = open();
