@@ -3,7 +3,6 @@
 #include "tests/support/FormKeysCheck.h"
 #include "tests/support/TourCheck.h"
 
-#include <QCoreApplication>
 #include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -21,21 +20,10 @@ void expectTabWalks(QWidget *screen)
 void expectTabWalksEveryPage(QWidget *screen)
 {
     expectTabWalks(screen);
-    for (QTabWidget *pages : screen->findChildren<QTabWidget *>()) {
-        if (!pages->isVisibleTo(screen))
-            continue;
-        const int first = pages->currentIndex();
-        for (int page = 0; page < pages->count(); ++page) {
-            if (page == first || !pages->isTabEnabled(page) || !pages->isTabVisible(page))
-                continue;
-            SCOPED_TRACE(pages->objectName().toStdString() + " page " + std::to_string(page));
-            pages->setCurrentIndex(page);
-            // The page as the operator meets it: laid out once the event loop has come round.
-            QCoreApplication::processEvents();
-            expectTabWalks(screen);
-        }
-        pages->setCurrentIndex(first);
-    }
+    forEachOtherPage(screen, [screen](QTabWidget *pages, int page) {
+        SCOPED_TRACE(pages->objectName().toStdString() + " page " + std::to_string(page));
+        expectTabWalks(screen);
+    });
 }
 
 void expectTabClosesList(const std::function<void()> &open, QWidget *frame, QWidget *box)
