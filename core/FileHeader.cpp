@@ -2,6 +2,7 @@
 
 #include "core/Cp932.h"
 #include "core/QvrError.h"
+#include "core/mdlFile.h"
 #include "platform/FileNames.h"
 
 #include <QFile>
@@ -100,6 +101,11 @@ FileHeader FileHeader::fromBytes(QByteArrayView bytes)
     return h;
 }
 
+bool isScheduleFile(const QString &path)
+{
+    return FileNames::same(gfnsFileName(path, true, true), u"SCHEDULE.DAT");
+}
+
 void gsbWriteFileHeader(const QString &path, bool withSum)
 {
     const QFileInfo info(path);
@@ -112,7 +118,7 @@ void gsbWriteFileHeader(const QString &path, bool withSum)
     const QString ext = info.suffix();
     const bool deviceExtension =
         FileNames::same(ext, u"dat") || FileNames::same(ext, u"bin") || FileNames::same(ext, u"qvp");
-    const bool scheduleFile = FileNames::same(info.fileName(), u"SCHEDULE.DAT");
+    const bool scheduleFile = isScheduleFile(path);
 
     QFile file(path);
     if (!file.open(QIODevice::ReadWrite))

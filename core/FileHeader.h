@@ -45,6 +45,9 @@ struct FileHeader {
     static FileHeader fromBytes(QByteArrayView bytes);
 };
 
+// Whether `path` names the unit's schedule file, "SCHEDULE.DAT" in any case.
+bool isScheduleFile(const QString &path);
+
 // Stamps the header of an existing file in place: the model tag ("QVR-X740" for the
 // extensions dat, bin and qvp in any case, eight blanks otherwise), the payload length at 16,
 // and, for a file named "SCHEDULE.DAT" in any case or when `withSum` is set, the 16-bit sum

@@ -16,6 +16,7 @@
 #include "core/mdlDrive.h"
 #include "core/mdlEject.h"
 #include "core/mdlErrorReport.h"
+#include "core/FileHeader.h"
 #include "core/mdlFile.h"
 #include "core/mdlFolderBrowse.h"
 #include "core/mdlInput.h"
@@ -33,7 +34,6 @@
 #include "devicedata/mdlTargetDrive.h"
 #include "platform/Database.h"
 #include "platform/DriveTable.h"
-#include "platform/FileNames.h"
 #include "platform/SpreadGrid.h"
 #include "platform/StdDialogs.h"
 #include "platform/SystemBeep.h"
@@ -421,8 +421,7 @@ void frmFileMake::Form_Load()
     setEnabled(false);
     // A schedule file offers the name its header holds, an empty one too: the menu's label
     // shows the file name in place of an empty one, which is no schedule name.
-    const bool scheduleFile = FileNames::same(gfnsFileName(mProject.loadedFile, true, true), u"SCHEDULE.DAT");
-    const QString name = (scheduleFile ? mProject.headerScheduleName : mProject.scheduleName).trimmed();
+    const QString name = (isScheduleFile(mProject.loadedFile) ? mProject.headerScheduleName : mProject.scheduleName).trimmed();
     if (!name.isEmpty())
         txtScheduleName->setText(name);
 

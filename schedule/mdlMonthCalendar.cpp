@@ -204,12 +204,12 @@ void MonthComposer::applyNationalHoliday(const NationalHolidayRow &row, const In
 }
 
 // A day between two holidays is a holiday too, unless it is a Sunday or a holiday already. A
-// day whose name begins with "振替休日" does not count as one of the two: every substitute
-// holiday is named so, debug mode's included, and so is any row a clerk named so.
+// substitute holiday does not count as one of the two: the engine's own, and any day whose
+// name begins with "振替休日", debug mode's and a clerk's row so named included.
 void MonthComposer::applyInBetweenRule(int day, const InBetweenRule &rule)
 {
     for (const int other : {day + 2, day - 2}) {
-        if (!exists(other) || m_cal.holidayMark[other] != kHolidayMark
+        if (!exists(other) || m_cal.holidayMark[other] != kHolidayMark || m_substitute[other]
             || m_cal.name[other].startsWith(substituteHolidayName()))
             continue;
         const int between = (day + other) / 2;

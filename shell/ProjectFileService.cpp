@@ -13,7 +13,6 @@
 #include "core/mdlMsg.h"
 #include "core/mdlSub.h"
 #include "platform/Database.h"
-#include "platform/FileNames.h"
 #include "platform/StdDialogs.h"
 #include "shell/ProjectDatabase.h"
 #include "shell/ProjectFileFormat.h"
@@ -157,7 +156,7 @@ void ProjectFileService::sbShowFileName(const QString &text)
         m_display.captionName = kRestored;
     } else {
         const QString fileName = gfnsFileName(text, true, true);
-        if (FileNames::same(fileName, u"SCHEDULE.DAT")) {
+        if (isScheduleFile(text)) {
             // A schedule file is known by the name in its header; one without a name still
             // shows its file name, so the save prompt and the last file keep seeing it. The
             // header's own name, blank or not, is what the device data offers again.
@@ -314,8 +313,10 @@ QString ProjectFileService::chooseSaveName()
 {
     const bool isFile = msFullFileName != kNew && msFullFileName != kRestored;
     const QString folder = isFile ? gfnsParentFolder(msFullFileName, false) : msLastFolder;
-    QString chosen = StdDialogs::saveFile(mainWindow(), QStringLiteral("名前を付けて保存"),
-                                          gfnsAddBackslash(folder) + m_display.lblLoadFileName,
+    // A schedule file proposes its header's name, blank or not: the label shows the file name for
+    // a blank one only to name the project on the menu, and "SCHEDULE.DAT.qvp" is no project name.
+    const QString &name = isScheduleFile(msFullFileName) ? m_display.headerScheduleName : m_display.lblLoadFileName;
+    QString chosen = StdDialogs::saveFile(mainWindow(), QStringLiteral("名前を付けて保存"), gfnsAddBackslash(folder) + name,
                                           QStringLiteral("QVRﾌｧｲﾙ(*.qvp)"));
     if (chosen.isEmpty())
         throw InternalCancel();

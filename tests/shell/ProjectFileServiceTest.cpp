@@ -16,6 +16,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cerrno>
 #include <cstdio>
@@ -393,9 +394,17 @@ TEST_F(ProjectFileServiceTest, ScheduleFileOpensAsTheProjectAndIsSavedUnderANewN
     EXPECT_EQ(promptsSince(from), (std::vector<QString>{
                                       QStringLiteral("msgbox:'SCHEDULE.DAT'\rは変更されています。\r保存しますか？"),
                                       QStringLiteral("savefile:名前を付けて保存")}));
-    EXPECT_EQ(PromptSeam::shown().back().proposed, blank); // its own folder and shown name
+    // Its own folder, and the header's name, which is none: "SCHEDULE.DAT" names no project.
+    EXPECT_EQ(PromptSeam::shown().back().proposed, QFileInfo(blank).absolutePath() + u'/');
     EXPECT_EQ(service.msFullFileName, programFile(QStringLiteral("from-unit.qvp")));
     EXPECT_EQ(readWholeFile(blank).size(), 65536 + project.size() - 64);
+
+    // A named one proposes the schedule's name, which the label shows as well.
+    ASSERT_TRUE(service.fnfOpenFile(scheduleFile(QByteArray("Spring term         "))));
+    PromptSeam::queueAnswer(programFile(QStringLiteral("usb/Spring term")));
+    ASSERT_TRUE(service.fnfSaveFile(kNew));
+    EXPECT_EQ(PromptSeam::shown().back().proposed, QFileInfo(named).absolutePath() + QStringLiteral("/Spring term"));
+    EXPECT_TRUE(QFileInfo::exists(programFile(QStringLiteral("usb/Spring term.qvp"))));
 }
 
 TEST_F(ProjectFileServiceTest, SaveThatCannotBeWrittenLeavesTheOldFileByteForByte)
