@@ -393,6 +393,12 @@ void frmNetSendReceive::tcpSock_ReceiveComplete(qint32, const QByteArray &RecvDa
     case cmdFileInfo:
         msFileInfoFrame = RecvData;
         break;
+    case cmdActModeChange:
+        // A reload whose return to automatic broadcast the unit refused (its message closed by
+        // now) reads the unit again: the keep-alive that followed brought no file information.
+        if (result == resNoSchedule && netMode() == NetModeCode::nmInitialize)
+            NetToolClickReload();
+        break;
     case cmdConnKeep:
         onKeepAlive();
         break;
@@ -441,10 +447,15 @@ void frmNetSendReceive::onKeepAlive()
 {
     switch (netMode()) {
     case NetModeCode::nmInitialize:
+        // The answer to a keep-alive sent before the reload asked for the file information
+        // does not end the reload: the unit's side would show what it held before.
+        if (msFileInfoFrame.isEmpty())
+            break;
         setNetMode(NetModeCode::nmNone);
         if (txtLocalFolder->isVisible())
             sbShowLocalData();
         showUnitSide();
+        msFileInfoFrame.clear(); // the next reload waits for its own
         hideConnecting();
         sbEnableControls(true, true, kNone);
         break;

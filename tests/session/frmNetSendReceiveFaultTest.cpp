@@ -208,17 +208,25 @@ TEST_F(NetSendReceiveFaultTest, ADayPatternOnTheAirIsSwitchedOffAndTheSendGoesOn
     EXPECT_EQ(unit.state().mode() & 0x0F, 1);
 }
 
-// The reload after the send cannot switch automatic broadcast back on: the keep-alive that
-// follows the refusal ends the reload, and the screen is the operator's again.
-TEST_F(NetSendReceiveFaultTest, AReturnToAutomaticBroadcastRefusedAfterTheSendStillUnlocks)
+// The reload after the send cannot switch automatic broadcast back on: once its message is
+// closed the unit is read again, so its side shows the schedule just sent, and the screen is
+// the operator's again.
+TEST_F(NetSendReceiveFaultTest, AReturnToAutomaticBroadcastRefusedAfterTheSendReadsTheUnitAgain)
 {
     unit.state().setMode(0x11);
     unit.scenario().on(cmdActModeChange).after(1).reply(LanResult::resNoSchedule, 3);
-    sendSchedule({mbrYes, mbrOk}); // 158
+    writeProgramFile(QStringLiteral("pc/SCHEDULE.DAT"), handScheduleFile(kThreeChunks));
+    open();
+    const QString updateBefore = form->lblScheduleUpdate[1]->text();
+    form->chkSchedule[0]->setChecked(true);
+    transfer({mbrYes, mbrOk}); // 75, 158
     EXPECT_EQ(messagesShown().last(), 158);
-    EXPECT_EQ(sentSinceStart().mid(0, 5), (QList<int>{cmdScheduleSendRq, cmdActModeChange, cmdScheduleSendRq,
-                                                     cmdScheduleSend, cmdActModeChange}));
+    EXPECT_EQ(sentSinceStart().mid(0, 7), (QList<int>{cmdScheduleSendRq, cmdActModeChange, cmdScheduleSendRq,
+                                                     cmdScheduleSend, cmdActModeChange, cmdFileInfoRq, cmdFileInfo}));
     EXPECT_EQ(unit.state().schedule().size(), kThreeChunks);
+    const UnitScheduleLabels labels = gfnUnitScheduleLabels(QByteArray(21, '\0') + unit.state().fileInfoBody(), true);
+    EXPECT_NE(labels.update, updateBefore);
+    EXPECT_EQ(form->lblScheduleUpdate[1]->text(), labels.update);
     EXPECT_EQ(frmNetLog::loaded()->NetMode, NetModeCode::nmNone);
     EXPECT_TRUE(form->isEnabled());
 }
