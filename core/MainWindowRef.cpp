@@ -111,6 +111,9 @@ QMdiSubWindow *addFrame(QMdiArea *area, QWidget *screen, bool closeBox)
     if (closeBox)
         flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     QMdiSubWindow *frame = area->addSubWindow(screen, flags);
+    // The frame is no stop of Tab: met on the way round, it would hand the focus back to the
+    // control it last held, and Tab could never pass that control.
+    frame->setFocusPolicy(Qt::ClickFocus);
     new FrameFollower(frame, screen);
     return frame;
 }

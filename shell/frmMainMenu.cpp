@@ -235,6 +235,8 @@ void frmMainMenu::buildControls()
     cmdMsgShow->setObjectName(QStringLiteral("cmdMsgShow"));
     cmdMsgShow->setGeometry(204, 442, 60, 24);
     connect(cmdMsgShow, &QPushButton::clicked, this, &frmMainMenu::cmdMsgShow_Click);
+    // The message viewer stands left of the Exit button on its row: Tab meets it first.
+    setTabOrder(cmdMsgShow, cmdMenu[99]);
 
     txtImeOff = new QLineEdit(this);
     txtImeOff->setObjectName(QStringLiteral("txtImeOff"));

@@ -77,7 +77,7 @@ struct TourStop {
     const char *screen;                     // object name of the screen
     QSize form = {};                        // its form size in twips; none where its content sizes it
     std::function<void(Tour &)> open;       // what the operator does to bring it up
-    const char *back = "cmdBack";           // the way back
+    const char *back = "cmdBack";           // the way back; none for the main menu, where the tour starts
     bool esc = false;                       // Esc also leads back
     std::function<void(Tour &)> leave = {}; // back to the main menu from the screens opened on the way
     bool modal = false;                     // runs modally (its load is done before it shows)
@@ -87,8 +87,7 @@ struct TourStop {
     bool session = false;                   // talks to the unit: the program starts pointed at the fake unit
     bool yields = false;                    // gives up height in its grid rows where the work area is lower
     const char *focus = nullptr;            // the control that takes the focus, where the screen names one
-    bool debug = false;                     // in debug mode: only the keyboard is checked (below)
-    bool tabWalk = true;                    // walked with Tab; false only where a known fault is open
+    bool debug = false;                     // the program started in debug mode: only the keyboard is checked (below)
 };
 
 const std::vector<TourStop> &gTourStops();
@@ -219,6 +218,12 @@ protected:
         QDir().mkpath(stick);
         DriveTable::useFakeDrives({{stick, DriveKind::Removable, QStringLiteral("QVRSTICK")}});
         general = edition() == u"/general";
+        if (stop().debug) {
+            // Debug mode as the developer starts it: the debug log in the program folder, and
+            // "No" to leaving it.
+            writeProgramFile(QStringLiteral("QVR-PC.log"), "");
+            answerNext(mbrNo);
+        }
         if (stop().session) {
             prepareUnit();
             startProgram();
@@ -253,12 +258,7 @@ protected:
     void visit(const std::function<void(QWidget *)> &atScreen)
     {
         m_visitor.visit([this] { return findShown(QLatin1String(stop().screen)); }, stop().modal,
-                        [this] {
-                            if (stop().debug)
-                                gState().gfDebugMode = true;
-                            stop().open(*this);
-                        },
-                        atScreen);
+                        [this] { stop().open(*this); }, atScreen);
     }
 
     TourVisitor m_visitor;
@@ -304,8 +304,7 @@ protected:
         }
         saveTourPicture(frame, pictureFile());
         expectOtherPagesWhole(screen, frame, pictureFile());
-        if (stop().tabWalk)
-            expectTabWalksEveryPage(screen);
+        expectTabWalksEveryPage(screen);
     }
 
     // No frame of the screen is left in the work area, and the screen itself is not shown.
@@ -346,6 +345,11 @@ protected:
 
 TEST_P(Tour, OpensWholeLeavesCleanAndReopensInPlace)
 {
+    if (!stop().back) {
+        // The main menu itself: the tour starts and ends there.
+        visit([&](QWidget *screen) { inspect(screen); });
+        return;
+    }
     QRect first;
     visitAndReturn([&](QWidget *screen) {
         inspect(screen);
@@ -582,9 +586,7 @@ const std::vector<TourStop> &gTourStops()
                  Tour::back("frmNetMoveUpDown");
                  QTRY_VERIFY_WITH_TIMEOUT(!frmNetMoveUpDown::loaded(), 3000);
              },
-         .generalForm = {13800, 10950},
-         // Open fault: Tab from 戻る comes back to 戻る here, never reaching the step list.
-         .picture = "frmNetDayStep-reference", .session = true, .yields = true, .tabWalk = false},
+         .generalForm = {13800, 10950}, .picture = "frmNetDayStep-reference", .session = true, .yields = true},
         {.screen = "frmNetYear", .form = {11790, 8595}, .open = [](Tour &t) { t.menuButton(17); }, .centred = false,
          .session = true},
         {.screen = "frmNetReceive", .form = {11625, 7245},
@@ -606,7 +608,8 @@ const std::vector<TourStop> &gTourStops()
          .esc = true, .session = true},
 
         // The states a screen shows besides the one it opens in: the manual broadcast's entry
-        // panel, the step editors' message list, and debug mode where it shows more controls.
+        // panel, the step editors' message list, and debug mode where it shows more controls
+        // (the main menu's message viewer among them).
         {.screen = "frmNetManualBroadcast", .form = {14100, 6075}, .open = manualPanel, .centred = false,
          .picture = "frmNetManualBroadcast-panel", .session = true, .focus = "txtChime_0"},
         {.screen = "frmPrgDayStep", .form = {13800, 10020},
@@ -617,6 +620,8 @@ const std::vector<TourStop> &gTourStops()
          },
          .leave = [](Tour &) { Tour::back("frmPrgDayPattern"); }, .generalForm = {13800, 10500},
          .picture = "frmPrgDayStep-messages", .yields = true},
+        {.screen = "frmMainMenu", .open = [](Tour &) {}, .back = nullptr, .picture = "frmMainMenu-debug",
+         .focus = "cmdMenu_0", .debug = true},
         {.screen = "frmNetManualBroadcast", .open = manualPanel, .picture = "frmNetManualBroadcast-debug",
          .session = true, .focus = "txtChime_0", .debug = true},
         {.screen = "frmSetSetting", .open = [](Tour &t) { t.menuButton(4); }, .picture = "frmSetSetting-debug",

@@ -13,7 +13,9 @@
 // `open` (what the operator does, from the menu), the name of its way-back button and `leave`
 // (back from the screens opened on the way); `monitoring` where the screen needs the adapters'
 // monitoring on, `modal` for a screen that runs modally (it is looked at inside its modal
-// loop), and `picture` where one screen is shown in more than one way.
+// loop), `debug` for one the tool started in debug mode shows, and `picture` where one screen is
+// shown in more than one way (a row for each state it shows).
+#include "platform/MsgBoxCodes.h"
 #include "platform/Printers.h"
 #include "platform/PromptSeam.h"
 #include "qztool/adapters/frmMonitorQZ.h"
@@ -21,6 +23,7 @@
 #include "qztool/adapters/frmSettingQVR.h"
 #include "qztool/adapters/frmSettingQZ.h"
 #include "tests/qztool/shell/QzSessionFixture.h"
+#include "tests/support/FakeUnitStatusSender.h"
 #include "tests/support/TabWalkCheck.h"
 #include "tests/support/TourCheck.h"
 #include "tests/support/WindowSystemClose.h"
@@ -39,15 +42,18 @@
 
 namespace {
 
+class QzTour;
+
 struct QzTourStop {
     const char *screen;                   // object name of the screen
     QSize form;                           // its form size in twips
-    std::function<void()> open;           // what the operator does to bring it up
+    std::function<void(QzTour &)> open;   // what the operator does to bring it up, and the unit meanwhile
     const char *back = "cmdBack";         // the way back
     std::function<void()> leave = {};     // back from the screens opened on the way
     bool monitoring = false;              // the tool starts with the adapters' monitoring on
     bool modal = false;                   // runs modally
     const char *picture = nullptr;        // the picture's name, when not the screen's
+    bool debug = false;                   // the tool started in debug mode
 };
 
 const std::vector<QzTourStop> &gQzTourStops();
@@ -80,6 +86,15 @@ void click(const char *screen, const char *button)
 }
 
 class QzTour : public QzSessionFixture, public ::testing::WithParamInterface<int> {
+public:
+    // The unit reports a change of an adapter's state, and the monitor has answered it.
+    void stateChange(int adapter, std::uint8_t state, std::uint8_t param1 = 0, std::uint8_t param2 = 0)
+    {
+        const qsizetype answered = unit.status().acks().size();
+        unit.status().send(FakeUnitStatusSender::stateChange(adapter, ++m_sequence, state, param1, param2));
+        QTRY_VERIFY_WITH_TIMEOUT(unit.status().acks().size() > answered, 5000);
+    }
+
 protected:
     void SetUp() override
     {
@@ -88,6 +103,10 @@ protected:
         gQz().glMonitorPort = freeUdpPort();
         ASSERT_TRUE(gfnfSetNetworkSetting(1, 1));
         normalStart(monitoring());
+        if (stop().debug) {
+            environment.commandLine += QStringLiteral(" /debug");
+            PromptSeam::queueAnswer(mbrNo);   // stay in debug mode
+        }
         ASSERT_TRUE(frmMain::Main(environment));
         QTRY_VERIFY_WITH_TIMEOUT(frmMain::loaded()->popupEnabled(), 5000);
     }
@@ -109,7 +128,8 @@ protected:
     void visit(const std::function<void(QWidget *)> &atScreen, bool titleBarClose = false)
     {
         QPointer<QWidget> screen;
-        m_visitor.visit([this] { return shownWindow(stop().screen); }, stop().modal, stop().open, [&](QWidget *shown) {
+        m_visitor.visit([this] { return shownWindow(stop().screen); }, stop().modal, [this] { stop().open(*this); },
+                        [&](QWidget *shown) {
             screen = shown;
             atScreen(shown);
             auto *back = shown->findChild<QAbstractButton *>(QLatin1String(stop().back));
@@ -129,6 +149,8 @@ protected:
     }
 
     TourVisitor m_visitor;
+    // The sequence byte of the unit's last state change: each one is new.
+    std::uint8_t m_sequence = 0;
 };
 
 TEST_P(QzTour, OpensWholeLeavesCleanAndReopensInPlace)
@@ -180,16 +202,17 @@ TEST_P(QzTourClose, ATitleBarCloseTakesTheWayBack)
 
 const std::vector<QzTourStop> &gQzTourStops()
 {
-    const auto menu = [](QAction *frmMain::*item) { return [item] { (frmMain::loaded()->*item)->trigger(); }; };
-    const auto editor = [menu] {
-        menu(&frmMain::mnuSettingQZ)();
+    const auto menu = [](QAction *frmMain::*item) { return [item](QzTour &) { (frmMain::loaded()->*item)->trigger(); }; };
+    const auto monitor = menu(&frmMain::mnuMonitor);
+    const auto editor = [menu](QzTour &t) {
+        menu(&frmMain::mnuSettingQZ)(t);
         click("frmSettingNew", "optMode_0");   // a new setting
         click("frmSettingNew", "cmdOk");
     };
     // The list editor's print button; printing needs a printer, whose pages go to files.
     const auto printDialog = [editor](bool developer) {
-        return [editor, developer] {
-            editor();
+        return [editor, developer](QzTour &t) {
+            editor(t);
             Printers::replaceForTest({{QStringLiteral("Office"), QStringLiteral("USB001")}}, QDir::tempPath());
             gQz().gfDebugMode = gQz().gfDesignEnv = developer;
             click("frmSettingQZ", "cmdPrint");
@@ -197,20 +220,40 @@ const std::vector<QzTourStop> &gQzTourStops()
     };
     static const std::vector<QzTourStop> stops{
         {.screen = "frmSetOption", .form = {6300, 6450}, .open = menu(&frmMain::mnuSettingOption)},
-        {.screen = "frmMonitorQZ", .form = {14460, 10035}, .open = menu(&frmMain::mnuMonitor), .monitoring = true},
+        {.screen = "frmMonitorQZ", .form = {14460, 10035}, .open = monitor, .monitoring = true},
+        // The tiles by their addresses.
+        {.screen = "frmMonitorQZ", .form = {14460, 10035},
+         .open = [monitor](QzTour &t) {
+             monitor(t);
+             click("frmMonitorQZ", "optView_1");
+         },
+         .monitoring = true, .picture = "frmMonitorQZ-addresses"},
+        // Adapter 1 not answering, a start on adapter 7 and an address twice on adapter 50, with
+        // their events listed and the alarm sounding.
+        {.screen = "frmMonitorQZ", .form = {14460, 10035},
+         .open = [monitor](QzTour &t) {
+             monitor(t);
+             t.stateChange(1, 14);
+             t.stateChange(7, 2, 5, 2);
+             t.stateChange(50, 11);
+         },
+         .monitoring = true, .picture = "frmMonitorQZ-faults"},
+        // Debug mode shows when the last status came and what it was.
+        {.screen = "frmMonitorQZ", .form = {14460, 10035}, .open = monitor, .monitoring = true,
+         .picture = "frmMonitorQZ-debug", .debug = true},
         {.screen = "frmSettingNew", .form = {3600, 2910}, .open = menu(&frmMain::mnuSettingQZ), .back = "cmdCancel"},
         {.screen = "frmSettingQZ", .form = {14760, 10005}, .open = editor},
         // Debug mode shows the list's detail button.
         {.screen = "frmSettingQZ", .form = {14760, 10005},
          .open =
-             [editor] {
+             [editor](QzTour &t) {
                  gQz().gfDebugMode = true;
-                 editor();
+                 editor(t);
              },
          .picture = "frmSettingQZ-debug"},
         {.screen = "frmSettingQVR", .form = {6795, 4260},
-         .open = [editor] {
-             editor();
+         .open = [editor](QzTour &t) {
+             editor(t);
              click("frmSettingQZ", "cmdDetail");
          },
          .leave = [] { click("frmSettingQZ", "cmdBack"); }},
