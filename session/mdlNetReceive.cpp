@@ -12,7 +12,6 @@
 #include <QFile>
 #include <cerrno>
 #include <cmath>
-#include <cstdio>
 
 namespace {
 
@@ -142,11 +141,12 @@ void gsbReplaceWithCopy(const QString &source, const QString &target)
 void gsbReplaceWithStaged(const QString &staged, const QString &target)
 {
     checkFault(target);
-    if (std::rename(QFile::encodeName(staged).constData(), QFile::encodeName(target).constData()) == 0)
+    try {
+        gsbReplaceWithFile(staged, target);
         return;
-    if (errno != EXDEV) {
-        const ErrorInfo info = gfnFileSystemError(errno);
-        throw QvrError(info.number, info.description + QStringLiteral(": ") + target);
+    } catch (const QvrError &e) {
+        if (e.systemError() != EXDEV)
+            throw;
     }
     gsbReplaceWithCopy(staged, target);
     QFile::remove(staged);

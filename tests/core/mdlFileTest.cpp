@@ -130,15 +130,15 @@ TEST_F(FileHelpersTest, DeleteFileTakesOneNameOrAPattern)
 TEST_F(FileHelpersTest, ARefusedDeleteIsLeftToTheCallerAndOtherFailuresAreFatal)
 {
     const QString old = writeProgramFile(QStringLiteral("media/SCHEDULE.DAT"), "theirs");
-    refuseAccessTo({QStringLiteral("SCHEDULE.DAT")});
+    refuseAccessTo(programFile(QStringLiteral("media")), {QStringLiteral("SCHEDULE.DAT")});
     try {
         gsbDeleteFile(root() + QStringLiteral("\\media\\SCHEDULE.DAT"));
         ADD_FAILURE() << "a refused delete must throw";
     } catch (const QvrError &e) {
         EXPECT_EQ(e.number(), FileErr::PermissionDenied);
-        EXPECT_EQ(e.systemError(), EPERM);
+        EXPECT_EQ(e.systemError(), refusedAccessError());
         EXPECT_EQ(e.file(), old);
-        EXPECT_EQ(e.description(), QString::fromLocal8Bit(std::strerror(EPERM)) + QStringLiteral(": ") + old);
+        EXPECT_EQ(e.description(), QString::fromLocal8Bit(std::strerror(refusedAccessError())) + QStringLiteral(": ") + old);
         PromptSeam::queueAnswer(mbrOk);
         EXPECT_TRUE(gfnfTellRefusedAccess(e));
     }

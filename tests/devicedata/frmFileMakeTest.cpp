@@ -15,6 +15,7 @@
 
 #include "tests/core/FakeMediaTest.h"
 #include "tests/support/FakeWavePlayer.h"
+#include "tests/support/RefusedAnswer.h"
 #include "tests/support/ScreenFaults.h"
 #include "tests/support/SmallDisk.h"
 #include "tests/support/UnitScheduleFile.h"
@@ -206,11 +207,10 @@ TEST_F(FileMakeTest, AnOldScheduleFileTheAccountMayNotDeleteIsToldAndNothingIsMa
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("theirs");
     file.close();
-    refuseAccessTo({QStringLiteral("SCHEDULE.DAT")});
     open();
     QTest::keyClicks(screen->txtScheduleName, QStringLiteral("ABC"));
     PromptSeam::queueAnswer(mbrOk);    // do not pull the medium
-    PromptSeam::queueAnswer(mbrYes);   // delete the old file
+    queueAnswerOnceRefused(mbrYes, unitFolder(QStringLiteral("E")), {QStringLiteral("SCHEDULE.DAT")});   // delete the old file
     PromptSeam::queueAnswer(mbrOk);    // 92
     QTest::mouseClick(screen->cmdStart, Qt::LeftButton);
 

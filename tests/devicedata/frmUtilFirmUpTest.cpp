@@ -169,7 +169,7 @@ TEST_F(FirmUpTest, AnOldFileTheAccountMayNotReplaceIsToldAndKept)
 {
     const QByteArray old(100, 'o');
     writeFile(firmwareOn(QStringLiteral("E")), old);
-    refuseAccessTo({QStringLiteral("FIRMWARE.BIN")});
+    refuseAccessTo(media.filePath(QStringLiteral("E/QVR-X740")), {QStringLiteral("FIRMWARE.BIN")});
     ASSERT_NE(open(imagePath), nullptr);
     pickDrive(QStringLiteral("E"));
     PromptSeam::queueAnswer(mbrYes);

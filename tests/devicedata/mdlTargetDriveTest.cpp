@@ -12,6 +12,7 @@
 #include "platform/SpreadGrid.h"
 
 #include "tests/support/ProgramFolderTest.h"
+#include "tests/support/RefusedAnswer.h"
 
 #include <QDir>
 #include <QFile>
@@ -154,8 +155,7 @@ TEST_F(TargetDriveTest, AnOldFileTheAccountMayNotDeleteEndsTheCheck)
         const QString name = QString::fromLatin1(c.file);
         put(name);
         assign(chimes, SoundGridCol::ChimeDuration, 1, 2000, 1);
-        refuseAccessTo({name});
-        PromptSeam::queueAnswer(c.answer);
+        queueAnswerOnceRefused(c.answer, folder, {name});
         try {
             gfnfCheckTargetDrive(job(c.schedule), nullptr);
             ADD_FAILURE() << "the refused delete must end the check";
@@ -164,7 +164,7 @@ TEST_F(TargetDriveTest, AnOldFileTheAccountMayNotDeleteEndsTheCheck)
             EXPECT_EQ(e.file(), folder + name);
         }
         EXPECT_TRUE(present(name));
-        gsbSetFileSystemFault({});
+        giveAccessBack();
         QFile::remove(folder + name);
     }
 }

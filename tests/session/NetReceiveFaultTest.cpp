@@ -4,9 +4,11 @@
 #include "tests/session/NetReceiveFixture.h"
 
 #include "core/frmDlgConnecting.h"
+#include "tests/support/RefusedAnswer.h"
 
 #include <QApplication>
 #include <QDirIterator>
+#include <cstring>
 
 using namespace LanCommand;
 using namespace LanResult;
@@ -247,5 +249,65 @@ TEST_F(NetReceiveFaultTest, AReadCopiesOnlyAWholeDownload)
     clickSend();
     EXPECT_EQ(readWholeFile(target("SCHEDULE.DAT")), scheduleB);
 }
+
+// A file the read puts into the folder, and how the clerk chooses it.
+struct RefusedFile {
+    const char *name;
+    int question;    // the closing question: 129 for the open project, else 131
+    QString suffix;  // after the cause and the path in the box: the error number, or nothing
+    quint8 stream;   // the unit's stream that was under way, acknowledged with 0xF1; 0 for none
+};
+
+void PrintTo(const RefusedFile &file, std::ostream *out) { *out << file.name; }
+
+class NetReceiveRefusedTest : public NetReceiveFaultTest, public testing::WithParamInterface<RefusedFile> {};
+
+// A shared folder holding another account's file, which the clerk's account may not replace:
+// the checks pass, and the write of that file is refused. The read ends there with a box naming
+// the file and the cause (and "転送を中断しました。" for a stream under way); the old file stays
+// whole, nothing else is left in the folder, and the project stays as it was.
+TEST_P(NetReceiveRefusedTest, AFileTheFolderRefusesEndsTheReadAndStaysWhole)
+{
+    const RefusedFile &c = GetParam();
+    const QString refused = target(c.name);
+    write(refused, "theirs");
+    projectPath = target("SCHEDULE.DAT");
+    unit.state().setHistory("the unit's history");
+    open();
+    const QString name = QString::fromLatin1(c.name);
+    if (name == QLatin1String("SCHEDULE.DAT"))
+        form->chkSchedule->setChecked(true);
+    else if (name == QLatin1String("CHM_16.wav"))
+        markChime(16);
+    else
+        form->chkRemoteLog->setChecked(true);
+    queueAnswerOnceRefused(mbrYes, folder, {name});
+    PromptSeam::queueAnswer(mbrOk);       // the box naming the cause
+    if (c.stream)
+        PromptSeam::queueAnswer(mbrOk);   // 81
+    clickSend();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return PromptSeam::pendingAnswers() == 0; }, 5000));
+    ASSERT_TRUE(waitIdle());
+
+    const std::vector<PromptSeam::Prompt> &shown = PromptSeam::shown();
+    ASSERT_EQ(shown.size(), c.stream ? 3u : 2u);
+    EXPECT_EQ(shown[0].number, c.question);
+    EXPECT_EQ(shown[1].text, QString::fromLocal8Bit(std::strerror(refusedAccessError())) + QStringLiteral(": ") + refused + c.suffix);
+    EXPECT_EQ(shown[1].icon, mbiCritical);
+    if (c.stream) {
+        EXPECT_EQ(shown[2].number, 81);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !acknowledgements(c.stream).isEmpty(); }, 2000));
+        EXPECT_EQ(acknowledgements(c.stream).last(), resAbort);
+    }
+    EXPECT_EQ(folderFiles(), (QMap<QString, QByteArray>{{name, "theirs"}}));
+    EXPECT_TRUE(loaded.isEmpty());
+    EXPECT_EQ(frmDlgProgress::loaded(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachFileOfARead, NetReceiveRefusedTest,
+                         testing::Values(RefusedFile{"SCHEDULE.DAT", 129, QStringLiteral("(70)"), 0},
+                                         RefusedFile{"CHM_16.wav", 131, QString(), cmdSoundRecv},
+                                         RefusedFile{"REMOTE.csv", 131, QStringLiteral("(70)"), cmdRemoteLogRecv}));
 
 } // namespace

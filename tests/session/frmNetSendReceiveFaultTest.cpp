@@ -6,10 +6,12 @@
 #include "session/mdlNetReceive.h"
 #include "session/mdlTransferScreen.h"
 #include "tests/session/SendReceiveFixture.h"
+#include "tests/support/RefusedAnswer.h"
 
 #include <QApplication>
 #include <QFile>
 #include <algorithm>
+#include <cstring>
 
 using namespace LanCommand;
 using namespace LanResult;
@@ -385,5 +387,62 @@ TEST_F(NetSendReceiveFaultTest, AReceivedScheduleThatCannotBeOpenedIsToldOnceAnd
         EXPECT_TRUE(form->cmdBack->isEnabled());
     }
 }
+
+// A file a receive puts into the folder, and how the clerk chooses it.
+struct RefusedFile {
+    const char *name;
+    int question;    // the closing question: 129 for the open project, else 131
+    QString suffix;  // after the cause and the path in the box: the error number, or nothing
+    bool sound;      // a sound stream was under way: acknowledged with 0xF1, then 81
+};
+
+void PrintTo(const RefusedFile &file, std::ostream *out) { *out << file.name; }
+
+class NetSendReceiveRefusedTest : public NetSendReceiveFaultTest, public testing::WithParamInterface<RefusedFile> {};
+
+// A shared folder holding another account's file, which the clerk's account may not replace:
+// the checks pass, and the write of that file is refused. The receive ends there with a box
+// naming the file and the cause (and "転送を中断しました。" for a sound under way); the old file
+// stays whole, nothing else is left in the folder, and the project stays as it was.
+TEST_P(NetSendReceiveRefusedTest, AFileTheFolderRefusesEndsTheReceiveAndStaysWhole)
+{
+    const RefusedFile &c = GetParam();
+    const QString name = QString::fromLatin1(c.name);
+    const QString refused = target(name);
+    const QByteArray theirs = name == QLatin1String("SCHEDULE.DAT") ? handScheduleFile() : QByteArray("theirs");
+    writeProgramFile(QStringLiteral("pc/") + name, theirs);
+    projectPath = target("SCHEDULE.DAT");
+    unit.state().setSound(5, handSoundFile(441, 441));
+    open();
+    if (name == QLatin1String("SCHEDULE.DAT")) {
+        form->chkSchedule[1]->setChecked(true);
+    } else {
+        form->chkWaveConv->setChecked(name.endsWith(QLatin1String(".wav")));
+        mark(form->sstChime[1], 5);
+    }
+    queueAnswerOnceRefused(mbrYes, folder, {name});
+    transfer(c.sound ? QList<QVariant>{mbrOk, mbrOk} : QList<QVariant>{mbrOk});   // the box naming the cause, 81
+
+    const std::vector<PromptSeam::Prompt> &shown = PromptSeam::shown();
+    ASSERT_EQ(shown.size(), c.sound ? 3u : 2u);
+    EXPECT_EQ(shown[0].number, c.question);
+    EXPECT_EQ(shown[1].text, QString::fromLocal8Bit(std::strerror(refusedAccessError())) + QStringLiteral(": ") + refused + c.suffix);
+    EXPECT_EQ(shown[1].icon, mbiCritical);
+    if (c.sound) {
+        EXPECT_EQ(shown[2].number, 81);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return sentOf(cmdSoundRecv) == 1; }, 2000));
+        EXPECT_EQ(quint8(unit.recorder().framesOf(FakeUnitFrame::From::Client, cmdSoundRecv).last().bytes.at(23)), resAbort);
+    }
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+    EXPECT_EQ(readWholeFile(refused), theirs);
+    EXPECT_TRUE(loaded.isEmpty());
+    EXPECT_EQ(frmDlgProgress::loaded(), nullptr);
+    EXPECT_TRUE(form->cmdBack->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(EachFileOfAReceive, NetSendReceiveRefusedTest,
+                         testing::Values(RefusedFile{"SCHEDULE.DAT", 129, QStringLiteral("(70)"), false},
+                                         RefusedFile{"ONGEN005.DAT", 131, QString(), true},
+                                         RefusedFile{"CHM_05.wav", 131, QString(), true}));
 
 } // namespace

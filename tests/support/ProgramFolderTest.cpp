@@ -7,7 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <cerrno>
+#include <utility>
 
 namespace {
 // The databases the build places beside the executables.
@@ -33,7 +35,7 @@ void ProgramFolderTest::TearDown()
 {
     EXPECT_EQ(PromptSeam::pendingAnswers(), 0) << "queued prompt answers were never used";
     PromptSeam::clear();
-    gsbSetFileSystemFault({});
+    giveAccessBack();
     resetProgramState();
     if (m_oldTemp) {
         qputenv("TMPDIR", *m_oldTemp);
@@ -51,12 +53,56 @@ QString ProgramFolderTest::useOwnTempFolder()
     return folder;
 }
 
-void ProgramFolderTest::refuseAccessTo(const QStringList &names)
+namespace {
+// Folders made read-only by refuseAccessTo, given back when the test ends.
+QStringList &lockedFolders()
 {
-    gsbSetFileSystemFault([names](const QString &path) {
-        return names.contains(QFileInfo(path).fileName(), Qt::CaseInsensitive) ? EPERM : 0;
+    static QStringList folders;
+    return folders;
+}
+
+constexpr QFileDevice::Permissions kReadOnlyFolder =
+    QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::ExeGroup
+    | QFileDevice::ReadOther | QFileDevice::ExeOther;
+
+// Whether a read-only folder refuses this process a new file (not so for root).
+bool permissionsRefuse()
+{
+    static const bool refuse = [] {
+        QTemporaryDir probe;
+        QFile::setPermissions(probe.path(), kReadOnlyFolder);
+        const bool refused = !QFile(probe.filePath(QStringLiteral("probe"))).open(QIODevice::WriteOnly);
+        QFile::setPermissions(probe.path(), kReadOnlyFolder | QFileDevice::WriteOwner);
+        return refused;
+    }();
+    return refuse;
+}
+} // namespace
+
+void refuseAccessTo(const QString &folder, const QStringList &names)
+{
+    if (permissionsRefuse()) {
+        ASSERT_TRUE(QFile::setPermissions(folder, kReadOnlyFolder)) << folder.toStdString();
+        lockedFolders() << folder;
+        return;
+    }
+    const QString refused = QDir(folder).absolutePath();
+    gsbSetFileSystemFault([refused, names](const QString &path) {
+        const QFileInfo file(path);
+        return QDir::cleanPath(file.absolutePath()) == refused && names.contains(file.fileName(), Qt::CaseInsensitive)
+                   ? EPERM
+                   : 0;
     });
 }
+
+void giveAccessBack()
+{
+    gsbSetFileSystemFault({});
+    for (const QString &folder : std::exchange(lockedFolders(), {}))
+        QFile::setPermissions(folder, kReadOnlyFolder | QFileDevice::WriteOwner);
+}
+
+int refusedAccessError() { return permissionsRefuse() ? EACCES : EPERM; }
 
 QString ProgramFolderTest::programFile(const QString &name) const { return programFolder.filePath(name); }
 

@@ -21,11 +21,6 @@ protected:
     // Points TMPDIR at "tmp" in the program folder (made here) until the test ends, so what the
     // program builds under the system's temporary folder is the test's own; returns the folder.
     QString useOwnTempFolder();
-    // From now on until the test ends, the file system refuses every delete or replace of a file
-    // of one of these names (letter case aside), as it refuses another account's file in a
-    // shared folder.
-    static void refuseAccessTo(const QStringList &names);
-
     QTemporaryDir programFolder;
 
 private:
@@ -33,3 +28,14 @@ private:
 };
 
 QByteArray readWholeFile(const QString &path);
+
+// From now on until the test ends, the file system refuses every delete or replace of a file of
+// one of these names (letter case aside) in `folder`, as a shared folder refuses another
+// account's file. An ordinary user is refused for real, by the folder's permissions (made
+// read-only, so a new file is refused there too); root, whom no permission refuses, through the
+// file-system seam (gsbSetFileSystemFault).
+void refuseAccessTo(const QString &folder, const QStringList &names);
+// Ends every refusal of refuseAccessTo (and any other file-system fault) before the test ends.
+void giveAccessBack();
+// The system error of such a refusal: EACCES from the permissions, EPERM from the seam.
+int refusedAccessError();

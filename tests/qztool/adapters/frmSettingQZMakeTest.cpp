@@ -5,6 +5,7 @@
 #include "platform/MsgBoxCodes.h"
 #include "tests/qztool/adapters/QzSettingFixture.h"
 #include "tests/support/Bytes.h"
+#include "tests/support/RefusedAnswer.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -192,10 +193,9 @@ TEST_F(SettingMakeTest, AnOldFileTheAccountMayNotDeleteIsToldAndKept)
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("theirs");
     old.close();
-    refuseAccessTo({QStringLiteral("QZREGIST.DAT")});
     frmSettingQZ *form = editor(stick);
     PromptSeam::queueAnswer(mbrOk);    // 165
-    PromptSeam::queueAnswer(mbrYes);   // delete the old file
+    queueAnswerOnceRefused(mbrYes, QFileInfo(delivered()).path(), {QStringLiteral("QZREGIST.DAT")});   // delete the old file
     PromptSeam::queueAnswer(mbrOk);    // 92
     QTest::mouseClick(form->cmdSend, Qt::LeftButton);
     EXPECT_EQ(shownPrompts(), (QStringList{QStringLiteral("165"), kOldFile, QStringLiteral("92")}));
