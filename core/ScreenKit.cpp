@@ -14,6 +14,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QScreen>
+#include <QStyle>
 #include <QWidget>
 #include <algorithm>
 
@@ -205,6 +206,13 @@ void fillGridWidth(SpreadGrid *grid, int col)
         columns->setSectionResizeMode(QHeaderView::Stretch);
     else
         columns->setSectionResizeMode(col - 1, QHeaderView::Stretch);
+}
+
+void fitGridColumn(SpreadGrid &grid, int col, const QString &widest, int indent)
+{
+    const int margins = 2 * (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1);
+    const int cell = indent + grid.fontMetrics().horizontalAdvance(widest) + margins;
+    grid.setColWidth(col, std::max(grid.horizontalHeader()->sectionSizeHint(col - 1), cell));
 }
 
 void fillGridHeight(SpreadGrid *grid)

@@ -90,6 +90,9 @@ QRect belowCaption(const QWidget *frame, const QRect &place);
 // counts; -1 for every column, sharing alike) takes the width the other columns leave, as the
 // grid's size and its scroll bar change.
 void fillGridWidth(SpreadGrid *grid, int col);
+// Column `col` (counted from 1) as wide as its header or as `widest`, the widest value it
+// shows, drawn `indent` pixels in, whichever needs more.
+void fitGridColumn(SpreadGrid &grid, int col, const QString &widest, int indent = 0);
 // A grid that shows all its rows at once shares its height out among them, so no empty strip
 // shows below the last; for a grid whose rows never scroll.
 void fillGridHeight(SpreadGrid *grid);

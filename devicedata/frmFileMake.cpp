@@ -100,15 +100,6 @@ QString programFile(const char *name) { return gState().gsAppPath + u'/' + QLati
 
 int durationColumn(int grid) { return grid == sgChime ? SoundGridCol::ChimeDuration : SoundGridCol::MessageDuration; }
 
-// A column as wide as its header or as `widest`, the widest value it shows, drawn `indent`
-// pixels in, whichever needs more.
-void fitColumn(SpreadGrid &grid, int col, const QString &widest, int indent = 0)
-{
-    const int margins = 2 * (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1);
-    const int cell = indent + grid.fontMetrics().horizontalAdvance(widest) + margins;
-    grid.setColWidth(col, std::max(grid.horizontalHeader()->sectionSizeHint(col - 1), cell));
-}
-
 // The width that shows a grid's columns up to `lastCol` whole, with its row numbers and the
 // scroll bar its rows need.
 int columnsWidth(const SpreadGrid &grid, int lastCol)
@@ -492,13 +483,13 @@ void frmFileMake::sbShapeGrids()
     const auto bytesWide = [](int bytes) { return QString(bytes / 2, u'字'); };
     const QString time = QStringLiteral("99:59");
     const int icon = SoundCellDelegate::kTextIndent;
-    fitColumn(chimes, 1, QStringLiteral("99"));
-    fitColumn(chimes, 2, QStringLiteral("9"));
-    fitColumn(chimes, 3, bytesWide(kLabelBytes));
-    fitColumn(chimes, 4, time, icon);
-    fitColumn(chimes, 5, bytesWide(SoundCellDelegate::kTextBytes), icon);
+    fitGridColumn(chimes, 1, QStringLiteral("99"));
+    fitGridColumn(chimes, 2, QStringLiteral("9"));
+    fitGridColumn(chimes, 3, bytesWide(kLabelBytes));
+    fitGridColumn(chimes, 4, time, icon);
+    fitGridColumn(chimes, 5, bytesWide(SoundCellDelegate::kTextBytes), icon);
     mFileNameWidth = chimes.ColWidth(5);
-    fitColumn(chimes, 6, time);
+    fitGridColumn(chimes, 6, time);
     // The message names take the room the repeat count takes in the chime grid, so both grids
     // span alike and neither shows an empty strip beside its last column.
     messages.setColWidth(1, chimes.ColWidth(1));

@@ -197,11 +197,10 @@ void frmSetSetting::buildControls()
 {
     sstSetting = listGrid(QStringLiteral("sstSetting"), this, kGridRows, {40, 190, 270, 40, 40, 40, 40, 40, 60});
     sstSetting->setToolTip(QStringLiteral("登録する設定項目を選択してください。"));
-    // The content column gives way to the others, so outside debug mode (which shows the
-    // values) the columns always fit: no scroll bar comes and goes under the rows.
+    // The content column gives way to the others, so the columns always fit: no scroll bar
+    // comes and goes under the rows.
     fillGridWidth(sstSetting, 3);
-    if (!gState().gfDebugMode)
-        sstSetting->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    sstSetting->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     const char16_t *headers[] = {u"番号", u"項目", u"登録内容", u"値１", u"値２", u"値３", u"値４", u"値５", u"入力モード"};
     for (int col = 1; col <= kGridCols; ++col)
         sstSetting->SetText(col, 0, QString::fromUtf16(headers[col - 1]));
@@ -388,7 +387,16 @@ void frmSetSetting::buildAddressAndTime()
 void frmSetSetting::placeControls()
 {
     sstSetting->move(8, 8);
-    sstSetting->resize(510, 10);
+    // Debug mode shows the values beside the content: the list grows by them, each column as
+    // wide as its header or a byte's value, so the content keeps its width.
+    int values = 0;
+    if (gState().gfDebugMode) {
+        for (int col = kColValue1; col <= kColKind; ++col) {
+            fitGridColumn(*sstSetting, col, QStringLiteral("255"));
+            values += sstSetting->ColWidth(col);
+        }
+    }
+    sstSetting->resize(510 + values, 10);
     sstSetting->setVisibleRows(21);
     const int right = sstSetting->geometry().right() + 10;
     const QRect frame = Twips::toPixels(0, 0, 3975, 5115);

@@ -153,7 +153,9 @@ void DayStepLayout::buildPeriods(QWidget *page)
     sstStep = listGrid(page, QStringLiteral("sstStep"), 7,
                        {QStringLiteral("開始"), QStringLiteral("終了"), QStringLiteral("内容"), QStringLiteral("音源"),
                         QStringLiteral("開始ｷｰ"), QStringLiteral("終了ｷｰ")},
-                       {60, 60, 360, 40, 70, 70}, SpreadGrid::OpSingleSelect);
+                       // The times and keys no wider than they need: with the developer's
+                       // columns shown the text still has room for a full comment and its source.
+                       {50, 50, 360, 40, 62, 62}, SpreadGrid::OpSingleSelect);
     sstStep->setGeometry(16, 8, 500, 200);
     // The six BGM periods and the interval show at once, the text column giving way to the others.
     fillGridWidth(sstStep, 3);

@@ -167,9 +167,13 @@ void frmNetYear::buildButtons()
         hidden->hide();
 
     const int top = kBottomRow + 120;
-    // Left of 転送 on its row: made first, so that Tab meets it before the buttons.
-    chkNetLog = named(new QCheckBox(QStringLiteral("通信ログ表示"), this), "chkNetLog", Twips::toPixels(6600, top + 60, 1080, 300));
+    // The developer's log switch finds no room between the legend and 転送: debug mode gives it
+    // a row of its own under the legend, and the screen grows by that row.
+    chkNetLog = named(new QCheckBox(QStringLiteral("通信ログ表示"), this), "chkNetLog");
+    chkNetLog->setGeometry(QRect(Twips::toPixels(120, kBottomRow + 660, 0, 0).topLeft(), chkNetLog->sizeHint()));
     chkNetLog->hide();
+    if (gState().gfDebugMode)
+        setFormSize(this, kFormWidth, std::max(kFormHeight, kBottomRow + 660 + chkNetLog->height() * Twips::PerPixel + 120));
     cmdSend = named(new QPushButton(QStringLiteral("転送"), this), "cmdSend", Twips::toPixels(kFormWidth - 4080, top, 1200, 420));
     cmdSend->setToolTip(QStringLiteral("QVR-X740に設定内容を送信します。"));
     cmdReload = named(new QPushButton(QStringLiteral("再読込"), this), "cmdReload",

@@ -309,6 +309,9 @@ void gsbShowMessageList(DayStepView &view, int index)
     const int top = c.fraInputMessage->y();
     placeBelow(c.fraInputMessage, c.cmdShowMessage.at(index));
     c.fraInputMessage->move(c.fraInputMessage->x(), top);
+    // Grown by its foot, the list may no longer fit where it stood: it moves up, not past the
+    // screen's edge.
+    keepInsideParent(c.fraInputMessage);
     QWidget::setTabOrder(c.cmdShowMessage.at(index), grid);
     c.fraInputMessage->raise();
     c.fraInputMessage->show();

@@ -87,7 +87,8 @@ struct TourStop {
     bool session = false;                   // talks to the unit: the program starts pointed at the fake unit
     bool yields = false;                    // gives up height in its grid rows where the work area is lower
     const char *focus = nullptr;            // the control that takes the focus, where the screen names one
-    bool debug = false;                     // the program started in debug mode: only the keyboard is checked (below)
+    bool debug = false;                     // the program started in debug mode (the developer's controls shown)
+    bool columnsWhole = true;               // columns checked whole; false only where a known fault is open
 };
 
 const std::vector<TourStop> &gTourStops();
@@ -264,16 +265,10 @@ protected:
     TourVisitor m_visitor;
 
     // What shows of the screen: its frame, its size, its controls, and the picture. Debug mode
-    // adds the developer's controls, columns and labels to a screen, laid out for the developer
-    // rather than the operator: there the tour walks the screen with Tab and takes its picture.
+    // adds the developer's controls, columns and labels to a screen; a debug row names no form
+    // size, since the screen may grow to hold them, and is checked as any other.
     void inspect(QWidget *screen)
     {
-        if (stop().debug) {
-            expectFocusInside(screen, stop().focus);
-            saveTourPicture(childWindowFrame(screen), pictureFile());
-            expectTabWalksEveryPage(screen);
-            return;
-        }
         QWidget *frame = childWindowFrame(screen);
         QSize twips = edition() == u"/general" && stop().generalForm.isValid() ? stop().generalForm : stop().form;
         if (frame != screen && stop().yields) {
@@ -288,7 +283,8 @@ protected:
         expectNoNetworkToolbar(screen);
         expectRuleFonts(screen);
         expectTabOrderReading(screen);
-        expectColumnsWhole(screen);
+        if (stop().columnsWhole)
+            expectColumnsWhole(screen);
         if (frame != screen) {
             expectButtonsInView(screen, workArea()->viewport());
             const QRect area = workArea()->viewport()->rect();
@@ -397,14 +393,21 @@ const std::vector<TourStop> &gTourStops()
         t.menuButton(11);
         Tour::click("frmNetManualBroadcast", "chkSetting");
     };
-    // The step's message list dropped down under its ▼: Tab leaves it for its box.
+    // The step's message list dropped down under its ▼, whole inside its screen: Tab leaves it
+    // for its box.
     const auto messageList = [](const char *name) {
         return [name](Tour &) {
             QWidget *screen = Tour::shown(name);
             ASSERT_TRUE(screen);
-            expectTabClosesList([screen] { Tour::click(screen, QStringLiteral("cmdShowMessage_0")); },
-                                screen->findChild<QWidget *>(QStringLiteral("fraInputMessage")),
-                                screen->findChild<QWidget *>(QStringLiteral("txtMessage_0")));
+            QWidget *list = screen->findChild<QWidget *>(QStringLiteral("fraInputMessage"));
+            ASSERT_TRUE(list);
+            expectTabClosesList(
+                [screen, list] {
+                    Tour::click(screen, QStringLiteral("cmdShowMessage_0"));
+                    const QRect place(list->mapTo(screen, QPoint(0, 0)), list->size());
+                    EXPECT_TRUE(screen->rect().contains(place)) << "the message list runs past its screen";
+                },
+                list, screen->findChild<QWidget *>(QStringLiteral("txtMessage_0")));
         };
     };
     // The data-read screens' folder on the test's stick: the tour never makes one in the real
@@ -622,8 +625,9 @@ const std::vector<TourStop> &gTourStops()
          .picture = "frmPrgDayStep-messages", .yields = true},
         {.screen = "frmMainMenu", .open = [](Tour &) {}, .back = nullptr, .picture = "frmMainMenu-debug",
          .focus = "cmdMenu_0", .debug = true},
-        {.screen = "frmNetManualBroadcast", .open = manualPanel, .picture = "frmNetManualBroadcast-debug",
-         .session = true, .focus = "txtChime_0", .debug = true},
+        // Open fault: the developer's columns squeeze the message column's header.
+        {.screen = "frmNetManualBroadcast", .open = manualPanel, .centred = false, .picture = "frmNetManualBroadcast-debug",
+         .session = true, .focus = "txtChime_0", .debug = true, .columnsWhole = false},
         {.screen = "frmSetSetting", .open = [](Tour &t) { t.menuButton(4); }, .picture = "frmSetSetting-debug",
          .focus = "optTenKey_0", .debug = true},
         {.screen = "frmSetPrinter",
@@ -631,28 +635,38 @@ const std::vector<TourStop> &gTourStops()
              t.menuButton(0);
              printFrom("frmSetMessage")(t);
          },
-         .leave = [](Tour &) { Tour::back("frmSetMessage"); }, .modal = true, .picture = "frmSetPrinter-debug",
-         .debug = true},
+         .leave = [](Tour &) { Tour::back("frmSetMessage"); }, .modal = true, .centred = false,
+         .picture = "frmSetPrinter-debug", .debug = true},
         {.screen = "frmSetLanConnect", .open = [](Tour &t) { t.menuButton(10); }, .picture = "frmSetLanConnect-debug",
          .debug = true},
         {.screen = "frmNetDayStep", .open = [](Tour &t) { t.menuButton(12); }, .picture = "frmNetDayStep-debug",
          .session = true, .debug = true},
         {.screen = "frmNetMoveUpDown", .open = [](Tour &t) { t.menuButton(13); }, .picture = "frmNetMoveUpDown-debug",
          .session = true, .debug = true},
-        {.screen = "frmNetYear", .open = [](Tour &t) { t.menuButton(17); }, .picture = "frmNetYear-debug",
-         .session = true, .debug = true},
+        {.screen = "frmNetYear", .open = [](Tour &t) { t.menuButton(17); }, .centred = false,
+         .picture = "frmNetYear-debug", .session = true, .debug = true},
         {.screen = "frmNetReceive",
          .open = [sessionFolder](Tour &t) {
              sessionFolder();
              t.menuButton(15);
          },
-         .picture = "frmNetReceive-debug", .session = true, .focus = "chkSchedule", .debug = true},
+         // Open fault: the sound lists' developer columns lie past their views.
+         .picture = "frmNetReceive-debug", .session = true, .focus = "chkSchedule", .debug = true, .columnsWhole = false},
         {.screen = "frmNetSendReceive",
          .open = [sessionFolder](Tour &t) {
              sessionFolder();
              Tour::trigger(t.menu()->mnuSendReceive);
          },
-         .picture = "frmNetSendReceive-debug", .session = true, .debug = true},
+         // Open fault: the sound lists' developer columns lie past their views.
+         .picture = "frmNetSendReceive-debug", .session = true, .debug = true, .columnsWhole = false},
+        {.screen = "frmPrgDayStep",
+         .open = [dayPatterns, messageList](Tour &t) {
+             dayPatterns(t);
+             Tour::click("frmPrgDayPattern", "cmdShowPrgStep");
+             messageList("frmPrgDayStep")(t);
+         },
+         .leave = [](Tour &) { Tour::back("frmPrgDayPattern"); }, .picture = "frmPrgDayStep-messages-debug",
+         .debug = true},
     };
     return stops;
 }
