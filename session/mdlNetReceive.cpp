@@ -12,6 +12,8 @@
 #include <QFile>
 #include <cerrno>
 #include <cmath>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -162,9 +164,20 @@ bool gfnfHistoryWritable(const QString &path, QString &error)
 {
     try {
         checkFault(path);
-        QFile file(path);
-        if (!file.open(QIODevice::ReadWrite))   // neither truncates nor moves a byte
-            throw QvrError(FileErr::PermissionDenied, file.errorString());
+        // Opened for reading and writing, which neither truncates nor moves a byte; a refusal
+        // is told in the system's words with the file, as every other store of the screen is.
+        int failure = gfniFileSystemFault(path);
+        if (!failure) {
+            const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+            if (fd < 0)
+                failure = errno;
+            else
+                ::close(fd);
+        }
+        if (failure) {
+            const ErrorInfo info = gfnFileSystemError(failure);
+            throw QvrError(info.number, info.description + QStringLiteral(": ") + path);
+        }
         return true;
     } catch (const QvrError &e) {
         error = QStringLiteral("%1(%2)").arg(e.description()).arg(e.number());

@@ -2,6 +2,7 @@
 // information, the history file name, the progress plan of a sound, the missing-sound text,
 // and the stores that never cost the old file.
 #include "core/QvrError.h"
+#include "core/mdlFile.h"
 #include "session/mdlNetReceive.h"
 #include "session/mdlNetSendReceive.h"
 #include "session/mdlSoundList.h"
@@ -12,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <cerrno>
 #include <gtest/gtest.h>
 
 namespace {
@@ -174,6 +176,13 @@ TEST_F(NetReceiveStoreTest, AFailedStoreLeavesTheOldFile)
     gsbReplaceWithCopy(file("network.tmp"), file("SCHEDULE.DAT"));
     EXPECT_EQ(read(file("SCHEDULE.DAT")), QByteArray("new schedule"));
     EXPECT_TRUE(gfnfHistoryWritable(file("REMOTE.csv"), error));
+
+    // Another account's history file: the system's words and the file, as the other stores tell it.
+    gsbSetFileSystemFault([](const QString &path) { return path.endsWith(QLatin1String(".csv")) ? EACCES : 0; });
+    EXPECT_FALSE(gfnfHistoryWritable(file("REMOTE.csv"), error));
+    gsbSetFileSystemFault({});
+    EXPECT_EQ(error, gfnFileSystemError(EACCES).description + QStringLiteral(": ") + file("REMOTE.csv") + QStringLiteral("(70)"));
+    EXPECT_EQ(read(file("REMOTE.csv")), QByteArray("previous"));
 }
 
 TEST_F(NetReceiveStoreTest, OnlyRowsWithASoundTakeAMark)

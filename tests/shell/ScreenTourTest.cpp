@@ -623,7 +623,7 @@ const std::vector<TourStop> &gTourStops()
          },
          .leave = [](Tour &) { Tour::back("frmPrgDayPattern"); }, .generalForm = {13800, 10500},
          .picture = "frmPrgDayStep-messages", .yields = true},
-        {.screen = "frmMainMenu", .open = [](Tour &) {}, .back = nullptr, .picture = "frmMainMenu-debug",
+        {.screen = "frmMainMenu", .open = [](Tour &) {}, .back = nullptr, .centred = false, .picture = "frmMainMenu-debug",
          .focus = "cmdMenu_0", .debug = true},
         // Open fault: the developer's columns squeeze the message column's header.
         {.screen = "frmNetManualBroadcast", .open = manualPanel, .centred = false, .picture = "frmNetManualBroadcast-debug",
