@@ -623,6 +623,13 @@ const std::vector<TourStop> &gTourStops()
          },
          .leave = [](Tour &) { Tour::back("frmPrgDayPattern"); }, .generalForm = {13800, 10500},
          .picture = "frmPrgDayStep-messages", .yields = true},
+        {.screen = "frmNetDayStep", .form = {13800, 10470},
+         .open =
+             [messageList](Tour &t) {
+                 t.menuButton(12);
+                 messageList("frmNetDayStep")(t);
+             },
+         .generalForm = {13800, 10950}, .picture = "frmNetDayStep-messages", .session = true, .yields = true},
         {.screen = "frmMainMenu", .open = [](Tour &) {}, .back = nullptr, .centred = false, .picture = "frmMainMenu-debug",
          .focus = "cmdMenu_0", .debug = true},
         // Open fault: the developer's columns squeeze the message column's header.

@@ -3,6 +3,7 @@
 #include "tests/support/FormKeysCheck.h"
 #include "tests/support/TourCheck.h"
 
+#include <QApplication>
 #include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -28,9 +29,12 @@ void expectTabWalksEveryPage(QWidget *screen)
 
 void expectTabClosesList(const std::function<void()> &open, QWidget *frame, QWidget *box)
 {
-    // Keys come to the active window, as the operator types into it.
+    // Keys come to the active window, as the operator types into it. The window system's word
+    // that it is active reaches the widgets a pass later: after a closed dialog (a live screen's
+    // connecting box) they would see no focus change until then.
     box->window()->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(box->window()));
+    QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeWindow() == box->window(), 3000);
     for (const Qt::KeyboardModifier shift : {Qt::NoModifier, Qt::ShiftModifier}) {
         SCOPED_TRACE(shift ? "Shift+Tab" : "Tab");
         open();
