@@ -39,6 +39,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSpinBox>
+#include <algorithm>
 
 using namespace NetModeCode;
 
@@ -124,11 +125,13 @@ void frmNetManualBroadcast::buildControls()
                        QStringLiteral("MSG回数"), QStringLiteral("終了CHM")});
     sstSetting->setGeometry(10, 24, 580, 302);
     // The ten presets and the four visible columns fit without scrolling.
-    const int widths[] = {36, 150, 230, 150, 50, 50, 50, 50};
-    for (int col = 1; col <= 8; ++col)
+    const int widths[] = {36, 150, 230, 150};
+    for (int col = 1; col <= 4; ++col)
         sstSetting->setColWidth(col, widths[col - 1]);
     fillGridWidth(sstSetting, 3);
     fillGridHeight(sstSetting);
+    for (int col = 5; col <= 8; ++col)
+        sstSetting->setColHiddenAt(col, true);   // the developer's columns (debug mode)
     for (int row = 1; row <= kManualPresets; ++row)
         sstSetting->SetText(1, row, QString::number(row));
     sstSetting->setToolTip(QStringLiteral("放送するパターンを選択してください。"));
@@ -231,6 +234,8 @@ void frmNetManualBroadcast::Form_Load()
     mBusy.emplace();
     setFormSize(this, 9300, (cmdBack->geometry().bottom() + 1 + 15) * 15);
     showChildWindow(this);
+    if (gState().gfDebugMode)
+        placeDebugColumns();
     chkSetting_Click();
     centreScreen(this);
     for (int row = 1; row <= kManualPresets; ++row)
@@ -242,8 +247,26 @@ void frmNetManualBroadcast::Form_Load()
     frmDlgConnecting::load()->show();
     tcpSock = gsbNetSessionOpen(this, ConnectModeCode::cmManualBroadcast);
     connectGuarded(tcpSock, &QVRTcpipSocket::ReceiveComplete, this, &frmNetManualBroadcast::tcpSock_ReceiveComplete);
-    for (int col = 5; col <= 8; ++col)
-        sstSetting->setColHiddenAt(col, !gState().gfDebugMode);
+}
+
+void frmNetManualBroadcast::placeDebugColumns()
+{
+    // The values behind each preset stand beside its texts, each column as wide as its header
+    // or a two-digit value. The list grows by them as far as the work area leaves room with
+    // the entry panel open; the message column gives way for the rest.
+    int values = 0;
+    for (int col = 5; col <= 8; ++col) {
+        sstSetting->setColHiddenAt(col, false);
+        fitGridColumn(*sstSetting, col, QStringLiteral("00"));
+        values += sstSetting->ColWidth(col);
+    }
+    int grow = values;
+    if (const QSize room = screenRoom(this); room.isValid())
+        grow = std::clamp(room.width() - (fraInput->geometry().right() + 1 + 20), 0, values);
+    sstSetting->resize(sstSetting->width() + grow, sstSetting->height());
+    fraList->resize(fraList->width() + grow, fraList->height());
+    for (QWidget *w : std::initializer_list<QWidget *>{fraInput, cmdReload, cmdBack})
+        w->move(w->x() + grow, w->y());
 }
 
 // ---- the session

@@ -76,6 +76,7 @@ private:
     void buildControls();
     void buildEntryPanel();
     void buildPickers();
+    void placeDebugColumns();
     void sbSendManualBroadcast(bool fStop);
     void sbEnableBroadcastControls(bool fEnabled, bool fReady);
     void sbSetReady();

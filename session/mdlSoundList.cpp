@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QStyledItemDelegate>
+#include <algorithm>
 
 namespace {
 
@@ -36,6 +37,17 @@ public:
     }
 };
 
+// A developer's column widens to the widest value it has been given, so the value shows whole;
+// the name column gives way.
+void widenForValue(SpreadGrid &grid, int col, const QString &value)
+{
+    if (grid.ColHidden(col))
+        return;
+    const int shown = grid.ColWidth(col);
+    fitGridColumn(grid, col, value);
+    grid.setColWidth(col, std::max(shown, grid.ColWidth(col)));
+}
+
 } // namespace
 
 void gsbSetupSoundList(SpreadGrid &grid, int rows, const SoundIcon &icons, bool debug)
@@ -54,6 +66,12 @@ void gsbSetupSoundList(SpreadGrid &grid, int rows, const SoundIcon &icons, bool 
     grid.setColHiddenAt(2, true);
     for (int col : {SoundListCol::Duration, SoundListCol::Kind, SoundListCol::Size})
         grid.setColHiddenAt(col, !debug);
+    // Room for a sound of some minutes at the highest quality; a longer one widens its column.
+    if (debug) {
+        fitGridColumn(grid, SoundListCol::Duration, QStringLiteral("000000"));
+        fitGridColumn(grid, SoundListCol::Kind, QStringLiteral("0"));
+        fitGridColumn(grid, SoundListCol::Size, QStringLiteral("00000000"));
+    }
     for (int row = 1; row <= rows; ++row)
         gsbSetSoundRowMark(grid, row, false);
 }
@@ -66,6 +84,8 @@ void gsbFillSoundRow(SpreadGrid &grid, int row, const SoundListRow &sound)
     grid.SetText(SoundListCol::Duration, row, has ? QString::number(sound.duration) : QString());
     grid.SetText(SoundListCol::Time, row, has ? gfnsMsecToText(sound.duration, false) : QString());
     grid.SetText(SoundListCol::Size, row, has ? QString::number(sound.size) : QStringLiteral("0"));
+    for (int col : {SoundListCol::Duration, SoundListCol::Size})
+        widenForValue(grid, col, grid.GetText(col, row));
 }
 
 SoundListCount gfnCountMarked(const SpreadGrid &grid)

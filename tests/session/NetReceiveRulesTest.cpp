@@ -11,8 +11,11 @@
 #include "session/SoundTransfer.h"
 #include "tests/support/ProgramFolderTest.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <cerrno>
 #include <gtest/gtest.h>
 
@@ -207,4 +210,30 @@ TEST_F(NetReceiveStoreTest, OnlyRowsWithASoundTakeAMark)
     EXPECT_EQ(gfnCountMarked(grid).count, 2);
     gsbSelectRows(grid, ssNone);
     EXPECT_EQ(gfnCountMarked(grid).count, 0);
+}
+
+// Debug mode's value columns show their values whole, a long one widening its column, and the
+// name column gives way so that every column stays inside the list.
+TEST_F(NetReceiveStoreTest, DebugValueColumnsHoldTheirValuesInsideTheList)
+{
+    SoundIcon icons;
+    SpreadGrid grid;
+    gsbSetupSoundList(grid, 4, icons, true);
+    grid.resize(330, 200);
+    grid.show();
+    const int sizeBefore = grid.ColWidth(SoundListCol::Size);
+    gsbFillSoundRow(grid, 1, {QStringLiteral("a"), 4, 180000, 15876000});
+    gsbFillSoundRow(grid, 2, {QStringLiteral("b"), 4, 2147483647, 4294967295LL});
+    EXPECT_GT(grid.ColWidth(SoundListCol::Size), sizeBefore);
+    gsbFillSoundRow(grid, 3, {QStringLiteral("c"), 1, 5, 9});   // a short value leaves it wide
+    const QFontMetrics metrics = grid.fontMetrics();
+    for (int col : {SoundListCol::Duration, SoundListCol::Kind, SoundListCol::Size}) {
+        EXPECT_FALSE(grid.ColHidden(col));
+        for (int row = 1; row <= 3; ++row)
+            EXPECT_GT(grid.ColWidth(col), metrics.horizontalAdvance(grid.GetText(col, row))) << col << ',' << row;
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QHeaderView *columns = grid.horizontalHeader();
+    const int last = SoundListCol::Size - 1;
+    EXPECT_LE(columns->sectionPosition(last) + columns->sectionSize(last), grid.viewport()->width());
 }

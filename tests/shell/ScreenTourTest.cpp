@@ -88,7 +88,6 @@ struct TourStop {
     bool yields = false;                    // gives up height in its grid rows where the work area is lower
     const char *focus = nullptr;            // the control that takes the focus, where the screen names one
     bool debug = false;                     // the program started in debug mode (the developer's controls shown)
-    bool columnsWhole = true;               // columns checked whole; false only where a known fault is open
 };
 
 const std::vector<TourStop> &gTourStops();
@@ -283,8 +282,7 @@ protected:
         expectNoNetworkToolbar(screen);
         expectRuleFonts(screen);
         expectTabOrderReading(screen);
-        if (stop().columnsWhole)
-            expectColumnsWhole(screen);
+        expectColumnsWhole(screen);
         if (frame != screen) {
             expectButtonsInView(screen, workArea()->viewport());
             const QRect area = workArea()->viewport()->rect();
@@ -632,9 +630,8 @@ const std::vector<TourStop> &gTourStops()
          .generalForm = {13800, 10950}, .picture = "frmNetDayStep-messages", .session = true, .yields = true},
         {.screen = "frmMainMenu", .open = [](Tour &) {}, .back = nullptr, .centred = false, .picture = "frmMainMenu-debug",
          .focus = "cmdMenu_0", .debug = true},
-        // Open fault: the developer's columns squeeze the message column's header.
         {.screen = "frmNetManualBroadcast", .open = manualPanel, .centred = false, .picture = "frmNetManualBroadcast-debug",
-         .session = true, .focus = "txtChime_0", .debug = true, .columnsWhole = false},
+         .session = true, .focus = "txtChime_0", .debug = true},
         {.screen = "frmSetSetting", .open = [](Tour &t) { t.menuButton(4); }, .picture = "frmSetSetting-debug",
          .focus = "optTenKey_0", .debug = true},
         {.screen = "frmSetPrinter",
@@ -657,15 +654,13 @@ const std::vector<TourStop> &gTourStops()
              sessionFolder();
              t.menuButton(15);
          },
-         // Open fault: the sound lists' developer columns lie past their views.
-         .picture = "frmNetReceive-debug", .session = true, .focus = "chkSchedule", .debug = true, .columnsWhole = false},
+         .picture = "frmNetReceive-debug", .session = true, .focus = "chkSchedule", .debug = true},
         {.screen = "frmNetSendReceive",
          .open = [sessionFolder](Tour &t) {
              sessionFolder();
              Tour::trigger(t.menu()->mnuSendReceive);
          },
-         // Open fault: the sound lists' developer columns lie past their views.
-         .picture = "frmNetSendReceive-debug", .session = true, .debug = true, .columnsWhole = false},
+         .picture = "frmNetSendReceive-debug", .session = true, .debug = true},
         {.screen = "frmPrgDayStep",
          .open = [dayPatterns, messageList](Tour &t) {
              dayPatterns(t);
