@@ -266,7 +266,8 @@ protected:
 
     // What shows of the screen: its frame, its size, its controls, and the picture. Debug mode
     // adds the developer's controls, columns and labels to a screen; a debug row names no form
-    // size, since the screen may grow to hold them, and is checked as any other.
+    // size, since the screen may grow to hold them, and is checked as any other, save that the
+    // developer's columns may lie past their grid's view for the developer to scroll to.
     void inspect(QWidget *screen)
     {
         QWidget *frame = childWindowFrame(screen);
@@ -284,7 +285,7 @@ protected:
         expectRuleFonts(screen);
         expectTabOrderReading(screen);
         if (stop().columnsWhole)
-            expectColumnsWhole(screen);
+            expectColumnsWhole(screen, stop().debug);
         if (frame != screen) {
             expectButtonsInView(screen, workArea()->viewport());
             const QRect area = workArea()->viewport()->rect();
@@ -667,6 +668,10 @@ const std::vector<TourStop> &gTourStops()
          },
          .leave = [](Tour &) { Tour::back("frmPrgDayPattern"); }, .picture = "frmPrgDayStep-messages-debug",
          .debug = true},
+        {.screen = "frmFileMake", .open = [](Tour &t) { t.openWithSoundPanel(5); }, .centred = false,
+         .picture = "frmFileMake-sounds-debug", .session = true, .debug = true},
+        {.screen = "frmFileMake", .open = [](Tour &t) { t.openWithSoundPanel(14); }, .centred = false,
+         .picture = "frmFileMake-unit-sounds-debug", .session = true, .debug = true},
     };
     return stops;
 }
