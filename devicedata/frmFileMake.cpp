@@ -42,9 +42,11 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFile>
+#include <QGuiApplication>
 #include <QProgressBar>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -88,6 +90,7 @@ constexpr int kLeastListHeight = 110;
 constexpr int kGridHeight = 188;        // each assignment grid, where the work area holds it
 constexpr int kTabBeside = 24;          // the assignment tabs are as wide as a grid and this
 constexpr int kGridGap = 10;            // above and below a grid on its tab
+constexpr int kTargetBeside = 11;       // between the target frame and the frames left of it
 constexpr int kLabelBytes = 18;         // a unit label: half-width characters only
 
 const QString &targetOption()
@@ -167,6 +170,24 @@ frmFileMake::frmFileMake(const FileMakeProject &project)
                                   this),
                        QStringLiteral("lblWarning"));
     lblWarning->setWordWrap(true);
+
+    // The developer's view of the sound panel, under the column beside it where that column has
+    // room: the chosen file, the player's figures, the release tag and the grid copy.
+    debugPanel = named(new QWidget(this), QStringLiteral("debugPanel"));
+    lblFileName = named(new QLabel(debugPanel), QStringLiteral("lblFileName"));
+    // A long path wraps within the column rather than widen the screen.
+    lblFileName->setWordWrap(true);
+    lblFileName->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    lblRecTime = named(new QLabel(debugPanel), QStringLiteral("lblRecTime"));
+    lblMsgPlay = named(new QLabel(debugPanel), QStringLiteral("lblMsgPlay"));
+    lblMsgLength = named(new QLabel(debugPanel), QStringLiteral("lblMsgLength"));
+    lblSoundDelTag = named(new QLabel(debugPanel), QStringLiteral("lblSoundDelTag"));
+    cmdClipCopy = named(new QPushButton(QStringLiteral("ｸﾘｯﾌﾟｺﾋﾟｰ"), debugPanel), QStringLiteral("cmdClipCopy"));
+    auto *developer = new QVBoxLayout(debugPanel);
+    developer->setContentsMargins(0, 0, 0, 0);
+    for (QWidget *shown : std::initializer_list<QWidget *>{lblFileName, lblRecTime, lblMsgPlay, lblMsgLength, lblSoundDelTag})
+        developer->addWidget(shown);
+    developer->addWidget(cmdClipCopy, 0, Qt::AlignLeft);
     chkNetLog = named(new QCheckBox(QStringLiteral("通信ログ表示"), this), QStringLiteral("chkNetLog"));
 
     fraSaveDir = named(new QGroupBox(QStringLiteral("作成先選択"), this), QStringLiteral("fraSaveDir"));
@@ -259,15 +280,10 @@ frmFileMake::frmFileMake(const FileMakeProject &project)
                          QStringLiteral("音源ファイルの割り付けを解除します。"));
     cmdSoundAll = button(fraSoundFile, QStringLiteral("cmdSoundAll"), QStringLiteral("一括割付"),
                          QStringLiteral("音源ファイルを一括で割り付けます。"));
-    lblFileName = named(new QLabel(fraSoundFile), QStringLiteral("lblFileName"));
-    lblRecTime = named(new QLabel(fraSoundFile), QStringLiteral("lblRecTime"));
-    lblSoundDelTag = named(new QLabel(fraSoundFile), QStringLiteral("lblSoundDelTag"));
     cmdPlay = button(fraSoundFile, QStringLiteral("cmdPlay"), QStringLiteral("▶"), QStringLiteral("音源ファイルを再生します。"));
     cmdStop = button(fraSoundFile, QStringLiteral("cmdStop"), QStringLiteral("■"), QStringLiteral("音源ファイルの再生を停止します。"));
     cmdPlay->setEnabled(false);
     cmdStop->setEnabled(false);
-    lblMsgLength = named(new QLabel(fraSoundFile), QStringLiteral("lblMsgLength"));
-    lblMsgPlay = named(new QLabel(fraSoundFile), QStringLiteral("lblMsgPlay"));
     mmcWave = WavePlayer::create(this);
     mmcWave->setObjectName(QStringLiteral("mmcWave"));
     auto *path = new QHBoxLayout;
@@ -284,11 +300,6 @@ frmFileMake::frmFileMake(const FileMakeProject &project)
     sound->addLayout(path);
     sound->addWidget(lvwFile, 1);
     sound->addLayout(soundButtons);
-    sound->addWidget(lblFileName);
-    sound->addWidget(lblRecTime);
-    sound->addWidget(lblSoundDelTag);
-    sound->addWidget(lblMsgLength);
-    sound->addWidget(lblMsgPlay);
 
     cmdStart = button(this, QStringLiteral("cmdStart"), QStringLiteral("作成"), QStringLiteral("装置用データを作成します。"));
     cmdBack = button(this, QStringLiteral("cmdBack"), QStringLiteral("戻る"), QStringLiteral("メニュー画面に戻ります。"));
@@ -300,6 +311,7 @@ frmFileMake::frmFileMake(const FileMakeProject &project)
     left->addWidget(fraSaveDir);
     left->addWidget(fraScheduleInfo);
     left->addWidget(lblWarning);
+    left->addWidget(debugPanel);
     left->addStretch();
     left->addWidget(chkNetLog);
     auto *buttons = new QHBoxLayout;
@@ -307,12 +319,21 @@ frmFileMake::frmFileMake(const FileMakeProject &project)
     buttons->addWidget(cmdHelp);
     buttons->addWidget(cmdStart);
     buttons->addWidget(cmdBack);
+    // The legend ends where the tabs end (sbFitSoundPanel keeps the margin that puts it there).
+    soundRateRow = new QHBoxLayout;
+    soundRateRow->addWidget(fraSoundRate);
     auto *right = new QVBoxLayout;
     right->addWidget(fraMakeTarget, 1);
-    right->addWidget(fraSoundRate);
+    right->addLayout(soundRateRow);
     right->addWidget(fraSoundFile, 1);
     right->addLayout(buttons);
+    // The columns keep the style's spacing; the target frame stands further off the frames
+    // beside it.
+    const int spacing = style()->layoutSpacing(QSizePolicy::DefaultType, QSizePolicy::DefaultType, Qt::Vertical);
+    left->setSpacing(spacing);
+    right->setSpacing(spacing);
     auto *layout = new QHBoxLayout(this);
+    layout->setSpacing(kTargetBeside);
     layout->addLayout(left);
     layout->addLayout(right, 1);
     mListHeights = {kGridHeight + tabSource->sizeHint().height() - sstSource[0]->sizeHint().height(),
@@ -337,6 +358,7 @@ frmFileMake::frmFileMake(const FileMakeProject &project)
     connect(cmdSoundAll, &QPushButton::clicked, this, &frmFileMake::cmdSoundAll_Click);
     connect(cmdPlay, &QPushButton::clicked, this, &frmFileMake::cmdPlay_Click);
     connect(cmdStop, &QPushButton::clicked, this, &frmFileMake::cmdStop_Click);
+    connect(cmdClipCopy, &QPushButton::clicked, this, &frmFileMake::cmdClipCopy_Click);
     connect(mmcWave, &WavePlayer::done, this, &frmFileMake::mmcWave_Done);
     connect(mmcWave, &WavePlayer::statusUpdate, this, &frmFileMake::mmcWave_StatusUpdate);
     for (int i = 0; i < 2; ++i) {
@@ -426,9 +448,6 @@ void frmFileMake::Form_Load()
         gsbFillDriveCombo(*cboDrive, msTargetFolder);
     }
 
-    const bool debug = gState().gfDebugMode;
-    for (QWidget *debugOnly : std::initializer_list<QWidget *>{lblFileName, lblRecTime, lblSoundDelTag, lblMsgLength, lblMsgPlay})
-        debugOnly->setVisible(debug);
     sbSetSoundFolder(gState().gsSoundFolder);
     // The panel starts hidden, and with it every channel unassigned.
     // Centred with the panel shown, so it still fits when the operator opens it.
@@ -567,7 +586,7 @@ void frmFileMake::sbEnableControls(bool fEnable, bool fPlaying)
     if (fPlaying)
         gsbSetFocusSafe(cmdStop);
     for (QWidget *control : std::initializer_list<QWidget *>{lblPath, cmdFileSelect, lvwFile, cmdSoundAll,
-                                                             fraSoundRate, cmdBack, cmdHelp})
+                                                             fraSoundRate, cmdClipCopy, cmdBack, cmdHelp})
         control->setEnabled(fEnable);
     cmdPlay->setEnabled(fEnable && mfSoundSetTag);
     cmdSoundSet->setEnabled(fEnable && mfSoundSetTag);
@@ -601,6 +620,8 @@ void frmFileMake::chkMakeSound_Click()
     for (QWidget *panel : std::initializer_list<QWidget *>{fraSoundFile, fraSoundRate, lblTotalRecTime, lblRemainRecTime,
                                                            tabSource, lblHint})
         panel->setVisible(on);
+    // The developer's controls belong to the panel, shown with it in debug mode only.
+    debugPanel->setVisible(on && gState().gfDebugMode);
     if (on) {
         sbFitSoundPanel();
         sbUpdateSelectCount(sgChime);
@@ -641,6 +662,10 @@ void frmFileMake::sbFitSoundPanel()
         for (size_t i = 0; i < lists.size(); ++i)
             lists[i]->setMinimumHeight(mListHeights[i] - given[i]);
     }
+    refitLayoutForm(this);
+    // The legend's right edge on the tabs' right edge, wherever the target frame ends.
+    const int tabsRight = tabSource->mapTo(this, QPoint(tabSource->width(), 0)).x();
+    soundRateRow->setContentsMargins(0, 0, fraMakeTarget->geometry().right() + 1 - tabsRight, 0);
     refitLayoutForm(this);
     keepScreenInside(this);
 }
@@ -989,6 +1014,21 @@ void frmFileMake::cmdPlay_Click()
 }
 
 void frmFileMake::cmdStop_Click() { sbClosePlayer(); }
+
+// The shown grid's cells, every row and column, onto the clipboard: cells apart by tabs, rows
+// by line breaks.
+void frmFileMake::cmdClipCopy_Click()
+{
+    const SpreadGrid &grid = *sstSource[tabSource->currentIndex()];
+    QStringList rows;
+    for (int row = 1; row <= grid.MaxRows(); ++row) {
+        QStringList cells;
+        for (int col = 1; col <= grid.MaxCols(); ++col)
+            cells << grid.GetText(col, row);
+        rows << cells.join(u'\t');
+    }
+    QGuiApplication::clipboard()->setText(rows.join(u'\n'));
+}
 
 // A screen closed while a file plays silences it; closed locked (a make or a session ended
 // it), it leaves no busy pointer over the menu.

@@ -21,6 +21,7 @@
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -109,6 +110,7 @@ public:
     QPushButton *cmdSoundSet;
     QPushButton *cmdSoundDel;
     QPushButton *cmdSoundAll;
+    QWidget *debugPanel;                       // the developer's controls below, shown with the panel in debug mode
     QLabel *lblFileName;                       // the selected file's path (shown in debug mode)
     QLabel *lblRecTime;                        // its milliseconds (shown in debug mode)
     QLabel *lblSoundDelTag;                    // whether 解除 may be enabled (shown in debug mode)
@@ -116,6 +118,7 @@ public:
     QPushButton *cmdStop;
     QLabel *lblMsgLength;                      // the playing file's length (shown in debug mode)
     QLabel *lblMsgPlay;                        // its position (shown in debug mode)
+    QPushButton *cmdClipCopy;                  // copies the shown grid (shown in debug mode)
     WavePlayer *mmcWave;
     QPushButton *cmdStart;
     QPushButton *cmdBack;
@@ -136,6 +139,7 @@ private slots:
     void cmdSoundSet_Click();
     void cmdSoundDel_Click();
     void cmdSoundAll_Click();
+    void cmdClipCopy_Click();
     void cmdPlay_Click();
     void cmdStop_Click();
     void mmcWave_Done();
@@ -175,6 +179,8 @@ private:
     std::array<int, 2> mlTopRow{1, 1};
     // The heights the assignment tabs and the file list open to where the display has room.
     std::array<int, 2> mListHeights{};
+    // Holds the legend, its right margin putting it under the tabs' right edge.
+    QHBoxLayout *soundRateRow = nullptr;
     // The file-name columns' width where the display has room.
     int mFileNameWidth = 0;
     ListViewSort mFileSort;

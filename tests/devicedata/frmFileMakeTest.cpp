@@ -24,6 +24,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -524,6 +525,60 @@ TEST_F(SoundPanelTest, NamesAndTimesShowWhole)
     PromptSeam::queueAnswer(mbrYes);
     QTest::mouseClick(screen->cmdSoundAll, Qt::LeftButton);
     EXPECT_EQ(screenFaults(screen).join(u'\n').toStdString(), "");
+}
+
+// The frames as the loading lays them out: the target frame 11 pixels off the drive frame, the
+// tabs as wide as a grid and 24 pixels, the legend ending with the tabs, 戻る and the file frame
+// ending with the target frame.
+TEST_F(SoundPanelTest, TheFramesLineUpWithTheTargetFrameAndItsTabs)
+{
+    const auto right = [this](const QWidget *w) { return w->mapTo(screen, QPoint(w->width(), 0)).x(); };
+    EXPECT_EQ(screen->fraMakeTarget->x() - right(screen->fraSaveDir), 11);
+    EXPECT_EQ(screen->tabSource->width(), screen->sstSource[1]->width() + 24);
+    EXPECT_EQ(right(screen->fraSoundRate), right(screen->tabSource));
+    EXPECT_LT(right(screen->tabSource), right(screen->fraMakeTarget));
+    EXPECT_EQ(right(screen->cmdBack), right(screen->fraMakeTarget));
+    EXPECT_EQ(right(screen->fraSoundFile), right(screen->cmdBack));
+}
+
+// Debug mode shows the developer's controls with the panel, and 'ｸﾘｯﾌﾟｺﾋﾟｰ' copies the shown grid
+// whole, the developer's columns too.
+TEST_F(SoundPanelTest, DebugModeShowsTheDevelopersControlsWithThePanelAndCopiesTheShownGrid)
+{
+    delete screen.data();
+    gState().gfDebugMode = true;
+    open();
+    const std::array<const char *, 6> developer{"lblFileName", "lblRecTime", "lblMsgPlay", "lblMsgLength", "lblSoundDelTag",
+                                                "cmdClipCopy"};
+    const auto shown = [this](const char *name) { return screen->findChild<QWidget *>(QLatin1String(name))->isVisible(); };
+    for (const char *name : developer)
+        EXPECT_FALSE(shown(name)) << name;
+    screen->chkMakeSound->click();
+    for (const char *name : developer)
+        EXPECT_TRUE(shown(name)) << name;
+    EXPECT_EQ(screenFaults(screen).join(u'\n').toStdString(), "");
+
+    pickRow(0, 1);   // chime 16
+    pickFile(QStringLiteral("CHM_16.wav"));
+    QTest::mouseClick(screen->cmdSoundSet, Qt::LeftButton);
+    screen->tabSource->setCurrentIndex(0);
+    QTest::mouseClick(screen->cmdClipCopy, Qt::LeftButton);
+    QStringList rows = QApplication::clipboard()->text().split(u'\n');
+    ASSERT_EQ(rows.size(), 15);
+    EXPECT_EQ(rows[0], QStringLiteral("16\t%1\tC16\t\tCHM_16.wav\t 0:03\t%2\t3000\t1\t\t")
+                           .arg(screen->sstSource[0]->GetText(2, 1), wavFolder));
+    EXPECT_EQ(rows[14], QStringLiteral("30\t%1\tC30\t\t\t\t\t\t\t\t").arg(screen->sstSource[0]->GetText(2, 15)));
+
+    screen->tabSource->setCurrentIndex(1);
+    QTest::mouseClick(screen->cmdClipCopy, Qt::LeftButton);
+    rows = QApplication::clipboard()->text().split(u'\n');
+    ASSERT_EQ(rows.size(), 99);
+    EXPECT_EQ(rows[98].count(u'\t'), 9);
+    EXPECT_TRUE(rows[98].startsWith(QStringLiteral("99\t")));
+
+    screen->chkMakeSound->click();
+    for (const char *name : developer)
+        EXPECT_FALSE(shown(name)) << name;
 }
 
 TEST_F(SoundPanelTest, AnotherFolderIsListedAndStoredForTheNextStart)

@@ -265,7 +265,8 @@ protected:
 
     // What shows of the screen: its frame, its size, its controls, and the picture. Debug mode
     // adds the developer's controls, columns and labels to a screen; a debug row names no form
-    // size, since the screen may grow to hold them, and is checked as any other.
+    // size, since the screen may grow to hold them, and is checked as any other, save that the
+    // developer's columns may lie past their grid's view for the developer to scroll to.
     void inspect(QWidget *screen)
     {
         QWidget *frame = childWindowFrame(screen);
@@ -282,7 +283,7 @@ protected:
         expectNoNetworkToolbar(screen);
         expectRuleFonts(screen);
         expectTabOrderReading(screen);
-        expectColumnsWhole(screen);
+        expectColumnsWhole(screen, stop().debug);
         if (frame != screen) {
             expectButtonsInView(screen, workArea()->viewport());
             const QRect area = workArea()->viewport()->rect();
@@ -669,6 +670,10 @@ const std::vector<TourStop> &gTourStops()
          },
          .leave = [](Tour &) { Tour::back("frmPrgDayPattern"); }, .picture = "frmPrgDayStep-messages-debug",
          .debug = true},
+        {.screen = "frmFileMake", .open = [](Tour &t) { t.openWithSoundPanel(5); }, .centred = false,
+         .picture = "frmFileMake-sounds-debug", .session = true, .debug = true},
+        {.screen = "frmFileMake", .open = [](Tour &t) { t.openWithSoundPanel(14); }, .centred = false,
+         .picture = "frmFileMake-unit-sounds-debug", .session = true, .debug = true},
     };
     return stops;
 }

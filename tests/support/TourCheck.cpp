@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QMdiSubWindow>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionHeader>
 #include <QTableView>
@@ -206,14 +207,17 @@ void expectOtherPagesWhole(QWidget *screen, QWidget *frame, const QString &file)
 namespace {
 
 // The columns of a view that are cut at its right edge or lie out of view across, and the
-// visible ones whose header text does not fit; one line each.
-QStringList columnFaults(const QAbstractItemView *view, const QHeaderView *header)
+// visible ones whose header text does not fit; one line each. With `scrollAcross`, columns that
+// begin at or past the right edge of a view that scrolls across to them are no fault.
+QStringList columnFaults(const QAbstractItemView *view, const QHeaderView *header, bool scrollAcross)
 {
     // A column's closing grid line may end a pixel or two past the view.
     constexpr int slack = 2;
     QStringList faults;
     const QString name = view->objectName().isEmpty() ? QString::fromLatin1(view->metaObject()->className()) : view->objectName();
     const int room = view->viewport()->width();
+    const bool scrolls = scrollAcross && view->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff
+                         && view->horizontalScrollBar()->isVisible();
     for (int visual = 0; visual < header->count(); ++visual) {
         const int logical = header->logicalIndex(visual);
         if (header->isSectionHidden(logical))
@@ -221,6 +225,8 @@ QStringList columnFaults(const QAbstractItemView *view, const QHeaderView *heade
         const QString text = view->model()->headerData(logical, Qt::Horizontal).toString();
         const int left = header->sectionPosition(logical);
         const int width = header->sectionSize(logical);
+        if (scrolls && left >= room)
+            continue;
         if (left + width > room + slack)
             faults << QStringLiteral("%1: column %2 \"%3\" (%4 to %5) does not lie whole in its %6-pixel view")
                           .arg(name)
@@ -249,30 +255,30 @@ QStringList columnFaults(const QAbstractItemView *view, const QHeaderView *heade
     return faults;
 }
 
-QStringList shownColumnFaults(QWidget *screen)
+QStringList shownColumnFaults(QWidget *screen, bool scrollAcross)
 {
     QStringList faults;
     for (QAbstractItemView *view : screen->findChildren<QAbstractItemView *>()) {
         if (!view->isVisible() || !view->model())
             continue;
         if (const auto *table = qobject_cast<const QTableView *>(view))
-            faults << columnFaults(view, table->horizontalHeader());
+            faults << columnFaults(view, table->horizontalHeader(), scrollAcross);
         else if (const auto *tree = qobject_cast<const QTreeView *>(view))
-            faults << columnFaults(view, tree->header());
+            faults << columnFaults(view, tree->header(), scrollAcross);
     }
     return faults;
 }
 
 } // namespace
 
-void expectColumnsWhole(QWidget *screen)
+void expectColumnsWhole(QWidget *screen, bool scrollAcross)
 {
     // The columns as the operator sees them: laid out once the event loop has come round.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    for (const QString &fault : shownColumnFaults(screen))
+    for (const QString &fault : shownColumnFaults(screen, scrollAcross))
         ADD_FAILURE() << fault.toStdString();
-    forEachOtherPage(screen, [screen](QTabWidget *pages, int page) {
-        for (const QString &fault : shownColumnFaults(screen))
+    forEachOtherPage(screen, [screen, scrollAcross](QTabWidget *pages, int page) {
+        for (const QString &fault : shownColumnFaults(screen, scrollAcross))
             ADD_FAILURE() << "page " << page << " of " << pages->objectName().toStdString() << ": " << fault.toStdString();
     });
 }

@@ -33,8 +33,10 @@ void forEachOtherPage(QWidget *screen, const std::function<void(QTabWidget *page
 void expectOtherPagesWhole(QWidget *screen, QWidget *frame, const QString &file);
 // Every column the screen's grids, tables and lists show lies whole in its view, none cut at
 // the right edge or scrolled out of view across, and the header text of each is whole: on the
-// page each tab set shows and on every other page of it.
-void expectColumnsWhole(QWidget *screen);
+// page each tab set shows and on every other page of it. With `scrollAcross` (debug mode's
+// developer columns), columns that begin past the right edge of a view that scrolls across to
+// them may lie there; those before them still show whole.
+void expectColumnsWhole(QWidget *screen, bool scrollAcross = false);
 // Saves the frame's picture as `file` (its folder made).
 void saveTourPicture(QWidget *frame, const QString &file);
 // The Tab key walks the screen's controls in reading order (rows left to right, top to bottom,
