@@ -8,7 +8,6 @@
 
 #include <QApplication>
 #include <QDirIterator>
-#include <cstring>
 
 using namespace LanCommand;
 using namespace LanResult;
@@ -289,13 +288,8 @@ TEST_P(NetReceiveRefusedTest, AFileTheFolderRefusesEndsTheReadAndStaysWhole)
     ASSERT_TRUE(QTest::qWaitFor([&] { return PromptSeam::pendingAnswers() == 0; }, 5000));
     ASSERT_TRUE(waitIdle());
 
-    const std::vector<PromptSeam::Prompt> &shown = PromptSeam::shown();
-    ASSERT_EQ(shown.size(), c.stream ? 3u : 2u);
-    EXPECT_EQ(shown[0].number, c.question);
-    EXPECT_EQ(shown[1].text, QString::fromLocal8Bit(std::strerror(refusedAccessError())) + QStringLiteral(": ") + refused + c.suffix);
-    EXPECT_EQ(shown[1].icon, mbiCritical);
+    expectRefusalTold(c.question, refused, c.suffix, c.stream != 0);
     if (c.stream) {
-        EXPECT_EQ(shown[2].number, 81);
         EXPECT_TRUE(QTest::qWaitFor([&] { return !acknowledgements(c.stream).isEmpty(); }, 2000));
         EXPECT_EQ(acknowledgements(c.stream).last(), resAbort);
     }

@@ -11,7 +11,6 @@
 #include <QApplication>
 #include <QFile>
 #include <algorithm>
-#include <cstring>
 
 using namespace LanCommand;
 using namespace LanResult;
@@ -423,13 +422,8 @@ TEST_P(NetSendReceiveRefusedTest, AFileTheFolderRefusesEndsTheReceiveAndStaysWho
     queueAnswerOnceRefused(mbrYes, folder, {name});
     transfer(c.sound ? QList<QVariant>{mbrOk, mbrOk} : QList<QVariant>{mbrOk});   // the box naming the cause, 81
 
-    const std::vector<PromptSeam::Prompt> &shown = PromptSeam::shown();
-    ASSERT_EQ(shown.size(), c.sound ? 3u : 2u);
-    EXPECT_EQ(shown[0].number, c.question);
-    EXPECT_EQ(shown[1].text, QString::fromLocal8Bit(std::strerror(refusedAccessError())) + QStringLiteral(": ") + refused + c.suffix);
-    EXPECT_EQ(shown[1].icon, mbiCritical);
+    expectRefusalTold(c.question, refused, c.suffix, c.sound);
     if (c.sound) {
-        EXPECT_EQ(shown[2].number, 81);
         ASSERT_TRUE(QTest::qWaitFor([&] { return sentOf(cmdSoundRecv) == 1; }, 2000));
         EXPECT_EQ(quint8(unit.recorder().framesOf(FakeUnitFrame::From::Client, cmdSoundRecv).last().bytes.at(23)), resAbort);
     }

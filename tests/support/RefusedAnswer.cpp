@@ -1,9 +1,12 @@
 #include "tests/support/RefusedAnswer.h"
 
+#include "platform/MsgBoxCodes.h"
 #include "platform/PromptSeam.h"
 #include "tests/support/ProgramFolderTest.h"
 
 #include <QPushButton>
+#include <cstring>
+#include <gtest/gtest.h>
 
 void queueAnswerOnceRefused(int answer, const QString &folder, const QStringList &names)
 {
@@ -13,4 +16,15 @@ void queueAnswerOnceRefused(int answer, const QString &folder, const QStringList
         ASSERT_NE(button, nullptr) << "no answer " << answer;
         button->click();
     });
+}
+
+void expectRefusalTold(int question, const QString &path, const QString &suffix, bool streamUnderWay)
+{
+    const std::vector<PromptSeam::Prompt> &shown = PromptSeam::shown();
+    ASSERT_EQ(shown.size(), streamUnderWay ? 3u : 2u);
+    EXPECT_EQ(shown[0].number, question);
+    EXPECT_EQ(shown[1].text, QString::fromLocal8Bit(std::strerror(refusedAccessError())) + QStringLiteral(": ") + path + suffix);
+    EXPECT_EQ(shown[1].icon, mbiCritical);
+    if (streamUnderWay)
+        EXPECT_EQ(shown[2].number, 81);
 }
