@@ -69,6 +69,15 @@ protected:
     }
     void pickDrive(const QString &name) { screen->cboDrive->setCurrentIndex(screen->cboDrive->findData(medium(name), DriveRootRole)); }
     QString unitFolder(const QString &drive) { return medium(drive) + QStringLiteral("/QVR-X740/"); }
+    // A "SCHEDULE.DAT" an earlier make left on drive E, holding `bytes`; its path.
+    QString oldScheduleFile(const QByteArray &bytes)
+    {
+        const QString path = unitFolder(QStringLiteral("E")) + QStringLiteral("SCHEDULE.DAT");
+        QDir().mkpath(unitFolder(QStringLiteral("E")));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+        return path;
+    }
     void execute(const char *statement)
     {
         Database project(programFile(QStringLiteral("QVR-PC.dat")));
@@ -202,12 +211,7 @@ TEST_F(FileMakeTest, AFolderThatCannotBeMadeOnTheStickIsAFailedMake)
 // the old-file question tells the folder as unusable, and nothing is written or named.
 TEST_F(FileMakeTest, AnOldScheduleFileTheAccountMayNotDeleteIsToldAndNothingIsMade)
 {
-    const QString old = unitFolder(QStringLiteral("E")) + QStringLiteral("SCHEDULE.DAT");
-    QDir().mkpath(unitFolder(QStringLiteral("E")));
-    QFile file(old);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("theirs");
-    file.close();
+    const QString old = oldScheduleFile("theirs");
     open();
     QTest::keyClicks(screen->txtScheduleName, QStringLiteral("ABC"));
     PromptSeam::queueAnswer(mbrOk);    // do not pull the medium
@@ -239,13 +243,7 @@ TEST_F(FileMakeTest, AProjectThatCannotBeReadDuringTheMakeIsToldAsAFailedMake)
 
 TEST_F(FileMakeTest, ADamagedProjectIsNeverMadeIntoTheScheduleFile)
 {
-    const QString target = unitFolder(QStringLiteral("E")) + QStringLiteral("SCHEDULE.DAT");
-    QDir().mkpath(unitFolder(QStringLiteral("E")));
-    {
-        QFile old(target);
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("the last good schedule");
-    }
+    const QString target = oldScheduleFile("the last good schedule");
     open();
     // Damaged while the screen shows.
     const QString project = programFile(QStringLiteral("QVR-PC.dat"));
