@@ -334,8 +334,11 @@ void frmNetReceive::Form_Load()
     sbEnableControls(false, false, kNone);
     showConnecting();
     tcpSock = gsbNetSessionOpen(this, ConnectModeCode::cmReadWrite);
-    if (tcpSock)
+    if (tcpSock) {
         connectGuarded(tcpSock, &QVRTcpipSocket::ReceiveComplete, this, &frmNetReceive::tcpSock_ReceiveComplete);
+        connectGuarded(tcpSock, &QVRTcpipSocket::SendComplete, this,
+                       [this](const QByteArray &frame) { mAck.frameSent(frame); });
+    }
 }
 
 void frmNetReceive::chooseFolder()
@@ -841,8 +844,11 @@ void frmNetReceive::onSoundChunk(const QByteArray &frame)
     ++mTransfer->miSoundIndex;
     if (mTransfer->miSoundIndex < mTransfer->mbSoundList.size())
         tmrSendInterval->start();
-    else if (chkRemoteLog->isChecked())
-        QTimer::singleShot(kHistoryDelayMs, Qt::PreciseTimer, this, [this] { gsbRunGuarded([this] { requestHistory(); }); });
+    else if (frmNetLog *h = hub(); h && chkRemoteLog->isChecked())
+        // The pause before the history request counts from the acknowledgement going out.
+        mAck.afterLastSent(h->session, [this] {
+            QTimer::singleShot(kHistoryDelayMs, Qt::PreciseTimer, this, [this] { gsbRunGuarded([this] { requestHistory(); }); });
+        });
     else
         sbReceiveFinished(resOK);
 }
@@ -909,6 +915,7 @@ quint8 frmNetReceive::fnbStoreHistoryChunk(const QByteArray &frame, qint16 q, bo
 void frmNetReceive::sbReceiveFinished(quint8 r)
 {
     tmrSendInterval->stop();
+    mAck.drop();
     setNetMode(NetModeCode::nmNone);
     const bool schedule = chkSchedule->isChecked();
     chkSchedule->setChecked(false);
