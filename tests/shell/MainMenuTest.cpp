@@ -339,6 +339,7 @@ TEST_P(ExitTest, AnsweredNoCleansTheProgramFolderAndCompactsTheMaster)
     ASSERT_GT(freePages(), 0);
 
     ASSERT_TRUE(start());
+    gState().gfDebugMode = true;
     QSignalSpy ended(menu, &frmMainMenu::programEnded);
     gState().gfEdited = true;
     writeProgramFile(QStringLiteral("network.tmp"), "scratch");
@@ -349,6 +350,8 @@ TEST_P(ExitTest, AnsweredNoCleansTheProgramFolderAndCompactsTheMaster)
         QTest::mouseClick(button(99), Qt::LeftButton);
     else
         EXPECT_TRUE(frmMain::loaded()->Form_QueryUnload(true));
+    // The program's quit closes the main window (already closed after the operator's close).
+    frmMain::loaded()->close();
 
     EXPECT_EQ(PromptSeam::shown().size(), 1u);
     EXPECT_EQ(ended.count(), 1);
@@ -356,6 +359,8 @@ TEST_P(ExitTest, AnsweredNoCleansTheProgramFolderAndCompactsTheMaster)
         EXPECT_FALSE(QFile::exists(programFile(QLatin1String(removed)))) << removed;
     EXPECT_EQ(freePages(), 0);
     EXPECT_EQ(option(kLastFile), QStringLiteral("新規"));
+    // The debug log tells the end of the run once.
+    EXPECT_EQ(QString::fromUtf8(readWholeFile(programFile(QStringLiteral("QVR-PC.log")))).count(QStringLiteral("プログラム終了")), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(ExitButtonOrWindowClose, ExitTest, ::testing::Bool());
