@@ -69,8 +69,6 @@ QPushButton *button(QWidget *parent, const QString &name, const QString &text, c
     return b;
 }
 
-QString errorText(const QvrError &e) { return QStringLiteral("%1(%2)").arg(e.description()).arg(e.number()); }
-
 frmNetLog *hub() { return frmNetLog::loaded(); }
 
 void setNetMode(qint32 mode)
@@ -542,7 +540,7 @@ void frmNetReceive::NetToolClickSend()
         try {
             gsbReplaceWithCopy(programFile("network.tmp"), schedulePath());
         } catch (const QvrError &e) {
-            frmMsgBox::ShowModeless(errorText(e), mbiCritical, mbbOk, mbdFirst);
+            frmMsgBox::ShowModeless(gfnsFileFailureText(e), mbiCritical, mbbOk, mbdFirst);
             sbReceiveFinished(0);
             return;
         }
@@ -731,7 +729,7 @@ bool frmNetReceive::fnfCheckReceive(qint16 &steps)
         const int question = !overwrite ? 76 : overwriteProject ? 129 : 131;
         return gfniShowMsg(question) == mbrYes;
     } catch (const QvrError &e) {
-        frmMsgBox::ShowModeless(errorText(e), mbiExclamation, mbbOk, mbdFirst);
+        frmMsgBox::ShowModeless(gfnsFileFailureText(e), mbiExclamation, mbbOk, mbdFirst);
         return false;
     }
 }
@@ -874,7 +872,7 @@ quint8 frmNetReceive::fnbStoreSoundChunk(const QByteArray &frame, qint16 q, bool
             sstSource[0]->SetText(SoundListCol::Header, id - kChimeOffset, QString::number(id));
         return resOK;
     } catch (const QvrError &e) {
-        frmMsgBox::ShowModeless(e.description(), mbiCritical, mbbOk, mbdFirst);
+        frmMsgBox::ShowModeless(gfnsFileFailureText(e), mbiCritical, mbbOk, mbdFirst);
         return resAbort;
     }
 }
@@ -907,7 +905,7 @@ quint8 frmNetReceive::fnbStoreHistoryChunk(const QByteArray &frame, qint16 q, bo
         }
         return resOK;
     } catch (const QvrError &e) {
-        frmMsgBox::ShowModeless(errorText(e), mbiCritical, mbbOk, mbdFirst);
+        frmMsgBox::ShowModeless(gfnsFileFailureText(e), mbiCritical, mbbOk, mbdFirst);
         return resAbort;
     }
 }
