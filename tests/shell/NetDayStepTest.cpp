@@ -397,17 +397,17 @@ TEST_F(NetDayStepTest, SoundsTheUnitLacksAreRefusedBeforeStoring)
     EXPECT_EQ(screen->focusWidget(), screen->txtChime);
     EXPECT_EQ(rowsOf(107).size(), 2);
 
-    // Chime 0, the external chime and message 0 need no sound.
+    // Chime 0, the external chime and message 0 need no sound; the built-in chimes are the unit's.
     const struct {
         const char *hour, *chime, *message;
-    } passing[] = {{"10", "0", "5"}, {"11", "31", "0"}};
+    } passing[] = {{"10", "0", "5"}, {"11", "31", "0"}, {"12", "1", "0"}, {"13", "15", "0"}};
     for (const auto &p : passing) {
         screen->txtHour[0]->setText(QLatin1String(p.hour));
         screen->txtChime->setText(QLatin1String(p.chime));
         screen->txtMessage[0]->setText(QLatin1String(p.message));
         click(screen->cmdBroadcastInsert);
     }
-    EXPECT_EQ(rowsOf(107).size(), 4);
+    EXPECT_EQ(rowsOf(107).size(), 6);
 
     // The interval row's messages are checked left to right.
     screen->tabStep->setCurrentIndex(1);
