@@ -937,6 +937,8 @@ void frmFileMake::sbMake()
         mProject.scheduleName = name;
         if (mProject.setScheduleName)
             mProject.setScheduleName(name);
+        if (mProject.scheduleFileMade)
+            mProject.scheduleFileMade(gfnsScheduleFilePath(msTargetFolder));
     }
     const QString soundText = QStringLiteral("音声データの作成中");
     for (int type : {int(sgChime), int(sgMessage)}) {
