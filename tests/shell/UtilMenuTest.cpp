@@ -133,8 +133,10 @@ TEST_F(UtilMenuTest, AFileWhoseDatabaseTheFolderRefusesIsToldByItsCause)
     gsbSetFileSystemFault([&](const QString &path) { return QFileInfo(path) == QFileInfo(copy) ? ENOSPC : 0; });
     const auto noFault = qScopeGuard([] { gsbSetFileSystemFault({}); });
     EXPECT_EQ(open(writeExport(exported->bytes()), {mbrOk}), nullptr);
-    ASSERT_EQ(PromptSeam::shown().size(), 1u);
-    EXPECT_EQ(PromptSeam::shown()[0].text, QString::fromLocal8Bit(std::strerror(ENOSPC)) + QStringLiteral(": ") + copy);
+    // The file picker, then one message.
+    ASSERT_EQ(PromptSeam::shown().size(), 2u);
+    EXPECT_EQ(PromptSeam::shown()[0].kind, QStringLiteral("openfile"));
+    EXPECT_EQ(PromptSeam::shown()[1].text, QString::fromLocal8Bit(std::strerror(ENOSPC)) + QStringLiteral(": ") + copy);
     EXPECT_TRUE(mainMenuShowing());
     EXPECT_FALSE(netCopyExists());
 }
