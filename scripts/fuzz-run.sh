@@ -11,7 +11,9 @@ jobs=${FUZZ_JOBS:-$(nproc)}
 # Recording every allocation's stack costs most of the time of a target that allocates per
 # input; a caller's own options still apply, and win over this one.
 export ASAN_OPTIONS="malloc_context_size=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+# Line tables only: a report names its lines, without the time full debug information costs.
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" \
     -DQVR_BUILD_FUZZ=ON -DQVR_BUILD_TESTS=OFF -DQVR_BUILD_LIFETIME_TEST=ON >/dev/null
 cmake --build build-fuzz -j"$jobs" --target fuzz_all test_lifetime
 for target in build-fuzz/bin/fuzz_*; do
