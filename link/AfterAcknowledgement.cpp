@@ -7,14 +7,19 @@
 
 void AfterAcknowledgement::send(LanHubCore &hub, quint8 command, std::function<void()> next)
 {
-    m_command = command;
-    m_next = std::move(next);
     hub.msbSendResult(command, LanResult::resOK);
+    afterLastSent(hub, std::move(next));
+}
+
+void AfterAcknowledgement::afterLastSent(const LanHubCore &hub, std::function<void()> next)
+{
+    m_awaited = hub.lastSent();
+    m_next = std::move(next);
 }
 
 void AfterAcknowledgement::frameSent(const QByteArray &frame)
 {
-    if (!m_next || frame.size() != LanFrameLayout::ResultOffset + 2 || lanCommandOf(frame) != m_command)
+    if (!m_next || frame != m_awaited)
         return;
     std::exchange(m_next, {})();
 }

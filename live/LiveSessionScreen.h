@@ -1,9 +1,6 @@
 #pragma once
-// What the live screens share around their session: where the session database lies, the
-// communicating dialog while they wait for the unit, and the acknowledgement a step waits for
-// (link/AfterAcknowledgement.h).
-
-#include "link/AfterAcknowledgement.h"
+// What the live screens share around their session: where the session database lies, and the
+// communicating dialog while they wait for the unit.
 
 #include <QString>
 

@@ -189,7 +189,7 @@ TEST_F(QzSessionEndTest, NothingRegistersUnderASettingScreenUntilItCloses)
 
     QTest::mouseClick(editor->cmdBack, Qt::LeftButton);
     EXPECT_TRUE(QTest::qWaitFor([] { return gQz().gfMonitorEntry; }, 5000));
-    EXPECT_EQ(clientCommands().mid(0, 4), commands({0xFA, 0x81, 0x82, 0x8A}));
+    EXPECT_EQ(clientCommands().mid(0, 4), (QList<quint8>{0xFA, 0x81, 0x82, 0x8A}));
 }
 
 // The link ends while the transfer's "自動放送を解除しますか？" is open: Yes sends nothing, and the
