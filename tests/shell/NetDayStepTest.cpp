@@ -18,6 +18,7 @@
 #include "tests/shell/LiveUnitFixture.h"
 #include "tests/support/Bytes.h"
 #include "tests/support/FakeUnit.h"
+#include "tests/support/HeldDatabase.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -35,6 +36,7 @@
 #include <QTest>
 #include <QtEndian>
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -613,6 +615,31 @@ TEST_F(NetDayStepTest, ADayTheUnitCannotHaveSentIsRefusedAndNothingIsWritten)
     EXPECT_EQ(boxesShown().back().icon, 16);
     EXPECT_EQ(rowsAbove100(), 0);
     EXPECT_EQ(sent(LanCommand::cmdTodayRecv).size(), 1);
+}
+
+// Another program holds the session database while the day is stored: the clerk is told the
+// cause and the file, not that the unit sent a bad day, and the screen closes as for any day
+// it cannot store, writing nothing.
+TEST_F(NetDayStepTest, ADayTheSessionDatabaseCannotStoreIsToldByItsCause)
+{
+    const ShortBusyTimeout shortWait;
+    prepareUnit();
+    startProgram();
+    const QString copy = programFile(QStringLiteral("QVR-NET.dat"));
+    std::optional<HeldDatabase> other;
+    unit.scenario().on(LanCommand::cmdTodayRecvRq).when([&](const QByteArray &) {
+        if (!other)
+            other.emplace(copy, HeldDatabase::Hold::Writing);
+        return false;
+    });
+    PromptSeam::queueAnswer(mbrOk);
+    open();
+    QTRY_VERIFY(screen.isNull());
+    other.reset();
+    ASSERT_FALSE(PromptSeam::shown().empty());
+    EXPECT_EQ(PromptSeam::shown().back().text, heldFileText(copy));
+    EXPECT_EQ(rowsAbove100(), 0);
+    QTRY_VERIFY(frmMainMenu::loaded()->isVisible());
 }
 
 } // namespace

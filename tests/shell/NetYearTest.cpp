@@ -441,6 +441,33 @@ TEST_F(NetYearTest, ALinkLostAmidTheFileKeepsEveryFileAndTheUnitKeepsTheDays)
     EXPECT_FALSE(screen->edited());
 }
 
+// The unit ends the link just as the clerk ends a drag over two days: the paint stops at its
+// first yield, so after the link's one message nothing of it is written, neither into the
+// session's copy nor into a working copy made anew.
+TEST_F(NetYearTest, ABlockPaintedAsTheLinkEndsWritesNothing)
+{
+    prepare();
+    open();
+    pickPattern(3);
+    const QDate first = QDate::currentDate().addMonths(1);
+    const Cell from = cellOf(QDate(first.year(), first.month(), 8));
+    const Cell to = cellOf(QDate(first.year(), first.month(), 9));
+    ASSERT_TRUE(from.grid && from.grid == to.grid);
+    const auto centre = [](const Cell &c) { return c.grid->visualRect(c.grid->model()->index(c.row - 1, c.col - 1)).center(); };
+    const QByteArray session = readWholeFile(programFile(QStringLiteral("QVR-NET.dat")));
+    const size_t boxes = boxesShown().size();
+    PromptSeam::queueAnswer(mbrOk);   // the link's end
+    QTest::mousePress(from.grid->viewport(), Qt::LeftButton, {}, centre(from));
+    QTest::mouseMove(from.grid->viewport(), centre(to));
+    unit.dropConnections();
+    QTest::mouseRelease(from.grid->viewport(), Qt::LeftButton, {}, centre(to));
+    waitClosed();
+    ASSERT_EQ(boxesShown().size(), boxes + 1) << shownTexts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(boxesShown().back().number, 86);
+    EXPECT_EQ(readWholeFile(programFile(QStringLiteral("QVR-NET.dat"))), session);
+    EXPECT_FALSE(QFile::exists(programFile(QStringLiteral("TempNET.dat"))));
+}
+
 TEST_F(NetYearTest, ARefusedLastChunkLeavesTheUnitsFileAndRunsNoClosingSteps)
 {
     prepare();
