@@ -188,7 +188,8 @@ TEST_F(QzSessionEndTest, NothingRegistersUnderASettingScreenUntilItCloses)
     EXPECT_FALSE(window->popupEnabled());
 
     QTest::mouseClick(editor->cmdBack, Qt::LeftButton);
-    EXPECT_TRUE(QTest::qWaitFor([] { return gQz().gfMonitorEntry; }, 5000));
+    // The entry is marked before its frame has gone out: wait for the frame itself.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return clientCommands().contains(cmdQzMonitorEntry); }, 5000));
     EXPECT_EQ(clientCommands().mid(0, 4), (QList<quint8>{0xFA, 0x81, 0x82, 0x8A}));
 }
 

@@ -504,6 +504,7 @@ TEST_F(QzSessionTest, ThePauseAfterTheDataCountsFromTheAcknowledgementGoingOut)
     qz::frmNetLog *hub = qz::frmNetLog::loaded();
     hub->timing.stepMs = 80;
     hub->tcpSock->setFrameGap(50);
+    gQz().gfMonitorUse = true;   // the registration goes on to the monitor's entry
     const std::pair<qint32, quint8> sessions[] = {{nmInitialize, cmdQzMonitorEntry}, {nmReceive, cmdRemoteEntryRecvRq}};
     for (const auto &[purpose, next] : sessions) {
         SCOPED_TRACE(purpose);
