@@ -82,8 +82,8 @@ bool gfnfCreateFolder(const QString &path);
 
 // Tests make the file system refuse as it refuses another account's file, where a test run as
 // root would be let through: a delete (gsbDeleteFile) or a replace (core/SafeFileWrite.h) of a
-// path for which the hook gives a system error number fails with that number. An empty hook
-// removes it.
+// path for which the hook gives a system error number fails with that number; a read that can
+// do without an old file's content takes the file as unreadable. An empty hook removes it.
 void gsbSetFileSystemFault(std::function<int(const QString &path)> fault);
 // The hook's error number for `path`; 0 without a hook.
 int gfniFileSystemFault(const QString &path);

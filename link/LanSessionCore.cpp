@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <utility>
 
@@ -327,7 +328,7 @@ void LanSessionCore::tcpSock_ReceiveNowOnAir(quint8 Result, const QByteArray &Re
         tmrConnKeep->start();
         hideConnecting();
         const quint64 session = m_sessionCount;
-        const int answer = view().showMessage(onAirQuestion(Result, at(RecvData, LanFrameLayout::DetailOffset), m_modeStatus));
+        const int answer = showOwnBox(onAirQuestion(Result, at(RecvData, LanFrameLayout::DetailOffset), m_modeStatus));
         if (!sessionStill(session) || mfErrorShown)
             return; // the session or its link ended while the question was open
         if (answer == mbrYes) {
@@ -340,6 +341,12 @@ void LanSessionCore::tcpSock_ReceiveNowOnAir(quint8 Result, const QByteArray &Re
         if (answer == mbrNo)
             declineOnAir();
     });
+}
+
+int LanSessionCore::showOwnBox(int number)
+{
+    const QScopedValueRollback open(m_ownBoxOpen, true);
+    return view().showMessage(number);
 }
 
 void LanSessionCore::resumeAfterOnAir(quint8 result)
@@ -371,14 +378,14 @@ void LanSessionCore::tcpSock_ReceiveModeChange(quint8, quint8 Result, const QByt
         if (std::exchange(m_disconnectAfterModeBack, false)) {
             // The session is ending: it ends whatever the unit's mode.
             msbSendCommand(cmdDisconnect);
-            view().showMessage(message);
+            showOwnBox(message);
             return;
         }
         NetMode = nmNone;
         tmrConnKeep->start();
         view().showKeepAlive(true);
         const quint64 session = m_sessionCount;
-        view().showMessage(message);
+        showOwnBox(message);
         if (!sessionStill(session) || mfErrorShown)
             return; // the session or its link ended while the message was open
         NetMode = nmChange;
@@ -394,12 +401,14 @@ void LanSessionCore::tcpSock_ReceiveConnectNG(quint8 Command, const QByteArray &
     });
 }
 
-void LanSessionCore::showSessionOver(quint8 command, quint8 subCode)
+QString LanSessionCore::showSessionOver(quint8 command, quint8 subCode)
 {
     view().closeMessageBox();
     hideConnecting();
-    view().showLinkText(QStringLiteral("セッション数オーバーエラーのため接続できません。(0x") + lanHex(command)
-                        + QStringLiteral(" : 0xF6 - 0x") + lanHex(subCode) + QLatin1Char(')'));
+    const QString text = QStringLiteral("セッション数オーバーエラーのため接続できません。(0x") + lanHex(command)
+                         + QStringLiteral(" : 0xF6 - 0x") + lanHex(subCode) + QLatin1Char(')');
+    view().showLinkText(text);
+    return text;
 }
 
 // ---- failures ----

@@ -64,6 +64,9 @@ public:
     bool NetworkActive() const;
     // The owner's name, taken at load.
     const QString &ownerName() const { return m_ownerName; }
+    // True while one of the session's own boxes is open (the on-air question, the refused
+    // mode change), as opposed to a box of the owner's.
+    bool ownBoxOpen() const { return m_ownBoxOpen; }
 
     void msbConnect();
     // The start-up again (after a transfer): the unit back to automatic broadcast first when
@@ -154,8 +157,9 @@ protected:
     // air.
     static int onAirQuestion(quint8 result, quint8 detail, qint32 modeStatus);
 
-    // "セッション数オーバーエラー…" shown, any open message box and the dialog removed first.
-    void showSessionOver(quint8 command, quint8 subCode);
+    // "セッション数オーバーエラー…" shown, any open message box and the dialog removed first;
+    // the text shown.
+    QString showSessionOver(quint8 command, quint8 subCode);
     // Every way the link ends (the unit's close, a socket error, a spoilt frame, an error of
     // the link control) starts here: whatever was due for the link is dropped, the keep-alive
     // stops, so that nothing fails on the dead link as a second message, and the communicating
@@ -193,6 +197,8 @@ private:
     // back at the reload), else the manual broadcast stopped unless the unit is in a mode
     // without one.
     void resumeAfterOnAir(quint8 result);
+    // One of the session's own boxes: the button pressed.
+    int showOwnBox(int number);
 
     LanSessionView *m_view = nullptr;
     LanSessionView m_silent;
@@ -202,4 +208,5 @@ private:
     bool mfErrorShown = false;
     quint64 m_sessionCount = 0;
     bool m_disconnectAfterModeBack = false; // 0xFE follows the answer to the switch back
+    bool m_ownBoxOpen = false;
 };

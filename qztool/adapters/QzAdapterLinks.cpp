@@ -1,12 +1,12 @@
 #include "qztool/adapters/QzAdapterLinks.h"
 
 #include "core/mdlErrorReport.h"
-#include "core/QvrError.h"
 #include "core/SafeFileWrite.h"
 #include "core/mdlFile.h"
 #include "platform/Database.h"
 #include "qztool/adapters/frmMonitorQZ.h"
 #include "qztool/adapters/frmSettingNew.h"
+#include "qztool/adapters/frmSettingQZ.h"
 #include "qztool/adapters/mdlRegFile.h"
 #include "qztool/shell/QzProgramState.h"
 #include "qztool/shell/QzScreenLinks.h"
@@ -64,13 +64,11 @@ void gsbSaveUnitRegImage(const QByteArray &image)
 {
     const QString target = programFile(QzRegFileName::UnitImage);
     // The last image stays in memory, so that an image that cannot be read is taken back
-    // without a moment in which only a moved-aside copy exists.
+    // without a moment in which only a moved-aside copy exists. An old file the account may
+    // not read is only replaced: nothing of it is kept, as when there was none.
     std::optional<QByteArray> old;
-    if (QFile file(target); file.exists()) {
-        if (!file.open(QIODevice::ReadOnly))
-            throw QvrError(FileErr::PathFileAccess, file.errorString() + QStringLiteral(": ") + target);
+    if (QFile file(target); gfniFileSystemFault(target) == 0 && file.open(QIODevice::ReadOnly))
         old = file.readAll();
-    }
     gsbWriteFileReplacing(target, image);
     QzRegistrationValues values;
     try {
@@ -102,6 +100,10 @@ void gsbInstallQzLinks()
     links.regData.readRemoteData = readRemoteData;
     links.showSetOption = [] { frmSetOption::Show(); };
     links.showSettingNew = [] { frmSettingNew::openFromMenu(); };
+    links.settingScreenShown = [] {
+        const auto shown = [](const QWidget *screen) { return screen && screen->isVisible(); };
+        return shown(frmSettingNew::loaded()) || shown(frmSettingQZ::loaded()) || shown(frmSetOption::loaded());
+    };
 
     QzMonitorLink &monitor = links.monitor;
     monitor.loaded = [] {

@@ -138,7 +138,9 @@ void frmMonitorQZ::buildControls()
     cmdBack->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
     lblUpdateTime = named(new QLabel(QStringLiteral("表示更新"), this), QStringLiteral("lblUpdateTime"),
                           Twips::toPixels(180, 8280, 1500, 240));
+    // The time of the last datagram, seconds and all, in the room left of the event list.
     lblRecvTime = named(new QLabel(this), QStringLiteral("lblRecvTime"), Twips::toPixels(420, 8520, 1500, 240));
+    lblRecvTime->setFont(gothic(7.5));
     lblRecvCmd = named(new QLabel(this), QStringLiteral("lblRecvCmd"), Twips::toPixels(420, 8940, 1500, 240));
 }
 

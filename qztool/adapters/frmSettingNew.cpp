@@ -162,7 +162,7 @@ void frmSettingNew::cmdOk_Click()
         else
             qzStartNewList(work);
     } catch (const DbError &error) {
-        reportWorkFailure(error);
+        reportWorkFailure(error.description());
         return;
     }
     if (way == wayUnit) {
@@ -175,9 +175,9 @@ void frmSettingNew::cmdOk_Click()
 
 // The tables stay as they were (each change is one statement or transaction): the operator
 // is told and may try again or choose another way.
-void frmSettingNew::reportWorkFailure(const DbError &error)
+void frmSettingNew::reportWorkFailure(const QString &cause)
 {
-    gsbAppLog(kPrepareFailedText + QLatin1Char(' ') + error.description(), alcError);
+    gsbAppLog(kPrepareFailedText + QLatin1Char(' ') + cause, alcError);
     frmMsgBox::ShowModeless(kPrepareFailedText, mbiExclamation, mbbOk, mbdFirst);
     sbEnableControls(true);
 }
@@ -198,9 +198,9 @@ void frmSettingNew::openFile()
         sbEnableControls(true);
         return;
     }
+    QByteArray bytes;
     try {
-        Database work(gfnsWorkDatabasePath());
-        qzOpenRegFile(work, chosen);
+        bytes = qzReadChosenRegFile(chosen);
     } catch (const QvrError &error) {
         // Nothing has changed: the operator may choose another file or way.
         frmMsgBox::ShowModeless(error.number() == kInvalidFileFormat
@@ -208,6 +208,16 @@ void frmSettingNew::openFile()
                                     : QStringLiteral("選択されたファイルを読み込めませんでした。"),
                                 mbiExclamation, mbbOk, mbdFirst);
         sbEnableControls(true);
+        return;
+    }
+    try {
+        Database work(gfnsWorkDatabasePath());
+        qzTakeRegFile(work, bytes);
+    } catch (const DbError &error) {
+        reportWorkFailure(error.description());
+        return;
+    } catch (const QvrError &error) {
+        reportWorkFailure(error.description());
         return;
     }
     gsbReleaseFileSystem();
@@ -227,13 +237,14 @@ void frmSettingNew::cmdCancel_Click()
     frmDlgConnecting::unload();
     if (qz::frmNetLog *hub = qz::frmNetLog::loaded())
         hub->Form_Unload();
+    // Gone first: the re-registration waits for no shown setting screen.
+    sbUnload();
     if (frmMain *main = frmMain::loaded()) {
         if (gQz().gfMonitorUse)
             main->msbRestartTimer(true, kReRegisterNow);
         else
             main->msbEnablePopupMenu(true);
     }
-    sbUnload();
 }
 
 void frmSettingNew::tcpSock_ReceiveComplete(qint32, const QByteArray &RecvData)
@@ -249,7 +260,7 @@ void frmSettingNew::tcpSock_ReceiveComplete(qint32, const QByteArray &RecvData)
             Database work(gfnsWorkDatabasePath());
             work.execute(QStringLiteral("INSERT INTO tblSettingQZ SELECT * FROM tblMonitorQZ"));
         } catch (const DbError &error) {
-            reportWorkFailure(error);
+            reportWorkFailure(error.description());
             return;
         }
         frmSettingQZ::open(mmTransfer);

@@ -11,7 +11,6 @@
 #include <QDialog>
 #include <array>
 
-class DbError;
 class QGroupBox;
 class QPushButton;
 class QRadioButton;
@@ -53,7 +52,8 @@ private:
     void openEditor(int way);
     void openFile();
     void openSession(quint8 connectMode, qint32 netMode);
-    void reportWorkFailure(const DbError &error);
+    // The work tables or "QZ-NET.DAT" could not be prepared: told, the dialog usable again.
+    void reportWorkFailure(const QString &cause);
 
     bool mfUnloaded = false;
 };

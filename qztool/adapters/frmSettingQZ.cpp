@@ -466,10 +466,11 @@ void frmSettingQZ::cmdBack_Click()
         sbEnableControls(true);
         return;
     }
+    // Gone first: the re-registration waits for no shown setting screen.
+    sbUnloadEditor();
     if (gQz().gfMonitorUse)
         if (frmMain *main = frmMain::loaded())
             main->msbRestartTimer(true, kReRegisterNow);
-    sbUnloadEditor();
 }
 
 void frmSettingQZ::sbUnloadEditor()

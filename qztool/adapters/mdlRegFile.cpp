@@ -110,6 +110,18 @@ void gsbMakeRegFile(Database &work, const QzRegistrationValues &values, const QS
                           qzEncodeRegistrationFile(values, rows, now));
 }
 
+void qzReplaceAdapterRows(Database &work, const QString &table, const std::vector<QzAdapterRow> &rows)
+{
+    requireAdapterListTable(table);
+    work.execute(QStringLiteral("DELETE FROM %1").arg(table));
+    const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                               .arg(table, adapterColumns,
+                                    QStringList(adapterColumns.count(QLatin1Char(',')) + 1, QStringLiteral("?"))
+                                        .join(QLatin1Char(',')));
+    for (const QzAdapterRow &row : rows)
+        work.execute(insert, rowValues(row));
+}
+
 QzRegistrationValues gsbReadRegFile(Database &work, const QString &programFolder, const QString &table)
 {
     requireAdapterListTable(table);
@@ -117,13 +129,7 @@ QzRegistrationValues gsbReadRegFile(Database &work, const QString &programFolder
     const QzRegistrationImage image =
         qzDecodeRegistrationFile(readWhole(programFolder + QLatin1Char('/') + QzRegFileName::UnitImage));
     Transaction transaction(work);
-    work.execute(QStringLiteral("DELETE FROM %1").arg(table));
-    const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                               .arg(table, adapterColumns,
-                                    QStringList(adapterColumns.count(QLatin1Char(',')) + 1, QStringLiteral("?"))
-                                        .join(QLatin1Char(',')));
-    for (const QzAdapterRow &row : image.adapters)
-        work.execute(insert, rowValues(row));
+    qzReplaceAdapterRows(work, table, image.adapters);
     transaction.commit();
     return image.values;
 }

@@ -34,6 +34,10 @@ std::vector<QzAdapterRow> qzReadAdapterRows(Database &work, const QString &table
 void gsbMakeRegFile(Database &work, const QzRegistrationValues &values, const QString &programFolder,
                     const QzProgressStep &working, const QDateTime &now = QDateTime::currentDateTime());
 
+// Replaces every row of an adapter list table (tblSettingQZ or tblMonitorQZ) by `rows`, inside
+// the caller's transaction.
+void qzReplaceAdapterRows(Database &work, const QString &table, const std::vector<QzAdapterRow> &rows);
+
 // Reads "QZ-NET.DAT" in the program folder into the table (tblSettingQZ or tblMonitorQZ),
 // replacing all its rows, and returns the registration values it carries. A file that is no
 // registration image (QvrError 321), a missing file (53) or a database error leaves the table

@@ -42,7 +42,7 @@ void qzStartNewList(Database &work)
     qz.glRegUnitPort = kNewListPort;
 }
 
-void qzOpenRegFile(Database &work, const QString &chosenFile)
+QByteArray qzReadChosenRegFile(const QString &chosenFile)
 {
     QFile file(gfnsNormalPath(chosenFile));
     if (!file.exists())
@@ -50,15 +50,22 @@ void qzOpenRegFile(Database &work, const QString &chosenFile)
     if (!file.open(QIODevice::ReadOnly))
         throw QvrError(FileErr::PathFileAccess, QStringLiteral("%1: %2").arg(chosenFile, file.errorString()));
     const QByteArray bytes = file.readAll();
-    file.close();
     if (bytes.size() < QzRegLayout::FileSize
         || bytes.mid(FileHeaderOffset::FileType, kFileType.size()) != kFileType)
         throw QvrError(kInvalidFileFormat, QStringLiteral("ＱＺ設定データではありません：%1").arg(chosenFile));
     qzDecodeRegistrationFile(bytes); // throws before anything changes
+    return bytes;
+}
 
-    const QString image = gQz().gsAppPath + QLatin1Char('/') + QzRegFileName::UnitImage;
-    gsbWriteFileReplacing(image, bytes);
-    const QzRegistrationValues values = gsbReadRegFile(work, gQz().gsAppPath, QzTable::SettingQZ);
-    work.execute(QStringLiteral("DELETE FROM tblRemoteData"));
-    gsbApplyRegistrationValues(values);
+void qzTakeRegFile(Database &work, const QByteArray &bytes)
+{
+    const QzRegistrationImage image = qzDecodeRegistrationFile(bytes);
+    {
+        Transaction transaction(work);
+        qzReplaceAdapterRows(work, QzTable::SettingQZ, image.adapters);
+        work.execute(QStringLiteral("DELETE FROM tblRemoteData"));
+        transaction.commit();
+    }
+    gsbWriteFileReplacing(gQz().gsAppPath + QLatin1Char('/') + QzRegFileName::UnitImage, bytes);
+    gsbApplyRegistrationValues(image.values);
 }

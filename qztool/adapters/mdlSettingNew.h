@@ -6,6 +6,7 @@
 
 #include "qztool/adapters/QzRegistrationFile.h"
 
+#include <QByteArray>
 #include <QString>
 
 class Database;
@@ -21,9 +22,13 @@ void qzEmptyListTables(Database &work);
 // address of the network settings and port 56010 (keep-alive and log mode stay).
 void qzStartNewList(Database &work);
 
-// Opens a registration file the operator chose: it is read and checked whole first, so a file
-// that cannot be read, is too short or is no registration file ("QZRG") throws QvrError (53,
-// 70, 75, or 321) with the tables, "QZ-NET.DAT" and the values untouched. Otherwise the file
-// becomes "QZ-NET.DAT", tblSettingQZ and the values are read from it and tblRemoteData is
-// emptied.
-void qzOpenRegFile(Database &work, const QString &chosenFile);
+// Reads a registration file the operator chose and checks it whole: a file that cannot be
+// read, is too short or is no registration file ("QZRG") throws QvrError (53, 70, 75, or 321).
+// Nothing changes here.
+QByteArray qzReadChosenRegFile(const QString &chosenFile);
+
+// Takes a checked registration file as the list to edit: tblSettingQZ is read from it and
+// tblRemoteData emptied in one transaction, then it becomes "QZ-NET.DAT" and the values are
+// taken from it. A database failure (DbError) leaves the tables, "QZ-NET.DAT" and the values as
+// they were; a failed replace of "QZ-NET.DAT" (QvrError) leaves that file and the values.
+void qzTakeRegFile(Database &work, const QByteArray &bytes);

@@ -51,6 +51,9 @@ struct QzSessionLink {
 struct QzScreenLinks {
     std::function<void()> showSettingNew; // the start-of-setting dialog
     std::function<void()> showSetOption;  // the option settings dialog
+    // The start dialog, the list editor or the option dialog is shown: no registration runs
+    // meanwhile.
+    std::function<bool()> settingScreenShown;
     QzMonitorLink monitor;
     QzSessionLink session;
     QzRegDataLink regData;

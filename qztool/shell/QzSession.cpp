@@ -43,6 +43,7 @@ QzSession::QzSession(QObject *parent) : LanSessionCore(std::make_unique<LanResul
     g_current = this;
     connect(tcpSock, &QVRTcpipSocket::UnitVersionChecked, this,
             [](bool supported) { gQz().gfProtocolVersionError = !supported; });
+    connect(tcpSock, &QVRTcpipSocket::SendComplete, this, [this](const QByteArray &frame) { m_ack.frameSent(frame); });
 }
 
 QzSession::~QzSession()
@@ -140,6 +141,7 @@ void QzSession::resetForLoad()
 
 void QzSession::releaseAtUnload()
 {
+    m_ack.drop();
     setParentForm(nullptr);
     gsbWriteDebugLog(QStringLiteral("Unload frmNetLog (") + ownerName() + QLatin1Char(')'));
 }
@@ -254,7 +256,13 @@ void QzSession::afterConnectAuth()
 
 void QzSession::onRegistrationData(const QByteArray &frame)
 {
-    msbSendResult(cmdQzSettingRecv, resOK);
+    // The data is kept once the acknowledgement has gone out, and the pause before the next
+    // request counts from there.
+    m_ack.send(*this, cmdQzSettingRecv, [this, frame] { afterRegistrationAcknowledged(frame); });
+}
+
+void QzSession::afterRegistrationAcknowledged(const QByteArray &frame)
+{
     if (!msbSaveRegData(frame)) {
         closeSessionLater();
         return;
@@ -338,8 +346,23 @@ void QzSession::onSessionRefused(quint8 command, quint8 subCode)
 {
     // The session ends with the refusal: no disconnect command is sent.
     mfDisconnecting = true;
-    showSessionOver(command, subCode);
+    QzSessionOwner *owner = ParentForm();
+    const QPointer<QObject> form = owner ? owner->sessionForm() : nullptr;
+    const bool mainOrMonitor = ownerIsMainOrMonitor();
+    const bool monitorsOwn = ownerName() == QLatin1String("frmMonitorQZ");
+    const QString text = showSessionOver(command, subCode);
     unload();
+    // The box is the one report. A registration counts as lost as after a link error, and
+    // the re-registration timer starts as when the unit closes the link; the window that
+    // waits for the session is usable again through its own error handler.
+    if (!monitorsOwn) {
+        gQz().gfMonitorEntry = false;
+        tray().showTrayIcon(ticError, gQz().gfMonitorUse);
+    }
+    if (mainOrMonitor)
+        enableMenuOrMonitor();
+    if (form)
+        gsbRunGuarded(form, [&] { owner->sessionRefused(text); });
 }
 
 // ---- failures ----
@@ -396,9 +419,14 @@ void QzSession::reportToMonitor(const QString &text)
         link.loadHidden();
     if (link.msbEventErrRetry)
         link.msbEventErrRetry(text, true);
+    enableMenuOrMonitor();
+}
+
+void QzSession::enableMenuOrMonitor()
+{
     if (monitorVisible()) {
-        if (link.setEnabled)
-            link.setEnabled(true);
+        if (monitor().setEnabled)
+            monitor().setEnabled(true);
     } else {
         tray().enableTrayMenu();
     }

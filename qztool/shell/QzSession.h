@@ -11,6 +11,7 @@
 // sessions end themselves on refusals and errors (QVR-PC closes the screen), a refused mode
 // change ends with the disconnect command, and its start-up asks 0x81.
 
+#include "link/AfterAcknowledgement.h"
 #include "link/LanSessionCore.h"
 #include "qztool/shell/QzSessionCodes.h"
 
@@ -88,6 +89,7 @@ private:
 
     void afterConnectAuth();
     void onRegistrationData(const QByteArray &frame);
+    void afterRegistrationAcknowledged(const QByteArray &frame);
     void onMonitorEntryAnswer();
     void onRemoteEntries(const QByteArray &frame);
     bool msbSaveRegData(const QByteArray &frame);
@@ -95,6 +97,8 @@ private:
     // the session unloaded.
     void endAfterLinkError(qint16 Number, const QString &text, qint32 sCode, bool showBox);
     void reportToMonitor(const QString &text);
+    // The visible monitor, else the tray menu, usable again.
+    void enableMenuOrMonitor();
     bool ownerIsMainOrMonitor() const;
     void closeSession() { unload(); }
     void closeSessionLater();
@@ -115,6 +119,7 @@ private:
     } m_pending;
     QMetaObject::Connection m_waiting;
 
+    AfterAcknowledgement m_ack;
     bool mfReRead = false;
     quint8 mbQzSettingResult = 0;
 };

@@ -1,5 +1,7 @@
 #include "qztool/shell/QzSessionOwner.h"
 
+#include "link/LanFrame.h"
+
 #include <QMetaObject>
 #include <QObject>
 
@@ -9,3 +11,5 @@ void QzSessionOwner::unloadForSession()
     if (QObject *form = sessionForm())
         QMetaObject::invokeMethod(form, "close", Qt::QueuedConnection);
 }
+
+void QzSessionOwner::sessionRefused(const QString &text) { tcpSock_Error(LanErrorCode::leResult, text, 0); }

@@ -19,6 +19,9 @@ public:
     virtual void tcpSock_Error(qint16 Number, const QString &Description, qint32 sCode) = 0;
     // The link ended from the unit's side (after the session has handled it).
     virtual void tcpSock_Closed() {}
+    // The unit refused the session (0xF6), told in the hub's box: the window goes on as after
+    // a link error of its session, through its error handler.
+    virtual void sessionRefused(const QString &text);
     // The session ended the window's work (the unit holds no schedule): it closes.
     virtual void unloadForSession();
 

@@ -354,8 +354,18 @@ void frmMain::msbIconChange(int iIconIdx, bool fRestart)
         msbRestartTimer(true, kRestartInterval);
 }
 
+bool frmMain::settingScreenShown()
+{
+    const QzScreenLinks &links = gQzLinks();
+    return links.settingScreenShown && links.settingScreenShown();
+}
+
 void frmMain::msbRestartTimer(bool fEnable, int lInterval)
 {
+    // A setting screen registers again itself when it closes: until then nothing restarts
+    // the timer (the unit's close of a screen's session, the monitor's watchdog).
+    if (fEnable && settingScreenShown())
+        return;
     if (fEnable) {
         tmrRestart->setInterval(lInterval);
         if (lInterval != kRestartInterval)
@@ -407,6 +417,11 @@ bool frmMain::openSession(int connectMode, int netMode)
 
 void frmMain::cmdRestart_Click()
 {
+    // A registration under a setting screen would cut into its work and unlock the menu.
+    if (settingScreenShown()) {
+        msbRestartTimer(false, kRestartInterval);
+        return;
+    }
     const QzMonitorLink &monitor = gQzLinks().monitor;
     tmrRestart->stop();
     msbEnablePopupMenu(false);
@@ -524,6 +539,13 @@ void frmMain::tcpSock_Closed()
 {
     if (mfExitCancelled)
         endAfterExitSession();
+}
+
+void frmMain::sessionRefused(const QString &)
+{
+    const QzSessionLink &session = gQzLinks().session;
+    if (session.netMode && session.netMode() == nmMonitorCancel)
+        Form_Unload();
 }
 
 void frmMain::endAfterExitSession()

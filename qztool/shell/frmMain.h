@@ -56,6 +56,9 @@ public:
     void tcpSock_ReceiveComplete(qint32 bytesTotal, const QByteArray &RecvData) override;
     void tcpSock_Error(qint16 Number, const QString &Description, qint32 sCode) override;
     void tcpSock_Closed() override;
+    // A refused monitoring cancel of the exit ends the program: the registration counts as
+    // lost, as when none was standing.
+    void sessionRefused(const QString &text) override;
 
     // Ends the program: removes the work files and the icon, unloads the other windows and
     // itself, and tells the program to leave its event loop (ended).
@@ -113,6 +116,8 @@ private:
     void setLamp(QLabel *lamp, const QColor &colour);
     bool openSession(int connectMode, int netMode);
     void endAfterExitSession();
+    // The start dialog, the list editor or the option dialog is shown.
+    static bool settingScreenShown();
 
     std::unique_ptr<QLockFile> mInstanceLock;
     int miRestartCount = 0;

@@ -47,6 +47,12 @@ void frmNetLog::rowWritten(const QString &direction, const NetLogFields &fields,
                      + QLatin1Char(' ') + detail);
 }
 
+void frmNetLog::showMessageAfterBoxes(int number)
+{
+    if (session.ownBoxOpen())
+        LanSessionWindow::showMessageAfterBoxes(number);
+}
+
 void frmNetLog::showTrayIcon(int icon, bool restart)
 {
     if (frmMain *main = frmMain::loaded())

@@ -39,9 +39,10 @@ protected:
     QString netModeWord() const override;
 
 private:
-    // The tool's windows stay open when the unit ends the link, and the box open then (a
-    // window's failed exchange, say) is the last word: nothing follows it.
-    void showMessageAfterBoxes(int) override {}
+    // The tool's windows stay open when the unit ends the link, and a window's box open then
+    // (its failed exchange, say) is the last word; the end under the session's own question is
+    // told once that is answered.
+    void showMessageAfterBoxes(int number) override;
     // What the session shows besides the log window's part.
     NetLogFields splitFrame(const QByteArray &frame, bool sent) const override;
     QString frameDetail(const QByteArray &frame, bool sent, const QString &eventText) const override;

@@ -296,13 +296,14 @@ void frmSetOption::sbEnableControls(bool fEnabled)
 
 void frmSetOption::sbCloseDialog()
 {
+    // Gone first: the re-registration waits for no shown setting screen.
+    Form_Unload();
+    hide();
+    deleteLater();
     if (gQz().gfMonitorUse) {
         if (frmMain *main = frmMain::loaded())
             main->msbRestartTimer(true, 100);
     }
-    Form_Unload();
-    hide();
-    deleteLater();
 }
 
 void frmSetOption::chkUseNetwork_Click() { applyDependencies(); }

@@ -35,6 +35,21 @@ protected:
         gQz().gbLogMode = 255;
     }
     int remoteRows() { return work().scalar(QStringLiteral("SELECT COUNT(*) FROM tblRemoteData")).toInt(); }
+    // A registration file of the school "SCHOOL" with adapter 4, where the operator chooses it.
+    QString chosenFile()
+    {
+        QzRegistrationValues values;
+        values.glRegUnitPort = 56020;
+        values.gbRegUnitIp = {10, 0, 0, 100};
+        values.gbKeepAliveSpan = 15;
+        values.gsRegDataName = QStringLiteral("SCHOOL");
+        QzAdapterRow row;
+        row.fldNum = 4;
+        row.ip = {10, 0, 0, 4};
+        row.fldRemoteCh1 = 2;
+        return writeProgramFile(QStringLiteral("stick/QZREGIST.DAT"),
+                                qzEncodeRegistrationFile(values, {row}, QDateTime::currentDateTime()));
+    }
 };
 
 TEST_F(SettingNewTest, ANewListOpensTheEditorInTheModeTheLanAllows)
@@ -72,17 +87,8 @@ TEST_F(SettingNewTest, ARegistrationFileBecomesTheListInFileMode)
 {
     gQz().gfNetworkUse = true;
     fillEverything();
-    QzRegistrationValues values;
-    values.glRegUnitPort = 56020;
-    values.gbRegUnitIp = {10, 0, 0, 100};
-    values.gbKeepAliveSpan = 15;
-    values.gsRegDataName = QStringLiteral("SCHOOL");
-    QzAdapterRow row;
-    row.fldNum = 4;
-    row.ip = {10, 0, 0, 4};
-    row.fldRemoteCh1 = 2;
-    const QByteArray image = qzEncodeRegistrationFile(values, {row}, QDateTime::currentDateTime());
-    const QString chosen = writeProgramFile(QStringLiteral("stick/QZREGIST.DAT"), image);
+    const QString chosen = chosenFile();
+    const QByteArray image = readWholeFile(chosen);
 
     frmSettingNew *form = dialog();
     form->optMode[1]->click();
@@ -136,23 +142,29 @@ TEST_F(SettingNewTest, ANoFileOrAForeignFileChangesNothing)
     EXPECT_EQ(gQz().gbKeepAliveSpan, 33);
 }
 
-// A work table that cannot be emptied stops the new list and the unit's list before anything
-// changed: the operator is told, and the dialog takes another try.
+// A work table that cannot be emptied stops each way before anything changed, the registration
+// file's way before its image is kept: the operator is told, and the dialog takes another try.
 TEST_F(SettingNewTest, AWorkTableThatFailsIsToldAndTheDialogStaysOperable)
 {
     gQz().gfNetworkUse = true;
+    const QString chosen = chosenFile();
+    writeProgramFile(QStringLiteral("QZ-NET.DAT"), "the unit's last image");
     work().execute(QStringLiteral("DROP TABLE tblRemoteData"));
-    for (int way : {0, 2}) {
+    for (int way : {0, 1, 2}) {
         SCOPED_TRACE(way);
         PromptSeam::clear();
         addAdapter(7, {10, 0, 0, 7});
         gQz().gbRegUnitIp = {192, 168, 9, 9};
         frmSettingNew *form = dialog();
         form->optMode[way]->click();
+        if (way == 1)
+            PromptSeam::queueAnswer(chosen);
         PromptSeam::queueAnswer(mbrOk);
         QTest::mouseClick(form->cmdOk, Qt::LeftButton);
-        ASSERT_EQ(PromptSeam::shown().size(), 1u);
-        EXPECT_EQ(PromptSeam::shown()[0].text, QStringLiteral("ＱＺ設定データの準備に失敗しました。"));
+        ASSERT_EQ(PromptSeam::shown().size(), way == 1 ? 2u : 1u);
+        EXPECT_EQ(PromptSeam::shown().back().text, QStringLiteral("ＱＺ設定データの準備に失敗しました。"));
+        EXPECT_EQ(readWholeFile(programFile(QStringLiteral("QZ-NET.DAT"))), QByteArray("the unit's last image"));
+        EXPECT_TRUE(gQz().gsRegDataName.isEmpty());
         EXPECT_TRUE(form->cmdOk->isEnabled());
         EXPECT_TRUE(form->optMode[way]->isChecked());
         EXPECT_FALSE(frmSettingQZ::loaded());

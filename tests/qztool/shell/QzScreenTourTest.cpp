@@ -239,8 +239,12 @@ const std::vector<QzTourStop> &gQzTourStops()
          },
          .monitoring = true, .picture = "frmMonitorQZ-faults"},
         // Debug mode shows when the last status came and what it was.
-        {.screen = "frmMonitorQZ", .form = {14460, 10035}, .open = monitor, .monitoring = true,
-         .picture = "frmMonitorQZ-debug", .debug = true},
+        {.screen = "frmMonitorQZ", .form = {14460, 10035},
+         .open = [monitor](QzTour &t) {
+             monitor(t);
+             t.stateChange(1, 14);
+         },
+         .monitoring = true, .picture = "frmMonitorQZ-debug", .debug = true},
         {.screen = "frmSettingNew", .form = {3600, 2910}, .open = menu(&frmMain::mnuSettingQZ), .back = "cmdCancel"},
         {.screen = "frmSettingQZ", .form = {14760, 10005}, .open = editor},
         // Debug mode shows the list's detail button.

@@ -9,6 +9,7 @@
 #include "link/LanFrame.h"
 #include "qztool/adapters/QzAdapterLinks.h"
 #include "qztool/adapters/QzRegistrationFile.h"
+#include "qztool/adapters/mdlSettingQZ.h"
 #include "qztool/shell/frmNetLog.h"
 #include "qztool/shell/frmSetOption.h"
 #include "qztool/shell/mdlQzSetting.h"
@@ -102,6 +103,20 @@ protected:
         qz.glRegUnitPort = 56010;
     }
 
+public:
+    // One adapter in tblSettingQZ, as the list editor stores it: a list it can transfer.
+    static void storeOneAdapter()
+    {
+        Database work(gfnsWorkDatabasePath());
+        QzAdapterRow row;
+        row.fldNum = 1;
+        row.ip = {10, 0, 0, 1};
+        row.subnet = {255, 255, 255, 0};
+        row.fldRemoteCh1 = 1;
+        qzStoreAdapter(work, row);
+    }
+
+protected:
     QList<quint8> clientCommands() { return unit.recorder().commands(FakeUnitFrame::From::Client); }
     QList<FakeUnitFrame> clientFrames(quint8 command)
     {

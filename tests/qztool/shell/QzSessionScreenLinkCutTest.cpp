@@ -41,15 +41,7 @@ const Row kRows[] = {
      }},
     {"SettingQZ", "81, the unit cut the transfer short", true,
      [](FakeUnit &unit, const std::function<void()> &hold) -> QWidget * {
-         {
-             Database work(gfnsWorkDatabasePath());
-             QzAdapterRow row;
-             row.fldNum = 1;
-             row.ip = {10, 0, 0, 1};
-             row.subnet = {255, 255, 255, 0};
-             row.fldRemoteCh1 = 1;
-             qzStoreAdapter(work, row);
-         }
+         QzSessionFixture::storeOneAdapter();
          unit.scenario().on(cmdQzSettingSend).reply(resAbort);
          frmSettingQZ *form = frmSettingQZ::open(mmTransfer);
          form->mfEdited = true;

@@ -1,5 +1,6 @@
 #include "core/Cp932.h"
 #include "core/frmMsgBox.h"
+#include "core/mdlFile.h"
 #include "core/mdlMsg.h"
 #include "platform/PromptSeam.h"
 #include "qztool/shell/mdlQzCommand.h"
@@ -11,9 +12,11 @@
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTreeWidget>
+#include <cerrno>
 #include <functional>
 #include <optional>
 
@@ -43,6 +46,15 @@ protected:
         EXPECT_EQ(clientCommands(), commands({0xFA, 0x8A, 0xFE}));
         EXPECT_FALSE(unit.adapters().registered());
         QTRY_VERIFY(!hubLoaded());
+    }
+    // The owner's session, which the owner ends on the disconnect's answer as a window does.
+    static void openEndingOnDisconnect(RecordingOwner &owner, quint8 connectMode, qint32 purpose)
+    {
+        owner.onFrame = [](const QByteArray &frame) {
+            if (lanCommandOf(frame) == LanCommand::cmdDisconnect)
+                qz::frmNetLog::loaded()->Form_Unload();
+        };
+        qz::gsbNetSessionOpen(owner, connectMode, purpose);
     }
     // The session of the registration file's transfer: the owner sends the file on the answer
     // to 0x83 and re-reads on the answer to 0x84, as the list editor does.
@@ -325,11 +337,7 @@ TEST_F(QzSessionTest, ReceiveSessionStoresTheRemoteRegistrationsAndListsTheUseSe
     unit.adapters().setRemoteUseMode(3);
     unit.adapters().setRemoteRecord(4, {1, 105, 2, 3});
     RecordingOwner owner;
-    owner.onFrame = [](const QByteArray &frame) {
-        if (lanCommandOf(frame) == LanCommand::cmdDisconnect)
-            qz::frmNetLog::loaded()->Form_Unload();
-    };
-    qz::gsbNetSessionOpen(owner, cmReadOnly, nmReceive);
+    openEndingOnDisconnect(owner, cmReadOnly, nmReceive);
     QTRY_VERIFY_WITH_TIMEOUT(!hubLoaded(), 5000);
     EXPECT_EQ(clientCommands(), commands({0xFA, 0x81, 0x82, 0xD1, 0xD2, 0xFE}));
     EXPECT_EQ(owner.received, commands({0xFA, 0x81, 0x82, 0xD1, 0xD2, 0xFE}));
@@ -466,6 +474,49 @@ TEST_F(QzSessionTest, FailedSaveOfTheRegistrationDataKeepsTheOldFileAndEndsTheSe
     EXPECT_EQ(PromptSeam::shown().at(0).icon, mbiCritical);
     const QString appLog = QString::fromUtf8(readWholeFile(programFile(QStringLiteral("Log/APP_LOG.txt"))));
     EXPECT_TRUE(appLog.contains(QStringLiteral("エラー\tＱＺ設定データの保存に失敗しました。")));
+}
+
+// An old image the account may not read does not stop the new one: it is replaced, and
+// nothing of it is kept.
+TEST_F(QzSessionTest, AnOldImageThatCannotBeReadIsReplaced)
+{
+    writeProgramFile(QStringLiteral("QZ-NET.DAT"), QByteArray(6592, 'o'));
+    int asked = 0; // the first ask is the read of the old image; the replace asks again
+    gsbSetFileSystemFault([&](const QString &path) {
+        return path.endsWith(QLatin1String("QZ-NET.DAT")) && asked++ == 0 ? EACCES : 0;
+    });
+    const auto noFault = qScopeGuard([] { gsbSetFileSystemFault({}); });
+    RecordingOwner owner;
+    openEndingOnDisconnect(owner, cmReadOnly, nmReceive);
+    QTRY_VERIFY_WITH_TIMEOUT(!hubLoaded(), 5000);
+    EXPECT_GE(asked, 2);
+    EXPECT_TRUE(PromptSeam::shown().empty());
+    EXPECT_EQ(readWholeFile(programFile(QStringLiteral("QZ-NET.DAT"))), registrationImage());
+    EXPECT_EQ(monitorTableRows(), 2);
+    EXPECT_EQ(clientCommands(), commands({0xFA, 0x81, 0x82, 0xD1, 0xD2, 0xFE}));
+}
+
+// The unit answers at once, so the acknowledgement of its data waits out the link's gap after
+// the request: the pause before the next request counts from when the acknowledgement has gone
+// out, at the registration and at the fetch of the unit's list.
+TEST_F(QzSessionTest, ThePauseAfterTheDataCountsFromTheAcknowledgementGoingOut)
+{
+    qz::frmNetLog *hub = qz::frmNetLog::loaded();
+    hub->timing.stepMs = 80;
+    hub->tcpSock->setFrameGap(50);
+    gQz().gfMonitorUse = true;   // the registration goes on to the monitor's entry
+    const std::pair<qint32, quint8> sessions[] = {{nmInitialize, cmdQzMonitorEntry}, {nmReceive, cmdRemoteEntryRecvRq}};
+    for (const auto &[purpose, next] : sessions) {
+        SCOPED_TRACE(purpose);
+        unit.recorder().clear();
+        RecordingOwner owner;
+        if (purpose == nmInitialize)
+            owner.setObjectName(QStringLiteral("frmMain"));
+        openEndingOnDisconnect(owner, purpose == nmInitialize ? cmMonitor : cmReadOnly, purpose);
+        QTRY_VERIFY_WITH_TIMEOUT(!hubLoaded(), 5000);
+        ASSERT_EQ(clientFrames(next).size(), 1);
+        EXPECT_GE(clientFrames(next).at(0).atMs() - clientFrames(cmdQzSettingRecv).at(0).atMs(), 75.0);
+    }
 }
 
 TEST_F(QzSessionTest, SessionOpenedWhileAnotherRunsWaitsForItsEnd)
