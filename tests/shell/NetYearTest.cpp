@@ -10,6 +10,7 @@
 #include "platform/SpreadGrid.h"
 #include "schedule/frmInputPattern.h"
 #include "session/frmNetLog.h"
+#include "shell/frmMain.h"
 #include "shell/frmMainMenu.h"
 #include "tests/shell/LiveUnitFixture.h"
 #include "tests/support/Bytes.h"
@@ -25,6 +26,7 @@
 #include <QTest>
 #include <QWindow>
 #include <QtEndian>
+#include <functional>
 
 namespace {
 
@@ -367,6 +369,42 @@ TEST_F(NetYearTest, AZoomedMonthHoldsBackSendingReloadingAndNavigation)
     click(screen->lblZoom[0]);
     for (QWidget *control : std::initializer_list<QWidget *>{screen->cmdSend, screen->cmdReload, screen->cboYear})
         EXPECT_TRUE(control->isEnabled()) << control->objectName().toStdString();
+}
+
+// At the ends of the ten-year span there are no six months further: the exchanges that end in
+// enabling the screen (自動放送, 再読込) leave the button toward them disabled.
+TEST_F(NetYearTest, AnExchangeKeepsTheSixMonthButtonsShutAtTheEndsOfTheSpan)
+{
+    prepare();
+    open();
+    const auto show = [&](Qt::Key end) {
+        for (QComboBox *list : {screen->cboYear, screen->cboMonth}) {
+            list->setFocus();
+            QTest::keyClick(list, end);
+        }
+        waitIdle();
+    };
+    const auto switchMode = [&] {
+        PromptSeam::queueAnswer(mbrYes);
+        click(frmMain::loaded()->cmdActMode);
+        waitIdle();
+    };
+    const auto reload = [&] {
+        click(screen->cmdReload);
+        waitIdle();
+    };
+    for (const auto &exchange : {std::function<void()>(switchMode), std::function<void()>(reload)}) {
+        show(Qt::Key_End);   // the last year, a month after July: July
+        ASSERT_EQ(screen->screen().miNowMonth, 7);
+        exchange();
+        EXPECT_FALSE(screen->cmdNextMonth->isEnabled());
+        EXPECT_TRUE(screen->cmdBeforeMonth->isEnabled());
+        show(Qt::Key_Home);   // January of the first year
+        ASSERT_EQ(screen->screen().miNowMonth, 1);
+        exchange();
+        EXPECT_FALSE(screen->cmdBeforeMonth->isEnabled());
+        EXPECT_TRUE(screen->cmdNextMonth->isEnabled());
+    }
 }
 
 TEST_F(NetYearTest, ReloadAsksBeforeItDropsTheEdits)
