@@ -208,11 +208,32 @@ void fillGridWidth(SpreadGrid *grid, int col)
         columns->setSectionResizeMode(col - 1, QHeaderView::Stretch);
 }
 
+int gridColumnsWidth(const SpreadGrid &grid, int lastCol)
+{
+    int width = 2 * grid.frameWidth() + grid.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &grid);
+    if (!grid.verticalHeader()->isHidden())
+        width += grid.verticalHeader()->sizeHint().width();
+    for (int col = 1; col <= lastCol; ++col)
+        if (!grid.ColHidden(col))
+            width += grid.ColWidth(col);
+    return width;
+}
+
 void fitGridColumn(SpreadGrid &grid, int col, const QString &widest, int indent)
 {
     const int margins = 2 * (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1);
     const int cell = indent + grid.fontMetrics().horizontalAdvance(widest) + margins;
     grid.setColWidth(col, std::max(grid.horizontalHeader()->sectionSizeHint(col - 1), cell));
+}
+
+void fitLabelColumn(SpreadGrid &grid, int col, int chars)
+{
+    const QFontMetrics metrics = grid.fontMetrics();
+    QChar widest = u' ';
+    for (char16_t c = u' '; c <= u'\uFF9F'; c = c == u'~' ? u'\uFF61' : char16_t(c + 1))
+        if (metrics.horizontalAdvance(QChar(c)) > metrics.horizontalAdvance(widest))
+            widest = QChar(c);
+    fitGridColumn(grid, col, QString(chars, widest));
 }
 
 void fillGridHeight(SpreadGrid *grid)
