@@ -636,9 +636,10 @@ void frmFileMake::sbFitSoundPanel()
     if (room.isValid()) {
         sbFitWidth(room);
         if (refitLayoutForm(this).height() > room.height()) {
+            // Frames side by side that the area cannot hold across, or a left column too tall
+            // for it even with the file list at its least, stay one above the other.
             sbPlaceSoundFrames(true);
-            // Frames side by side that the area cannot hold across stay one above the other.
-            if (sbFitWidth(room) > room.width()) {
+            if (sbFitWidth(room) > room.width() || !sbGiveUpListHeights(room.height())) {
                 sbPlaceSoundFrames(false);
                 sbFitWidth(room);
             }
@@ -672,6 +673,20 @@ void frmFileMake::sbPlaceSoundFrames(bool left)
     const int at = left ? leftColumn->indexOf(debugPanel) : rightColumn->indexOf(fraMakeTarget) + 1;
     column->insertLayout(at, soundRateRow);
     column->insertWidget(at + 1, fraSoundFile, 1);
+    // Tab reads the frames where they stand: the sound files' controls after the drive's, or
+    // after the tabs.
+    const auto stopsIn = [this](const QWidget *frame) {
+        QList<QWidget *> stops;
+        for (QWidget *w = nextInFocusChain(); w != this; w = w->nextInFocusChain())
+            if (frame->isAncestorOf(w) && w->focusPolicy() != Qt::NoFocus)
+                stops << w;
+        return stops;
+    };
+    QWidget *previous = stopsIn(left ? fraSaveDir : fraMakeTarget).constLast();
+    for (QWidget *stop : stopsIn(fraSoundFile)) {
+        QWidget::setTabOrder(previous, stop);
+        previous = stop;
+    }
 }
 
 // A narrower area wraps the hint, then takes what it still lacks from the file names. Returns
@@ -688,29 +703,40 @@ int frmFileMake::sbFitWidth(const QSize &room)
 
 // The lists give up the height the screen takes beyond `room`. Lists in one column give up
 // alike, each as far as it can, the other taking on what it cannot; lists side by side each
-// give up what their own column takes beyond it.
-void frmFileMake::sbGiveUpListHeights(int room)
+// give up what their own column takes beyond it. False when that is not enough.
+bool frmFileMake::sbGiveUpListHeights(int room)
 {
     const std::array<QWidget *, 2> lists{tabSource, lvwFile};
+    for (size_t i = 0; i < lists.size(); ++i)
+        lists[i]->setMinimumHeight(mListHeights[i]);
     const QMargins edge = layout()->contentsMargins();
+    // A column's height beyond the room, the warning wrapped to the column's width.
     const auto over = [&](const QLayout *column) {
-        return std::max(0, column->totalMinimumSize().height() + edge.top() + edge.bottom() - room);
+        const int least = column->hasHeightForWidth() ? column->minimumHeightForWidth(column->geometry().width())
+                                                      : column->minimumSize().height();
+        return std::max(0, least + edge.top() + edge.bottom() - room);
     };
     std::array<int, 2> spare{};
     for (size_t i = 0; i < lists.size(); ++i)
         spare[i] = std::max(0, mListHeights[i] - kLeastListHeight);
     std::array<int, 2> given{};
+    bool fits = true;
     if (mfSoundFramesLeft) {
-        given[0] = std::min(spare[0], over(rightColumn));
-        given[1] = std::min(spare[1], over(leftColumn));
+        const std::array<int, 2> wanted{over(rightColumn), over(leftColumn)};
+        for (size_t i = 0; i < lists.size(); ++i) {
+            given[i] = std::min(spare[i], wanted[i]);
+            fits = fits && given[i] == wanted[i];
+        }
     } else {
         const int total = std::max(0, refitLayoutForm(this).height() - room);
         given[0] = std::min(spare[0], (total + 1) / 2);
         given[1] = std::min(spare[1], total - given[0]);
         given[0] = std::min(spare[0], total - given[1]);
+        fits = given[0] + given[1] == total;
     }
     for (size_t i = 0; i < lists.size(); ++i)
         lists[i]->setMinimumHeight(mListHeights[i] - given[i]);
+    return fits;
 }
 
 // A count is shown with its picture; both are lit only while something is assigned.

@@ -165,7 +165,7 @@ private:
     void sbFitSoundPanel();
     void sbPlaceSoundFrames(bool left);
     int sbFitWidth(const QSize &room);
-    void sbGiveUpListHeights(int room);
+    bool sbGiveUpListHeights(int room);
     int sbFitGridWidths(int narrower);
     QTreeWidgetItem *selectedFile() const;
     // The full path of a listed file.
