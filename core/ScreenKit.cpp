@@ -228,12 +228,14 @@ void fitGridColumn(SpreadGrid &grid, int col, const QString &widest, int indent)
 
 void fitLabelColumn(SpreadGrid &grid, int col, int chars)
 {
+    // Whole labels are measured: a character's advance is rounded, a label's is the sum of
+    // the unrounded ones.
     const QFontMetrics metrics = grid.fontMetrics();
-    QChar widest = u' ';
+    QString widest;
     for (char16_t c = u' '; c <= u'\uFF9F'; c = c == u'~' ? u'\uFF61' : char16_t(c + 1))
-        if (metrics.horizontalAdvance(QChar(c)) > metrics.horizontalAdvance(widest))
-            widest = QChar(c);
-    fitGridColumn(grid, col, QString(chars, widest));
+        if (const QString label(chars, QChar(c)); metrics.horizontalAdvance(label) > metrics.horizontalAdvance(widest))
+            widest = label;
+    fitGridColumn(grid, col, widest);
 }
 
 void fillGridHeight(SpreadGrid *grid)
