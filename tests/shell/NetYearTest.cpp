@@ -392,40 +392,36 @@ TEST_F(NetYearTest, AZoomedMonthHoldsBackSendingReloadingAndNavigation)
         EXPECT_TRUE(control->isEnabled()) << control->objectName().toStdString();
 }
 
-// At the ends of the ten-year span there are no six months further: the exchanges that end in
-// enabling the screen (自動放送, 再読込) leave the button toward them disabled.
+// At the ends of the ten-year span there are no six months further. 自動放送 keeps the months
+// shown and leaves the button toward the end disabled; 再読込 shows the current six months again,
+// whose buttons follow the same rule.
 TEST_F(NetYearTest, AnExchangeKeepsTheSixMonthButtonsShutAtTheEndsOfTheSpan)
 {
     prepare();
     open();
-    const auto show = [&](Qt::Key end) {
+    for (const Qt::Key end : {Qt::Key_End, Qt::Key_Home}) {
+        const bool last = end == Qt::Key_End;   // the last year, a month after July: July
+        SCOPED_TRACE(last ? "last year" : "first year");
         for (QComboBox *list : {screen->cboYear, screen->cboMonth}) {
             list->setFocus();
             QTest::keyClick(list, end);
         }
         waitIdle();
-    };
-    const auto switchMode = [&] {
+        ASSERT_EQ(screen->screen().miNowMonth, last ? 7 : 1);
         PromptSeam::queueAnswer(mbrYes);
         click(frmMain::loaded()->cmdActMode);
         waitIdle();
-    };
-    const auto reload = [&] {
-        click(screen->cmdReload);
-        waitIdle();
-    };
-    for (const auto &exchange : {std::function<void()>(switchMode), std::function<void()>(reload)}) {
-        show(Qt::Key_End);   // the last year, a month after July: July
-        ASSERT_EQ(screen->screen().miNowMonth, 7);
-        exchange();
-        EXPECT_FALSE(screen->cmdNextMonth->isEnabled());
-        EXPECT_TRUE(screen->cmdBeforeMonth->isEnabled());
-        show(Qt::Key_Home);   // January of the first year
-        ASSERT_EQ(screen->screen().miNowMonth, 1);
-        exchange();
-        EXPECT_FALSE(screen->cmdBeforeMonth->isEnabled());
-        EXPECT_TRUE(screen->cmdNextMonth->isEnabled());
+        EXPECT_EQ(screen->screen().miNowMonth, last ? 7 : 1);
+        EXPECT_EQ(screen->cmdNextMonth->isEnabled(), !last);
+        EXPECT_EQ(screen->cmdBeforeMonth->isEnabled(), last);
     }
+    click(screen->cmdReload);
+    waitIdle();
+    const QDate today = QDate::currentDate();
+    ASSERT_EQ(screen->screen().miNowYear, today.year());
+    ASSERT_EQ(screen->screen().miNowMonth, today.month());
+    EXPECT_EQ(screen->cmdBeforeMonth->isEnabled(), today.month() != 1);
+    EXPECT_TRUE(screen->cmdNextMonth->isEnabled());
 }
 
 TEST_F(NetYearTest, ReloadAsksBeforeItDropsTheEdits)
