@@ -208,11 +208,34 @@ void fillGridWidth(SpreadGrid *grid, int col)
         columns->setSectionResizeMode(col - 1, QHeaderView::Stretch);
 }
 
+int gridColumnsWidth(const SpreadGrid &grid, int lastCol)
+{
+    int width = 2 * grid.frameWidth() + grid.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &grid);
+    if (!grid.verticalHeader()->isHidden())
+        width += grid.verticalHeader()->sizeHint().width();
+    for (int col = 1; col <= lastCol; ++col)
+        if (!grid.ColHidden(col))
+            width += grid.ColWidth(col);
+    return width;
+}
+
 void fitGridColumn(SpreadGrid &grid, int col, const QString &widest, int indent)
 {
     const int margins = 2 * (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1);
     const int cell = indent + grid.fontMetrics().horizontalAdvance(widest) + margins;
     grid.setColWidth(col, std::max(grid.horizontalHeader()->sectionSizeHint(col - 1), cell));
+}
+
+void fitLabelColumn(SpreadGrid &grid, int col, int chars)
+{
+    // Whole labels are measured: a character's advance is rounded, a label's is the sum of
+    // the unrounded ones.
+    const QFontMetrics metrics = grid.fontMetrics();
+    QString widest;
+    for (char16_t c = u' '; c <= u'\uFF9F'; c = c == u'~' ? u'\uFF61' : char16_t(c + 1))
+        if (const QString label(chars, QChar(c)); metrics.horizontalAdvance(label) > metrics.horizontalAdvance(widest))
+            widest = label;
+    fitGridColumn(grid, col, widest);
 }
 
 void fillGridHeight(SpreadGrid *grid)

@@ -90,9 +90,15 @@ QRect belowCaption(const QWidget *frame, const QRect &place);
 // counts; -1 for every column, sharing alike) takes the width the other columns leave, as the
 // grid's size and its scroll bar change.
 void fillGridWidth(SpreadGrid *grid, int col);
+// The width that shows a grid's columns up to `lastCol` whole, with its row numbers and the
+// scroll bar its rows need.
+int gridColumnsWidth(const SpreadGrid &grid, int lastCol);
 // Column `col` (counted from 1) as wide as its header or as `widest`, the widest value it
 // shows, drawn `indent` pixels in, whichever needs more.
 void fitGridColumn(SpreadGrid &grid, int col, const QString &widest, int indent = 0);
+// Column `col` as wide as its header or as a unit label of `chars` half-width characters
+// (letters, digits, signs, katakana) at its widest.
+void fitLabelColumn(SpreadGrid &grid, int col, int chars);
 // A grid that shows all its rows at once shares its height out among them, so no empty strip
 // shows below the last; for a grid whose rows never scroll.
 void fillGridHeight(SpreadGrid *grid);

@@ -103,19 +103,6 @@ QString programFile(const char *name) { return gState().gsAppPath + u'/' + QLati
 
 int durationColumn(int grid) { return grid == sgChime ? SoundGridCol::ChimeDuration : SoundGridCol::MessageDuration; }
 
-// The width that shows a grid's columns up to `lastCol` whole, with its row numbers and the
-// scroll bar its rows need.
-int columnsWidth(const SpreadGrid &grid, int lastCol)
-{
-    int width = 2 * grid.frameWidth() + grid.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &grid);
-    if (!grid.verticalHeader()->isHidden())
-        width += grid.verticalHeader()->sizeHint().width();
-    for (int col = 1; col <= lastCol; ++col)
-        if (!grid.ColHidden(col))
-            width += grid.ColWidth(col);
-    return width;
-}
-
 QPushButton *button(QWidget *parent, const QString &name, const QString &text, const QString &tip)
 {
     auto *b = named(new QPushButton(text, parent), name);
@@ -306,14 +293,14 @@ frmFileMake::frmFileMake(const FileMakeProject &project)
     cmdHelp = button(this, QStringLiteral("cmdHelp"), QStringLiteral("ヘルプ"), QString());
     cmdHelp->hide();   // this program has no help
 
-    auto *left = new QVBoxLayout;
-    left->addWidget(fraSchedule);
-    left->addWidget(fraSaveDir);
-    left->addWidget(fraScheduleInfo);
-    left->addWidget(lblWarning);
-    left->addWidget(debugPanel);
-    left->addStretch();
-    left->addWidget(chkNetLog);
+    leftColumn = new QVBoxLayout;
+    leftColumn->addWidget(fraSchedule);
+    leftColumn->addWidget(fraSaveDir);
+    leftColumn->addWidget(fraScheduleInfo);
+    leftColumn->addWidget(lblWarning);
+    leftColumn->addWidget(debugPanel);
+    leftColumn->addStretch();
+    leftColumn->addWidget(chkNetLog);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(cmdHelp);
@@ -322,20 +309,20 @@ frmFileMake::frmFileMake(const FileMakeProject &project)
     // The legend ends where the tabs end (sbFitSoundPanel keeps the margin that puts it there).
     soundRateRow = new QHBoxLayout;
     soundRateRow->addWidget(fraSoundRate);
-    auto *right = new QVBoxLayout;
-    right->addWidget(fraMakeTarget, 1);
-    right->addLayout(soundRateRow);
-    right->addWidget(fraSoundFile, 1);
-    right->addLayout(buttons);
+    rightColumn = new QVBoxLayout;
+    rightColumn->addWidget(fraMakeTarget, 1);
+    rightColumn->addLayout(soundRateRow);
+    rightColumn->addWidget(fraSoundFile, 1);
+    rightColumn->addLayout(buttons);
     // The columns keep the style's spacing; the target frame stands further off the frames
     // beside it.
     const int spacing = style()->layoutSpacing(QSizePolicy::DefaultType, QSizePolicy::DefaultType, Qt::Vertical);
-    left->setSpacing(spacing);
-    right->setSpacing(spacing);
+    leftColumn->setSpacing(spacing);
+    rightColumn->setSpacing(spacing);
     auto *layout = new QHBoxLayout(this);
     layout->setSpacing(kTargetBeside);
-    layout->addLayout(left);
-    layout->addLayout(right, 1);
+    layout->addLayout(leftColumn);
+    layout->addLayout(rightColumn, 1);
     mListHeights = {kGridHeight + tabSource->sizeHint().height() - sstSource[0]->sizeHint().height(),
                     lvwFile->sizeHint().height()};
     setLayoutFormSize(this, 10665, 2550);
@@ -421,8 +408,8 @@ int frmFileMake::sbFitGridWidths(int narrower)
     const int given = std::clamp(narrower, 0, std::max(0, mFileNameWidth - least));
     chimes.setColWidth(SoundGridCol::ChimeFileName, mFileNameWidth - given);
     sstSource[1]->setColWidth(SoundGridCol::MessageFileName, mFileNameWidth - given);
-    const int width = std::max(columnsWidth(chimes, SoundGridCol::ChimeFileName + 1),
-                               columnsWidth(*sstSource[1], SoundGridCol::MessageFileName + 1));
+    const int width = std::max(gridColumnsWidth(chimes, SoundGridCol::ChimeFileName + 1),
+                               gridColumnsWidth(*sstSource[1], SoundGridCol::MessageFileName + 1));
     for (SpreadGrid *grid : sstSource)
         grid->setFixedWidth(width);
     tabSource->setFixedWidth(width + kTabBeside);
@@ -497,14 +484,14 @@ void frmFileMake::sbShapeGrids()
         messages.SetText(1, row, QString::number(row));
     // Each column as wide as its header and its widest value: a channel, a repeat count, a unit
     // label, the unit's sound and the file assigned beside their kind icons (as much of a file
-    // name as a cell draws), and a playing time. A text of n bytes takes the room of n / 2
+    // name as a cell draws), and a playing time. A file name of n bytes takes the room of n / 2
     // full-width characters.
     const auto bytesWide = [](int bytes) { return QString(bytes / 2, u'字'); };
     const QString time = QStringLiteral("99:59");
     const int icon = SoundCellDelegate::kTextIndent;
     fitGridColumn(chimes, 1, QStringLiteral("99"));
     fitGridColumn(chimes, 2, QStringLiteral("9"));
-    fitGridColumn(chimes, 3, bytesWide(kLabelBytes));
+    fitLabelColumn(chimes, 3, kLabelBytes);
     fitGridColumn(chimes, 4, time, icon);
     fitGridColumn(chimes, 5, bytesWide(SoundCellDelegate::kTextBytes), icon);
     mFileNameWidth = chimes.ColWidth(5);
@@ -633,41 +620,123 @@ void frmFileMake::chkMakeSound_Click()
     }
 }
 
-// The sound panel opens the screen to the height its lists want, not the least they take. On
-// a display whose work area is lower, the lists give up height, each down to a few rows, and
-// the hint wraps where the area is narrower, so that the write, back and WAV buttons stay in
-// view without scrolling.
+// The sound panel opens the screen to the height its lists want, not the least they take, with
+// the sound-quality and sound-file frames under the tabs. Where the work area is lower, those
+// two frames move to the left column, under the frames there, so that the tabs keep their
+// height; where it is lower still, the lists give up height, each down to a few rows. The hint
+// wraps where the area is narrower. The write, back and WAV buttons stay in view without
+// scrolling.
 void frmFileMake::sbFitSoundPanel()
 {
     const std::array<QWidget *, 2> lists{tabSource, lvwFile};
     for (size_t i = 0; i < lists.size(); ++i)
         lists[i]->setMinimumHeight(mListHeights[i]);
-    lblHint->setWordWrap(false);
-    sbFitGridWidths(0);
+    sbPlaceSoundFrames(false);
     const QSize room = screenRoom(this);
     if (room.isValid()) {
-        // A narrower area wraps the hint, then takes what it still lacks from the file names.
-        if (refitLayoutForm(this).width() > room.width())
-            lblHint->setWordWrap(true);
-        sbFitGridWidths(refitLayoutForm(this).width() - room.width());
-        const int over = std::max(0, refitLayoutForm(this).height() - room.height());
-        // The lists give up alike, each as far as it can, the other taking on what it cannot.
-        std::array<int, 2> spare{};
-        for (size_t i = 0; i < lists.size(); ++i)
-            spare[i] = std::max(0, mListHeights[i] - kLeastListHeight);
-        std::array<int, 2> given{};
-        given[0] = std::min(spare[0], (over + 1) / 2);
-        given[1] = std::min(spare[1], over - given[0]);
-        given[0] = std::min(spare[0], over - given[1]);
-        for (size_t i = 0; i < lists.size(); ++i)
-            lists[i]->setMinimumHeight(mListHeights[i] - given[i]);
+        sbFitWidth(room);
+        if (refitLayoutForm(this).height() > room.height()) {
+            // Frames side by side that the area cannot hold across, or a left column too tall
+            // for it even with the file list at its least, stay one above the other.
+            sbPlaceSoundFrames(true);
+            if (sbFitWidth(room) > room.width() || !sbGiveUpListHeights(room.height())) {
+                sbPlaceSoundFrames(false);
+                sbFitWidth(room);
+            }
+        }
+        sbGiveUpListHeights(room.height());
     }
     refitLayoutForm(this);
-    // The legend's right edge on the tabs' right edge, wherever the target frame ends.
-    const int tabsRight = tabSource->mapTo(this, QPoint(tabSource->width(), 0)).x();
-    soundRateRow->setContentsMargins(0, 0, fraMakeTarget->geometry().right() + 1 - tabsRight, 0);
+    // Under the tabs, the legend's right edge on the tabs' right edge, wherever the target
+    // frame ends.
+    if (mfSoundFramesLeft) {
+        soundRateRow->setContentsMargins(0, 0, 0, 0);
+    } else {
+        const int tabsRight = tabSource->mapTo(this, QPoint(tabSource->width(), 0)).x();
+        soundRateRow->setContentsMargins(0, 0, fraMakeTarget->geometry().right() + 1 - tabsRight, 0);
+    }
     refitLayoutForm(this);
     keepScreenInside(this);
+}
+
+// The sound-quality and sound-file frames under the tabs, or in the left column below the
+// schedule frames.
+void frmFileMake::sbPlaceSoundFrames(bool left)
+{
+    mfSoundFramesLeft = left;
+    for (QVBoxLayout *column : {leftColumn, rightColumn}) {
+        column->removeItem(soundRateRow);
+        column->removeWidget(fraSoundFile);
+    }
+    soundRateRow->setParent(nullptr);   // a layout takes in only one without a holder
+    QVBoxLayout *column = left ? leftColumn : rightColumn;
+    const int at = left ? leftColumn->indexOf(debugPanel) : rightColumn->indexOf(fraMakeTarget) + 1;
+    column->insertLayout(at, soundRateRow);
+    column->insertWidget(at + 1, fraSoundFile, 1);
+    // Tab reads the frames where they stand: the sound files' controls after the drive's, or
+    // after the tabs.
+    const auto stopsIn = [this](const QWidget *frame) {
+        QList<QWidget *> stops;
+        for (QWidget *w = nextInFocusChain(); w != this; w = w->nextInFocusChain())
+            if (frame->isAncestorOf(w) && w->focusPolicy() != Qt::NoFocus)
+                stops << w;
+        return stops;
+    };
+    QWidget *previous = stopsIn(left ? fraSaveDir : fraMakeTarget).constLast();
+    for (QWidget *stop : stopsIn(fraSoundFile)) {
+        QWidget::setTabOrder(previous, stop);
+        previous = stop;
+    }
+}
+
+// A narrower area wraps the hint, then takes what it still lacks from the file names. Returns
+// the screen's width.
+int frmFileMake::sbFitWidth(const QSize &room)
+{
+    lblHint->setWordWrap(false);
+    sbFitGridWidths(0);
+    if (refitLayoutForm(this).width() > room.width())
+        lblHint->setWordWrap(true);
+    sbFitGridWidths(refitLayoutForm(this).width() - room.width());
+    return refitLayoutForm(this).width();
+}
+
+// The lists give up the height the screen takes beyond `room`. Lists in one column give up
+// alike, each as far as it can, the other taking on what it cannot; lists side by side each
+// give up what their own column takes beyond it. False when that is not enough.
+bool frmFileMake::sbGiveUpListHeights(int room)
+{
+    const std::array<QWidget *, 2> lists{tabSource, lvwFile};
+    for (size_t i = 0; i < lists.size(); ++i)
+        lists[i]->setMinimumHeight(mListHeights[i]);
+    const QMargins edge = layout()->contentsMargins();
+    // A column's height beyond the room, the warning wrapped to the column's width.
+    const auto over = [&](const QLayout *column) {
+        const int least = column->hasHeightForWidth() ? column->minimumHeightForWidth(column->geometry().width())
+                                                      : column->minimumSize().height();
+        return std::max(0, least + edge.top() + edge.bottom() - room);
+    };
+    std::array<int, 2> spare{};
+    for (size_t i = 0; i < lists.size(); ++i)
+        spare[i] = std::max(0, mListHeights[i] - kLeastListHeight);
+    std::array<int, 2> given{};
+    bool fits = true;
+    if (mfSoundFramesLeft) {
+        const std::array<int, 2> wanted{over(rightColumn), over(leftColumn)};
+        for (size_t i = 0; i < lists.size(); ++i) {
+            given[i] = std::min(spare[i], wanted[i]);
+            fits = fits && given[i] == wanted[i];
+        }
+    } else {
+        const int total = std::max(0, refitLayoutForm(this).height() - room);
+        given[0] = std::min(spare[0], (total + 1) / 2);
+        given[1] = std::min(spare[1], total - given[0]);
+        given[0] = std::min(spare[0], total - given[1]);
+        fits = given[0] + given[1] == total;
+    }
+    for (size_t i = 0; i < lists.size(); ++i)
+        lists[i]->setMinimumHeight(mListHeights[i] - given[i]);
+    return fits;
 }
 
 // A count is shown with its picture; both are lit only while something is assigned.

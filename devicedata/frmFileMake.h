@@ -25,6 +25,7 @@ class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QSize;
 class QTabWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -162,6 +163,9 @@ private:
     void sbRefreshFileList();
     void sbShowSelectCount(int grid, int count);
     void sbFitSoundPanel();
+    void sbPlaceSoundFrames(bool left);
+    int sbFitWidth(const QSize &room);
+    bool sbGiveUpListHeights(int room);
     int sbFitGridWidths(int narrower);
     QTreeWidgetItem *selectedFile() const;
     // The full path of a listed file.
@@ -182,6 +186,10 @@ private:
     std::array<int, 2> mListHeights{};
     // Holds the legend, its right margin putting it under the tabs' right edge.
     QHBoxLayout *soundRateRow = nullptr;
+    QVBoxLayout *leftColumn = nullptr;
+    QVBoxLayout *rightColumn = nullptr;
+    // The sound-quality and sound-file frames stand in the left column (a low work area).
+    bool mfSoundFramesLeft = false;
     // The file-name columns' width where the display has room.
     int mFileNameWidth = 0;
     ListViewSort mFileSort;

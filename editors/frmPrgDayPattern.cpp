@@ -83,8 +83,17 @@ frmPrgDayPattern::frmPrgDayPattern()
         sstDayPattern->SetText(col, 0, captions.at(col - 1));
     sstDayPattern->setColWidth(1, 48);
     sstDayPattern->setColWidth(colName, 15 * 14);
-    sstDayPattern->setColWidth(colLabel, 18 * 8);
-    fillGridWidth(sstDayPattern, colName);
+    fitLabelColumn(*sstDayPattern, colLabel, CommentPickList::kLabelLength);
+    // The developer's columns, shown in debug mode, are as wide as their headers and begin at
+    // the right edge, for the developer to scroll to: the name takes the room the operator's
+    // columns leave then too.
+    for (int col = colLabel + 1; col <= captions.size(); ++col)
+        fitGridColumn(*sstDayPattern, col, QString());
+    if (gState().gfDebugMode)
+        sstDayPattern->setColWidth(colName, sstDayPattern->width() - gridColumnsWidth(*sstDayPattern, colLabel)
+                                                + sstDayPattern->ColWidth(colName));
+    else
+        fillGridWidth(sstDayPattern, colName);
     for (int pattern = 0; pattern <= kLastPattern; ++pattern)
         sstDayPattern->SetText(1, rowOf(pattern), QString::number(pattern));
     namedLabel(this, "lblLegend", QStringLiteral("※青色のパターン番号は、内容が登録してあります。"), {10, 510, 560, 20});

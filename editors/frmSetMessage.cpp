@@ -82,7 +82,7 @@ SpreadGrid *soundGrid(QWidget *page, int tab)
     if (tab == kChimeTab)
         grid->setColWidth(2, 40);
     grid->setColWidth(nameColumn(tab), 15 * 14);    // 15 full-width characters
-    grid->setColWidth(labelColumn(tab), 18 * 8);    // 18 half-width characters
+    fitLabelColumn(*grid, labelColumn(tab), CommentPickList::kLabelLength);
     fillGridWidth(grid, nameColumn(tab));
     // The message grid numbers its rows itself: channels without a row show empty cells.
     if (tab == kMessageTab)
@@ -150,8 +150,8 @@ frmSetMessage::frmSetMessage()
     gsbBindNumberBox(txtCh, updCh);
     gsbBindNumberBox(txtChmRepeat, updChmRepeat);
 
-    for (QObject *watched : std::initializer_list<QObject *>{txtCh, cboComment1, cboComment1->lineEdit(),
-                                                            txtCommentQvr, txtChmRepeat, cmdDelete})
+    for (QObject *watched : std::initializer_list<QObject *>{txtCh, updCh, cboComment1, cboComment1->lineEdit(),
+                                                            txtCommentQvr, txtChmRepeat, updChmRepeat, cmdDelete})
         watched->installEventFilter(this);
     keepOwnEnterRule(this);
 
@@ -368,6 +368,12 @@ void frmSetMessage::cmdPrint_Click() { gsbShowPrintSetting(tabSource->currentInd
 
 QWidget *frmSetMessage::nextOnEnter(QObject *from) const
 {
+    // An up-down belongs to its number box: Enter goes on from it as from the box. The channel
+    // box leaves the focus to its up-down when "外部" takes its place.
+    if (from == updCh)
+        from = txtCh;
+    else if (from == updChmRepeat)
+        from = txtChmRepeat;
     QWidget *next = nullptr;
     if (from == txtCh || from == sstSource[kChimeTab] || from == sstSource[kMessageTab])
         next = cboComment1;

@@ -511,6 +511,8 @@ void frmNetYear::sbEnableYearControls(bool fEnabled)
         const bool bound = std::find(std::begin(zoomBound), std::end(zoomBound), control) != std::end(zoomBound);
         control->setEnabled(bound ? free : fEnabled);
     }
+    // The calendar's own rule at the ends of the span holds over the exchange's.
+    gsbEnableSixMonthButtons(*mScreen, free);
     setEnabled(fEnabled);
     // The calendar enables the screen itself once it has drawn: its frame keeps it shut while
     // an exchange runs.

@@ -61,6 +61,7 @@ void YearScreen::connectEvents(bool painting)
 
     for (int i = 0; i < kYearGrids; ++i) {
         SpreadGrid *grid = c.sstMonth[i];
+        m_watchedGrids[i] = grid;
         grid->viewport()->setMouseTracking(true);
         grid->viewport()->installEventFilter(this);
         if (!painting)
@@ -87,7 +88,9 @@ bool YearScreen::eventFilter(QObject *watched, QEvent *event)
 {
     const YearScreenControls &c = controls;
     for (int i = 0; i < kYearGrids; ++i) {
-        SpreadGrid *grid = c.sstMonth[i];
+        SpreadGrid *grid = m_watchedGrids[i];
+        if (!grid)
+            continue;
         if (watched == grid->viewport() && event->type() == QEvent::MouseMove) {
             const QPoint at = grid->viewport()->mapTo(grid, static_cast<QMouseEvent *>(event)->position().toPoint());
             gsbRunGuarded([&] { gsbShowDayTip(*this, i, at.x(), at.y()); });

@@ -18,6 +18,7 @@
 #include <QByteArray>
 #include <QDate>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <array>
 #include <functional>
@@ -157,4 +158,7 @@ protected:
 
 private:
     bool m_painting = false;
+    // The month grids the filter watches. Destroying the form sends mouse moves to the widget
+    // under the pointer while grids destroyed before it are gone.
+    std::array<QPointer<SpreadGrid>, kYearGrids> m_watchedGrids;
 };

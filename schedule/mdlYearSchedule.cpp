@@ -333,6 +333,15 @@ void gsbDrawYearMonths(YearScreen &screen)
     emit screen.monthsDrawn();
 }
 
+void gsbEnableSixMonthButtons(YearScreen &screen, bool enabled)
+{
+    const YearScreenControls &c = screen.controls;
+    const bool lastMonths = screen.miNowMonth == kLastFirstMonth && screen.miNowYear == screen.miMaxYear;
+    const bool firstMonths = screen.miNowMonth == 1 && screen.miNowYear == gState().giStartYear;
+    c.cmdBeforeMonth->setEnabled(enabled && (lastMonths || !firstMonths));
+    c.cmdNextMonth->setEnabled(enabled && !lastMonths);
+}
+
 void gsbEnableYearForm(YearScreen &screen, bool enabled)
 {
     const YearScreenControls &c = screen.controls;
@@ -348,14 +357,7 @@ void gsbEnableYearForm(YearScreen &screen, bool enabled)
     for (QPushButton *button : c.cmdShowPrgTunen)
         button->setEnabled(free);
 
-    const int firstYear = gState().giStartYear;
-    if (screen.miNowMonth == kLastFirstMonth && screen.miNowYear == screen.miMaxYear) {
-        c.cmdBeforeMonth->setEnabled(free);
-        c.cmdNextMonth->setEnabled(false);
-    } else {
-        c.cmdBeforeMonth->setEnabled(free && !(screen.miNowMonth == 1 && screen.miNowYear == firstYear));
-        c.cmdNextMonth->setEnabled(free);
-    }
+    gsbEnableSixMonthButtons(screen, free);
 
     if (frmInputPattern::loaded())
         frmInputPattern::load()->setEnabled(enabled);

@@ -35,6 +35,9 @@ void gsbYearYearChanged(YearScreen &screen);
 void gsbShowYearMonths(int kind, YearScreen &screen);
 // Lays the six months out from miNowYear / miNowMonth and fills them (refresh).
 void gsbDrawYearMonths(YearScreen &screen);
+// "前の６ヶ月" and "次の６ヶ月" follow `enabled`, save at the ends of the span: no months
+// before January of the first year, none after the six from July of the last.
+void gsbEnableSixMonthButtons(YearScreen &screen, bool enabled);
 // Begins (false) or ends (true) a busy period: controls, palette and screen follow.
 void gsbEnableYearForm(YearScreen &screen, bool enabled);
 // Zooms month grid i to twice its size, or back.

@@ -31,7 +31,6 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QSpinBox>
 #include <QTimer>
 #include <QToolBar>
@@ -176,15 +175,18 @@ void frmMainMenu::buildControls()
     lblSchool = namedLabel(this, "lblSchool", QString(), {480, 30, 120, 20});
 
     const QFont optionFont(QStringLiteral("ＭＳ Ｐゴシック"), 12);
-    optMode_0 = new QRadioButton(QStringLiteral("スケジュール設定"), this);
-    optMode_1 = new QRadioButton(QStringLiteral("ネットワーク機能"), this);
+    // The two panel choices are option buttons drawn as push buttons: one stays pressed.
+    optMode_0 = new QPushButton(QStringLiteral("スケジュール設定"), this);
+    optMode_1 = new QPushButton(QStringLiteral("ネットワーク機能"), this);
     int left = 20;
-    for (QRadioButton *option : {optMode_0, optMode_1}) {
+    for (QPushButton *option : {optMode_0, optMode_1}) {
         option->setObjectName(option == optMode_0 ? QStringLiteral("optMode_0") : QStringLiteral("optMode_1"));
+        option->setCheckable(true);
+        option->setAutoExclusive(true);
         option->setFont(optionFont);
         option->setGeometry(left, 56, 180, 28);
         left += 190;
-        connect(option, &QRadioButton::clicked, this, &frmMainMenu::optMode_Click);
+        connect(option, &QPushButton::clicked, this, &frmMainMenu::optMode_Click);
     }
     optMode_0->setChecked(true);
 

@@ -24,7 +24,6 @@ class QLineEdit;
 class QMdiSubWindow;
 class QMenu;
 class QPushButton;
-class QRadioButton;
 class QSpinBox;
 
 class frmMainMenu : public QWidget, public SingleInstance<frmMainMenu> {
@@ -51,8 +50,8 @@ public:
     void msbHideMenu();
 
     std::map<int, QPushButton *> cmdMenu; // 0-5, 10-17, 99
-    QRadioButton *optMode_0;
-    QRadioButton *optMode_1;
+    QPushButton *optMode_0;
+    QPushButton *optMode_1;
     QWidget *picSchedule;
     QWidget *picNetwork;
     QLabel *lblLoadFileName;

@@ -3,16 +3,20 @@
 // ways of typing into it, clicking it and answering its questions.
 
 #include "platform/PromptSeam.h"
+#include "platform/SpreadGrid.h"
 #include "platform/SystemBeep.h"
 #include "tests/schedule/ProjectFixture.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyleOptionViewItem>
 #include <QTest>
+#include <algorithm>
 
 template <class Screen>
 class EditorScreenFixture : public ProjectFixture {
@@ -76,6 +80,21 @@ protected:
         const int before = SystemBeep::count();
         action();
         return SystemBeep::count() - before;
+    }
+    // The pixels a grid cell's text needs beyond its column's width (0 when it shows whole).
+    static int cellCut(const SpreadGrid *grid, int col, int row)
+    {
+        const QModelIndex cell = grid->model()->index(row - 1, col - 1);
+        QStyleOptionViewItem option;
+        option.initFrom(grid);
+        option.font = grid->font();
+        option.features = QStyleOptionViewItem::HasDisplay;
+        return std::max(0, grid->itemDelegateForIndex(cell)->sizeHint(option, cell).width() - grid->ColWidth(col));
+    }
+    // The pixels a header needs beyond its column's width.
+    static int headerCut(const SpreadGrid *grid, int col)
+    {
+        return std::max(0, grid->horizontalHeader()->sectionSizeHint(col - 1) - grid->ColWidth(col));
     }
 
     QPointer<Screen> screen;

@@ -113,6 +113,27 @@ TEST_F(PrgDayPatternTest, ListsThePatternsAndLoadsPattern1AndTheCopySource)
     EXPECT_EQ(screen->cboComment1->currentText(), QStringLiteral("短縮"));
 }
 
+// The name and a full unit label show whole, in debug mode too, where the developer's columns
+// begin past the right edge with their headers whole.
+TEST_F(PrgDayPatternTest, NameAndLabelColumnsKeepTheirWidthInDebugModeToo)
+{
+    const QString label = QStringLiteral("MWMWMWMWMWMWMWMWMW");
+    project.execute(QStringLiteral("INSERT INTO tblDayPattern (fldPatternNo, fldPatternName, fldPatternNameQVR, fldProgramStep) "
+                                   "VALUES (1, '１２３４５６７８９０１２３４５', ?, 0)"),
+                    {label});
+    for (const bool debug : {false, true}) {
+        gState().gfDebugMode = debug;
+        open();
+        SpreadGrid *grid = screen->sstDayPattern;
+        for (int col = 1; col <= (debug ? 6 : 3); ++col)
+            EXPECT_EQ(headerCut(grid, col), 0) << "debug " << debug << ", column " << col;
+        EXPECT_EQ(cellCut(grid, 2, 2), 0) << "debug " << debug;
+        EXPECT_EQ(cellCut(grid, 3, 2), 0) << "debug " << debug;
+        EXPECT_EQ(grid->columnViewportPosition(2) + grid->columnWidth(2), grid->viewport()->width()) << "debug " << debug;
+        delete screen;
+    }
+}
+
 TEST_F(PrgDayPatternTest, RegisteringNamesAPatternAndMovesOn)
 {
     addPattern(3, QStringLiteral("旧"), true, 90);

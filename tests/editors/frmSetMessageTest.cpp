@@ -10,6 +10,7 @@
 #include "tests/editors/SoundRegisterFixture.h"
 #include "tests/support/SmallDisk.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -17,6 +18,7 @@
 #include <QTimer>
 #include <cerrno>
 #include <cstdio>
+#include <utility>
 #include <gtest/gtest.h>
 
 namespace {
@@ -305,6 +307,33 @@ TEST_F(SetMessageTest, EnterMovesThroughTheEntryFrame)
     EXPECT_EQ(enterOn(screen->txtCommentQvr), screen->cmdSet);
     screen->tabSource->setCurrentIndex(1);
     EXPECT_EQ(enterOn(screen->txtCommentQvr), screen->cmdSet);
+}
+
+// "外部" takes the channel box's place once 31 is typed, leaving the focus on the channel's
+// up-down: Enter goes on from there as from the box. The repeat's up-down does the same.
+TEST_F(SetMessageTest, EnterGoesOnFromAnUpDownAsFromItsBox)
+{
+    open();
+    retype(screen->txtCh, QStringLiteral("31"));
+    ASSERT_FALSE(screen->txtCh->isVisible());
+    ASSERT_EQ(QApplication::focusWidget(), screen->updCh);
+    QTest::keyClick(screen->updCh, Qt::Key_Return);
+    EXPECT_TRUE(nameHasFocus());
+    retype(screen->txtCh, QStringLiteral("2"));
+    EXPECT_EQ(enterOn(screen->updChmRepeat), screen->cmdSet);
+}
+
+// A unit label of 18 of the widest half-width letters shows whole in both lists.
+TEST_F(SetMessageTest, AFullUnitLabelShowsWholeInItsColumn)
+{
+    const QString label = QStringLiteral("MWMWMWMWMWMWMWMWMW");
+    project.execute(QStringLiteral("UPDATE tblChime SET fldCommentQVR = ? WHERE fldCh = 1"), {label});
+    project.execute(QStringLiteral("INSERT INTO tblMessage VALUES (1, '', ?)"), {label});
+    open();
+    for (const auto &[grid, col] : {std::pair{screen->sstSource[0], 4}, std::pair{screen->sstSource[1], 3}}) {
+        ASSERT_EQ(grid->GetText(col, 1), label);
+        EXPECT_EQ(cellCut(grid, col, 1), 0) << grid->objectName().toStdString();
+    }
 }
 
 TEST_F(SetMessageTest, ClickingAGridRowLoadsItsChannel)

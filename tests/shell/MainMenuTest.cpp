@@ -172,19 +172,24 @@ TEST_F(MainMenuTest, AltAndTheUnderlinedLetterOpenEachMenuAtTheFirstPress)
     }
 }
 
-// Keyboard alone: an arrow key on the panel options switches the panel and hands the focus to
-// the panel's first button, as a click does.
+// The panel options are push buttons of which one stays pressed. Keyboard alone: an arrow key
+// on them switches the panel and hands the focus to the panel's first button, as a click does.
 TEST_F(MainMenuTest, AnArrowKeyOnThePanelOptionsLeavesTheFocusOnThePanelsButton)
 {
     ASSERT_TRUE(start());
     menu->window()->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(menu->window()));
-    auto *schedule = control<QWidget>(QStringLiteral("optMode_0"));
+    auto *schedule = qobject_cast<QPushButton *>(control<QWidget>(QStringLiteral("optMode_0")));
+    auto *network = qobject_cast<QPushButton *>(control<QWidget>(QStringLiteral("optMode_1")));
+    ASSERT_TRUE(schedule && network);
+    EXPECT_TRUE(schedule->isCheckable() && network->isCheckable());
+    EXPECT_TRUE(schedule->isChecked());
     schedule->setFocus();
     QTest::keyClick(schedule, Qt::Key_Right);
+    EXPECT_TRUE(network->isChecked());
+    EXPECT_FALSE(schedule->isChecked());
     EXPECT_TRUE(control<QWidget>(QStringLiteral("picNetwork"))->isVisible());
     QTRY_VERIFY_WITH_TIMEOUT(QApplication::focusWidget() == button(10), 1000);
-    auto *network = control<QWidget>(QStringLiteral("optMode_1"));
     network->setFocus();
     QTest::keyClick(network, Qt::Key_Left);
     EXPECT_TRUE(control<QWidget>(QStringLiteral("picSchedule"))->isVisible());

@@ -10,6 +10,7 @@
 #include "platform/SpreadGrid.h"
 #include "schedule/frmInputPattern.h"
 #include "session/frmNetLog.h"
+#include "shell/frmMain.h"
 #include "shell/frmMainMenu.h"
 #include "tests/shell/LiveUnitFixture.h"
 #include "tests/support/Bytes.h"
@@ -25,6 +26,7 @@
 #include <QTest>
 #include <QWindow>
 #include <QtEndian>
+#include <functional>
 
 namespace {
 
@@ -388,6 +390,38 @@ TEST_F(NetYearTest, AZoomedMonthHoldsBackSendingReloadingAndNavigation)
     click(screen->lblZoom[0]);
     for (QWidget *control : std::initializer_list<QWidget *>{screen->cmdSend, screen->cmdReload, screen->cboYear})
         EXPECT_TRUE(control->isEnabled()) << control->objectName().toStdString();
+}
+
+// At the ends of the ten-year span there are no six months further. 自動放送 keeps the months
+// shown and leaves the button toward the end disabled; 再読込 shows the current six months again,
+// whose buttons follow the same rule.
+TEST_F(NetYearTest, AnExchangeKeepsTheSixMonthButtonsShutAtTheEndsOfTheSpan)
+{
+    prepare();
+    open();
+    for (const Qt::Key end : {Qt::Key_End, Qt::Key_Home}) {
+        const bool last = end == Qt::Key_End;   // the last year, a month after July: July
+        SCOPED_TRACE(last ? "last year" : "first year");
+        for (QComboBox *list : {screen->cboYear, screen->cboMonth}) {
+            list->setFocus();
+            QTest::keyClick(list, end);
+        }
+        waitIdle();
+        ASSERT_EQ(screen->screen().miNowMonth, last ? 7 : 1);
+        PromptSeam::queueAnswer(mbrYes);
+        click(frmMain::loaded()->cmdActMode);
+        waitIdle();
+        EXPECT_EQ(screen->screen().miNowMonth, last ? 7 : 1);
+        EXPECT_EQ(screen->cmdNextMonth->isEnabled(), !last);
+        EXPECT_EQ(screen->cmdBeforeMonth->isEnabled(), last);
+    }
+    click(screen->cmdReload);
+    waitIdle();
+    const QDate today = QDate::currentDate();
+    ASSERT_EQ(screen->screen().miNowYear, today.year());
+    ASSERT_EQ(screen->screen().miNowMonth, today.month());
+    EXPECT_EQ(screen->cmdBeforeMonth->isEnabled(), today.month() != 1);
+    EXPECT_TRUE(screen->cmdNextMonth->isEnabled());
 }
 
 TEST_F(NetYearTest, ReloadAsksBeforeItDropsTheEdits)

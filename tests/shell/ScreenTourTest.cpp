@@ -91,6 +91,7 @@ struct TourStop {
     bool yields = false;                    // gives up height in its grid rows where the work area is lower
     const char *focus = nullptr;            // the control that takes the focus, where the screen names one
     bool debug = false;                     // the program started in debug mode (the developer's controls shown)
+    int rows = 0;                           // the least rows each of its grids shows whole on every display
 };
 
 const std::vector<TourStop> &gTourStops();
@@ -316,6 +317,8 @@ protected:
         expectRuleFonts(screen);
         expectTabOrderReading(screen);
         expectColumnsWhole(screen, stop().debug);
+        if (stop().rows)
+            expectGridRowsShown(screen, stop().rows);
         expectControlsFollowRowOne(screen, activeRowControlsOf(QLatin1String(stop().screen)));
         if (frame != screen) {
             expectButtonsInView(screen, workArea()->viewport());
@@ -538,7 +541,7 @@ const std::vector<TourStop> &gTourStops()
         // With its sound panel open the screen grows to what the panel holds, and no further
         // than the work area.
         {.screen = "frmFileMake", .open = [](Tour &t) { t.openWithSoundPanel(5); }, .centred = false,
-         .picture = "frmFileMake-sounds"},
+         .picture = "frmFileMake-sounds", .rows = 5},
         {.screen = "frmShowError", .form = {7890, 4320},
          .open = [](Tour &t) {
              // A day of the calendar on a pattern without steps: the data check finds it.
@@ -637,7 +640,7 @@ const std::vector<TourStop> &gTourStops()
         {.screen = "frmFileMake", .form = {7575, 4530}, .open = [](Tour &t) { t.menuButton(14); }, .centred = false,
          .picture = "frmFileMake-unit", .session = true, .focus = "txtScheduleName"},
         {.screen = "frmFileMake", .open = [](Tour &t) { t.openWithSoundPanel(14); }, .centred = false,
-         .picture = "frmFileMake-unit-sounds", .session = true},
+         .picture = "frmFileMake-unit-sounds", .session = true, .rows = 5},
 
         {.screen = "frmNetSendReceive", .form = {14475, 9165},
          .open = [sessionFolder](Tour &t) {
@@ -707,6 +710,8 @@ const std::vector<TourStop> &gTourStops()
          },
          .leave = [](Tour &) { Tour::back("frmPrgDayPattern"); }, .picture = "frmPrgDayStep-messages-debug",
          .debug = true},
+        {.screen = "frmPrgDayPattern", .form = {13500, 8400}, .open = dayPatterns,
+         .picture = "frmPrgDayPattern-debug", .focus = "sstDayPattern", .debug = true},
         {.screen = "frmFileMake", .open = [](Tour &t) { t.openWithSoundPanel(5); }, .centred = false,
          .picture = "frmFileMake-sounds-debug", .session = true, .debug = true},
         {.screen = "frmFileMake", .open = [](Tour &t) { t.openWithSoundPanel(14); }, .centred = false,

@@ -2,10 +2,10 @@
 
 #include "platform/SpreadGrid.h"
 
+#include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QStringList>
 #include <QTest>
 #include <QWindow>
@@ -72,6 +72,21 @@ void expectTabLeaves(QWidget *form, SpreadGrid *grid)
     }
 }
 
+// An option of a group that excludes the others, drawn as an option button or a push button.
+bool isOption(const QAbstractButton *button) { return button->isCheckable() && button->autoExclusive(); }
+
+// An option drawn as a push button, not selected, in a group whose selected option is usable:
+// Tab meets the group at that one.
+bool besideSelectedOption(const QPushButton *button)
+{
+    if (!isOption(button) || button->isChecked())
+        return false;
+    for (const QPushButton *other : button->parentWidget()->findChildren<QPushButton *>(Qt::FindDirectChildrenOnly))
+        if (isOption(other) && other->isChecked() && usable(other, button))
+            return true;
+    return false;
+}
+
 // The stops of a Tab walk round the form from `start` and back to it, Shift+Tab with `shift`.
 // A walk that never comes back goes round some of the stops for ever: the operator is caught.
 QStringList tabWalk(QWidget *start, Qt::KeyboardModifier shift)
@@ -94,10 +109,11 @@ QStringList tabWalk(QWidget *start, Qt::KeyboardModifier shift)
         if (stop != now && !stops.isEmpty() && stops.constLast() == nameOf(stop))
             continue;
         stops << nameOf(stop);
-        // An option group is met at its selected option, where one is selected.
-        if (auto *option = qobject_cast<QRadioButton *>(now); option && !option->isChecked())
-            for (const QRadioButton *other : option->parentWidget()->findChildren<QRadioButton *>(Qt::FindDirectChildrenOnly))
-                EXPECT_FALSE(other->autoExclusive() && other->isChecked() && other->isEnabled() && other->isVisible())
+        // An option group, drawn as option buttons or as push buttons, is met at its selected
+        // option, where one is selected.
+        if (auto *option = qobject_cast<QAbstractButton *>(now); option && isOption(option) && !option->isChecked())
+            for (const QAbstractButton *other : option->parentWidget()->findChildren<QAbstractButton *>(Qt::FindDirectChildrenOnly))
+                EXPECT_FALSE(isOption(other) && other->isChecked() && other->isEnabled() && other->isVisible())
                     << nameOf(option).toStdString() << " is met though " << nameOf(other).toStdString() << " is selected";
     }
     ADD_FAILURE() << (shift ? "Shift+Tab" : "Tab") << " from " << nameOf(start).toStdString()
@@ -120,7 +136,7 @@ void expectTabWalk(QWidget *form)
     ASSERT_TRUE(QTest::qWaitForWindowActive(form));
     QList<QPushButton *> buttons;
     for (QPushButton *button : form->findChildren<QPushButton *>())
-        if (usable(button, form))
+        if (usable(button, form) && !besideSelectedOption(button))
             buttons << button;
     if (buttons.isEmpty())
         return;

@@ -287,16 +287,41 @@ QStringList shownColumnFaults(QWidget *screen, bool scrollAcross)
     return faults;
 }
 
+// Each fault `faultsOf` finds on the page each tab set shows and on every other page of it.
+void expectNoFaultOnAnyPage(QWidget *screen, const std::function<QStringList()> &faultsOf)
+{
+    // The screen as the operator sees it: laid out once the event loop has come round.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    for (const QString &fault : faultsOf())
+        ADD_FAILURE() << fault.toStdString();
+    forEachOtherPage(screen, [&faultsOf](QTabWidget *pages, int page) {
+        for (const QString &fault : faultsOf())
+            ADD_FAILURE() << "page " << page << " of " << pages->objectName().toStdString() << ": " << fault.toStdString();
+    });
+}
+
+// The grids the screen shows now with fewer than `rows` rows whole; one line each.
+QStringList fewRowFaults(QWidget *screen, int rows)
+{
+    QStringList faults;
+    for (const QTableView *grid : screen->findChildren<QTableView *>()) {
+        if (!grid->isVisible() || grid->model()->rowCount() == 0)
+            continue;
+        const int shown = grid->viewport()->height() / grid->rowHeight(0);
+        if (shown < rows)
+            faults << QStringLiteral("%1 shows %2 rows whole, not %3").arg(grid->objectName()).arg(shown).arg(rows);
+    }
+    return faults;
+}
+
 } // namespace
 
 void expectColumnsWhole(QWidget *screen, bool scrollAcross)
 {
-    // The columns as the operator sees them: laid out once the event loop has come round.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    for (const QString &fault : shownColumnFaults(screen, scrollAcross))
-        ADD_FAILURE() << fault.toStdString();
-    forEachOtherPage(screen, [screen, scrollAcross](QTabWidget *pages, int page) {
-        for (const QString &fault : shownColumnFaults(screen, scrollAcross))
-            ADD_FAILURE() << "page " << page << " of " << pages->objectName().toStdString() << ": " << fault.toStdString();
-    });
+    expectNoFaultOnAnyPage(screen, [=] { return shownColumnFaults(screen, scrollAcross); });
+}
+
+void expectGridRowsShown(QWidget *screen, int rows)
+{
+    expectNoFaultOnAnyPage(screen, [=] { return fewRowFaults(screen, rows); });
 }

@@ -39,6 +39,8 @@ void expectOtherPagesWhole(QWidget *screen, QWidget *frame, const QString &file)
 // developer columns), columns that begin past the right edge of a view that scrolls across to
 // them may lie there; those before them still show whole.
 void expectColumnsWhole(QWidget *screen, bool scrollAcross = false);
+// Every grid of the screen, on each page of its tab sets, shows at least `rows` rows whole.
+void expectGridRowsShown(QWidget *screen, int rows);
 // Saves the frame's picture as `file` (its folder made).
 void saveTourPicture(QWidget *frame, const QString &file);
 // The Tab key walks the screen's controls in reading order (rows left to right, top to bottom,
