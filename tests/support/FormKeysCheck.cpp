@@ -42,6 +42,8 @@ bool isOtherControl(const QWidget *w, const QWidget *form)
     return true;
 }
 
+bool isOption(const QAbstractButton *button) { return button->isCheckable() && button->autoExclusive(); }
+
 QString nameOf(const QWidget *w) { return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName(); }
 
 // The names come back as standard strings, which a failure prints as text.
@@ -74,14 +76,14 @@ void expectTabLeaves(QWidget *form, SpreadGrid *grid)
 
 // The stops of a Tab walk round the form from `start` and back to it, Shift+Tab with `shift`.
 // A walk that never comes back goes round some of the stops for ever: the operator is caught.
-QStringList tabWalk(QWidget *start, Qt::KeyboardModifier shift)
+QStringList tabWalk(QWidget *start, Qt::KeyboardModifier shift, ShiftUp order = ShiftUp::AfterTab)
 {
     QStringList stops;
     start->setFocus();
     for (int step = 0; step < 100; ++step) {
         if (!start->window()->focusWidget())
             break;
-        keyboardTab(start->window(), shift);
+        keyboardTab(start->window(), shift, order);
         QWidget *now = start->window()->focusWidget();
         if (!now || now == start)
             return stops;
@@ -94,10 +96,11 @@ QStringList tabWalk(QWidget *start, Qt::KeyboardModifier shift)
         if (stop != now && !stops.isEmpty() && stops.constLast() == nameOf(stop))
             continue;
         stops << nameOf(stop);
-        // An option group is met at its selected option, where one is selected.
-        if (auto *option = qobject_cast<QRadioButton *>(now); option && !option->isChecked())
-            for (const QRadioButton *other : option->parentWidget()->findChildren<QRadioButton *>(Qt::FindDirectChildrenOnly))
-                EXPECT_FALSE(other->autoExclusive() && other->isChecked() && other->isEnabled() && other->isVisible())
+        // An option group, round or drawn as push buttons, is met at its selected option, where
+        // one is selected.
+        if (auto *option = qobject_cast<QAbstractButton *>(now); option && isOption(option) && !option->isChecked())
+            for (const QAbstractButton *other : option->parentWidget()->findChildren<QAbstractButton *>(Qt::FindDirectChildrenOnly))
+                EXPECT_FALSE(isOption(other) && other->isChecked() && other->isEnabled() && other->isVisible())
                     << nameOf(option).toStdString() << " is met though " << nameOf(other).toStdString() << " is selected";
     }
     ADD_FAILURE() << (shift ? "Shift+Tab" : "Tab") << " from " << nameOf(start).toStdString()
@@ -107,9 +110,25 @@ QStringList tabWalk(QWidget *start, Qt::KeyboardModifier shift)
 
 } // namespace
 
-void keyboardTab(QWidget *window, Qt::KeyboardModifier shift)
+void keyboardTab(QWidget *window, Qt::KeyboardModifier shift, ShiftUp order)
 {
-    QTest::keyClick(window->windowHandle(), Qt::Key_Tab, shift);
+    QWindow *keys = window->windowHandle();
+    if (!shift) {
+        QTest::keyClick(keys, Qt::Key_Tab);
+        return;
+    }
+    const auto key = [keys](bool down, int code, Qt::KeyboardModifiers held) {
+        QTest::simulateEvent(keys, down, code, held, QString(), false);
+    };
+    key(true, Qt::Key_Shift, Qt::NoModifier);
+    key(true, Qt::Key_Backtab, Qt::ShiftModifier);
+    if (order == ShiftUp::AfterTab) {
+        key(false, Qt::Key_Backtab, Qt::ShiftModifier);
+        key(false, Qt::Key_Shift, Qt::ShiftModifier);
+    } else {
+        key(false, Qt::Key_Shift, Qt::ShiftModifier);
+        key(false, Qt::Key_Tab, Qt::NoModifier);
+    }
 }
 
 void expectTabWalk(QWidget *form)
@@ -128,10 +147,13 @@ void expectTabWalk(QWidget *form)
     const QStringList forward = tabWalk(start, Qt::NoModifier);
     for (const QPushButton *button : buttons)
         EXPECT_TRUE(button == start || forward.contains(nameOf(button))) << nameOf(button).toStdString() << " is out of Tab's reach";
-    QStringList backward = tabWalk(start, Qt::ShiftModifier);
-    std::reverse(backward.begin(), backward.end());
-    EXPECT_EQ(backward.join(QLatin1Char(',')).toStdString(), forward.join(QLatin1Char(',')).toStdString())
-        << "Shift+Tab from " << nameOf(start).toStdString() << " (reversed) against Tab";
+    for (const ShiftUp order : {ShiftUp::AfterTab, ShiftUp::BeforeTab}) {
+        QStringList backward = tabWalk(start, Qt::ShiftModifier, order);
+        std::reverse(backward.begin(), backward.end());
+        EXPECT_EQ(backward.join(QLatin1Char(',')).toStdString(), forward.join(QLatin1Char(',')).toStdString())
+            << "Shift+Tab from " << nameOf(start).toStdString() << " (reversed) against Tab, Shift up "
+            << (order == ShiftUp::AfterTab ? "after" : "before") << " Tab";
+    }
 }
 
 void expectFormKeys(QWidget *form, const ExpectedKeys &keys)
@@ -171,7 +193,7 @@ void expectFormKeys(QWidget *form, const ExpectedKeys &keys)
         if (!isCommandButton(button))
             continue;
         SCOPED_TRACE(nameOf(button).toStdString());
-        EXPECT_EQ(press(button, Qt::Key_Return), nameOf(button).toStdString()) << "Enter";
+        EXPECT_EQ(press(button, Qt::Key_Return), keys.everyEnter ? std::string() : nameOf(button).toStdString()) << "Enter";
         EXPECT_EQ(press(button, Qt::Key_Escape), cancelButton) << "Esc";
     }
     for (QWidget *control : controls) {
