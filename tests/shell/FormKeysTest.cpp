@@ -39,6 +39,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QWindow>
 #include <functional>
@@ -217,7 +218,10 @@ TEST_F(FormKeysTest, TheRepeatCountIsReachedAtItsCountAndChangedByTheArrowKeys)
     QTest::mouseClick(form->sstSetting->viewport(), Qt::LeftButton, {}, form->sstSetting->visualRect(row13).center());
     ASSERT_EQ(form->lblSettingNo->text(), QStringLiteral("13"));
     const auto repeat = [form](int count) { return form->findChild<QPushButton *>(QStringLiteral("optRepeat_%1").arg(count - 1)); };
-    const auto stored = [this] { return settings()[12].split(QLatin1Char(' '))[2].toInt(); };
+    const auto stored = [this] {   // V2 of row 13, its repeat count
+        const QStringList rows = settings().filter(QRegularExpression(QStringLiteral("^13: ")));
+        return rows.size() == 1 ? rows[0].split(QLatin1Char(' '))[2].toInt() : -1;
+    };
 
     form->sstMessage->setFocus();
     QTest::keyClick(keys, Qt::Key_Tab);
