@@ -98,10 +98,12 @@ QStringList tabWalk(QWidget *start, Qt::KeyboardModifier shift, ShiftUp order = 
         stops << nameOf(stop);
         // An option group, round or drawn as push buttons, is met at its selected option, where
         // one is selected.
-        if (auto *option = qobject_cast<QAbstractButton *>(now); option && isOption(option) && !option->isChecked())
-            for (const QAbstractButton *other : option->parentWidget()->findChildren<QAbstractButton *>(Qt::FindDirectChildrenOnly))
+        if (auto *option = qobject_cast<QAbstractButton *>(now); option && isOption(option) && !option->isChecked()) {
+            for (const QAbstractButton *other : option->parentWidget()->findChildren<QAbstractButton *>(Qt::FindDirectChildrenOnly)) {
                 EXPECT_FALSE(isOption(other) && other->isChecked() && other->isEnabled() && other->isVisible())
                     << nameOf(option).toStdString() << " is met though " << nameOf(other).toStdString() << " is selected";
+            }
+        }
     }
     ADD_FAILURE() << (shift ? "Shift+Tab" : "Tab") << " from " << nameOf(start).toStdString()
                   << " never comes back to it, going round " << stops.mid(stops.size() - 12).join(QLatin1Char(',')).toStdString();
