@@ -10,6 +10,12 @@
 
 class QEvent;
 class QObject;
+class QWidget;
+
+// `control` is one control made of parts (the four octets of an address box): a key pressed on
+// one part and let go over another is still the control's own, as the control moves the focus
+// among its parts itself and reads the release where it lands.
+void keepKeysWithinControl(QWidget *control);
 
 // Notes the control that takes each key's press, and drops the key's release where it comes to
 // another control (or the control has gone). True when the release was dropped.

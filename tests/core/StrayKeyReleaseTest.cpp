@@ -1,6 +1,7 @@
 // A key's release reaches only the control that took its press, whichever key it is and however
 // the keyboard names it coming up; option buttons drawn as push buttons are met by Tab at the
 // selected option and changed by the arrow keys. Keys go to the window as a keyboard gives them.
+#include "core/StrayKeyRelease.h"
 #include "tests/support/FormKeysCheck.h"
 
 #include <QApplication>
@@ -75,6 +76,28 @@ TEST_F(StrayKeyReleaseTest, AReleaseComesOnlyToTheControlThatTookThePress)
     // A key pressed and released on the box is its own.
     QTest::keyClick(keys(), Qt::Key_A);
     EXPECT_EQ(boxReleases.releases, 1);
+}
+
+TEST_F(StrayKeyReleaseTest, AControlMadeOfPartsTakesAReleaseOnAnyOfItsParts)
+{
+    // The control moves the focus to its second part as the key goes down.
+    QWidget control;
+    auto *parts = new QHBoxLayout(&control);
+    QLineEdit *first = new QLineEdit, *second = new QLineEdit;
+    parts->addWidget(first);
+    parts->addWidget(second);
+    window.layout()->addWidget(&control);
+    QObject::connect(first, &QLineEdit::textEdited, second, [second] { second->setFocus(); });
+    ReleaseCount secondReleases;
+    second->installEventFilter(&secondReleases);
+    for (const bool oneControl : {false, true}) {
+        if (oneControl)
+            keepKeysWithinControl(&control);
+        first->setFocus();
+        QTest::keyClick(keys(), Qt::Key_A);
+        ASSERT_EQ(QApplication::focusWidget(), second);
+        EXPECT_EQ(secondReleases.releases, oneControl ? 1 : 0) << (oneControl ? "one control" : "two controls");
+    }
 }
 
 TEST_F(StrayKeyReleaseTest, OptionButtonsDrawnAsPushButtonsAreMetAtTheSelectedOneAndChangedByArrows)
