@@ -7,8 +7,6 @@
 #include <QPushButton>
 #include <QWidget>
 
-#include <map>
-
 namespace {
 
 constexpr char kName[] = "formKeys";
@@ -22,6 +20,7 @@ public:
     QPointer<QPushButton> defaultButton;
     QPointer<QPushButton> cancelButton;
     bool ownEnterRule = false;
+    bool everyEnter = false;   // the rule takes Enter on a command button too
 };
 
 FormKeys *keysOf(const QWidget *widget)
@@ -96,6 +95,13 @@ void setFormButtons(QWidget *form, QPushButton *defaultButton, QPushButton *canc
 
 void keepOwnEnterRule(QWidget *form) { namedKeys(form)->ownEnterRule = true; }
 
+void keepEveryEnter(QWidget *form)
+{
+    FormKeys *keys = namedKeys(form);
+    keys->ownEnterRule = true;
+    keys->everyEnter = true;
+}
+
 void keepAsOptionButton(QPushButton *button) { button->setProperty(kOptionButton, true); }
 
 bool formKeyPress(QObject *receiver, QEvent *event)
@@ -119,7 +125,8 @@ bool formKeyPress(QObject *receiver, QEvent *event)
         if (form && form->ownEnterRule) {
             // The form's Enter walk ends on its register button: Enter there presses it, and
             // the form's own rule still sees the key (it may move the focus on from the button).
-            if (!button)
+            // A rule that takes every Enter takes this one too.
+            if (!button || form->everyEnter)
                 return false;
             QPointer<QObject> alive(receiver);
             press(button);
@@ -134,29 +141,4 @@ bool formKeyPress(QObject *receiver, QEvent *event)
     }
     event->accept();
     return true;
-}
-
-bool strayKeyRelease(QObject *receiver, QEvent *event)
-{
-    const QEvent::Type type = event->type();
-    if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) || !receiver->isWidgetType())
-        return false;
-    const auto *key = static_cast<const QKeyEvent *>(event);
-    QWidget *window = static_cast<QWidget *>(receiver)->window();
-    // The window of each key held down; a window that has gone meanwhile reads as null.
-    static std::map<int, QPointer<QWidget>> pressedIn;
-    if (type == QEvent::KeyPress) {
-        pressedIn[key->key()] = window;
-        return false;
-    }
-    if (key->isAutoRepeat())
-        return false;
-    const auto pressed = pressedIn.find(key->key());
-    if (pressed == pressedIn.end())
-        return false;
-    const bool stray = pressed->second.data() != window;
-    pressedIn.erase(pressed);
-    if (stray)
-        event->accept();
-    return stray;
 }

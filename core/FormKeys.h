@@ -11,7 +11,8 @@
 // - Esc presses the form's cancel button where the form names one, and otherwise does nothing: a
 //   form is never closed by a key past its button's own handler;
 // - a form that gives Enter a rule of its own (Enter moves the focus, say) keeps that rule, and a
-//   focused button on it still takes Enter first (the walk ends on the button that registers);
+//   focused button on it still takes Enter first (the walk ends on the button that registers),
+//   unless the form's rule takes every Enter, whatever has the focus: then no button runs;
 // - a cell being edited in a grid, a pop-up (a combo box's list, a menu) and the desktop's
 //   standard dialogs keep their own keys.
 // The form of a control is the nearest widget, from the control up to its window, that names
@@ -30,6 +31,9 @@ void setFormButtons(QWidget *form, QPushButton *defaultButton, QPushButton *canc
 // The form, or a control of its own (a list that chooses on Enter), handles Enter itself.
 void keepOwnEnterRule(QWidget *form);
 
+// The form's own rule takes every Enter, on its buttons too (it moves the focus from them).
+void keepEveryEnter(QWidget *form);
+
 // `button` is an option button drawn as a push button that is released again at each press (a
 // key of a pad). A checkable push button (an option or a check box drawn as a push button) is
 // taken as one without being named.
@@ -37,9 +41,3 @@ void keepAsOptionButton(QPushButton *button);
 
 // Applies the rules to a key press on its way to `receiver`; true when the press was taken.
 bool formKeyPress(QObject *receiver, QEvent *event);
-
-// A key's release belongs to the window that took its press. Notes each press's window and
-// drops a release that comes to another window (the press answered a box or closed a list that
-// stood over it): a form that acts on a released key (Enter moving to the next row) does not
-// act again on a key meant for the box. True when the release was dropped.
-bool strayKeyRelease(QObject *receiver, QEvent *event);

@@ -1,12 +1,13 @@
 #include "core/GuardedApplication.h"
 
+#include "core/FocusSelection.h"
 #include "core/FormKeys.h"
 #include "core/WindowsFonts.h"
 #include "core/frmMsgBox.h"
 #include "core/ModalWait.h"
 #include "core/OptionGroupTab.h"
 #include "core/ScreenLifetime.h"
-#include "core/TabKeyRelease.h"
+#include "core/StrayKeyRelease.h"
 #include "core/mdlErrorReport.h"
 #include "platform/StdDialogs.h"
 
@@ -33,12 +34,12 @@ bool GuardedApplication::notify(QObject *receiver, QEvent *event)
         return true;
     bool handled = false;
     // Enter and Esc go where the desktop sends them before any control sees them, and Tab meets
-    // an option group at its selected option; a key released in another window than the one
-    // that took its press is not seen at all, nor are the keys of a Tab where it has moved the
-    // focus to.
+    // an option group at its selected option; a key released over another control than the one
+    // that took its press is not seen at all. A text box shows its selection only with the focus.
     gsbRunGuarded(receiver, [&] {
+        showSelectionWithFocusOnly(receiver, event);
         offerSelectedOptions(receiver, event);
-        handled = strayKeyRelease(receiver, event) || strayTabRelease(receiver, event) || formKeyPress(receiver, event)
+        handled = strayKeyRelease(receiver, event) || formKeyPress(receiver, event)
                   || QApplication::notify(receiver, event);
     });
     // A close that went through unloads a screen deleted on close at once, though its deletion

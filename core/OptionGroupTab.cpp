@@ -1,18 +1,25 @@
 #include "core/OptionGroupTab.h"
 
+#include <QAbstractButton>
 #include <QKeyEvent>
-#include <QRadioButton>
 #include <QSet>
 #include <QWidget>
 
 namespace {
 
-// The options that exclude each other: the auto-exclusive option buttons of one parent.
-QList<QRadioButton *> groupOf(QWidget *parent)
+// An option button, round or drawn as a push button: one of a set that exclude each other.
+QAbstractButton *asOption(QObject *object)
 {
-    QList<QRadioButton *> options;
+    auto *button = qobject_cast<QAbstractButton *>(object);
+    return button && button->isCheckable() && button->autoExclusive() ? button : nullptr;
+}
+
+// The options that exclude each other: the option buttons of one parent.
+QList<QAbstractButton *> groupOf(QWidget *parent)
+{
+    QList<QAbstractButton *> options;
     for (QObject *child : parent->children())
-        if (auto *option = qobject_cast<QRadioButton *>(child); option && option->autoExclusive())
+        if (QAbstractButton *option = asOption(child))
             options << option;
     return options;
 }
@@ -34,16 +41,16 @@ void offerSelectedOptions(QObject *receiver, QEvent *event)
         return;
     QWidget *window = static_cast<QWidget *>(receiver)->window();
     QSet<QWidget *> groups;
-    for (QRadioButton *option : window->findChildren<QRadioButton *>())
-        if (option->autoExclusive() && option->parentWidget())
-            groups.insert(option->parentWidget());
+    for (QAbstractButton *button : window->findChildren<QAbstractButton *>())
+        if (asOption(button) && button->parentWidget())
+            groups.insert(button->parentWidget());
     for (QWidget *parent : std::as_const(groups)) {
-        const QList<QRadioButton *> options = groupOf(parent);
-        QRadioButton *selected = nullptr;
-        for (QRadioButton *option : options)
+        const QList<QAbstractButton *> options = groupOf(parent);
+        QAbstractButton *selected = nullptr;
+        for (QAbstractButton *option : options)
             if (option->isChecked() && option->isEnabled() && option->isVisibleTo(window))
                 selected = option;
-        for (QRadioButton *option : options)
+        for (QAbstractButton *option : options)
             setTabStop(option, !selected || option == selected);
     }
 }

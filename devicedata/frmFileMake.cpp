@@ -34,6 +34,7 @@
 #include "devicedata/mdlTargetDrive.h"
 #include "platform/Database.h"
 #include "platform/DriveTable.h"
+#include "platform/ListControls.h"
 #include "platform/SpreadGrid.h"
 #include "platform/StdDialogs.h"
 #include "platform/SystemBeep.h"
@@ -253,7 +254,7 @@ frmFileMake::frmFileMake(const FileMakeProject &project)
     lblPath->setFrameStyle(QFrame::Box | QFrame::Plain);
     cmdFileSelect = button(fraSoundFile, QStringLiteral("cmdFileSelect"), QString(), QStringLiteral("音源ファイルフォルダを選択します。"));
     cmdFileSelect->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
-    lvwFile = named(new QTreeWidget(fraSoundFile), QStringLiteral("lvwFile"));
+    lvwFile = named(new ListView(fraSoundFile), QStringLiteral("lvwFile"));
     lvwFile->setRootIsDecorated(false);
     lvwFile->setHeaderLabels({QStringLiteral("名前"), QStringLiteral("再生時間")});
     lvwFile->header()->setSectionsClickable(true);

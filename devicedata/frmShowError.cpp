@@ -3,6 +3,7 @@
 #include "core/FormKeys.h"
 #include "core/ModalPrompt.h"
 #include "core/ScreenKit.h"
+#include "platform/ListControls.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -37,7 +38,7 @@ frmShowError::frmShowError(QWidget *owner)
                                         "エラーの種類に警告がある場合は警告エラーを解決するまで装置用データは作成できません。"),
                          this), "lblHint");
 
-    lvwError = named(new QTreeWidget(this), "lvwError");
+    lvwError = named(new ListView(this), "lvwError");
     lvwError->setRootIsDecorated(false);
     lvwError->setHeaderLabels({QStringLiteral("エラー情報"), QStringLiteral("種類")});
     lvwError->setColumnWidth(0, kTextColumnWidth);

@@ -5,6 +5,7 @@
 #include "core/UpDownBuddy.h"
 #include "core/mdlErrorReport.h"
 #include "core/mdlInput.h"
+#include "platform/ListControls.h"
 #include "platform/SpreadGrid.h"
 #include "schedule/TimeChartView.h"
 
@@ -227,7 +228,7 @@ void DayStepLayout::buildPickers(QWidget *window)
         // The name column takes what the channel columns and the scroll bar leave.
         fillGridWidth(picker, picker == sstChime ? 3 : 2);
     }
-    lstComment2 = new QListWidget(window);
+    lstComment2 = new ListBox(window);
     lstComment2->setObjectName(QStringLiteral("lstComment2"));
     lstComment2->resize(200, 112);
     for (QFrame *frame : {fraInputChime, fraInputMessage}) {

@@ -15,6 +15,7 @@
 #include "editors/frmPrgDayStep.h"
 #include "editors/mdlPrgDayPattern.h"
 #include "platform/Database.h"
+#include "platform/ListControls.h"
 #include "platform/MsgBoxCodes.h"
 #include "platform/SpreadGrid.h"
 #include "platform/SystemBeep.h"
@@ -111,7 +112,7 @@ frmPrgDayPattern::frmPrgDayPattern()
     cmdSet = named(new QPushButton(QStringLiteral("登録"), fraSet), "cmdSet", {160, 176, 140, 32});
     cmdShowPrgStep = named(new QPushButton(QStringLiteral("日課パターン表の登録"), fraSet), "cmdShowPrgStep",
                            {10, 218, 290, 32});
-    lstComment2 = new QListWidget(fraSet);
+    lstComment2 = new ListBox(fraSet);
     lstComment2->setObjectName(QStringLiteral("lstComment2"));
     lstComment2->resize(153, 112);
 

@@ -14,6 +14,7 @@
 #include "editors/EditorScreen.h"
 #include "editors/mdlSetMessage.h"
 #include "platform/Database.h"
+#include "platform/ListControls.h"
 #include "platform/MsgBoxCodes.h"
 #include "platform/SpreadGrid.h"
 #include "platform/SystemBeep.h"
@@ -140,7 +141,7 @@ frmSetMessage::frmSetMessage()
     updChmRepeat->setRange(1, 9);
     cmdDelete = named(new QPushButton(QStringLiteral("削除"), fraSet), "cmdDelete", {10, 350, 140, 36});
     cmdSet = named(new QPushButton(QStringLiteral("登録"), fraSet), "cmdSet", {170, 350, 140, 36});
-    lstComment2 = new QListWidget(fraSet);
+    lstComment2 = new ListBox(fraSet);
     lstComment2->setObjectName(QStringLiteral("lstComment2"));
     lstComment2->resize(153, 112);
     cmdPrint = named(new QPushButton(QStringLiteral("印刷"), this), "cmdPrint", {560, 430, 150, 40});

@@ -56,6 +56,8 @@ void setFixedGrid(SpreadGrid &grid)
     grid.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid.setOperationMode(SpreadGrid::OpReadOnly);
+    // The view is read: its grids take no keys, so Tab passes them by.
+    grid.setFocusPolicy(Qt::NoFocus);
 }
 
 // Every cell of a grid empty, grey and black, with its drawing paused by the caller.
@@ -196,10 +198,6 @@ void frmShowSchedule::buildControls()
         days->setGeometry(side == 0 ? 8 : kMonthLeft + kShownMonths * kMonthStep, kGridTop, 30, kGridHeight);
         sstDay[side] = days;
     }
-    // Tab reads the months row by row: the day numbers, the months and the day numbers again,
-    // then the totals below them.
-    setTabChain({cboMonth, sstDay[0], sstMonth[0], sstMonth[1], sstMonth[2], sstMonth[3], sstDay[1], sstTotal[0],
-                 sstTotal[1], sstTotal[2], sstTotal[3]});
 
     fraShowItem = named(new QGroupBox(QStringLiteral("表示項目"), this), QStringLiteral("fraShowItem"));
     fraShowItem->setGeometry(8, kBottomTop, 540, 56);

@@ -1,5 +1,6 @@
 #include "link/IPAddressTextBox.h"
 
+#include "core/StrayKeyRelease.h"
 #include "core/mdlInput.h"
 #include "platform/StdDialogs.h"
 
@@ -119,6 +120,9 @@ IPAddressTextBox::IPAddressTextBox(QWidget *parent) : QWidget(parent)
             checkOctet(3);
     });
     setFocusProxy(txtIpAddress[0]);
+    // An arrow moves the focus to the next octet on its way down, and its release there clears
+    // the one-shot flag it set.
+    keepKeysWithinControl(this);
 }
 
 // Fits the field to its font, whenever that changes: the octet boxes in that font, one dot in

@@ -7,6 +7,7 @@
 #include "core/mdlInput.h"
 #include "link/LanFrame.h"
 #include "link/LanLogText.h"
+#include "platform/ListControls.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -133,7 +134,7 @@ void LanLogWindow::buildControls()
     gsbBindUpDown(updDevideInterval, txtDevideInterval);
     (new QLabel(QStringLiteral("ms"), this))->setGeometry(816, 8, 20, 20);
 
-    lvLog = new QTreeWidget(this);
+    lvLog = new ListView(this);
     lvLog->setObjectName(QStringLiteral("lvLog"));
     lvLog->setRootIsDecorated(false);
     lvLog->setColumnCount(12);

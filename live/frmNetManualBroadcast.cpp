@@ -113,7 +113,7 @@ frmNetManualBroadcast::frmNetManualBroadcast()
     installEventFilter(this);
     for (QWidget *child : findChildren<QWidget *>())
         child->installEventFilter(this);
-    keepOwnEnterRule(this);
+    keepEveryEnter(this);
 }
 
 void frmNetManualBroadcast::buildControls()

@@ -181,6 +181,9 @@ public:
     static QColor toQColor(std::uint32_t bgr);
     static std::uint32_t fromQColor(const QColor &colour);
 
+    // A typed key chooses no row by its text (see ListControls.h).
+    void keyboardSearch(const QString &) override {}
+
 signals:
     void Click(int col, int row);
     void BlockSelected(int col, int row, int col2, int row2);

@@ -12,6 +12,7 @@
 #include "core/mdlWheelScroll.h"
 #include "core/mdlWindow.h"
 #include "platform/Database.h"
+#include "platform/ListControls.h"
 #include "platform/SpreadGrid.h"
 #include "platform/Twips.h"
 #include "schedule/mdlUsage.h"
@@ -108,7 +109,7 @@ frmInputPattern::frmInputPattern()
       chkComment(new QCheckBox(QStringLiteral("コメントを記入する"), this)),
       lblPatternNo(new QLabel(this)),
       cboComment1(new QComboBox(this)),
-      lstComment2(new QListWidget(this)),
+      lstComment2(new ListBox(this)),
       sstDayPattern(new SpreadGrid(this)),
       ilsMouseIcon(pointerImages()),
       mComments(new CommentPickList(cboComment1, lstComment2, nullptr, this))

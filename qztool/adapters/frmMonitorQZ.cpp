@@ -8,6 +8,7 @@
 #include "core/mdlOption.h"
 #include "core/mdlWindow.h"
 #include "platform/Database.h"
+#include "platform/ListControls.h"
 #include "platform/Twips.h"
 #include "qztool/adapters/mdlMonitorEvent.h"
 #include "qztool/adapters/mdlRegFile.h"
@@ -124,7 +125,7 @@ void frmMonitorQZ::buildControls()
     optView[0]->setChecked(true);
     lblLogCaption = named(new QLabel(QStringLiteral("状態表示"), this), QStringLiteral("lblLogCaption"),
                           Twips::toPixels(1920, 7080, 1500, 270));
-    lstLog = named(new QListWidget(this), QStringLiteral("lstLog"), Twips::toPixels(1920, 7380, 10395, 2460));
+    lstLog = named(new ListBox(this), QStringLiteral("lstLog"), Twips::toPixels(1920, 7380, 10395, 2460));
     lstLog->setFont(gothic(12));
     cmdAlarmStop = named(new QPushButton(QStringLiteral("アラーム停止"), this), QStringLiteral("cmdAlarmStop"),
                          Twips::toPixels(12600, 7020, 1695, 675));

@@ -2,6 +2,7 @@
 #include "qztool/adapters/QzCaption.h"
 #include "qztool/adapters/QzFrame.h"
 
+#include "core/FormKeys.h"
 #include "core/ScreenKit.h"
 #include "core/mdlErrorReport.h"
 #include "core/mdlInput.h"
@@ -159,6 +160,9 @@ frmSettingQZ::frmSettingQZ()
         {txtComment, [this] { return txtCommentQVR; }},
         {txtCommentQVR, [this] { return cmdSet; }},
     });
+    // Every Enter is the table's, on a button too: the walk's last step reaches 登録 but does
+    // not press it.
+    keepEveryEnter(this);
 }
 
 frmSettingQZ::~frmSettingQZ() { Form_Unload(); }

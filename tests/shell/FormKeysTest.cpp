@@ -18,6 +18,7 @@
 #include "live/frmUtilMoveUpDown.h"
 #include "live/frmUtilYear.h"
 #include "platform/Printers.h"
+#include "platform/SpreadGrid.h"
 #include "printing/frmPrintPreview.h"
 #include "printing/frmSelDayPattern.h"
 #include "printing/frmSetPrinter.h"
@@ -28,6 +29,7 @@
 #include "shell/frmAbout.h"
 #include "shell/frmAskSchool.h"
 #include "shell/frmInputPassword.h"
+#include "shell/frmMainMenu.h"
 #include "shell/frmMaintenance.h"
 #include "shell/frmSetOption.h"
 #include "shell/frmSetPassword.h"
@@ -37,7 +39,9 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
+#include <QWindow>
 #include <functional>
 
 namespace {
@@ -59,6 +63,19 @@ protected:
     {
         Printers::restorePlatform();
         StartUpFixture::TearDown();
+    }
+
+    // The project's unit settings, a row a line.
+    QStringList settings() const
+    {
+        Database db(programFile(QStringLiteral("QVR-PC.dat")), Database::Mode::ReadOnly);
+        Statement rows(db, QStringLiteral("SELECT fldSettingNo, fldValue1, fldValue2, fldValue3, fldValue4 FROM tblSetting "
+                                          "ORDER BY fldSettingNo"));
+        QStringList values;
+        while (rows.next())
+            values << QStringLiteral("%1: %2 %3 %4 %5").arg(rows.value(0).toInt()).arg(rows.value(1).toInt())
+                          .arg(rows.value(2).toInt()).arg(rows.value(3).toInt()).arg(rows.value(4).toInt());
+        return values;
     }
 };
 
@@ -95,7 +112,15 @@ TEST_F(FormKeysTest, EnterEscAndTabGoWhereTheFormSays)
         {[] { return frmPrgSyukujitu::load(); }, {.ownEnterRule = true}},
         {[] { return frmSetSetting::load(); }, {.ownEnterRule = true}},
         {[] { return frmNetMoveUpDown::load(); }, {.ownEnterRule = true}},
-        {[] { return frmNetManualBroadcast::load(); }, {.ownEnterRule = true}},
+        // Its rule takes every Enter, on its buttons too; with the entry panel open they
+        // include its ▼ buttons and 登録.
+        {[] { return frmNetManualBroadcast::load(); }, {.ownEnterRule = true, .everyEnter = true}},
+        {[] {
+             frmNetManualBroadcast *form = frmNetManualBroadcast::load();
+             form->chkSetting->click();
+             return form;
+         },
+         {.ownEnterRule = true, .everyEnter = true}},
     };
     // Opened here without its unit, the time-shift screen's 削除 waits for the entry's first
     // refresh, which a key released on its list brings midway through a walk; the live screens'
@@ -111,6 +136,33 @@ TEST_F(FormKeysTest, EnterEscAndTabGoWhereTheFormSays)
     frmSetPrinter::unload();
 }
 
+// The release of the Enter that opened the unit settings from the menu is no key of theirs: they
+// start on their first row, and the next digit goes there.
+TEST_F(FormKeysTest, AScreenOpenedByEnterTakesTheNextKeyOnItsFirstRow)
+{
+    const QStringList before = settings();
+    QPushButton *opener = frmMainMenu::loaded()->cmdMenu.at(4);
+    QWindow *keys = opener->window()->windowHandle();
+    ASSERT_TRUE(opener->isVisible() && opener->isEnabled());
+    opener->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(opener->window()));
+    opener->setFocus();
+    QTest::keyClick(keys, Qt::Key_Return);
+    frmSetSetting *form = frmSetSetting::loaded();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->lblSettingNo->text(), QStringLiteral("1"));
+
+    QTest::keyClick(keys, Qt::Key_5);
+    EXPECT_EQ(form->lblSettingNo->text(), QStringLiteral("1"));
+    QStringList expected = before;
+    QStringList first = before[0].split(QLatin1Char(' '));
+    first[1] = QStringLiteral("5");   // V1 of row 1
+    expected[0] = first.join(QLatin1Char(' '));
+    ASSERT_NE(expected, before);
+    EXPECT_EQ(settings().join(QLatin1Char('\n')).toStdString(), expected.join(QLatin1Char('\n')).toStdString());
+    delete childWindowFrame(form);
+}
+
 // Enter walks the unit settings' rows whatever control of a row's editor has the focus. The keys
 // of the ten-key pad, the 送出回数 buttons and the address's "クリア" are option buttons drawn as
 // push buttons: Enter passes them by and stores nothing (the screen opens on the key "0").
@@ -122,17 +174,7 @@ TEST_F(FormKeysTest, EnterWalksTheUnitSettingsPastTheirOptionButtonsAndStoresNot
     alter(project, QStringLiteral("UPDATE tblSetting SET fldValue1 = 10, fldValue2 = 0, fldValue3 = 0, fldValue4 = 1 "
                                   "WHERE fldSettingNo = 7"));
     alter(project, QStringLiteral("UPDATE tblSetting SET fldValue1 = 1, fldValue2 = 3 WHERE fldSettingNo = 13"));
-    const auto settings = [this, project] {
-        Database db(programFile(project), Database::Mode::ReadOnly);
-        Statement rows(db, QStringLiteral("SELECT fldSettingNo, fldValue1, fldValue2, fldValue3, fldValue4 FROM tblSetting "
-                                          "ORDER BY fldSettingNo"));
-        QStringList values;
-        while (rows.next())
-            values << QStringLiteral("%1: %2 %3 %4 %5").arg(rows.value(0).toInt()).arg(rows.value(1).toInt())
-                          .arg(rows.value(2).toInt()).arg(rows.value(3).toInt()).arg(rows.value(4).toInt());
-        return values.join(QLatin1Char('\n')).toStdString();
-    };
-    const std::string before = settings();
+    const QStringList before = settings();
 
     frmSetSetting *form = frmSetSetting::openFromMenu();
     ASSERT_NE(form, nullptr);
@@ -156,8 +198,49 @@ TEST_F(FormKeysTest, EnterWalksTheUnitSettingsPastTheirOptionButtonsAndStoresNot
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         EXPECT_EQ(shownRow(), walk[step + 1].row);
     }
-    EXPECT_EQ(settings(), before);
+    EXPECT_EQ(settings().join(QLatin1Char('\n')).toStdString(), before.join(QLatin1Char('\n')).toStdString());
     EXPECT_FALSE(gState().gfEdited);
+    delete childWindowFrame(form);
+}
+
+// The 送出回数 buttons are option buttons drawn as push buttons: Tab meets them at the count
+// stored, the arrow keys choose another count and store it, and Space, which this screen
+// ignores, changes nothing.
+TEST_F(FormKeysTest, TheRepeatCountIsReachedAtItsCountAndChangedByTheArrowKeys)
+{
+    alter(QStringLiteral("QVR-PC.dat"), QStringLiteral("UPDATE tblSetting SET fldValue1 = 1, fldValue2 = 3 WHERE fldSettingNo = 13"));
+    frmSetSetting *form = frmSetSetting::openFromMenu();
+    ASSERT_NE(form, nullptr);
+    QApplication::setActiveWindow(form->window());
+    QWindow *keys = form->window()->windowHandle();
+    const QModelIndex row13 = form->sstSetting->model()->index(12, 0);
+    form->sstSetting->scrollTo(row13);
+    QTest::mouseClick(form->sstSetting->viewport(), Qt::LeftButton, {}, form->sstSetting->visualRect(row13).center());
+    ASSERT_EQ(form->lblSettingNo->text(), QStringLiteral("13"));
+    const auto repeat = [form](int count) { return form->findChild<QPushButton *>(QStringLiteral("optRepeat_%1").arg(count - 1)); };
+    const auto stored = [this] {   // V2 of row 13, its repeat count
+        const QStringList rows = settings().filter(QRegularExpression(QStringLiteral("^13: ")));
+        return rows.size() == 1 ? rows[0].split(QLatin1Char(' '))[2].toInt() : -1;
+    };
+
+    form->sstMessage->setFocus();
+    QTest::keyClick(keys, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), repeat(3));
+    const struct {
+        Qt::Key key;
+        int count;   // the count stored, selected and focused after the key
+    } steps[] = {{Qt::Key_Right, 4}, {Qt::Key_Right, 5}, {Qt::Key_Left, 4}, {Qt::Key_Space, 4}};
+    for (const auto &[key, count] : steps) {
+        SCOPED_TRACE(count);
+        QTest::keyClick(keys, key);
+        EXPECT_EQ(stored(), count);
+        EXPECT_TRUE(repeat(count)->isChecked());
+        EXPECT_EQ(QApplication::focusWidget(), repeat(count));
+    }
+    // Back to the list and on again: Tab meets the count now stored.
+    keyboardTab(form->window(), Qt::ShiftModifier);
+    keyboardTab(form->window(), Qt::NoModifier);
+    EXPECT_EQ(QApplication::focusWidget(), repeat(4));
     delete childWindowFrame(form);
 }
 

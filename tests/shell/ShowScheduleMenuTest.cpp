@@ -1,7 +1,9 @@
 // The schedule view as the main menu opens it: a child window of the main window that hands
 // the menu back when the operator leaves it.
 
+#include "core/ScreenFocus.h"
 #include "editors/frmShowSchedule.h"
+#include "platform/SpreadGrid.h"
 #include "shell/StartRoutine.h"
 #include "shell/frmMain.h"
 #include "shell/frmMainMenu.h"
@@ -47,6 +49,24 @@ TEST_F(ShowScheduleMenuTest, MenuButtonThreeOpensTheViewAndBackReturnsToTheMenu)
     QTRY_VERIFY(menu->isVisible());
     EXPECT_TRUE(menu->isEnabled());
     EXPECT_TRUE(menu->window()->isEnabled());
+}
+
+// The view's grids are read and take no keys: Tab passes them by, so it never lands where the
+// focus cannot be seen.
+TEST_F(ShowScheduleMenuTest, TabWalksTheListsAndButtonsPastTheGrids)
+{
+    ASSERT_TRUE(gfnfStartProgram(environment(QStringLiteral("/school"))));
+    QTest::mouseClick(frmMainMenu::loaded()->findChild<QPushButton *>(QStringLiteral("cmdMenu_3")), Qt::LeftButton);
+    frmShowSchedule *view = frmShowSchedule::loaded();
+    ASSERT_NE(view, nullptr);
+    const QList<QWidget *> stops = screenTabStops(view);
+    EXPECT_TRUE(stops.contains(view->cboYear));
+    EXPECT_TRUE(stops.contains(view->cmdBack));
+    const QList<SpreadGrid *> grids = view->findChildren<SpreadGrid *>();
+    EXPECT_EQ(grids.size(), 10);
+    for (SpreadGrid *grid : grids)
+        EXPECT_FALSE(stops.contains(grid)) << grid->objectName().toStdString();
+    QTest::mouseClick(view->cmdBack, Qt::LeftButton);
 }
 
 } // namespace

@@ -42,6 +42,8 @@ bool isOtherControl(const QWidget *w, const QWidget *form)
     return true;
 }
 
+bool isOption(const QAbstractButton *button) { return button->isCheckable() && button->autoExclusive(); }
+
 QString nameOf(const QWidget *w) { return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName(); }
 
 // The names come back as standard strings, which a failure prints as text.
@@ -72,9 +74,6 @@ void expectTabLeaves(QWidget *form, SpreadGrid *grid)
     }
 }
 
-// An option of a group that excludes the others, drawn as an option button or a push button.
-bool isOption(const QAbstractButton *button) { return button->isCheckable() && button->autoExclusive(); }
-
 // An option drawn as a push button, not selected, in a group whose selected option is usable:
 // Tab meets the group at that one.
 bool besideSelectedOption(const QPushButton *button)
@@ -89,14 +88,14 @@ bool besideSelectedOption(const QPushButton *button)
 
 // The stops of a Tab walk round the form from `start` and back to it, Shift+Tab with `shift`.
 // A walk that never comes back goes round some of the stops for ever: the operator is caught.
-QStringList tabWalk(QWidget *start, Qt::KeyboardModifier shift)
+QStringList tabWalk(QWidget *start, Qt::KeyboardModifier shift, ShiftUp order = ShiftUp::AfterTab)
 {
     QStringList stops;
     start->setFocus();
     for (int step = 0; step < 100; ++step) {
         if (!start->window()->focusWidget())
             break;
-        keyboardTab(start->window(), shift);
+        keyboardTab(start->window(), shift, order);
         QWidget *now = start->window()->focusWidget();
         if (!now || now == start)
             return stops;
@@ -109,12 +108,14 @@ QStringList tabWalk(QWidget *start, Qt::KeyboardModifier shift)
         if (stop != now && !stops.isEmpty() && stops.constLast() == nameOf(stop))
             continue;
         stops << nameOf(stop);
-        // An option group, drawn as option buttons or as push buttons, is met at its selected
-        // option, where one is selected.
-        if (auto *option = qobject_cast<QAbstractButton *>(now); option && isOption(option) && !option->isChecked())
-            for (const QAbstractButton *other : option->parentWidget()->findChildren<QAbstractButton *>(Qt::FindDirectChildrenOnly))
+        // An option group, round or drawn as push buttons, is met at its selected option, where
+        // one is selected.
+        if (auto *option = qobject_cast<QAbstractButton *>(now); option && isOption(option) && !option->isChecked()) {
+            for (const QAbstractButton *other : option->parentWidget()->findChildren<QAbstractButton *>(Qt::FindDirectChildrenOnly)) {
                 EXPECT_FALSE(isOption(other) && other->isChecked() && other->isEnabled() && other->isVisible())
                     << nameOf(option).toStdString() << " is met though " << nameOf(other).toStdString() << " is selected";
+            }
+        }
     }
     ADD_FAILURE() << (shift ? "Shift+Tab" : "Tab") << " from " << nameOf(start).toStdString()
                   << " never comes back to it, going round " << stops.mid(stops.size() - 12).join(QLatin1Char(',')).toStdString();
@@ -123,9 +124,25 @@ QStringList tabWalk(QWidget *start, Qt::KeyboardModifier shift)
 
 } // namespace
 
-void keyboardTab(QWidget *window, Qt::KeyboardModifier shift)
+void keyboardTab(QWidget *window, Qt::KeyboardModifier shift, ShiftUp order)
 {
-    QTest::keyClick(window->windowHandle(), Qt::Key_Tab, shift);
+    QWindow *keys = window->windowHandle();
+    if (!shift) {
+        QTest::keyClick(keys, Qt::Key_Tab);
+        return;
+    }
+    const auto key = [keys](bool down, int code, Qt::KeyboardModifiers held) {
+        QTest::simulateEvent(keys, down, code, held, QString(), false);
+    };
+    key(true, Qt::Key_Shift, Qt::NoModifier);
+    key(true, Qt::Key_Backtab, Qt::ShiftModifier);
+    if (order == ShiftUp::AfterTab) {
+        key(false, Qt::Key_Backtab, Qt::ShiftModifier);
+        key(false, Qt::Key_Shift, Qt::ShiftModifier);
+    } else {
+        key(false, Qt::Key_Shift, Qt::ShiftModifier);
+        key(false, Qt::Key_Tab, Qt::NoModifier);
+    }
 }
 
 void expectTabWalk(QWidget *form)
@@ -144,10 +161,13 @@ void expectTabWalk(QWidget *form)
     const QStringList forward = tabWalk(start, Qt::NoModifier);
     for (const QPushButton *button : buttons)
         EXPECT_TRUE(button == start || forward.contains(nameOf(button))) << nameOf(button).toStdString() << " is out of Tab's reach";
-    QStringList backward = tabWalk(start, Qt::ShiftModifier);
-    std::reverse(backward.begin(), backward.end());
-    EXPECT_EQ(backward.join(QLatin1Char(',')).toStdString(), forward.join(QLatin1Char(',')).toStdString())
-        << "Shift+Tab from " << nameOf(start).toStdString() << " (reversed) against Tab";
+    for (const ShiftUp order : {ShiftUp::AfterTab, ShiftUp::BeforeTab}) {
+        QStringList backward = tabWalk(start, Qt::ShiftModifier, order);
+        std::reverse(backward.begin(), backward.end());
+        EXPECT_EQ(backward.join(QLatin1Char(',')).toStdString(), forward.join(QLatin1Char(',')).toStdString())
+            << "Shift+Tab from " << nameOf(start).toStdString() << " (reversed) against Tab, Shift up "
+            << (order == ShiftUp::AfterTab ? "after" : "before") << " Tab";
+    }
 }
 
 void expectFormKeys(QWidget *form, const ExpectedKeys &keys)
@@ -187,7 +207,7 @@ void expectFormKeys(QWidget *form, const ExpectedKeys &keys)
         if (!isCommandButton(button))
             continue;
         SCOPED_TRACE(nameOf(button).toStdString());
-        EXPECT_EQ(press(button, Qt::Key_Return), nameOf(button).toStdString()) << "Enter";
+        EXPECT_EQ(press(button, Qt::Key_Return), keys.everyEnter ? std::string() : nameOf(button).toStdString()) << "Enter";
         EXPECT_EQ(press(button, Qt::Key_Escape), cancelButton) << "Esc";
     }
     for (QWidget *control : controls) {

@@ -48,9 +48,10 @@ TEST_F(QzFormKeysTest, EnterEscAndTabGoWhereTheFormSays)
         {[] { return qz::frmSetPrinter::load(); }, {.defaultButton = "cmdPrint", .ownEnterBox = "txtWidthLine"}},
         // A form that gives Enter and Esc nothing to do but press a focused button.
         {[] { return frmMonitorQZ::load(); }, {}},
-        // Forms whose Enter moves the focus by their own table.
+        // Forms whose Enter moves the focus by their own table; the list editor's takes every
+        // Enter, a focused button's too.
         {[] { return frmSettingQVR::load(); }, {.ownEnterRule = true}},
-        {listEditorWithAddresses, {.ownEnterRule = true}},
+        {listEditorWithAddresses, {.ownEnterRule = true, .everyEnter = true}},
     };
     for (const KeyRow &row : rows) {
         QWidget *form = row.open();
