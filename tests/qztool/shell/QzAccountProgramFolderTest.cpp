@@ -1,5 +1,7 @@
 // The adapter tool installed in a folder the account may not write: the account keeps a program
 // folder of its own under its data folder, and every account its own settings.
+#include "platform/MsgBoxCodes.h"
+#include "platform/PromptSeam.h"
 #include "tests/qztool/shell/QzStartFixture.h"
 #include "tests/support/InstalledProgramFolder.h"
 
