@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each one for a bounded time, then runs the
 # test of session screens unloaded under their boxes in the same sanitized build.
-# FUZZ_SECONDS: the time per target (20); FUZZ_JOBS: build jobs (all processors).
+# FUZZ_SECONDS: the time per target (20); FUZZ_JOBS: build jobs (all processors);
+# FUZZ_SEED: libFuzzer's seed (1), fixed so that a failing run can be repeated.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-20}
+seed=${FUZZ_SEED:-1}
 jobs=${FUZZ_JOBS:-$(nproc)}
 # Recording every allocation's stack costs most of the time of a target that allocates per
 # input; a caller's own options still apply, and win over this one.
@@ -18,7 +20,7 @@ for target in build-fuzz/bin/fuzz_*; do
     seeds=fuzz/corpus/${name#fuzz_}
     [ -d "$seeds" ] && cp -r "$seeds"/. "$corpus"/
     echo "== $name for ${seconds}s"
-    QT_QPA_PLATFORM=offscreen "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 "$corpus"
+    QT_QPA_PLATFORM=offscreen "$target" -max_total_time="$seconds" -seed="$seed" -timeout=10 -rss_limit_mb=2048 "$corpus"
     rm -rf "$corpus"
 done
 # A screen's object outlives none of its handlers: a read of a freed screen, or any undefined

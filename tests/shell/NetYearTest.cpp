@@ -209,6 +209,27 @@ TEST_F(NetYearTest, StartUpAsksForTheTablesInOrderAndWritesNothingWhenTheyAgree)
     EXPECT_TRUE(sent(cmdYearSendRq).isEmpty());
 }
 
+// The unit's schedule, like every one made from a new project, has no row for pattern 0: the
+// palette still offers it first and takes it as it loads, and a day painted with it is a
+// special day without broadcasts.
+TEST_F(NetYearTest, ThePaletteOffersTheDayWithoutBroadcastsFirst)
+{
+    prepare();
+    open();
+    const SpreadGrid *list = frmInputPattern::loaded()->sstDayPattern;
+    EXPECT_EQ((QStringList{list->GetText(1, 1), list->GetText(1, 2), list->GetText(1, 3)}),
+              (QStringList{QStringLiteral("0"), QStringLiteral("3"), QStringLiteral("7")}));
+    EXPECT_EQ(gState().giPalettePattern, 0);
+    const QDate day = otherDay();
+    paint(day, 0);
+    EXPECT_TRUE(screen->edited());
+    Database copy(programFile(QStringLiteral("TempNET.dat")));
+    EXPECT_EQ(copy.scalar(QStringLiteral("SELECT fldPattern FROM tblYear WHERE fldYear = ? AND fldMonth = ? AND fldDay = ?"),
+                          {day.year(), day.month(), day.day()})
+                  .toString(),
+              QStringLiteral("0"));
+}
+
 // The palette floats beside the calendar without taking the operator's place: the year box
 // keeps the focus once the palette shows, as on the offline annual screen.
 TEST_F(NetYearTest, TheYearKeepsTheFocusWithThePaletteShown)
