@@ -54,13 +54,13 @@ TEST_F(AccountProgramFolderTest, EachAccountKeepsItsOwnFolderAndEdition)
         EXPECT_TRUE(QFile::exists(QDir(firstFolder).filePath(QLatin1String(written)))) << written;
     EXPECT_FALSE(QFile::exists(QDir(firstFolder).filePath(QStringLiteral("Comment.dat"))));
     installed.expectUntouched();
-    frmMain::unload();
+    endRun();
 
     ASSERT_TRUE(startAs(*this, second, 1));
     EXPECT_EQ(gState().gsAppPath, secondFolder);
     EXPECT_FALSE(gState().gfSchoolMode);
     EXPECT_EQ(storedEdition(secondFolder), QStringLiteral("2"));
-    frmMain::unload();
+    endRun();
 
     // The first account's next start takes its own stored edition without asking.
     PromptSeam::clear();
@@ -68,6 +68,7 @@ TEST_F(AccountProgramFolderTest, EachAccountKeepsItsOwnFolderAndEdition)
     EXPECT_TRUE(PromptSeam::shown().empty());
     EXPECT_TRUE(gState().gfSchoolMode);
     installed.expectUntouched();
+    endRun(); // while the account's folder is still there
 }
 
 TEST_F(AccountProgramFolderTest, NeitherFolderWritableIsToldInJapaneseAndTheStartEnds)
