@@ -1,6 +1,7 @@
 #include "core/CommentPickList.h"
 
 #include "core/FormKeys.h"
+#include "core/ProgramFolder.h"
 #include "core/ProgramState.h"
 #include "core/ScreenKit.h"
 #include "core/mdlDisplayText.h"
@@ -25,7 +26,7 @@ const char *const kTagProperty = "Tag";
 
 Database openComments()
 {
-    return Database(gState().gsAppPath + QStringLiteral("/Comment.dat"), Database::Mode::ReadOnly);
+    return Database(shippedFilePath(QStringLiteral("Comment.dat")), Database::Mode::ReadOnly);
 }
 
 bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }

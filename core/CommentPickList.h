@@ -11,7 +11,8 @@
 // the screen's background) completes the name with the selected sub-entry, or strips the
 // entry when none is selected.
 //
-// The presets are read from "Comment.dat" in the program folder, opened for each read.
+// The presets are read from the shipped "Comment.dat" where it was installed, opened for each
+// read.
 
 #include <QObject>
 #include <QPointer>

@@ -1,8 +1,8 @@
 #pragma once
 // The lock that lets one instance of a program run on its program folder. It lies in that
-// folder, so every account that runs the program from there sees it, and the lock of an
-// instance that died is taken over whoever ran it; a running instance's lock never goes stale,
-// however long it has run.
+// folder, so every account that shares the folder sees it (an account that keeps a folder of
+// its own runs its own instance), and the lock of an instance that died is taken over whoever
+// ran it; a running instance's lock never goes stale, however long it has run.
 
 #include <QString>
 

@@ -24,12 +24,14 @@ struct PrintMemory {
 
 struct SharedProgramState {
     QString gsAppPath;          // the program folder, without a trailing separator
+    QString shippedFolder;      // the folder the program was installed in (core/ProgramFolder.h)
     bool gfDebugMode = false;
     QString gsImeReading;
     PrintMemory print;
 };
 
 struct ProgramIdentity {
+    QString programName = QStringLiteral("QVR-PC"); // names the account's own program folder
     QString masterDatabase = QStringLiteral("Master.dat"); // in the program folder
     QString debugLogName = QStringLiteral("\\QVR-PC.log"); // in the program folder
     QString msgBoxCaption = QStringLiteral("QVR-X740");

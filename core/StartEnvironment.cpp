@@ -5,6 +5,7 @@
 #include "core/mdlDrive.h"
 
 #include <QLocale>
+#include <QStandardPaths>
 
 namespace {
 
@@ -33,6 +34,7 @@ StartEnvironment systemStartEnvironment(const QStringList &arguments, const QStr
 {
     StartEnvironment environment;
     environment.programFolder = programFolder;
+    environment.dataFolder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     environment.commandLine = arguments.mid(1).join(QLatin1Char(' '));
     environment.freeSpace = programDriveFreeSpace;
     environment.driveName = programDriveRoot;

@@ -10,7 +10,8 @@
 class QLocale;
 
 struct StartEnvironment {
-    QString programFolder;  // becomes gsAppPath
+    QString programFolder;  // the folder of the executable (core/ProgramFolder.h)
+    QString dataFolder;     // the account's data folder: $XDG_DATA_HOME, else ~/.local/share
     QString commandLine;    // the arguments after the program's name, joined by blanks
     // Bytes free on the drive holding a path, and the name of that drive in messages.
     std::function<double(const QString &)> freeSpace;
@@ -20,8 +21,8 @@ struct StartEnvironment {
     bool japaneseLocale = true;
 };
 
-// The environment of this process: the folder of the executable, its arguments, the program
-// drive, and the separators and language of the system locale.
+// The environment of this process: the folder of the executable, the account's data folder,
+// its arguments, the program drive, and the separators and language of the system locale.
 StartEnvironment systemStartEnvironment(const QStringList &arguments, const QString &programFolder);
 
 // The separator a date or time format puts between its fields: its first character that is

@@ -3,6 +3,7 @@
 #include "core/CommentPickList.h"
 #include "core/FormLoaded.h"
 #include "core/MainWindowRef.h"
+#include "core/ProgramFolder.h"
 #include "core/ProgramState.h"
 #include "core/ScreenKit.h"
 #include "core/ScreenLifetime.h"
@@ -22,7 +23,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -82,11 +82,6 @@ QRect screenFrame(QWidget *form)
     if (frame->isWindow())
         return frame->frameGeometry();
     return {frame->parentWidget()->mapToGlobal(frame->pos()), frame->size()};
-}
-
-bool designMarkerPresent()
-{
-    return QFile::exists(gState().gsAppPath + QStringLiteral("/frmMain.frm"));
 }
 
 } // namespace
@@ -225,7 +220,7 @@ void frmInputPattern::Form_Load(Database &gdbSchedule, const PaletteHost &calend
     setEnabled(false);
     hide();
     // The wheel anywhere over the palette scrolls its list; the hook goes with the palette.
-    if (!designMarkerPresent())
+    if (!hasDeveloperMarker())
         gsbWheelHook(this, sstDayPattern);
 
     if (miScheduleMode != schNetSpecialDay)

@@ -1,24 +1,23 @@
 #include "shell/EnvironmentCheck.h"
 
 #include "core/CommentSchema.h"
+#include "core/ProgramFolder.h"
 #include "core/ProgramState.h"
 #include "core/ProjectSchema.h"
 #include "core/StartCheck.h"
 #include "core/StartEnvironment.h"
 #include "platform/Database.h"
 
-#include <QDir>
-
 namespace {
 
 const QString masterName = QStringLiteral("Master.dat");
 const QString commentName = QStringLiteral("Comment.dat");
 
-void checkComment(const QString &path, StartCheck &check)
+void checkComment(StartCheck &check)
 {
     check.arm(StartCheck::damagedText(commentName), QStringLiteral("OpenDatabase ") + commentName);
-    // The comments are only ever read.
-    Database comment(path, Database::Mode::ReadOnly);
+    // The comments are only ever read, where they were installed.
+    Database comment(shippedFilePath(commentName), Database::Mode::ReadOnly);
     check.requireTables(comment, commentTableNames());
 }
 
@@ -28,14 +27,13 @@ bool sbCheckEnvironment(const StartEnvironment &environment)
 {
     return runStartChecks(environment, [](StartCheck &check) {
         const QString folder = gState().gsAppPath;
-        const QDir dir(folder);
         check.requireNotRoot(folder);
         check.requireFile(folder, masterName);
-        check.requireFile(folder, commentName);
+        check.requireFile(gState().shippedFolder, commentName);
         check.requireFreeSpace(folder);
         check.requireMaster(folder, masterName, QStringLiteral("QVR-X740ﾃﾞｰﾀ入力ｿﾌﾄ"), QStringLiteral("103"),
                             projectTableNames());
-        checkComment(dir.filePath(commentName), check);
+        checkComment(check);
         check.checkSeparators();
         check.requireJapanese();
     });

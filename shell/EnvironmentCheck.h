@@ -5,6 +5,7 @@
 
 struct StartEnvironment;
 
-// Runs every check against gsAppPath in turn. True when the program may go on (separator
-// warnings do not stop it); false once a check failed and was told.
+// Runs every check against gsAppPath (the comments where they were installed) in turn. True
+// when the program may go on (separator warnings do not stop it); false once a check failed and
+// was told.
 bool sbCheckEnvironment(const StartEnvironment &environment);

@@ -2,6 +2,7 @@
 
 #include "core/InstanceLock.h"
 #include "core/MainWindowRef.h"
+#include "core/ProgramFolder.h"
 #include "core/ProgramState.h"
 #include "core/ScreenKit.h"
 #include "core/frmDlgConnecting.h"
@@ -40,7 +41,6 @@ namespace {
 constexpr int kStripHeight = 64; // 960 twips
 constexpr qint64 kDebugLogKeepBytes = 1048576;
 const QString debugLogName = QStringLiteral("QVR-PC.log");
-const QString developerMarkerName = QStringLiteral("frmMain.frm");
 
 // The connection picture: a plug apart from its socket, or in it.
 QPixmap connectionPicture(bool connected)
@@ -179,11 +179,11 @@ void frmMain::buildStatusStrip()
 
 bool frmMain::Form_Load(const StartEnvironment &environment)
 {
-    if (refuseSecondInstance(environment.programFolder))
+    if (!settleProgramFolder(environment.programFolder, environment.dataFolder)
+        || refuseSecondInstance(gState().gsAppPath))
         return false;
     std::optional<WaitCursor> hourglass(std::in_place);
     QCoreApplication::processEvents();
-    gState().gsAppPath = environment.programFolder;
     removeCloseItem();
     const QDir folder(gState().gsAppPath);
     gState().gfDebugMode = gfnfFileExists(folder.filePath(debugLogName));
@@ -241,7 +241,7 @@ void frmMain::leaveDebugModeWhenAsked()
     if (gfniShowMsg(102) != mbrYes)
         return;
     gState().gfDebugMode = false;
-    if (!gfnfFileExists(folder.filePath(developerMarkerName)))
+    if (!hasDeveloperMarker())
         gsbDeleteFile(log);
 }
 

@@ -1,7 +1,7 @@
 #include "shell/mdlEdition.h"
 
+#include "core/ProgramFolder.h"
 #include "core/ProgramState.h"
-#include "core/mdlFile.h"
 #include "core/mdlSub.h"
 #include "platform/Database.h"
 #include "platform/Recordset.h"
@@ -48,7 +48,7 @@ int gfniStoredEdition()
 
 void gsbStoreEdition(bool school)
 {
-    const bool developer = gState().gfDebugMode && gfnfFileExists(QDir(gState().gsAppPath).filePath(QStringLiteral("frmMain.frm")));
+    const bool developer = gState().gfDebugMode && hasDeveloperMarker();
     const QString value = developer ? QStringLiteral("0") : school ? QStringLiteral("1") : QStringLiteral("2");
     Database master;
     gsbOpenDatabase(master, masterPath());

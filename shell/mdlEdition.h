@@ -16,5 +16,5 @@ std::optional<bool> gfnEditionSwitch(const QString &commandLine);
 int gfniStoredEdition();
 
 // Stores the operator's answer: "1" school, "2" general, but "0" while debug mode is on and
-// the marker file "frmMain.frm" is in the program folder, so a developer is asked every time.
+// the marker file "frmMain.frm" lies beside the program, so a developer is asked every time.
 void gsbStoreEdition(bool school);

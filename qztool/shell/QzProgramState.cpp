@@ -13,6 +13,7 @@ void resetQzProgramState()
     state = QzProgramState{};
     setSharedProgramState(&state);
     ProgramIdentity identity;
+    identity.programName = QStringLiteral("QVR-PCQZ");
     identity.masterDatabase = QStringLiteral("Mastqz.dat");
     identity.debugLogName = QStringLiteral("\\QVR-PCQZ.log");
     identity.msgBoxCaption = QStringLiteral("QVR-QZ290");

@@ -14,7 +14,7 @@ using IpBytes = std::array<std::uint8_t, 4>;
 
 // gsAppPath, gfDebugMode and gsImeReading come from the part both programs share.
 struct QzProgramState : SharedProgramState {
-    bool gfDesignEnv = false;          // "frmMain.frm" lies in the program folder
+    bool gfDesignEnv = false;          // "frmMain.frm" lies beside the program
     bool gfNetworkUse = false;
     IpBytes gbUnitIp{};
     std::int32_t glUnitPort = 56000;

@@ -1,11 +1,11 @@
 #include "qztool/shell/frmMain.h"
 
-#include "core/InstanceLock.h"
 #include "core/FormKeys.h"
+#include "core/InstanceLock.h"
+#include "core/ProgramFolder.h"
 #include "core/ScreenKit.h"
 #include "core/WaitCursor.h"
 #include "core/frmMsgBox.h"
-#include "core/mdlFile.h"
 #include "core/mdlMsg.h"
 #include "core/mdlOption.h"
 #include "link/LanFrame.h"
@@ -200,7 +200,9 @@ bool frmMain::Form_Load(const QzStartEnvironment &environment)
     const WaitCursor hourglass;
     QCoreApplication::processEvents();
 
-    if (!gfnfLockInstance(mInstanceLock, environment.programFolder, QStringLiteral("QVR-PCQZ.lock"))) {
+    if (!settleProgramFolder(environment.programFolder, environment.dataFolder))
+        return false;
+    if (!gfnfLockInstance(mInstanceLock, state.gsAppPath, QStringLiteral("QVR-PCQZ.lock"))) {
         gfniShowMsg(qmAlreadyRunning);
         return false;
     }
@@ -210,8 +212,7 @@ bool frmMain::Form_Load(const QzStartEnvironment &environment)
     miRestartCount = 0;
     mfSockError = false;
 
-    state.gsAppPath = environment.programFolder;
-    state.gfDesignEnv = gfnfFileExists(QDir(state.gsAppPath).filePath(QStringLiteral("frmMain.frm")));
+    state.gfDesignEnv = hasDeveloperMarker();
     gfnlRemoveCloseMenu(this);
     if (environment.commandLine.toLower().contains(QStringLiteral("/debug")))
         state.gfDebugMode = true;

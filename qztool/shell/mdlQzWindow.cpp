@@ -1,5 +1,6 @@
 #include "qztool/shell/mdlQzWindow.h"
 
+#include "core/ProgramFolder.h"
 #include "core/mdlWindow.h"
 #include "qztool/shell/QzProgramState.h"
 
@@ -66,7 +67,7 @@ void gsbAlarmSound(bool on)
         player = new QSoundEffect(qApp);
         player->setObjectName(QLatin1String(kAlarmName));
     }
-    player->setSource(QUrl::fromLocalFile(gQz().gsAppPath + QStringLiteral("/Alarm.wav")));
+    player->setSource(QUrl::fromLocalFile(shippedFilePath(QStringLiteral("Alarm.wav"))));
     player->setLoopCount(QSoundEffect::Infinite);
     player->play();
     player->setProperty(kSounding, true);

@@ -24,7 +24,7 @@ std::int32_t gfnlRemoveCloseMenu(QWidget *form);
 // Brings the window in front of the others without keeping it there; gives 1.
 std::int32_t gfnlBringToFront(QWidget *form);
 
-// On: plays "Alarm.wav" of the program folder in a loop, unless the loop already plays.
+// On: plays the shipped "Alarm.wav" in a loop, unless the loop already plays.
 // Off: stops it, whatever plays. A missing file or sound device plays nothing.
 void gsbAlarmSound(bool on);
 // Whether the alarm loop was started and not stopped since.

@@ -373,7 +373,7 @@ TEST_F(PaletteTest, TheWheelOverThePaletteScrollsItsListUnlessTheDesignMarkerIsT
     EXPECT_EQ(palette.sstDayPattern->TopRow(), 4);
     frmInputPattern::Unload();
 
-    QFile marker(gState().gsAppPath + QStringLiteral("/frmMain.frm"));
+    QFile marker(gState().shippedFolder + QStringLiteral("/frmMain.frm"));
     ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
     marker.close();
     frmInputPattern &plain = load(schSpecialDay);

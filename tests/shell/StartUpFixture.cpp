@@ -1,9 +1,11 @@
 #include "tests/shell/StartUpFixture.h"
 
+#include "core/ProgramState.h"
 #include "core/frmMsgBox.h"
 #include "shell/frmMain.h"
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QFile>
 #include <QTest>
 
@@ -51,8 +53,10 @@ void StartUpFixture::tick(QAbstractButton *box)
 
 void StartUpFixture::endRun() const
 {
+    // The folder the run wrote in: the installed one, or the account's own.
+    const QDir folder(gState().gsAppPath);
     frmMain::unload();
-    QFile::remove(programFile(QStringLiteral("QVR-PC.dat")));
+    QFile::remove(folder.filePath(QStringLiteral("QVR-PC.dat")));
 }
 
 std::vector<PromptSeam::Prompt> StartUpFixture::boxesShown()

@@ -24,8 +24,8 @@ public:
     // The message boxes shown so far (the program's own and the standard one), in order,
     // without the dialogs that asked them.
     static std::vector<PromptSeam::Prompt> boxesShown();
-    // Unloads the program between two starts in one folder, leaving the folder as a normal end
-    // of the run does, so the next start has nothing to restore.
+    // Unloads the program between two starts, leaving the program folder it used as a normal
+    // end of the run does, so the next start has nothing to restore.
     void endRun() const;
     // Clicks a check box or option button on its indicator, where a click always lands.
     static void tick(QAbstractButton *box);

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <cerrno>
 #include <utility>
+#include <vector>
 
 namespace {
 // The databases the build places beside the executables.
@@ -21,6 +22,7 @@ void ProgramFolderTest::SetUp()
     ASSERT_TRUE(programFolder.isValid());
     resetProgramState();
     gState().gsAppPath = programFolder.path();
+    gState().shippedFolder = programFolder.path();
     for (const char *name : shippedDatabases) {
         const QString source = QStringLiteral(QVR_PROGRAM_DIR "/") + QLatin1String(name);
         if (QFileInfo::exists(source)) {
@@ -61,6 +63,13 @@ QStringList &lockedFolders()
     return folders;
 }
 
+// The folders and names the file-system seam refuses for refuseAccessTo.
+std::vector<std::pair<QString, QStringList>> &seamRefusals()
+{
+    static std::vector<std::pair<QString, QStringList>> refusals;
+    return refusals;
+}
+
 constexpr QFileDevice::Permissions kReadOnlyFolder =
     QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::ExeGroup
     | QFileDevice::ReadOther | QFileDevice::ExeOther;
@@ -86,18 +95,21 @@ void refuseAccessTo(const QString &folder, const QStringList &names)
         lockedFolders() << folder;
         return;
     }
-    const QString refused = QDir(folder).absolutePath();
-    gsbSetFileSystemFault([refused, names](const QString &path) {
+    seamRefusals().emplace_back(QDir(folder).absolutePath(), names);
+    gsbSetFileSystemFault([](const QString &path) {
         const QFileInfo file(path);
-        return QDir::cleanPath(file.absolutePath()) == refused && names.contains(file.fileName(), Qt::CaseInsensitive)
-                   ? EPERM
-                   : 0;
+        for (const auto &[refused, refusedNames] : seamRefusals())
+            if (QDir::cleanPath(file.absolutePath()) == refused
+                && (refusedNames.isEmpty() || refusedNames.contains(file.fileName(), Qt::CaseInsensitive)))
+                return EPERM;
+        return 0;
     });
 }
 
 void giveAccessBack()
 {
     gsbSetFileSystemFault({});
+    seamRefusals().clear();
     for (const QString &folder : std::exchange(lockedFolders(), {}))
         QFile::setPermissions(folder, kReadOnlyFolder | QFileDevice::WriteOwner);
 }

@@ -31,7 +31,8 @@ QByteArray readWholeFile(const QString &path);
 
 // From now on until the test ends, the file system refuses every delete or replace of a file of
 // one of these names (letter case aside) in `folder`, as a shared folder refuses another
-// account's file. An ordinary user is refused for real, by the folder's permissions (made
+// account's file; with no names, every file of the folder, a new one too, as a folder the
+// account may not write refuses them. An ordinary user is refused for real, by the folder's permissions (made
 // read-only, so a new file is refused there too); root, whom no permission refuses, through the
 // file-system seam (gsbSetFileSystemFault).
 void refuseAccessTo(const QString &folder, const QStringList &names);

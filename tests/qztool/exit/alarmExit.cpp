@@ -1,7 +1,7 @@
 // Sounds the monitor's alarm and ends as the adapter tool ends, the alarm still sounding, with
-// the folder of the shipped "Alarm.wav" as its program folder (the first argument). The player
-// must go with the application object: one left to be torn down after it crashes the exit on
-// some sound systems. Exit code 0 when it went, and the exit was clean.
+// the folder of the shipped "Alarm.wav" (the first argument) as the folder it was installed
+// in. The player must go with the application object: one left to be torn down after it
+// crashes the exit on some sound systems. Exit code 0 when it went, and the exit was clean.
 #include "core/GuardedApplication.h"
 #include "qztool/shell/QzProgramState.h"
 #include "qztool/shell/mdlQzWindow.h"
@@ -16,7 +16,7 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     {
         GuardedApplication app(argc, argv);
-        gQz().gsAppPath = QString::fromLocal8Bit(argv[1]);
+        gQz().shippedFolder = QString::fromLocal8Bit(argv[1]);
         gsbAlarmSound(true);
         if (!gfnfAlarmSounding())
             return EXIT_FAILURE;

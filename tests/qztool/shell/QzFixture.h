@@ -14,6 +14,7 @@ protected:
         ProgramFolderTest::SetUp();
         resetQzProgramState();
         gQz().gsAppPath = programFolder.path();
+        gQz().shippedFolder = programFolder.path();
     }
     void TearDown() override
     {
