@@ -1,4 +1,5 @@
 #include "core/mdlErrorReport.h"
+#include "core/ErrorReportWatcher.h"
 
 #include "core/SharedProgramState.h"
 #include "core/QvrError.h"
@@ -87,8 +88,24 @@ void gsbWriteDebugLog(const QString &text)
     log.write(line.toUtf8());
 }
 
+namespace {
+std::function<void(const QString &, bool)> &reportWatcher()
+{
+    static std::function<void(const QString &, bool)> watcher;
+    return watcher;
+}
+} // namespace
+
+void gsbSetErrorReportWatcher(std::function<void(const QString &report, bool fatal)> watcher)
+{
+    reportWatcher() = std::move(watcher);
+}
+
 void gsbErrorReport(const QString &text, bool fatal, const ErrorInfo &handling)
 {
+    if (reportWatcher())
+        reportWatcher()(text.isEmpty() ? QStringLiteral("No.%1 %2").arg(handling.number).arg(handling.description) : text,
+                        fatal);
     const QString error = QStringLiteral("エラー！");
     if (!text.isEmpty()) {
         gsbWriteDebugLog(error + QLatin1Char('\t') + text);
