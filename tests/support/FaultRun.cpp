@@ -100,7 +100,7 @@ void performRun(const FaultFlow &flow, const FaultPlan &plan, const QString &log
             log.write(QStringLiteral("unreached"));
 
         QString front;
-        QTest::qWaitFor([&] { return (front = unusableFront()).isEmpty(); }, kUsableWithinMs);
+        (void)QTest::qWaitFor([&] { return (front = unusableFront()).isEmpty(); }, kUsableWithinMs);
         if (!front.isEmpty())
             log.write(QStringLiteral("fail"), {QStringLiteral("c"), front});
 

@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QTcpSocket>
 #include <QUrl>
+#include <QWidget>
 #include <cerrno>
 #include <sqlite3.h>
 
@@ -205,7 +206,7 @@ void FaultSteps::endLinkUnder(QWidget *box)
 {
     QPointer<QWidget> shown(box);
     m_unit->dropConnections();
-    QTest::qWaitFor([] { return !linkOpen(); }, kWaitBoundMs);
+    (void)QTest::qWaitFor([] { return !linkOpen(); }, kWaitBoundMs);
     QCoreApplication::processEvents();
     if (shown && shown->isVisible()) {
         ++m_inside;
