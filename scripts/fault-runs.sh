@@ -2,7 +2,8 @@
 # Runs the whole fault matrix: every flow, every sampled step, every fault that can happen there
 # (tests/support/FaultRun.h), and prints its summary. Builds first unless NO_BUILD=1.
 # Each flow's test prints a FAULT-SUMMARY line and, for every run that broke a check, the
-# invariant and the command that runs it again.
+# invariant and the command that runs it again. A flow's runs go QVR_FAULT_JOBS at a time (the
+# number of cores by default).
 set -uo pipefail
 cd "$(dirname "$0")/.."
 dir=${BUILD_DIR:-build}
@@ -10,10 +11,11 @@ dir=${BUILD_DIR:-build}
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
 status=0
-for binary in "$dir"/tests/test_*; do
+export QVR_FAULT_JOBS=${QVR_FAULT_JOBS:-$(nproc)}
+for binary in "$dir"/bin/test_*; do
     [[ -x $binary ]] || continue
     "$binary" --gtest_list_tests --gtest_filter='*FaultRuns*' 2>/dev/null | grep -q FaultRuns || continue
-    QVR_FAULT_ALL=1 "$binary" --gtest_filter='*FaultRuns*' 2>&1 | tee -a "$out" | grep -E 'FAULT-SUMMARY|breaks|again:' || true
+    QVR_FAULT_ALL=1 "$binary" --gtest_filter='*FaultRuns*' 2>&1 | tee -a "$out" | grep -E 'FAULT-SUMMARY|breaks|again:'
     [[ ${PIPESTATUS[0]} == 0 ]] || status=1
 done
 echo

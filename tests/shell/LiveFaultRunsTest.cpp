@@ -27,7 +27,11 @@ public:
 };
 
 const FaultFlow kFlows[] = {
-    faultFlow<NetYearSendFlow>("NetYearSend", {.refusals = {0xF3, 0xF4, 0xF5, 0xF6, 0xF7, 0xF8, 0xF9}}),
+    // The session's copy of the unit's schedule goes whole or not at all when a download fails,
+    // and a refused send leaves its rebuilt schedule file for the next send to rebuild.
+    faultFlow<NetYearSendFlow>("NetYearSend", {.allowedFiles = {QStringLiteral("*.log"), QStringLiteral("network.tmp"),
+                                                                QStringLiteral("Work.dat")},
+                                               .refusals = {0xF3, 0xF4, 0xF5, 0xF6, 0xF7, 0xF8, 0xF9}}),
 };
 
 } // namespace

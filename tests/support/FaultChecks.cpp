@@ -151,16 +151,18 @@ FolderSnapshot snapshotFolder(const QString &folder, const QStringList &allowed)
     return snapshot;
 }
 
-QStringList halfWritten(const FolderSnapshot &before, const FolderSnapshot &after, const FolderSnapshot &clean)
+QStringList halfWritten(const QList<FolderSnapshot> &whole, const FolderSnapshot &after)
 {
-    QStringList keys = before.keys() + after.keys() + clean.keys();
+    QStringList keys = after.keys();
+    for (const FolderSnapshot &snapshot : whole)
+        keys += snapshot.keys();
     keys.removeDuplicates();
     keys.sort();
     QStringList faults;
     const QString none = QStringLiteral("(none)");
     for (const QString &key : keys) {
         const QString now = after.value(key, none);
-        if (now != before.value(key, none) && now != clean.value(key, none))
+        if (std::none_of(whole.begin(), whole.end(), [&](const FolderSnapshot &s) { return s.value(key, none) == now; }))
             faults << key;
     }
     return faults;

@@ -15,5 +15,6 @@ QString unusableFront();
 // matching an allowed pattern are left out.
 using FolderSnapshot = QMap<QString, QString>;
 FolderSnapshot snapshotFolder(const QString &folder, const QStringList &allowed);
-// The entries that hold neither their old content nor the fault-free run's new content.
-QStringList halfWritten(const FolderSnapshot &before, const FolderSnapshot &after, const FolderSnapshot &clean);
+// The entries of `after` that hold none of the whole contents (as before the run, when the fault
+// fired, after the fault-free run).
+QStringList halfWritten(const QList<FolderSnapshot> &whole, const FolderSnapshot &after);

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
@@ -76,6 +77,29 @@ FolderSnapshot cleanSnapshot(const QString &cleanLog)
     return snapshot;
 }
 
+// The files a flow writes again after the planned step, in the fault-free run: a failed write
+// there is followed by writes that go through, so the file ends neither old nor new, and rightly.
+QStringList writtenAfter(const FaultPlan &plan, const QString &cleanLog)
+{
+    QStringList files;
+    bool after = false;
+    for (const QStringList &line : readFaultLog(cleanLog)) {
+        if (line.value(0) != QLatin1String("step"))
+            continue;
+        const QString kind = line.value(1);
+        if (after && kind != QLatin1String("frame") && kind != QLatin1String("prompt") && kind != QLatin1String("input"))
+            files << line.value(2).section(QLatin1Char(' '), 1, 1);
+        after = after || (line.value(2) == plan.step && line.value(3).toInt() == plan.occurrence);
+    }
+    return files;
+}
+
+QStringList unwrittenLater(QStringList entries, const QStringList &laterFiles)
+{
+    entries.removeIf([&](const QString &entry) { return laterFiles.contains(entry.section(QLatin1Char('#'), 0, 0).section(u'/', -1)); });
+    return entries;
+}
+
 void performRun(const FaultFlow &flow, const FaultPlan &plan, const QString &logPath, const QString &cleanLog)
 {
     FaultLog log(logPath);
@@ -90,7 +114,7 @@ void performRun(const FaultFlow &flow, const FaultPlan &plan, const QString &log
     PromptSeam::setScripted(true, [&log](const QString &what) { log.write(QStringLiteral("unexpected"), {what}); });
     const FolderSnapshot before = snapshotFolder(program->folder(), flow.allowedFiles);
     {
-        FaultSteps steps(plan, log, flow, program->unit());
+        FaultSteps steps(plan, log, flow, program->unit(), program->folder());
         steps.arm(true);
         const QString failure = intercepted([&] { program->run(); });
         steps.arm(false);
@@ -108,7 +132,8 @@ void performRun(const FaultFlow &flow, const FaultPlan &plan, const QString &log
         if (plan.fault.isEmpty()) {
             for (auto it = after.begin(); it != after.end(); ++it)
                 log.write(QStringLiteral("snap"), {it.key(), it.value()});
-        } else if (const QStringList half = halfWritten(before, after, cleanSnapshot(cleanLog)); !half.isEmpty()) {
+        } else if (QStringList half = halfWritten({before, steps.atFault(), cleanSnapshot(cleanLog)}, after);
+                   !(half = unwrittenLater(half, writtenAfter(plan, cleanLog))).isEmpty()) {
             log.write(QStringLiteral("fail"), {QStringLiteral("d"), QStringLiteral("neither old nor new: ") + half.join(u' ')});
         }
 
@@ -152,30 +177,82 @@ QString reproduction(const FaultPlan &plan)
         .arg(plan.fault, QCoreApplication::applicationFilePath(), testFilter());
 }
 
-// Runs one plan in a process of its own; its log's lines, and what ended it when it did not end
+// A run's process: what its log holds once it has ended, and what ended it when it did not end
 // by itself.
-QList<QStringList> spawn(const FaultPlan &plan, const QString &logPath, const QString &cleanLog, QString &ending)
+struct RunOutput {
+    QList<QStringList> log;
+    QString ending;
+};
+
+std::unique_ptr<QProcess> startRun(const FaultPlan &plan, const QString &logPath, const QString &cleanLog)
 {
-    QProcess child;
+    auto child = std::make_unique<QProcess>();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QVR_FAULT_OUT"), logPath);
     env.insert(QStringLiteral("QVR_FAULT_CLEAN"), cleanLog);
     env.insert(QStringLiteral("QVR_FAULT_STEP"), plan.step);
     env.insert(QStringLiteral("QVR_FAULT_OCC"), QString::number(plan.occurrence));
     env.insert(QStringLiteral("QVR_FAULT_KIND"), plan.fault);
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + testFilter()});
-    if (!child.waitForFinished(kRunTimeoutMs)) {
+    child->setProcessEnvironment(env);
+    // Into a file, so that no child waits on a full pipe while another is waited for.
+    child->setProcessChannelMode(QProcess::MergedChannels);
+    child->setStandardOutputFile(logPath + QStringLiteral(".out"));
+    child->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + testFilter()});
+    return child;
+}
+
+QString endingOf(QProcess &child, bool timedOut, const QString &logPath)
+{
+    if (timedOut) {
         child.kill();
         child.waitForFinished();
-        ending = QStringLiteral("no end within %1 s").arg(kRunTimeoutMs / 1000);
-    } else if (child.exitStatus() == QProcess::CrashExit) {
-        ending = QStringLiteral("crashed: ") + QString::fromLocal8Bit(child.readAll().right(400)).simplified();
-    } else if (child.exitCode() != 0) {
-        ending = QStringLiteral("ended with status %1").arg(child.exitCode());
+        return QStringLiteral("no end within %1 s").arg(kRunTimeoutMs / 1000);
     }
-    return readFaultLog(logPath);
+    if (child.exitStatus() == QProcess::CrashExit) {
+        QFile output(logPath + QStringLiteral(".out"));
+        (void)output.open(QIODevice::ReadOnly);
+        return QStringLiteral("crashed: ") + QString::fromLocal8Bit(output.readAll().right(400)).simplified();
+    }
+    if (child.exitCode() != 0)
+        return QStringLiteral("ended with status %1").arg(child.exitCode());
+    return {};
+}
+
+// Runs each plan in a process of its own, as many at once as QVR_FAULT_JOBS says (one by
+// default), the log of plan i in logPath(i).
+QList<RunOutput> runAll(const QList<FaultPlan> &plans, const std::function<QString(int)> &logPath, const QString &cleanLog)
+{
+    const int jobs = std::max(1, qEnvironmentVariableIntValue("QVR_FAULT_JOBS"));
+    QList<RunOutput> outputs(plans.size());
+    struct Child {
+        int index;
+        std::unique_ptr<QProcess> process;
+        QElapsedTimer clock;
+    };
+    std::vector<Child> running;
+    int next = 0;
+    while (next < plans.size() || !running.empty()) {
+        while (next < plans.size() && int(running.size()) < jobs) {
+            running.push_back({next, startRun(plans.at(next), logPath(next), cleanLog), {}});
+            running.back().clock.start();
+            ++next;
+        }
+        // A process is seen to end only while it is waited for: each in turn, briefly.
+        const int slice = running.size() > 1 ? 20 : kRunTimeoutMs;
+        for (auto it = running.begin(); it != running.end();) {
+            it->process->waitForFinished(slice);
+            const bool timedOut = it->clock.elapsed() >= kRunTimeoutMs;
+            if (it->process->state() != QProcess::NotRunning && !timedOut) {
+                ++it;
+                continue;
+            }
+            outputs[it->index] = {{}, endingOf(*it->process, timedOut && it->process->state() != QProcess::NotRunning,
+                                                   logPath(it->index))};
+            outputs[it->index].log = readFaultLog(logPath(it->index));
+            it = running.erase(it);
+        }
+    }
+    return outputs;
 }
 
 using PromptCounts = QMap<QString, int>;
@@ -274,11 +351,13 @@ QList<FaultPlan> choosePlans(const QList<Step> &steps, quint32 seed)
     return slice;
 }
 
+// The slice's seed: fixed, so that every CI run makes the same runs; QVR_FAULT_SEED picks another.
 quint32 seed()
 {
+    constexpr quint32 kFixedSeed = 1;
     bool given = false;
     const quint32 value = qEnvironmentVariable("QVR_FAULT_SEED").toUInt(&given);
-    return given ? value : QRandomGenerator::global()->generate() % 1000000;
+    return given ? value : kFixedSeed;
 }
 
 } // namespace
@@ -296,10 +375,10 @@ void runFaultMatrix(const FaultFlow &flow)
     clock.start();
     QTemporaryDir logs;
     const QString cleanLog = logs.filePath(QStringLiteral("clean.log"));
-    QString ending;
-    const QList<QStringList> counted = spawn({}, cleanLog, {}, ending);
+    const RunOutput counting = runAll({FaultPlan{}}, [&](int) { return cleanLog; }, {}).at(0);
+    const QList<QStringList> &counted = counting.log;
     Run clean;
-    judge(clean, counted, ending, {});
+    judge(clean, counted, counting.ending, {});
     for (auto it = clean.failures.begin(); it != clean.failures.end(); ++it)
         ADD_FAILURE() << "the fault-free run of " << flow.name << " fails (" << it.key().toLatin1()
                       << "): " << it.value().join(QStringLiteral("; ")).toStdString();
@@ -317,11 +396,11 @@ void runFaultMatrix(const FaultFlow &flow)
     int failed = 0, unreached = 0, stepsCounted = 0;
     for (const QStringList &line : counted)
         stepsCounted += line.value(0) == QLatin1String("step");
+    const QList<RunOutput> outputs =
+        runAll(plans, [&](int i) { return logs.filePath(QStringLiteral("run%1.log").arg(i)); }, cleanLog);
     for (int i = 0; i < plans.size(); ++i) {
         Run run{plans.at(i), {}, {}};
-        QString end;
-        const QList<QStringList> log = spawn(run.plan, logs.filePath(QStringLiteral("run%1.log").arg(i)), cleanLog, end);
-        judge(run, log, end, cleanPrompts);
+        judge(run, outputs.at(i).log, outputs.at(i).ending, cleanPrompts);
         ++kinds[run.plan.fault];
         unreached += run.outcome == QLatin1String("unreached");
         if (run.outcome != QLatin1String("failed"))

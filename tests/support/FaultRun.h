@@ -29,8 +29,9 @@
 //
 // A fixture with a fake unit gives it through `FakeUnit *faultUnit()`; one that needs more than
 // its SetUp() before the path starts (a program started, a screen's data) does it in begin().
-// The environment chooses the runs: by default a seeded slice that meets every fault kind of each
-// flow once (QVR_FAULT_SEED repeats a slice), with QVR_FAULT_ALL=1 every step and kind.
+// The environment chooses the runs: by default a slice that meets every fault kind of each flow
+// once, drawn by a fixed seed (QVR_FAULT_SEED draws another), with QVR_FAULT_ALL=1 every step
+// and kind; QVR_FAULT_JOBS runs that many at once.
 
 #include <QString>
 #include <QStringList>
@@ -53,10 +54,11 @@ public:
 };
 
 struct FaultFlow {
-    std::string name;   // a test name: letters and digits
-    std::function<std::unique_ptr<FaultFlowRun>()> make;
-    // Files of the program folder (wildcards allowed) that may hold anything after a fault.
-    QStringList allowedFiles = {QStringLiteral("*.log")};
+    std::string name = {}; // a test name: letters and digits
+    std::function<std::unique_ptr<FaultFlowRun>()> make = {};
+    // Files of the program folder (wildcards allowed, "file#table" for a table) that may hold
+    // anything after a fault: the logs by default.
+    QStringList allowedFiles = {QStringLiteral("*.log"), QStringLiteral("Log/*")};
     // The results with which the unit may refuse the flow's requests.
     std::vector<int> refusals = {0xF6};
     // How late a late answer comes: after at least one keep-alive of the flow's session.

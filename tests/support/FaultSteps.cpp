@@ -91,8 +91,9 @@ QList<QStringList> readFaultLog(const QString &path)
     return lines;
 }
 
-FaultSteps::FaultSteps(const FaultPlan &plan, FaultLog &log, const FaultFlow &flow, FakeUnit *unit)
-    : m_plan(plan), m_log(log), m_flow(flow), m_unit(unit)
+FaultSteps::FaultSteps(const FaultPlan &plan, FaultLog &log, const FaultFlow &flow, FakeUnit *unit,
+                       const QString &folder)
+    : m_plan(plan), m_log(log), m_flow(flow), m_unit(unit), m_folder(folder)
 {
     watchFrames();
     watchPrompts();
@@ -127,6 +128,11 @@ QString FaultSteps::step(const QString &kind, const QString &signature, const QS
         return {};
     m_fired = true;
     testWaitBound() = kWaitBoundMs;
+    // Read with the hooks at rest; a database locked for its commit is left out.
+    m_armed = false;
+    m_atFault = snapshotFolder(m_folder, m_flow.allowedFiles);
+    m_atFault.removeIf([](FolderSnapshot::iterator entry) { return entry.value().startsWith(QLatin1String("unreadable")); });
+    m_armed = true;
     m_log.write(QStringLiteral("fired"), {m_plan.step, m_plan.fault});
     return m_plan.fault;
 }
@@ -137,7 +143,8 @@ void FaultSteps::watchFrames()
         return;
     m_unit->scenario().setFrameHook([this](const QByteArray &frame) -> std::optional<FakeUnitRule> {
         FakeUnitRule rule;
-        if (m_silent)
+        // Silent for the rest of the run, not for the run again.
+        if (m_silent && m_armed)
             return rule.silent();
         const quint8 command = lanCommandOf(frame);
         // Keep-alives come when the clock says, not at a step of the flow.
@@ -244,8 +251,11 @@ bool FaultSteps::eventFilter(QObject *watched, QEvent *event)
     if ((!click && !key) || !watched->isWidgetType() || m_inside > 0)
         return false;
     QStringList faults;
+    // The main window's close is a fault only while a screen stands in front of the menu: from
+    // the menu it ends the program, as the clerk asked.
     QWidget *main = mainWindow();
-    if (main && main->isVisible()) {
+    const QWidget *menu = main ? main->findChild<QWidget *>(QStringLiteral("frmMainMenu")) : nullptr;
+    if (main && main->isVisible() && !(menu && menu->isVisible())) {
         faults << QStringLiteral("mainClose");
         if (m_unit)
             faults << QStringLiteral("mainCloseLinkEnd");

@@ -4,6 +4,8 @@
 // occurrence of its step. Steps, prompts and error reports are written to the run's log as they
 // happen, so the log tells what a run did even when the run ends the process.
 
+#include "tests/support/FaultChecks.h"
+
 #include <QFile>
 #include <QHash>
 #include <QObject>
@@ -33,11 +35,13 @@ QList<QStringList> readFaultLog(const QString &path);
 
 class FaultSteps : public QObject {
 public:
-    FaultSteps(const FaultPlan &plan, FaultLog &log, const FaultFlow &flow, FakeUnit *unit);
+    FaultSteps(const FaultPlan &plan, FaultLog &log, const FaultFlow &flow, FakeUnit *unit, const QString &folder);
     ~FaultSteps() override;
     // Counting and faults happen only while armed; prompts and reports are logged always.
     void arm(bool on) { m_armed = on; }
     bool fired() const { return m_fired; }
+    // The program folder as it stood when the fault fired: what the writes before it committed.
+    const FolderSnapshot &atFault() const { return m_atFault; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -56,6 +60,8 @@ private:
     FaultLog &m_log;
     const FaultFlow &m_flow;
     FakeUnit *m_unit;
+    QString m_folder;
+    FolderSnapshot m_atFault;
     QHash<QString, int> m_seen;
     bool m_armed = false;
     bool m_fired = false;
