@@ -218,11 +218,14 @@ QString endingOf(QProcess &child, bool timedOut, const QString &logPath)
     return {};
 }
 
-// Runs each plan in a process of its own, as many at once as QVR_FAULT_JOBS says (one by
-// default), the log of plan i in logPath(i).
+// Runs each plan in a process of its own, as many at once as QVR_FAULT_JOBS says, the log of
+// plan i in logPath(i). A run mostly waits on the link's and the flow's timers, so by default
+// four go at once.
 QList<RunOutput> runAll(const QList<FaultPlan> &plans, const std::function<QString(int)> &logPath, const QString &cleanLog)
 {
-    const int jobs = std::max(1, qEnvironmentVariableIntValue("QVR_FAULT_JOBS"));
+    bool given = false;
+    const int asked = qEnvironmentVariableIntValue("QVR_FAULT_JOBS", &given);
+    const int jobs = given ? std::max(1, asked) : 4;
     QList<RunOutput> outputs(plans.size());
     struct Child {
         int index;

@@ -31,7 +31,7 @@
 // its SetUp() before the path starts (a program started, a screen's data) does it in begin().
 // The environment chooses the runs: by default a slice that meets every fault kind of each flow
 // once, drawn by a fixed seed (QVR_FAULT_SEED draws another), with QVR_FAULT_ALL=1 every step
-// and kind; QVR_FAULT_JOBS runs that many at once.
+// and kind; QVR_FAULT_JOBS runs that many at once (4 by default).
 
 #include <QString>
 #include <QStringList>
