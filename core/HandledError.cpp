@@ -12,6 +12,9 @@ ErrorInfo errorInfo(std::exception_ptr error)
     } catch (const QvrError &e) {
         return {e.number(), e.description()};
     } catch (const DbError &e) {
+        // SQLite's own text of a held file is English and names no file.
+        if (e.heldByAnother())
+            return {e.number(), gfnsHeldFileCause() + QStringLiteral(": ") + e.file()};
         return {e.number(), e.description()};
     } catch (const std::exception &e) {
         return {kUnnumberedError, QString::fromLocal8Bit(e.what())};
@@ -19,5 +22,7 @@ ErrorInfo errorInfo(std::exception_ptr error)
         return {kUnnumberedError, QString()};
     }
 }
+
+QString gfnsHeldFileCause() { return QStringLiteral("他のアプリケーションが使用中です"); }
 
 ErrorInfo handledError() { return errorInfo(std::current_exception()); }

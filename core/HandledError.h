@@ -14,5 +14,8 @@ struct ErrorInfo {
 constexpr int kUnnumberedError = 51;
 
 ErrorInfo errorInfo(std::exception_ptr error);
+// The cause told for a database file that another program held locked past the wait, where a
+// refused write tells the system's text for its cause.
+QString gfnsHeldFileCause();
 // The exception currently being handled; empty (number 0) outside a catch block.
 ErrorInfo handledError();

@@ -162,6 +162,14 @@ void createProjectTables(Database &db, SettingHints hints)
     transaction.commit();
 }
 
+void copyProjectTemplates(Database &db, const QString &templates)
+{
+    for (const QString &table : projectTableNames()) {
+        const QString columns = db.fieldNames(table).join(QStringLiteral(", "));
+        db.execute(QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM %3.%1").arg(table, columns, templates));
+    }
+}
+
 namespace {
 // The checks of verifyProjectDatabase on an open database whose file holds `size` bytes.
 void verifyOpenProject(Database &db, qint64 size)

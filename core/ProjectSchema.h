@@ -19,6 +19,11 @@ const QStringList &projectTableNames();
 // Creates every project table, empty, in db (which must hold none of them yet).
 void createProjectTables(Database &db, SettingHints hints = SettingHints::Without);
 
+// Fills every project table of db, empty, with the template rows of the database attached to
+// db as `templates` ("Master.dat"): only db's own columns are copied, so the template's setting
+// hints stay behind.
+void copyProjectTemplates(Database &db, const QString &templates);
+
 // Checks that the file at `path` is a whole, undamaged project database the program can work
 // on: every page readable and consistent, the file as long as its pages at least, and every
 // project table with the columns and the keys the tables above declare (the program's writes

@@ -16,6 +16,7 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTimer>
 #include <QtMath>
@@ -302,12 +303,33 @@ void frmMsgBox::closeEvent(QCloseEvent *event) { event->ignore(); }
 
 void frmMsgBox::reject() {}
 
+namespace {
+// Tells the showing hook of one box's showing: its end goes to the hook in place by then, if
+// any; the window that set the hook at the start may have gone with its hook meanwhile.
+class HookedShowing {
+public:
+    HookedShowing() : m_told(static_cast<bool>(showingHook))
+    {
+        if (m_told)
+            showingHook(true);
+    }
+    ~HookedShowing()
+    {
+        if (m_told && showingHook)
+            showingHook(false);
+    }
+    HookedShowing(const HookedShowing &) = delete;
+    HookedShowing &operator=(const HookedShowing &) = delete;
+
+private:
+    bool m_told;
+};
+} // namespace
+
 int frmMsgBox::run(const std::function<void(QWidget *)> &interaction)
 {
     QWidget *owner = parentWidget();
-    const bool hooked = static_cast<bool>(showingHook);
-    if (hooked)
-        showingHook(true);
+    const HookedShowing hooked;
     if (owner) {
         if (owner->windowState() & Qt::WindowMinimized)
             owner->setWindowState(owner->windowState() & ~Qt::WindowMinimized);
@@ -331,10 +353,7 @@ int frmMsgBox::run(const std::function<void(QWidget *)> &interaction)
     exec();
     if (programBusy)
         QGuiApplication::restoreOverrideCursor();
-    const int result = self ? miResult : mbrNone;
-    if (hooked)
-        showingHook(false);
-    return result;
+    return self ? miResult : mbrNone;
 }
 
 int frmMsgBox::ShowModeless(const QString &sPrompt, int iMsgIcon, int iButtons, int iDefButton)
@@ -351,11 +370,15 @@ int frmMsgBox::showRequest(const MsgBoxRequest &request, int catalogueNumber)
     if (reply.scripted && !reply.interaction)
         return msgScriptedAnswer(reply.value.toInt(), request);
 
-    auto *box = new frmMsgBox(mainWindow());
-    QPointer<frmMsgBox> guard(box);
-    box->setRequest(request);
-    const int result = box->run(reply.interaction);
-    delete guard.data(); // unloaded before the call returns; gone already if its owner was
+    int result = mbrNone;
+    {
+        auto *box = new frmMsgBox(mainWindow());
+        // The box is unloaded as its showing ends, however it ends, so no box counts as open
+        // that is not shown; it is gone already if its owner was.
+        const auto unloadBox = qScopeGuard([guard = QPointer<frmMsgBox>(box)] { delete guard.data(); });
+        box->setRequest(request);
+        result = box->run(reply.interaction);
+    }
     // The answer goes nowhere if the screen that asked was unloaded meanwhile.
     stopIfUnloaded();
     return result;

@@ -129,32 +129,38 @@ void gsbErrorReport(const QString &text, bool fatal, const ErrorInfo &handling)
 }
 
 namespace {
-// The program folder's own files: the working project, the scratch file beside it and the
-// master database.
+// The program folder's own files: the working project, the scratch file beside it, the
+// session's copy of the unit's database and the master database.
 bool isProgramFile(const QFileInfo &file)
 {
     const QString name = file.fileName();
     // The scratch file may be gone by now: its folder is compared.
     return QFileInfo(file.absolutePath()).canonicalFilePath() == QFileInfo(gShared().gsAppPath).canonicalFilePath()
            && (name == QLatin1String("QVR-PC.dat") || name == QLatin1String("Temp.dat")
-               || name == gProgram().masterDatabase);
+               || name == QLatin1String("QVR-NET.dat") || name == gProgram().masterDatabase);
 }
 
-bool tellRefused(int systemError, const QString &path, int number, const QString &description)
+QString systemCause(int systemError)
+{
+    return systemError == 0 ? QString() : gfnFileSystemError(systemError).description;
+}
+
+// `cause` is empty where neither the file system nor another program is at fault.
+bool tellRefused(const QString &cause, const QString &path, int number, const QString &description)
 {
     const QFileInfo file(path);
-    if (systemError == 0 || !isProgramFile(file))
+    if (cause.isEmpty() || !isProgramFile(file))
         return false;
-    const QString text = gfnFileSystemError(systemError).description + QStringLiteral(": ") + file.filePath();
     gsbWriteDebugLog(QStringLiteral("エラー！\tNo.%1\t").arg(number) + description);
-    StdDialogs::messageBox(text, mbiExclamation, mbbOk);
+    StdDialogs::messageBox(cause + QStringLiteral(": ") + file.filePath(), mbiExclamation, mbbOk);
     return true;
 }
 } // namespace
 
 bool tellRefusedWrite(const DbError &error)
 {
-    return tellRefused(error.systemError(), error.file(), error.number(), error.description());
+    return tellRefused(error.heldByAnother() ? gfnsHeldFileCause() : systemCause(error.systemError()), error.file(),
+                       error.number(), error.description());
 }
 
 bool tellRefusedWrite(std::exception_ptr error)
@@ -164,7 +170,7 @@ bool tellRefusedWrite(std::exception_ptr error)
     } catch (const DbError &e) {
         return tellRefusedWrite(e);
     } catch (const QvrError &e) {
-        return tellRefused(e.systemError(), e.file(), e.number(), e.description());
+        return tellRefused(systemCause(e.systemError()), e.file(), e.number(), e.description());
     } catch (...) {
         return false;
     }

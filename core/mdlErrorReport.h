@@ -30,11 +30,12 @@ void gsbWriteDebugLog(const QString &text);
 // False when the log stays closed (the failure has been shown).
 bool gsbOpenLogFile(QFile &file, const QString &folder, const QString &name);
 
-// A write to the working project ("QVR-PC.dat"), its scratch file ("Temp.dat") or the master
-// database that the file system refused (a full or read-only program folder) is told at once,
-// in any mode, in one message naming the cause and the file: the operator must know what was
-// not kept, and that the file they chose is not at fault. True when told; false for any other
-// database error, which is left to the caller.
+// A write to the working project ("QVR-PC.dat"), its scratch file ("Temp.dat"), the session's
+// copy of the unit's database ("QVR-NET.dat") or the master database that the file system
+// refused (a full or read-only program folder), or that another program held locked past the
+// wait, is told at once, in any mode, in one message naming the cause and the file: the
+// operator must know what was not kept, and that the file they chose is not at fault. True
+// when told; false for any other database error, which is left to the caller.
 bool tellRefusedWrite(const DbError &error);
 // The same for an error of any type as caught (a file the program writes itself throws
 // QvrError); false for any that is no refused write.

@@ -707,9 +707,8 @@ void frmFileMake::sbSelectionSync(int grid)
     const SpreadGrid &source = *sstSource[grid];
     const int row = source.ActiveRow();
     const int col = gfniSoundFileColumn(grid);
-    // Row 0 holds the column headers: without an active row there is nothing to release.
-    const QString name = row >= 1 ? source.GetText(col, row) : QString();
-    const QString folder = row >= 1 ? source.GetText(col + 2, row) : QString();
+    const QString name = source.GetText(col, row);
+    const QString folder = source.GetText(col + 2, row);
     sbSetSoundButtons(mfSoundSetTag, !name.isEmpty() && !folder.isEmpty());
     if (!mfSoundDelTag)
         return;
@@ -938,6 +937,8 @@ void frmFileMake::sbMake()
         mProject.scheduleName = name;
         if (mProject.setScheduleName)
             mProject.setScheduleName(name);
+        if (mProject.scheduleFileMade)
+            mProject.scheduleFileMade(gfnsScheduleFilePath(msTargetFolder));
     }
     const QString soundText = QStringLiteral("音声データの作成中");
     for (int type : {int(sgChime), int(sgMessage)}) {

@@ -43,6 +43,7 @@ struct FileMakeProject {
     QString headerScheduleName;  // the schedule name in an opened schedule file's header
     QString scheduleName;   // the menu's schedule name
     std::function<void(const QString &)> setScheduleName;  // names the schedule on the menu
+    std::function<void(const QString &)> scheduleFileMade; // a schedule file now stands at this path
 };
 
 class frmFileMake : public QWidget, public SingleInstance<frmFileMake> {

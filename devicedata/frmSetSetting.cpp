@@ -652,12 +652,7 @@ void frmSetSetting::sbShowEditor()
 
 void frmSetSetting::sbShowHint() { lblHint->setText(gfnsSettingHint(msItem)); }
 
-// A key let go in a grid with no active row (row 0, the headers) chooses nothing.
-void frmSetSetting::sstSetting_RowChosen()
-{
-    if (sstSetting->ActiveRow() >= 1)
-        setSettingNo(sstSetting->ActiveRow());
-}
+void frmSetSetting::sstSetting_RowChosen() { setSettingNo(sstSetting->ActiveRow()); }
 
 void frmSetSetting::sbSaveSetting()
 {
@@ -832,7 +827,7 @@ void frmSetSetting::sbSetCorrectionTime(const SettingValues &values)
 
 void frmSetSetting::sstChime_RowChosen()
 {
-    if (miKind != kdChime || sstChime->ActiveRow() < 1)
+    if (miKind != kdChime)
         return;
     mbValue[0] = static_cast<std::uint8_t>(sstChime->ActiveRow());
     sbSaveSetting();
@@ -916,7 +911,7 @@ void frmSetSetting::selectRepeat(int index)
 
 void frmSetSetting::sstMessage_RowChosen()
 {
-    if (miKind != kdRemote || sstMessage->ActiveRow() < 1)
+    if (miKind != kdRemote)
         return;
     mbValue[0] = static_cast<std::uint8_t>(sstMessage->ActiveRow() - 1);
     lblMessage->setText(QString::number(mbValue[0]));

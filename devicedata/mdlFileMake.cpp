@@ -40,10 +40,15 @@ std::optional<QString> gfnCheckScheduleName(const QString &typed)
     return narrow;
 }
 
+QString gfnsScheduleFilePath(const QString &folder)
+{
+    return gfnsAddBackslash(gfnsNormalPath(folder)) + QStringLiteral("SCHEDULE.DAT");
+}
+
 bool gfnfMakeScheduleFile(const QString &folder, const QString &scheduleName, const WarningListPrompt &showList,
                           const UnitSoundState *unitSounds)
 {
-    const QString target = gfnsAddBackslash(gfnsNormalPath(folder)) + QStringLiteral("SCHEDULE.DAT");
+    const QString target = gfnsScheduleFilePath(folder);
     progress(10, QStringLiteral("データのチェック中"));
     DataCheckResult check;
     {

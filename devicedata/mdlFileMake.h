@@ -13,6 +13,9 @@
 // (printable ASCII and half-width katakana), so the name is never sent in a garbled form.
 std::optional<QString> gfnCheckScheduleName(const QString &typed);
 
+// The schedule file a make writes into `folder`.
+QString gfnsScheduleFilePath(const QString &folder);
+
 // Shows the warning list of a check whose result asks for it; true when the operator went back.
 using WarningListPrompt = std::function<bool(const DataCheckResult &)>;
 

@@ -3,6 +3,7 @@
 #include "core/MainWindowRef.h"
 #include "core/ProgramState.h"
 #include "core/ScreenKit.h"
+#include "core/ScreenLifetime.h"
 #include "core/mdlErrorReport.h"
 #include "editors/PrintBehindPalette.h"
 #include "editors/frmPrgYear.h"
@@ -179,9 +180,11 @@ void CalendarEditor::sbEnableControls(bool enable)
     if (frmInputPattern::loaded())
         frmInputPattern::load()->setEnabled(enable);
     setEnabled(enable);
+    // As the annual screen's busy period: a yield as it begins, none as it ends.
     if (enable)
         mBusy.reset();
-    QCoreApplication::processEvents();
+    else
+        yieldToEvents();
 }
 
 CellBlock CalendarEditor::gfnBlockBounds(int col1, int row1, int col2, int row2, const CellBlock &all)
@@ -263,12 +266,12 @@ CellWritten CalendarEditor::noteWritten(CellComments *comments)
 void CalendarEditor::returnToYear(bool changed, bool relayout)
 {
     hide();
-    QCoreApplication::processEvents();
+    yieldToEvents();
     if (frmInputPattern::loaded())
         frmInputPattern::load()->msbFormIni(schSpecialDay);
     if (frmPrgYear *year = yearScreen()) {
         year->show();
-        QCoreApplication::processEvents();
+        yieldToEvents();
         if (relayout)
             gsbDrawYearMonths(year->screen());
         else if (changed)

@@ -222,8 +222,7 @@ void frmPrgDayPattern::txtPatternNoCopy_Change()
 
 void frmPrgDayPattern::sstDayPattern_Release()
 {
-    if (sstDayPattern->ActiveRow() >= 1)
-        txtPatternNo->setText(QString::number(sstDayPattern->ActiveRow() - 1));
+    txtPatternNo->setText(QString::number(sstDayPattern->ActiveRow() - 1));
 }
 
 void frmPrgDayPattern::moveOnFrom(int number)

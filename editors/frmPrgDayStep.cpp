@@ -5,6 +5,7 @@
 #include "core/ProgramState.h"
 #include "core/ScreenHeightFit.h"
 #include "core/ScreenKit.h"
+#include "core/ScreenLifetime.h"
 #include "core/WaitCursor.h"
 #include "core/mdlErrorReport.h"
 #include "core/mdlInput.h"
@@ -23,7 +24,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
+#include <QEvent>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -135,7 +136,7 @@ void frmPrgDayStep::Form_Load()
 {
     const WaitCursor hourglass;
     setEnabled(false);
-    QCoreApplication::processEvents();
+    yieldToEvents();
     gsbGreyBack(lblPatternNo);
 
     const ProgramState &program = gState();
@@ -224,7 +225,7 @@ void frmPrgDayStep::cmdBack_Click()
     gsbRunGuarded([this] {
         sbSavePatternHeader();
         hide();
-        QCoreApplication::processEvents();
+        yieldToEvents();
         if (frmPrgDayPattern *list = frmPrgDayPattern::loaded()) {
             gsbFillPatternGrid(mProject, list->sstDayPattern, false, false);
             list->txtPatternNo_Change();
@@ -235,7 +236,7 @@ void frmPrgDayStep::cmdBack_Click()
             gsbSetFocusSafe(list->cboComment1);
         }
         mProject.close();
-        QCoreApplication::processEvents();
+        yieldToEvents();
     });
 }
 

@@ -8,6 +8,7 @@
 
 #include "core/MainWindowRef.h"
 #include "core/ProgramState.h"
+#include "core/ScreenLifetime.h"
 #include "core/WaitCursor.h"
 #include "core/mdlErrorReport.h"
 #include "core/mdlSub.h"
@@ -129,7 +130,7 @@ bool frmPrgYear::Form_Load()
     if (!gsbInitYearForm(*mScreen, schSpecialDay))
         return false;
     show();
-    QCoreApplication::processEvents();
+    yieldToEvents();
     gsbOpenDatabase(gdbSchedule, gState().gsAppPath + QStringLiteral("/QVR-PC.dat"));
     bool loaded = false;
     gsbRunGuarded([&] {
@@ -138,7 +139,7 @@ bool frmPrgYear::Form_Load()
         loaded = true;
     });
     gsbEnableYearForm(*mScreen, loaded);
-    QCoreApplication::processEvents();
+    yieldToEvents();
     return loaded;
 }
 

@@ -275,8 +275,6 @@ void frmSetMessage::loadChannel(int ch)
 void frmSetMessage::sstSource_Release(int index, bool mouse)
 {
     SpreadGrid *grid = sstSource[index];
-    if (grid->ActiveRow() < 1)
-        return;
     txtCh->setText(QString::number(grid->ActiveRow()));
     if (mouse && !gState().gfDebugMode)
         gsbSetFocusSafe(cboComment1);

@@ -5,6 +5,7 @@
 #include "core/ProgramState.h"
 #include "core/ScreenHeightFit.h"
 #include "core/ScreenKit.h"
+#include "core/ScreenLifetime.h"
 #include "core/WaitCursor.h"
 #include "core/mdlDisplayText.h"
 #include "core/mdlErrorReport.h"
@@ -19,7 +20,6 @@
 #include "schedule/mdlCalendar.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -262,7 +262,7 @@ void frmShowSchedule::Form_Load()
     setLegend(lblSyukujitu, dcNationalHoliday);
     setLegend(lblHoliday, dcHoliday);
     setLegend(lblYear, dcSpecialDay);
-    QCoreApplication::processEvents();
+    yieldToEvents();
 
     gsbOpenDatabase(gdbSchedule, gState().gsAppPath + QStringLiteral("/QVR-PC.dat"));
 
@@ -389,7 +389,7 @@ void frmShowSchedule::enableControls(bool enabled)
 void frmShowSchedule::sbShowSchedule()
 {
     const BusyDrawing busy([this](bool on) { enableControls(on); });
-    QCoreApplication::processEvents();
+    yieldToEvents();
     const PatternTotals totals = gfnShowPatternTotals(gdbSchedule);
     const CalendarSources sources = gfnReadCalendarSources(gdbSchedule);
     const bool school = gState().gfSchoolMode;
@@ -433,6 +433,6 @@ void frmShowSchedule::sbShowSchedule()
             total.SetText(0, 2, gfnsShowTimeCaption(school));
             total.SetText(2, 2, gfnsShowTotalTime(shown.minutes));
         }
-        QCoreApplication::processEvents();
+        yieldToEvents();
     }
 }

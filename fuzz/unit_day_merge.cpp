@@ -79,12 +79,14 @@ void todaySchedule(QByteArrayView frame)
             std::abort();
         return;
     }
-    const TodaySchedule day = gfnDecodeTodaySchedule(frame.sliced(qMin<qsizetype>(TodayBlock::FrameOffset, frame.size())));
-    if (day.patternNo == 0) {
+    const QByteArrayView block = frame.sliced(qMin<qsizetype>(TodayBlock::FrameOffset, frame.size()));
+    // A day without a pattern is read no further, so its later bytes may hold anything.
+    if (quint8(block[TodayBlock::PatternNo]) == 0) {
         if (state.EditPatternNo != 0 || !message.isEmpty())
             std::abort();
         return;
     }
+    const TodaySchedule day = gfnDecodeTodaySchedule(block);
     if (state.EditPatternNo != day.patternNo + kEditPatternOffset || (!message.isEmpty() && !state.mfDayChanged)
         || rowCount(QStringLiteral("tblBroadcast"), state.EditPatternNo) != int(day.steps.size())
         || rowCount(QStringLiteral("tblBgm"), state.EditPatternNo) != int(day.bgm.size())

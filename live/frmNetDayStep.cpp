@@ -458,9 +458,11 @@ void frmNetDayStep::sbReceiveDay(const QByteArray &frame)
         try {
             notice = sbReadTodaySchedule(mSession, frame, day);
         } catch (...) {
-            // A day the unit sent in a form no day can have: nothing was written.
+            // Nothing was written: the session database refused the day (told by its cause),
+            // or the unit sent it in a form no day can have.
             gsbShowConnecting(false);
-            frmMsgBox::ShowModeless(QStringLiteral("本体から受信した本日スケジュールの内容が正しくありません。"), 16, 0, 0);
+            if (!tellRefusedWrite(std::current_exception()))
+                frmMsgBox::ShowModeless(QStringLiteral("本体から受信した本日スケジュールの内容が正しくありません。"), 16, 0, 0);
             closeSoon(this);
             return;
         }

@@ -462,7 +462,7 @@ void frmNetManualBroadcast::sbShowPatternRow(int iRow, const ManualPattern &patt
 // main window offers its start.
 void frmNetManualBroadcast::sstSetting_Choose()
 {
-    const int row = std::max(1, sstSetting->ActiveRow());
+    const int row = sstSetting->ActiveRow();
     ManualPattern pattern;
     pattern.startChime = std::int16_t(sstSetting->GetText(5, row).toInt());
     pattern.message = std::int16_t(sstSetting->GetText(6, row).toInt());
@@ -487,7 +487,7 @@ void frmNetManualBroadcast::cmdSetBroadcast_Click()
         return;
     if (cmdDeleteBroadcast->isEnabled() && gfniShowMsg(5) != mbrYes)
         return;
-    const int row = std::max(1, sstSetting->ActiveRow());
+    const int row = sstSetting->ActiveRow();
     ManualPattern pattern;
     pattern.startChime = gfnbChannelFromText(txtChime[0]->text());
     pattern.message = std::int16_t(boxNumber(txtMessage));
@@ -503,7 +503,7 @@ void frmNetManualBroadcast::cmdDeleteBroadcast_Click()
 {
     if (gfniShowMsg(1) != mbrYes)
         return;
-    const int row = std::max(1, sstSetting->ActiveRow());
+    const int row = sstSetting->ActiveRow();
     const ManualPattern empty;
     if (!gfnfSetManualPattern(row, empty))
         return;

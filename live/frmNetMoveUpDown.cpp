@@ -273,7 +273,7 @@ void frmNetMoveUpDown::tcpSock_ReceiveComplete(qint32, const QByteArray &RecvDat
     case LanCommand::cmdTodayRecv:
         // The pause before the table request counts from the acknowledgement going out. Nothing
         // else can run meanwhile: the screen is disabled and the session starting up.
-        mAck.send(*session, LanCommand::cmdTodayRecv, [this] { tmrShiftRequest->start(shiftRequestDelayMs); });
+        mAck.send(session->session, LanCommand::cmdTodayRecv, [this] { tmrShiftRequest->start(shiftRequestDelayMs); });
         mbTodayFlags = quint8(RecvData.at(TodayBlock::FrameOffset + TodayBlock::Flags));
         break;
     case LanCommand::cmdShiftRecvRq:

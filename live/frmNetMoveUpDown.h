@@ -7,7 +7,7 @@
 
 #include "core/SingleInstance.h"
 #include "core/WaitCursor.h"
-#include "live/LiveSessionScreen.h"
+#include "link/AfterAcknowledgement.h"
 #include "live/ShiftPauseCalendar.h"
 #include "live/mdlShiftPause.h"
 #include "platform/Database.h"

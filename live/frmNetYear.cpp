@@ -311,7 +311,7 @@ void frmNetYear::sbReceiveYearTable(const QByteArray &frame)
 {
     frmNetLog *session = hub();
     if (session->NetMode != nmInitialize) {
-        mAck.send(*session, LanCommand::cmdYearRecv);
+        mAck.send(session->session, LanCommand::cmdYearRecv);
         return;
     }
     // The merge runs in one go, without yielding: nothing can reach the working database or
@@ -328,12 +328,12 @@ void frmNetYear::sbReceiveYearTable(const QByteArray &frame)
         merged = false;
     }
     if (!merged) {
-        mAck.send(*session, LanCommand::cmdYearRecv);
+        mAck.send(session->session, LanCommand::cmdYearRecv);
         sbFailAndClose(QStringLiteral("本体の年間スケジュールを読み込めませんでした。\n画面を閉じます。"));
         return;
     }
     mScreen->mfTodayChanged = false;
-    mAck.send(*session, LanCommand::cmdYearRecv, [this] { sbSendTodayDateRequest(); });
+    mAck.send(session->session, LanCommand::cmdYearRecv, [this] { sbSendTodayDateRequest(); });
 }
 
 void frmNetYear::sbReceiveToday(const QByteArray &frame)
@@ -342,13 +342,13 @@ void frmNetYear::sbReceiveToday(const QByteArray &frame)
         mTodayBcd[i] = quint8(frame.at(TodayBlock::FrameOffset + TodayBlock::Day + i));
     mTodayFlags = quint8(frame.at(TodayBlock::FrameOffset + TodayBlock::Flags));
     // Nothing else can run meanwhile: the screen is disabled and the session is starting up.
-    mAck.send(*hub(), cmdTodayRecv, [this] { tmrShiftRequest->start(requestDelayMs); });
+    mAck.send(hub()->session, cmdTodayRecv, [this] { tmrShiftRequest->start(requestDelayMs); });
 }
 
 void frmNetYear::sbReceiveShiftTable(const QByteArray &frame)
 {
     frmNetLog *session = hub();
-    mAck.send(*session, LanCommand::cmdShiftRecv);
+    mAck.send(session->session, LanCommand::cmdShiftRecv);
     if (session->NetMode == nmInitialize) {
         mScreen->UnitShiftText = gfnYearMarkData(QByteArrayView(frame).sliced(LanFrameLayout::HeaderSize), mTodayBcd,
                                                  mTodayFlags);

@@ -11,7 +11,7 @@
 
 #include "core/SingleInstance.h"
 #include "core/WaitCursor.h"
-#include "live/LiveSessionScreen.h"
+#include "link/AfterAcknowledgement.h"
 #include "live/YearCalendarForm.h"
 #include "live/mdlYearDayTable.h"
 #include "platform/Database.h"

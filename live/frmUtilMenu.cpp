@@ -252,18 +252,26 @@ bool frmUtilMenu::fnfReadUnitFile(const QString &sFileName)
         gsbReleaseFileSystem();
         return true;
     } catch (...) {
-        // A file that passed the tag checks and still cannot be shown or taken apart is no
-        // schedule file of the unit: the operator is told, and nothing of it stays.
-        gsbErrorReport(QString(), false);
+        // Nothing of the file stays. A file that passed the tag checks and still cannot be
+        // shown or taken apart is no schedule file of the unit, unless the program folder
+        // refused its database.
         if (checked) {
             gState().gfSchoolMode = mfSchoolModeSave;
             QFile::remove(gfnsUnitDatabasePath(gState().gsAppPath));
             gState().gbFileInfo.clear();
         }
-        gfniShowMsg(kMsgNotScheduleFile);
+        tellUnusableFile();
         gsbReleaseFileSystem();
         return false;
     }
+}
+
+void frmUtilMenu::tellUnusableFile()
+{
+    if (tellRefusedWrite(std::current_exception()))
+        return;
+    gsbErrorReport(QString(), false);
+    gfniShowMsg(kMsgNotScheduleFile);
 }
 
 void frmUtilMenu::showValues(const UnitMenuValues &values)

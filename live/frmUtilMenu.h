@@ -40,6 +40,11 @@ public:
     // menu and shows this screen as a child of the main window (the main menu returns when it
     // closes) and returns it; otherwise the screen goes away unseen and the result is null.
     static frmUtilMenu *openFromMenu(const UtilMenuHost &host);
+    // Inside a catch block, when the file's database cannot be written or read: a program
+    // folder that refused it (a full disk, a folder the account may not write, a file another
+    // program holds) is told by its cause, for the file is not at fault; any other failure is
+    // reported and told as no schedule file of the unit.
+    static void tellUnusableFile();
 
     // The accepted file as read once into memory: the views take their bytes from here.
     const QByteArray &fileBytes() const { return mFile; }

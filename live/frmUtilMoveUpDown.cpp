@@ -6,7 +6,6 @@
 #include "core/ScreenKit.h"
 #include "core/mdlErrorReport.h"
 #include "core/mdlInput.h"
-#include "core/mdlMsg.h"
 #include "core/mdlSub.h"
 #include "editors/EditorScreen.h"
 #include "live/ShiftPauseLists.h"
@@ -27,7 +26,6 @@ namespace {
 
 constexpr int kWidth = 620;
 constexpr int kHeight = 420;
-constexpr int kMsgNotScheduleFile = 67;
 // The table as it stands in a table frame: 21 bytes before it.
 constexpr int kTableFrameStart = UnitExport::ShiftPauseTable - kShiftPauseFrameTable;
 
@@ -94,9 +92,9 @@ bool frmUtilMoveUpDown::Form_Load(const frmUtilMenu &menu)
         gdbSchedule.open(gfnsUnitDatabasePath(gState().gsAppPath), Database::Mode::ReadOnly);
     } catch (...) {
         // Without the file's database there is no calendar: the view does not open, and the
-        // program with its open project goes on.
-        gsbErrorReport(QString(), false);
-        gfniShowMsg(kMsgNotScheduleFile);
+        // program with its open project goes on. A database another program holds is told by
+        // its cause.
+        frmUtilMenu::tellUnusableFile();
         return false;
     }
     mdToday = menu.todayDate();

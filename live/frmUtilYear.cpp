@@ -73,9 +73,8 @@ bool frmUtilYear::Form_Load(frmUtilMenu &menu)
         gdbSchedule.open(gfnsUnitDatabasePath(gState().gsAppPath));
     } catch (...) {
         // Without the file's database there is no calendar: the view closes, and the program
-        // with its open project goes on.
-        gsbErrorReport(QString(), false);
-        gfniShowMsg(kMsgNotScheduleFile);
+        // with its open project goes on. A database another program holds is told by its cause.
+        frmUtilMenu::tellUnusableFile();
         return false;
     }
     menu.msbGetSetting(true);

@@ -34,12 +34,14 @@ bool fnfPatternHasData(Database &schedule, int patternNo, bool schoolMode)
 
 QString sbReadTodaySchedule(Database &schedule, QByteArrayView frame, TodayDayState &state)
 {
-    const TodaySchedule day = gfnDecodeTodaySchedule(frame.sliced(qMin<qsizetype>(TodayBlock::FrameOffset, frame.size())));
-    if (day.patternNo == 0) {
+    const QByteArrayView block = frame.sliced(qMin<qsizetype>(TodayBlock::FrameOffset, frame.size()));
+    // A day without a pattern holds nothing to read, whatever its later bytes are.
+    if (block.size() >= TodayBlock::Size && quint8(block[TodayBlock::PatternNo]) == 0) {
         state.ShowPatternNo = 0;
         state.EditPatternNo = 0;
         return {};
     }
+    const TodaySchedule day = gfnDecodeTodaySchedule(block);
     state.ShowPatternNo = day.patternNo;
     state.EditPatternNo = day.patternNo + kEditPatternOffset;
     state.miTodayFlags = day.flags;

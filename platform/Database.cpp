@@ -53,6 +53,11 @@ int fileSystemCause(sqlite3 *handle, int code, const QString &path)
     }
 }
 
+// Another connection held the file past the busy timeout.
+bool isHeld(int code) { return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED; }
+
+int busyTimeoutMs = Database::kBusyTimeoutMs;
+
 // SQLite reports a missing table or column only in its message text.
 int refineByMessage(int number, const QString &message)
 {
@@ -145,8 +150,9 @@ DbError::DbError(int number, const QString &description)
 {
 }
 
-DbError::DbError(int number, const QString &description, const QString &file, int systemError)
-    : std::runtime_error(description.toStdString()), m_number(number), m_file(file), m_systemError(systemError)
+DbError::DbError(int number, const QString &description, const QString &file, int systemError, bool heldByAnother)
+    : std::runtime_error(description.toStdString()), m_number(number), m_file(file), m_systemError(systemError),
+      m_heldByAnother(heldByAnother)
 {
 }
 
@@ -286,6 +292,7 @@ void Database::open(const QString &path, Mode mode)
     }
     m_handle = handle;
     m_path = path;
+    sqlite3_busy_timeout(handle, busyTimeoutMs);
     // A file that is not a database only shows itself on the first read.
     try {
         scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
@@ -339,8 +346,10 @@ void Database::throwLastError(const QString &context) const
     const int code = m_handle ? sqlite3_extended_errcode(m_handle) : SQLITE_MISUSE;
     const QString message = m_handle ? QString::fromUtf8(sqlite3_errmsg(m_handle)) : QString();
     throw DbError(refineByMessage(mapSqliteError(code), message), QStringLiteral("%1 (%2)").arg(message, context),
-                  m_path, m_handle ? fileSystemCause(m_handle, code, m_path) : 0);
+                  m_path, m_handle ? fileSystemCause(m_handle, code, m_path) : 0, isHeld(code));
 }
+
+void Database::setBusyTimeout(int ms) { busyTimeoutMs = ms; }
 
 int Database::execute(const QString &sql, const QVariantList &params)
 {
@@ -364,7 +373,7 @@ void Database::executeScript(const QString &sql)
         sqlite3_free(error);
         const int code = sqlite3_extended_errcode(m_handle);
         throw DbError(refineByMessage(mapSqliteError(code), message), message, m_path,
-                      fileSystemCause(m_handle, code, m_path));
+                      fileSystemCause(m_handle, code, m_path), isHeld(code));
     }
 }
 

@@ -33,17 +33,22 @@ public:
     DbError(int number, const QString &description);
     // A failure of the file system under the database (full, read-only, an input/output
     // error): `systemError` is the system's error number for it, `file` the database file.
-    DbError(int number, const QString &description, const QString &file, int systemError);
+    // `heldByAnother` when another connection held the file past the busy timeout.
+    DbError(int number, const QString &description, const QString &file, int systemError, bool heldByAnother = false);
     int number() const { return m_number; }
     QString description() const { return QString::fromUtf8(what()); }
     // 0 when the file system is not the cause.
     int systemError() const { return m_systemError; }
     QString file() const { return m_file; }
+    // True when another connection (another program, say) held the file locked for longer
+    // than a connection waits for it: the system has no error number for that.
+    bool heldByAnother() const { return m_heldByAnother; }
 
 private:
     int m_number;
     QString m_file;
     int m_systemError = 0;
+    bool m_heldByAnother = false;
 };
 
 class Database;
@@ -123,6 +128,12 @@ public:
 
     sqlite3 *handle() const { return m_handle; }
     [[noreturn]] void throwLastError(const QString &context) const;
+
+    // How long a connection waits for a file another connection holds locked before it fails
+    // (heldByAnother): long enough for another program's short read or write, short of the
+    // link's waits. Tests shorten it; it applies to connections opened afterwards.
+    static constexpr int kBusyTimeoutMs = 2000;
+    static void setBusyTimeout(int ms);
 
 private:
     friend class Statement;

@@ -17,6 +17,7 @@
 #include <QObject>
 #include <QString>
 #include <QTableWidget>
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 
@@ -132,9 +133,10 @@ public:
     int OperationMode() const { return m_operationMode; }
     void setOperationMode(int mode);
 
-    // The active cell (0 when there is none).
-    int ActiveRow() const { return currentRow() + 1; }
-    int ActiveCol() const { return currentColumn() + 1; }
+    // The active cell. The grid always has one, the first cell until the operator or the
+    // program moves it; 0 only for a sheet without rows (columns).
+    int ActiveRow() const { return currentRow() >= 0 ? currentRow() + 1 : std::min(1, rowCount()); }
+    int ActiveCol() const { return currentColumn() >= 0 ? currentColumn() + 1 : std::min(1, columnCount()); }
 
     // The block the operator selected in normal mode; -1 bounds mean every row (column).
     int SelBlockRow() const;

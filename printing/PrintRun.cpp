@@ -137,7 +137,7 @@ void gsbRunPrint(PrintRunHost &host)
         reportFailure(error);
         finish(false);
         if (preview)
-            preview->close();
+            preview->closeFromRun();
         if (alive) {
             host.enableDialog(true);
             dialog->done(QDialog::Rejected);
@@ -151,7 +151,7 @@ void gsbRunPrint(PrintRunHost &host)
     if (job.mfPreview) {
         if (!result) {
             if (preview)
-                preview->close();
+                preview->closeFromRun();
         } else if (preview) {
             preview->showPage(page);
             if (!preview->isVisible())

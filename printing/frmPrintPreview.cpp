@@ -119,7 +119,7 @@ void frmPrintPreview::turnPage(int step)
     const QPointer<frmPrintPreview> alive(this);
     gsbRunPrint(*m_host);
     wait.reset();
-    if (!alive)
+    if (!alive || !isVisible())
         return;   // the print run closed the preview (nothing to show, or a failure)
     setPageLabel();
     const int page = m_host->printJob().giPageNo;
@@ -141,6 +141,8 @@ void frmPrintPreview::cmdPageNext_Click() { turnPage(1); }
 void frmPrintPreview::cmdPageBack_Click() { turnPage(-1); }
 
 void frmPrintPreview::cmdBack_Click() { QDialog::reject(); }
+
+void frmPrintPreview::closeFromRun() { QDialog::reject(); }
 
 void frmPrintPreview::reject()
 {

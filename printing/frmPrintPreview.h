@@ -20,6 +20,9 @@ public:
 
     // Shows a freshly drawn page (drawn at 15 twips a pixel).
     void showPage(const QImage &page);
+    // The print run's close (nothing to show, or a failure): it shuts the window whatever state
+    // the page buttons are in, where the operator's Esc follows 閉じる.
+    void closeFromRun();
 
     QPushButton *cmdPageBack;
     QPushButton *cmdPageNext;

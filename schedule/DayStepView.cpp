@@ -48,8 +48,7 @@ public:
     int maxCols() const override { return m_grid->MaxCols(); }
     QString text(int row, int col) const override { return m_grid->GetText(col, row); }
     void setText(int row, int col, const QString &text) override { m_grid->SetText(col, row, text); }
-    // The list always has a current row, the first one before anything is picked.
-    int activeRow() const override { return std::max(1, m_grid->ActiveRow()); }
+    int activeRow() const override { return m_grid->ActiveRow(); }
     std::vector<int> selectedRows() const override
     {
         const QList<int> rows = m_grid->SelectedRows();

@@ -331,7 +331,7 @@ void frmInputPattern::optMode_Click(int index)
 void frmInputPattern::takeSelectedPattern()
 {
     const int row = sstDayPattern->ActiveRow();
-    const QString number = row > 0 ? sstDayPattern->GetText(1, row) : QString();
+    const QString number = sstDayPattern->GetText(1, row);
     if (number.isEmpty()) {
         // An empty row below the content list: the previous choice stays.
         sstDayPattern->setRow(miLastPatternRow);

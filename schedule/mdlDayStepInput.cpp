@@ -320,7 +320,7 @@ void gsbShowMessageList(DayStepView &view, int index)
 
 void gsbPickSoundListRow(SpreadGrid *grid, QFrame *picker, QLineEdit *box, int button)
 {
-    if (button != 1 || grid->ActiveRow() < 1)
+    if (button != 1)
         return;
     box->setText(QString::number(grid->ActiveRow() - 1));
     picker->hide();

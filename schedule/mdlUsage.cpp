@@ -254,16 +254,24 @@ void gsbFillPatternGrid(Database &gdbSchedule, SpreadGrid *grid, bool shortForm,
                                           "fldProgramStep, fldTotalTime FROM tblDayPattern "
                                           "WHERE fldPatternNo BETWEEN 0 AND 99 %1")
                                .arg(contentList ? QStringLiteral("ORDER BY fldPatternNo ASC") : QString()));
+        // The content list always opens with pattern 0, the day without broadcasts, whether or
+        // not it has been named: a new project and a unit's schedule hold no row for it.
         int nextListRow = 1;
+        if (contentList)
+            grid->SetText(1, nextListRow++, QStringLiteral("0"));
         while (patterns.next()) {
             const int pattern = patterns.value(0).toInt();
             const bool hasContent = patterns.value(3).toInt() != 0;
             int row = pattern + 1;
             if (contentList) {
-                if (pattern != 0 && !hasContent)
+                if (pattern == 0) {
+                    row = 1;
+                } else if (!hasContent) {
                     continue;
-                row = nextListRow++;
-                grid->SetText(1, row, QString::number(pattern));
+                } else {
+                    row = nextListRow++;
+                    grid->SetText(1, row, QString::number(pattern));
+                }
             }
             grid->SetText(2, row, patterns.value(1).toString());
             if (fullForm) {

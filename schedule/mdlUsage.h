@@ -46,8 +46,8 @@ void gsbGetUseChime(Database &gdbSchedule, ChimeUse &used);
 void gsbGetUseMessage(Database &gdbSchedule, MessageUse &used);
 
 // Pattern grid: one row per pattern. The full list has pattern p in row p + 1 (column 1 holds
-// the grid's own numbering); the content list lists pattern 0 and the patterns with content in
-// rows 1, 2, ... with their number in column 1. The short form shows number and name only;
+// the grid's own numbering); the content list lists pattern 0 (in row 1, named or not) and
+// the patterns with content in rows 1, 2, ... with their number in column 1. The short form shows number and name only;
 // the full form adds the unit label, the content flag, the total time and the usage flag
 // (columns 4-6 shown in debug mode only).
 void gsbFillPatternGrid(Database &gdbSchedule, SpreadGrid *grid, bool shortForm, bool contentList);

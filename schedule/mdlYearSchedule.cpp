@@ -360,9 +360,13 @@ void gsbEnableYearForm(YearScreen &screen, bool enabled)
     if (frmInputPattern::loaded())
         frmInputPattern::load()->setEnabled(enabled);
     c.form->setEnabled(enabled);
+    // The busy period begins with a yield, so the screen shows it disabled; a screen unloaded
+    // meanwhile (the link ended, say) stops the work there. Its end needs none: the handler
+    // that ends it returns to the event loop.
     if (enabled)
         screen.busy.reset();
-    QCoreApplication::processEvents();
+    else
+        yieldToEvents();
 }
 
 void gsbZoomYearMonth(YearScreen &screen, int i)
@@ -426,7 +430,7 @@ void gsbOpenBaseEditors(YearScreen &screen, int index)
 {
     screen.controls.form->hide();
     screen.controls.form->setEnabled(false);
-    QCoreApplication::processEvents();
+    yieldToEvents();
     if (screen.baseEditors)
         screen.baseEditors->showBaseEditor(index);
 }

@@ -69,8 +69,6 @@ QPushButton *button(QWidget *parent, const QString &name, const QString &text, c
     return b;
 }
 
-QString errorText(const QvrError &e) { return QStringLiteral("%1(%2)").arg(e.description()).arg(e.number()); }
-
 frmNetLog *hub() { return frmNetLog::loaded(); }
 
 void setNetMode(qint32 mode)
@@ -334,8 +332,11 @@ void frmNetReceive::Form_Load()
     sbEnableControls(false, false, kNone);
     showConnecting();
     tcpSock = gsbNetSessionOpen(this, ConnectModeCode::cmReadWrite);
-    if (tcpSock)
+    if (tcpSock) {
         connectGuarded(tcpSock, &QVRTcpipSocket::ReceiveComplete, this, &frmNetReceive::tcpSock_ReceiveComplete);
+        connectGuarded(tcpSock, &QVRTcpipSocket::SendComplete, this,
+                       [this](const QByteArray &frame) { mAck.frameSent(frame); });
+    }
 }
 
 void frmNetReceive::chooseFolder()
@@ -539,7 +540,7 @@ void frmNetReceive::NetToolClickSend()
         try {
             gsbReplaceWithCopy(programFile("network.tmp"), schedulePath());
         } catch (const QvrError &e) {
-            frmMsgBox::ShowModeless(errorText(e), mbiCritical, mbbOk, mbdFirst);
+            frmMsgBox::ShowModeless(gfnsFileFailureText(e), mbiCritical, mbbOk, mbdFirst);
             sbReceiveFinished(0);
             return;
         }
@@ -728,7 +729,7 @@ bool frmNetReceive::fnfCheckReceive(qint16 &steps)
         const int question = !overwrite ? 76 : overwriteProject ? 129 : 131;
         return gfniShowMsg(question) == mbrYes;
     } catch (const QvrError &e) {
-        frmMsgBox::ShowModeless(errorText(e), mbiExclamation, mbbOk, mbdFirst);
+        frmMsgBox::ShowModeless(gfnsFileFailureText(e), mbiExclamation, mbbOk, mbdFirst);
         return false;
     }
 }
@@ -841,8 +842,11 @@ void frmNetReceive::onSoundChunk(const QByteArray &frame)
     ++mTransfer->miSoundIndex;
     if (mTransfer->miSoundIndex < mTransfer->mbSoundList.size())
         tmrSendInterval->start();
-    else if (chkRemoteLog->isChecked())
-        QTimer::singleShot(kHistoryDelayMs, Qt::PreciseTimer, this, [this] { gsbRunGuarded([this] { requestHistory(); }); });
+    else if (frmNetLog *h = hub(); h && chkRemoteLog->isChecked())
+        // The pause before the history request counts from the acknowledgement going out.
+        mAck.afterLastSent(h->session, [this] {
+            QTimer::singleShot(kHistoryDelayMs, Qt::PreciseTimer, this, [this] { gsbRunGuarded([this] { requestHistory(); }); });
+        });
     else
         sbReceiveFinished(resOK);
 }
@@ -868,7 +872,7 @@ quint8 frmNetReceive::fnbStoreSoundChunk(const QByteArray &frame, qint16 q, bool
             sstSource[0]->SetText(SoundListCol::Header, id - kChimeOffset, QString::number(id));
         return resOK;
     } catch (const QvrError &e) {
-        frmMsgBox::ShowModeless(e.description(), mbiCritical, mbbOk, mbdFirst);
+        frmMsgBox::ShowModeless(gfnsFileFailureText(e), mbiCritical, mbbOk, mbdFirst);
         return resAbort;
     }
 }
@@ -901,7 +905,7 @@ quint8 frmNetReceive::fnbStoreHistoryChunk(const QByteArray &frame, qint16 q, bo
         }
         return resOK;
     } catch (const QvrError &e) {
-        frmMsgBox::ShowModeless(errorText(e), mbiCritical, mbbOk, mbdFirst);
+        frmMsgBox::ShowModeless(gfnsFileFailureText(e), mbiCritical, mbbOk, mbdFirst);
         return resAbort;
     }
 }
@@ -909,6 +913,7 @@ quint8 frmNetReceive::fnbStoreHistoryChunk(const QByteArray &frame, qint16 q, bo
 void frmNetReceive::sbReceiveFinished(quint8 r)
 {
     tmrSendInterval->stop();
+    mAck.drop();
     setNetMode(NetModeCode::nmNone);
     const bool schedule = chkSchedule->isChecked();
     chkSchedule->setChecked(false);

@@ -6,6 +6,7 @@
 
 #include "core/SingleInstance.h"
 #include "core/WaitCursor.h"
+#include "link/AfterAcknowledgement.h"
 #include "session/SoundTransfer.h"
 
 #include <QWidget>
@@ -126,6 +127,7 @@ private:
 
     NetReceiveProject mProject;
     std::unique_ptr<SoundTransfer> mTransfer;
+    AfterAcknowledgement mAck;   // the last sound's acknowledgement before the history request
     std::optional<WaitCursor> mBusy;   // while the screen is locked
     bool mfScheduleRight = false;
     bool mfDeleting = false;

@@ -352,7 +352,7 @@ void frmNetSendReceive::startReceive()
         try {
             gsbReplaceWithCopy(programFile("network.tmp"), schedulePath());
         } catch (const QvrError &e) {
-            frmMsgBox::ShowModeless(QStringLiteral("%1(%2)").arg(e.description()).arg(e.number()), mbiCritical, mbbOk, mbdFirst);
+            frmMsgBox::ShowModeless(gfnsFileFailureText(e), mbiCritical, mbbOk, mbdFirst);
             sbReceiveFinished(0);
             return;
         }
@@ -438,7 +438,7 @@ quint8 frmNetSendReceive::fnbStoreSoundChunk(const QByteArray &frame, qint16 q, 
             gsbReplaceWithStaged(staging, mTransfer->soundFilePath(id));
         return resOK;
     } catch (const QvrError &e) {
-        frmMsgBox::ShowModeless(e.description(), mbiCritical, mbbOk, mbdFirst);
+        frmMsgBox::ShowModeless(gfnsFileFailureText(e), mbiCritical, mbbOk, mbdFirst);
         return resAbort;
     }
 }

@@ -8,6 +8,7 @@
 #include "devicedata/mdlSoundFile.h"
 #include "devicedata/SoundKind.h"
 #include "platform/FileNames.h"
+#include "session/mdlTransferScreen.h"
 
 #include <QFile>
 #include <cerrno>
@@ -180,7 +181,7 @@ bool gfnfHistoryWritable(const QString &path, QString &error)
         }
         return true;
     } catch (const QvrError &e) {
-        error = QStringLiteral("%1(%2)").arg(e.description()).arg(e.number());
+        error = gfnsFileFailureText(e);
         return false;
     }
 }

@@ -13,6 +13,11 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+QString gfnsFileFailureText(const QvrError &error)
+{
+    return QStringLiteral("%1(%2)").arg(error.description()).arg(error.number());
+}
+
 bool gfnfScheduleRight()
 {
     if (gState().giUserId <= 0)

@@ -7,6 +7,13 @@
 #include <optional>
 #include <vector>
 
+class QvrError;
+
+// What the operator is told of a file an exchange could not read or store, whichever file it
+// is (the schedule, a sound, the history): the error's description followed by its number in
+// parentheses.
+QString gfnsFileFailureText(const QvrError &error);
+
 // The logged-in user may work on the schedule: the master user always, another user with
 // right 1 (a user whose settings cannot be read may not).
 bool gfnfScheduleRight();

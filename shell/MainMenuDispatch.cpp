@@ -67,7 +67,7 @@ void openNetReceive() { frmNetReceive::openFromMenu(menuNetProject()); }
 void openNetSendReceive() { frmNetSendReceive::openFromMenu(menuNetProject()); }
 
 // The device-data screen names the schedule on the menu, which the next save writes into the
-// project file's header.
+// project file's header, and tells it of the schedule file it made.
 FileMakeProject menuProject()
 {
     FileMakeProject project;
@@ -79,6 +79,10 @@ FileMakeProject menuProject()
         project.setScheduleName = [menu = QPointer<frmMainMenu>(menu)](const QString &name) {
             if (menu)
                 menu->projectFiles().setScheduleName(name);
+        };
+        project.scheduleFileMade = [menu = QPointer<frmMainMenu>(menu)](const QString &path) {
+            if (menu)
+                menu->projectFiles().scheduleFileMade(path);
         };
     }
     return project;

@@ -31,11 +31,7 @@ void createProjectDatabase(const QString &path, const QString &masterPath, bool 
     db.attach(masterPath, kTemplates);
     {
         Transaction transaction(db);
-        for (const QString &table : projectTableNames()) {
-            // The new table's own columns pick what is copied, so the template's hints stay behind.
-            const QString columns = db.fieldNames(table).join(QStringLiteral(", "));
-            db.execute(QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM %3.%1").arg(table, columns, kTemplates));
-        }
+        copyProjectTemplates(db, kTemplates);
         if (schoolMode) {
             // Fixed days (up to 31) and the equinox days (35) broadcast nothing by default in a
             // school; the rows of weekday-counted holidays keep their Monday and Sunday patterns.

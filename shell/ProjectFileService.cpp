@@ -13,6 +13,7 @@
 #include "core/mdlMsg.h"
 #include "core/mdlSub.h"
 #include "platform/Database.h"
+#include "platform/FileNames.h"
 #include "platform/StdDialogs.h"
 #include "shell/ProjectDatabase.h"
 #include "shell/ProjectFileFormat.h"
@@ -138,6 +139,17 @@ void ProjectFileService::setScheduleName(const QString &name)
 {
     m_display.lblScheduleName = name;
     displayChanged();
+}
+
+void ProjectFileService::scheduleFileMade(const QString &path)
+{
+    if (msFullFileName == kNew || msFullFileName == kRestored)
+        return;
+    const QFileInfo open(gfnsNormalPath(msFullFileName));
+    const QFileInfo made(gfnsNormalPath(path));
+    if (open.absolutePath() == made.absolutePath() && open.fileName() != made.fileName()
+        && FileNames::same(open.fileName(), made.fileName()))
+        sbShowFileName(made.absoluteFilePath());
 }
 
 void ProjectFileService::sbShowFileName(const QString &text)

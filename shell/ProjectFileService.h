@@ -48,6 +48,10 @@ public:
     QString windowCaption() const;
     // The device-data screen names the schedule; the next save writes the name into the header.
     void setScheduleName(const QString &name);
+    // A make has put a schedule file at `path`, replacing the file of that name in any letter
+    // case: when that was the open project's file under another spelling ("schedule.dat"), the
+    // project and the menu name the file that now stands there.
+    void scheduleFileMade(const QString &path);
 
     void sbShowFileName(const QString &text);
     static QString fnsReadHeaderText(const QString &path, bool fDate);

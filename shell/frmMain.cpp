@@ -270,9 +270,9 @@ void frmMain::closeEvent(QCloseEvent *event)
             event->ignore();
             return;
         }
-        // After the main menu's own end of the run the line is already written.
-        if (!m_endedByMenu)
-            gsbWriteDebugLog(QStringLiteral("プログラム終了"));
+        // Every end of the run passes here once (the main menu's own end closes the main
+        // window as the program quits), so the line is written here alone.
+        gsbWriteDebugLog(QStringLiteral("プログラム終了"));
         event->accept();
     } catch (...) {
         gsbErrorReport(QString(), true);
@@ -284,7 +284,7 @@ bool frmMain::Form_QueryUnload(bool fromOperator)
     if (!fromOperator || !m_mainMenu)
         return true;
     if (m_mainMenu->isVisible())
-        return m_endedByMenu = m_mainMenu->close();
+        return m_mainMenu->close();
     // A long operation is showing its own dialog: the request is refused without a word.
     const frmDlgProgress *progress = frmDlgProgress::loaded();
     const frmDlgConnecting *connecting = frmDlgConnecting::loaded();

@@ -92,5 +92,4 @@ private:
     NetSessionLink *m_session = nullptr;
     std::unique_ptr<HubSessionLink> m_hubLink;     // the session hub, the strip's default link
     std::unique_ptr<NetStatusStrip> m_sessionStrip; // the strip as the session sets it
-    bool m_endedByMenu = false; // the main menu ran the end of the run
 };

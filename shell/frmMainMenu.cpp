@@ -571,7 +571,6 @@ void frmMainMenu::Form_Unload()
     try {
         mFiles.sbSaveLastFile();
         gsbCleanProgramFolder();
-        gsbWriteDebugLog(QStringLiteral("プログラム終了"));
     } catch (...) {
         gsbErrorReport(QString(), true);
     }

@@ -363,8 +363,7 @@ void frmSettingQZ::sstSetting_Click(int, int row)
 
 void frmSettingQZ::sstSetting_Release()
 {
-    if (sstSetting->ActiveRow() >= 1 && sstSetting->currentRow() >= 0)
-        sstSetting_Click(1, sstSetting->ActiveRow());
+    sstSetting_Click(1, sstSetting->ActiveRow());
 }
 
 void frmSettingQZ::sbSetRemoteCh(int n, const QString &cell)

@@ -2,6 +2,7 @@
 
 #include "core/ProgramState.h"
 #include "core/QvrError.h"
+#include "platform/Database.h"
 #include "platform/MsgBoxCodes.h"
 #include "platform/PromptSeam.h"
 #include "tests/support/ProgramFolderTest.h"
@@ -120,6 +121,34 @@ TEST_F(ErrorReportTest, FatalReportShowsTheInternalErrorAndEndsTheProcess)
     gState().gfDebugMode = false;
     EXPECT_EXIT(reportFatally(QString(), {3051, QStringLiteral("ファイルを開けません。")}),
                 testing::ExitedWithCode(EXIT_FAILURE), "^\\[[^]]*: ファイルを開けません。\\]\n$");
+}
+
+// A program's database that another program holds past the wait is told in Japanese, naming
+// the cause and the file: as a refused write, and where it ends the program (a print preview's
+// page) in the fatal report's box.
+TEST_F(ErrorReportTest, AFileAnotherProgramHoldsIsToldInJapaneseNamingTheFile)
+{
+    const QString path = programFile(QStringLiteral("QVR-NET.dat"));
+    Database(path, Database::Mode::Create).execute(QStringLiteral("CREATE TABLE t (n INTEGER)"));
+    Database::setBusyTimeout(50);
+    Database program(path);
+    Database::setBusyTimeout(Database::kBusyTimeoutMs);
+    Database other(path);
+    other.execute(QStringLiteral("BEGIN EXCLUSIVE"));
+    const QString told = QStringLiteral("他のアプリケーションが使用中です: ") + path;
+    try {
+        program.execute(QStringLiteral("INSERT INTO t VALUES (1)"));
+        FAIL() << "the write went through";
+    } catch (const DbError &) {
+        EXPECT_EQ(handledError().description, told);
+        PromptSeam::queueAnswer(mbrOk);
+        EXPECT_TRUE(tellRefusedWrite(std::current_exception()));
+        EXPECT_EXIT(reportFatally(QString(), handledError()), testing::ExitedWithCode(EXIT_FAILURE),
+                    "^\\[[^]]*: " + told.toStdString() + "\\]\n$");
+    }
+    ASSERT_EQ(PromptSeam::shown().size(), 1u);
+    EXPECT_EQ(PromptSeam::shown()[0].text, told);
+    EXPECT_EQ(PromptSeam::shown()[0].icon, mbiExclamation);
 }
 
 TEST_F(ErrorReportTest, LogOfExactlyTheLimitIsAppendedToOneByteMoreRotates)

@@ -407,11 +407,11 @@ TEST_F(SoundPanelTest, TheCountPicturesAndLabelsAreLitOnlyWhileSomethingIsAssign
     EXPECT_EQ(shown(0), std::pair(false, false));
 }
 
-// Release is offered only on a row with a file: never for a grid with no active row, whose
-// row 0 holds the column headers.
+// Release is offered only on a row with a file: never over a grid not yet clicked whose first
+// row, its active one, holds none.
 TEST_F(SoundPanelTest, ReleaseIsOfferedOnlyOnARowWithAFile)
 {
-    ASSERT_EQ(screen->sstSource[1]->ActiveRow(), 0);
+    ASSERT_EQ(screen->sstSource[1]->ActiveRow(), 1);
     screen->tabSource->setCurrentIndex(1);
     EXPECT_FALSE(screen->cmdSoundDel->isEnabled());
     EXPECT_EQ(screen->lblSoundDelTag->text(), QStringLiteral("False"));

@@ -7,6 +7,7 @@
 #include "platform/MsgBoxCodes.h"
 #include "platform/PromptSeam.h"
 #include "tests/editors/PrintFromScreen.h"
+#include "tests/support/HeldDatabase.h"
 #include "tests/support/SmallDisk.h"
 
 #include <QGroupBox>
@@ -121,6 +122,28 @@ TEST_F(PrgBaseTest, ACellAFullProgramFolderRefusesIsToldAndKeepsItsOldText)
     EXPECT_EQ(base->sstMonth->GetText(2, 5), shown);
     EXPECT_FALSE(base->mfChanged);
     EXPECT_FALSE(gState().gfEdited);
+    EXPECT_TRUE(base->isEnabled());
+}
+
+// Another program reading the project (a database browser's shared lock past the wait): the
+// paint's commit is refused, told as the full disk is, and the cell keeps its old text.
+TEST_F(PrgBaseTest, ACellAnotherProgramReadsMeanwhileIsToldAndKeepsItsOldText)
+{
+    const ShortBusyTimeout shortWait;
+    ASSERT_TRUE(openBase(false));
+    const QVariantList stored = row(0, 5, 2);
+    const QString shown = base->sstMonth->GetText(2, 5);
+    palette(palRegister, 7, QStringLiteral("遠足"));
+    {
+        const HeldDatabase other(programFile(QStringLiteral("QVR-PC.dat")), HeldDatabase::Hold::Reading);
+        PromptSeam::queueAnswer(mbrOk);
+        clickCell(*base->sstMonth, 5, 2);
+    }
+    ASSERT_EQ(PromptSeam::shown().size(), 1u);
+    EXPECT_EQ(PromptSeam::shown()[0].text, heldFileText(programFile(QStringLiteral("QVR-PC.dat"))));
+    EXPECT_EQ(row(0, 5, 2), stored);
+    EXPECT_EQ(base->sstMonth->GetText(2, 5), shown);
+    EXPECT_FALSE(base->mfChanged);
     EXPECT_TRUE(base->isEnabled());
 }
 

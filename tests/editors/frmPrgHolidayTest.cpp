@@ -2,9 +2,12 @@
 // gesture writes to tblHoliday, and the dates no year has.
 
 #include "editors/frmPrgHoliday.h"
+#include "platform/MsgBoxCodes.h"
+#include "platform/PromptSeam.h"
 #include "platform/SystemBeep.h"
 #include "tests/editors/EditorFixture.h"
 #include "tests/editors/PrintFromScreen.h"
+#include "tests/support/HeldDatabase.h"
 #include "tests/support/ScreenFaults.h"
 
 #include <QAbstractButton>
@@ -144,6 +147,33 @@ TEST_F(PrgHolidayTest, RepaintKeepsOneRowAndEraseDeletesIt)
     EXPECT_EQ(back(grid(), 5, 1), 0xFFFFFFu);
     hover(grid(), 5, 1);
     EXPECT_EQ(grid().toolTip(), QString());
+}
+
+// Another program writing the project (a reserved lock past the wait): the paint is told in
+// Japanese, naming the cause and the file, and the screen stays as it was; once the other has
+// let go, the same paint goes through.
+TEST_F(PrgHolidayTest, APaintAnotherProgramHoldsOffIsToldAndLeavesTheScreenAsItWas)
+{
+    const ShortBusyTimeout shortWait;
+    ASSERT_TRUE(openHoliday());
+    palette(palRegister, 5, QStringLiteral("a"));
+    {
+        const HeldDatabase other(programFile(QStringLiteral("QVR-PC.dat")), HeldDatabase::Hold::Writing);
+        PromptSeam::queueAnswer(mbrOk);
+        clickCell(grid(), 5, 1);
+    }
+    ASSERT_EQ(PromptSeam::shown().size(), 1u);
+    EXPECT_EQ(PromptSeam::shown()[0].text, heldFileText(programFile(QStringLiteral("QVR-PC.dat"))));
+    EXPECT_EQ(PromptSeam::shown()[0].icon, mbiExclamation);
+    EXPECT_EQ(rows(), 0);
+    EXPECT_EQ(grid().GetText(1, 5), QString());
+    EXPECT_FALSE(editor->mfChanged);
+    EXPECT_FALSE(gState().gfEdited);
+    EXPECT_TRUE(editor->isEnabled());
+
+    clickCell(grid(), 5, 1);
+    EXPECT_EQ(rows(QStringLiteral("fldMonth = 5 AND fldDay = 1 AND fldPattern = 5")), 1);
+    EXPECT_EQ(PromptSeam::shown().size(), 1u);
 }
 
 TEST_F(PrgHolidayTest, ErasingDatesWithoutRowsChangesNothingAndClosingLeavesTheCalendar)

@@ -182,6 +182,9 @@ TEST_F(FakeUnitTest, FileInformationDescribesScheduleSoundsAndFreeMemory)
     EXPECT_EQ(info.mid(6181 + 16 * 104, 16),
               bytes({0x12, 0, 0, 0, 0, 0, 0, 0}) + le32(2205) + le32(200));
     EXPECT_EQ(info.mid(6181 + 16 * 16, 16), QByteArray(16, '\0'));
+    // The built-in chimes 1-15 are always there, in no sound memory.
+    for (int id : {1, 15})
+        EXPECT_EQ(info.mid(6181 + 16 * (id - 1), 16), bytes({0x12, 0, 0, 0, 0, 0, 0, 0}) + le32(66150) + le32(3000)) << id;
 }
 
 TEST_F(FakeUnitTest, SoundUploadInChunksIsStoredAndReported)

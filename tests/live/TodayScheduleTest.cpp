@@ -164,15 +164,24 @@ protected:
     TodayDayState state;
 };
 
+// A day without a pattern is one whatever its later bytes hold: the empty lists the unit
+// normally sends, or records left from another day, sound codes that name no channel among them.
 TEST_F(TodayScheduleDb, DayWithoutPatternTouchesNothing)
 {
     storeStep(107, 8, 0, QStringLiteral("前の作業"));
-    state = {7, 107, 1, true};
-    EXPECT_TRUE(sbReadTodaySchedule(project, DayFrame(0, 3).frame, state).isEmpty());
-    EXPECT_EQ(state.ShowPatternNo, 0);
-    EXPECT_EQ(state.EditPatternNo, 0);
-    EXPECT_EQ(state.miTodayFlags, 1);   // only the pattern numbers change
-    EXPECT_EQ(rows("tblBroadcast", 107), 1);
+    DayFrame leftOver(0, 3);
+    leftOver.step(1, bytes({0x08, 0x00, 0x00, 0x01, 0x32, 0x01}))   // message byte 50
+        .bgm(1, bytes({0x12, 0x00, 0x00, 0x13, 0x00, 0x00, 0x05}));   // source byte 5
+    for (const DayFrame &day : {DayFrame(0, 3), leftOver}) {
+        state = {7, 107, 1, true};
+        EXPECT_TRUE(sbReadTodaySchedule(project, day.frame, state).isEmpty());
+        EXPECT_EQ(state.ShowPatternNo, 0);
+        EXPECT_EQ(state.EditPatternNo, 0);
+        EXPECT_EQ(state.miTodayFlags, 1);   // only the pattern numbers change
+        EXPECT_EQ(rows("tblBroadcast", 107), 1);
+    }
+    // A block too short to hold a day is still refused.
+    EXPECT_THROW(sbReadTodaySchedule(project, DayFrame(0, 0).frame.left(465), state), QvrError);
 }
 
 TEST_F(TodayScheduleDb, UnchangedDayTakesTheStoredComments)

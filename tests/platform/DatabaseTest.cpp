@@ -3,6 +3,10 @@
 #include "platform/Recordset.h"
 #include "tests/support/ProgramFolderTest.h"
 
+#include <QElapsedTimer>
+#include <QScopeGuard>
+#include <functional>
+
 namespace {
 
 class DatabaseTest : public ProgramFolderTest {
@@ -44,13 +48,46 @@ TEST_F(DatabaseTest, ErrorsCarryTheNumbersTheProgramMaps)
     EXPECT_EQ(errorOf([&] { Database(junk, Database::Mode::ReadOnly); }), DbErrorNo::NotADatabase);
 }
 
-TEST_F(DatabaseTest, FileHeldByAnotherConnectionIsError3051)
+// Another connection (another program, say) holds the file: a connection waits for it as long
+// as its busy timeout, then fails with 3051, known as held, naming the file; once the other
+// lets go, the same work goes through.
+TEST_F(DatabaseTest, AFileAnotherConnectionHoldsIsWaitedForThenError3051)
 {
-    Database holder(path);
-    holder.execute(QStringLiteral("BEGIN EXCLUSIVE"));
-    EXPECT_EQ(errorOf([&] { Database other(path); }), DbErrorNo::FileInUse);
-    holder.rollback();
-    EXPECT_EQ(errorOf([&] { Database other(path); }), 0);
+    constexpr int kWaitMs = 300;
+    Database::setBusyTimeout(kWaitMs);
+    const auto restore = qScopeGuard([] { Database::setBusyTimeout(Database::kBusyTimeoutMs); });
+    struct Case {
+        const char *hold;
+        const char *held;    // what the holder runs to hold the file
+        std::function<void(Database &)> work;
+    };
+    const Case cases[] = {
+        {"reader, the write's commit", "BEGIN; SELECT count(*) FROM tblStep;",
+         [](Database &db) { db.execute(QStringLiteral("INSERT INTO tblStep (fldName) VALUES ('x')")); }},
+        {"writer, the write's begin", "BEGIN IMMEDIATE;",
+         [](Database &db) { Transaction t(db); db.execute(QStringLiteral("DELETE FROM tblStep")); t.commit(); }},
+        {"exclusive, the open", "BEGIN EXCLUSIVE;", [this](Database &) { Database other(path); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.hold);
+        Database program(path);
+        Database holder(path);
+        holder.executeScript(QString::fromUtf8(c.held));
+        QElapsedTimer waited;
+        waited.start();
+        try {
+            c.work(program);
+            ADD_FAILURE() << "the work went through";
+        } catch (const DbError &e) {
+            EXPECT_EQ(e.number(), DbErrorNo::FileInUse);
+            EXPECT_TRUE(e.heldByAnother());
+            EXPECT_EQ(e.systemError(), 0);
+            EXPECT_EQ(e.file(), path);
+        }
+        EXPECT_GE(waited.elapsed(), kWaitMs - 50);
+        holder.rollback();
+        EXPECT_NO_THROW(c.work(program));
+    }
 }
 
 TEST_F(DatabaseTest, ParametersAreBoundNotSpliced)

@@ -233,6 +233,19 @@ TEST_F(SpreadGridTest, ANarrowCellDrawsAValueWholeAndTheActiveCellComesIntoView)
     EXPECT_TRUE(grid.viewport()->rect().contains(grid.visualItemRect(grid.item(19, 3))));
 }
 
+// The grid always has an active cell: the first one until it is moved, never the header row,
+// also once the sheet was emptied and grew again; only a sheet without rows has none.
+TEST_F(SpreadGridTest, ActiveCellIsTheFirstUntilMoved)
+{
+    EXPECT_EQ(std::pair(grid.ActiveRow(), grid.ActiveCol()), std::pair(1, 1));
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cellCentre(3, 4));
+    EXPECT_EQ(std::pair(grid.ActiveRow(), grid.ActiveCol()), std::pair(4, 3));
+    grid.setMaxRows(0);
+    EXPECT_EQ(grid.ActiveRow(), 0);
+    grid.setMaxRows(5);
+    EXPECT_EQ(std::pair(grid.ActiveRow(), grid.ActiveCol()), std::pair(1, 1));
+}
+
 TEST_F(SpreadGridTest, RowSelectionListsSelectedRowsAndActiveCellLeavesThemAlone)
 {
     grid.setOperationMode(SpreadGrid::OpExtendedSelect);

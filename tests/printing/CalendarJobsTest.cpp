@@ -6,12 +6,14 @@
 #include "printing/frmPrintPreview.h"
 #include "printing/frmSetPrinter.h"
 #include "tests/schedule/ProjectFixture.h"
+#include "tests/printing/PreviewDriver.h"
 #include "tests/support/PdfFile.h"
 
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -198,6 +200,47 @@ TEST_F(CalendarJobsTest, LayoutsReadTheDatabaseTheOpeningScreenNames)
     EXPECT_EQ(PromptSeam::shown().back().number, 28);
     EXPECT_TRUE(d->isVisible());
 }
+
+// A preview page turn whose run ends without a page: いいえ to "登録がありません。" (the special-day
+// calendar of a year without special days, two pages), or 中止 pressed while that question shows,
+// so that the run fails with the internal cancel after はい. The run closes the preview either way,
+// whatever state its page buttons are in; the cancel closes the dialog too.
+class PreviewPageTurnTest : public CalendarJobsTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(PreviewPageTurnTest, ARunThatEndsWithoutAPageClosesThePreview)
+{
+    const bool stopped = GetParam();
+    gState().gfDebugMode = true;
+    frmSetPrinter *d = open(pmSpecialDay);
+    choose(d->optObject[1]);
+    PromptSeam::queueAnswer(mbrYes);   // the first page is drawn all the same
+    QPointer<frmPrintPreview> shown;
+    QString firstPage;
+    bool openAfterTheTurn = true;
+    whenPreviewShows(d, [&](frmPrintPreview *preview) {
+        shown = preview;
+        firstPage = preview->lblPage->text();
+        PromptSeam::queueInteraction([&](QWidget *box) {
+            if (stopped)
+                d->cmdBack->click();   // 中止, the one control the run leaves enabled
+            box->findChild<QPushButton *>(QStringLiteral("cmdResult_%1").arg(stopped ? mbrYes : mbrNo))->click();
+        });
+        QTest::mouseClick(preview->cmdPageNext, Qt::LeftButton);
+        openAfterTheTurn = preview->isVisible();
+    });
+    QTest::mouseClick(d->cmdPreview, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    EXPECT_EQ(firstPage, QStringLiteral("1/2"));
+    ASSERT_EQ(PromptSeam::shown().size(), 2u);
+    EXPECT_EQ(PromptSeam::shown().back().number, 28);
+    EXPECT_FALSE(openAfterTheTurn);
+    EXPECT_TRUE(shown.isNull());
+    EXPECT_EQ(d->isVisible(), !stopped);
+    EXPECT_TRUE(d->cmdPrint->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(NoOrStopped, PreviewPageTurnTest, testing::Bool());
 
 TEST_F(CalendarJobsTest, StopEndsATwentyPageCalendarAtTheNextPageWithoutMessageOrFile)
 {

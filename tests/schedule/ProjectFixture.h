@@ -32,6 +32,20 @@ protected:
         ProgramFolderTest::TearDown();
     }
 
+    // The rows a project made by the program starts with: the shipped templates of "Master.dat"
+    // in place of the fixture's own.
+    void startAsNewProject()
+    {
+        project.attach(programFile(QStringLiteral("Master.dat")), QStringLiteral("shipped"));
+        {
+            Transaction rows(project);
+            for (const QString &table : projectTableNames())
+                project.execute(QStringLiteral("DELETE FROM %1").arg(table));
+            copyProjectTemplates(project, QStringLiteral("shipped"));
+            rows.commit();
+        }
+        project.detach(QStringLiteral("shipped"));
+    }
     void addPattern(int number, const QString &name, bool content, int totalMinutes = 0)
     {
         project.execute(QStringLiteral("INSERT INTO tblDayPattern (fldPatternNo, fldPatternName, fldPatternNameQVR, "

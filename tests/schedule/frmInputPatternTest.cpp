@@ -263,6 +263,25 @@ TEST_F(PaletteTest, LiveCalendarListsOnlyPatternsWithContent)
         EXPECT_EQ(pointerOf(palette, area), 5);
 }
 
+// A project the program made has no row for pattern 0: the live palette still offers it first,
+// and takes it when it loads, so the clerk can make a school day silent.
+TEST_F(PaletteTest, LiveCalendarOfANewProjectOffersPatternZero)
+{
+    startAsNewProject();
+    addPattern(1, QStringLiteral("通常"), true);
+    gState().giPalettePattern = 42;
+    frmInputPattern &palette = load(schNetSpecialDay);
+    EXPECT_EQ((QStringList{palette.sstDayPattern->GetText(1, 1), palette.sstDayPattern->GetText(1, 2),
+                           palette.sstDayPattern->GetText(1, 3)}),
+              (QStringList{QStringLiteral("0"), QStringLiteral("1"), QString()}));
+    EXPECT_EQ(gState().giPalettePattern, 0);
+    clickRow(palette, 2);
+    EXPECT_EQ(gState().giPalettePattern, 1);
+    clickRow(palette, 1);
+    EXPECT_EQ(gState().giPalettePattern, 0);
+    EXPECT_EQ(palette.lblPatternNo->text(), QStringLiteral("0"));
+}
+
 TEST_F(PaletteTest, PresetWithSubEntriesIsCompletedFromItsList)
 {
     gState().gfSchoolMode = true;

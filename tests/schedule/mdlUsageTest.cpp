@@ -153,28 +153,36 @@ TEST_F(UsageTest, FullPatternGridColoursUseAndContent)
     EXPECT_FALSE(grid.ColHidden(4) || grid.ColHidden(5) || grid.ColHidden(6));
 }
 
+// Pattern 0 leads the content list whether it was named or, as in every project the program
+// makes and every schedule made from one, has no row at all.
 TEST_F(UsageTest, ContentListHoldsPatternZeroAndThePatternsWithContent)
 {
-    addPattern(7, QStringLiteral("七"), true);
-    addPattern(0, QStringLiteral("放送なし"), false);
-    addPattern(3, QStringLiteral("空"), false);
-    addPattern(2, QStringLiteral("二"), true);
-    addPattern(150, QStringLiteral("作業用"), true);
+    for (const bool named : {true, false}) {
+        SCOPED_TRACE(named ? "pattern 0 named" : "a new project");
+        startAsNewProject();
+        addPattern(7, QStringLiteral("七"), true);
+        if (named)
+            addPattern(0, QStringLiteral("放送なし"), false);
+        addPattern(3, QStringLiteral("空"), false);
+        addPattern(2, QStringLiteral("二"), true);
+        addPattern(150, QStringLiteral("作業用"), true);
 
-    SpreadGrid grid;
-    grid.setMaxRows(100);
-    grid.setMaxCols(2);
-    grid.SetText(1, 4, QStringLiteral("99"));   // left from an earlier list
-    gsbFillPatternGrid(project, &grid, true, true);
+        SpreadGrid grid;
+        grid.setMaxRows(100);
+        grid.setMaxCols(2);
+        grid.SetText(1, 4, QStringLiteral("99"));   // left from an earlier list
+        grid.SetText(2, 1, QStringLiteral("stale"));
+        gsbFillPatternGrid(project, &grid, true, true);
 
-    QStringList listed;
-    for (int row = 1; row <= 4; ++row)
-        listed << grid.GetText(1, row) + QLatin1Char(' ') + grid.GetText(2, row);
-    EXPECT_EQ(listed, (QStringList{QStringLiteral("0 放送なし"), QStringLiteral("2 二"), QStringLiteral("7 七"),
-                                   QStringLiteral(" ")}));
-    EXPECT_EQ(cellColour(grid, 1, 1), UseColour::Grey);
-    EXPECT_EQ(cellColour(grid, 2, 1), UseColour::LightBlue);
-    EXPECT_EQ(cellColour(grid, 4, 1), UseColour::Grey);
+        QStringList listed;
+        for (int row = 1; row <= 4; ++row)
+            listed << grid.GetText(1, row) + QLatin1Char(' ') + grid.GetText(2, row);
+        EXPECT_EQ(listed, (QStringList{named ? QStringLiteral("0 放送なし") : QStringLiteral("0 "), QStringLiteral("2 二"),
+                                       QStringLiteral("7 七"), QStringLiteral(" ")}));
+        EXPECT_EQ(cellColour(grid, 1, 1), UseColour::Grey);
+        EXPECT_EQ(cellColour(grid, 2, 1), UseColour::LightBlue);
+        EXPECT_EQ(cellColour(grid, 4, 1), UseColour::Grey);
+    }
 }
 
 TEST_F(UsageTest, ChimeGridShowsUsageTextsAndRepairsMissingComments)

@@ -253,7 +253,6 @@ TEST_F(NetReceiveFaultTest, AReadCopiesOnlyAWholeDownload)
 struct RefusedFile {
     const char *name;
     int question;    // the closing question: 129 for the open project, else 131
-    QString suffix;  // after the cause and the path in the box: the error number, or nothing
     quint8 stream;   // the unit's stream that was under way, acknowledged with 0xF1; 0 for none
 };
 
@@ -288,7 +287,7 @@ TEST_P(NetReceiveRefusedTest, AFileTheFolderRefusesEndsTheReadAndStaysWhole)
     ASSERT_TRUE(QTest::qWaitFor([&] { return PromptSeam::pendingAnswers() == 0; }, 5000));
     ASSERT_TRUE(waitIdle());
 
-    expectRefusalTold(c.question, refused, c.suffix, c.stream != 0);
+    expectRefusalTold(c.question, refused, c.stream != 0);
     if (c.stream) {
         EXPECT_TRUE(QTest::qWaitFor([&] { return !acknowledgements(c.stream).isEmpty(); }, 2000));
         EXPECT_EQ(acknowledgements(c.stream).last(), resAbort);
@@ -300,8 +299,8 @@ TEST_P(NetReceiveRefusedTest, AFileTheFolderRefusesEndsTheReadAndStaysWhole)
 }
 
 INSTANTIATE_TEST_SUITE_P(EachFileOfARead, NetReceiveRefusedTest,
-                         testing::Values(RefusedFile{"SCHEDULE.DAT", 129, QStringLiteral("(70)"), 0},
-                                         RefusedFile{"CHM_16.wav", 131, QString(), cmdSoundRecv},
-                                         RefusedFile{"REMOTE.csv", 131, QStringLiteral("(70)"), cmdRemoteLogRecv}));
+                         testing::Values(RefusedFile{"SCHEDULE.DAT", 129, 0},
+                                         RefusedFile{"CHM_16.wav", 131, cmdSoundRecv},
+                                         RefusedFile{"REMOTE.csv", 131, cmdRemoteLogRecv}));
 
 } // namespace

@@ -98,6 +98,27 @@ TEST_F(NetReceiveSoundTest, MarkedSoundsAreReadOneAfterAnotherThenTheHistory)
     EXPECT_EQ(messagesShown(), QList<int>{76});
 }
 
+// The link holds the last sound's acknowledgement for the gap after the frame before it, a gap
+// shorter than the pause before the history request: the request still follows the
+// acknowledgement by the whole pause, counted from when the acknowledgement went out.
+TEST_F(NetReceiveSoundTest, TheHistoryRequestWaitsAWholePauseAfterTheLastAcknowledgementWentOut)
+{
+    unit.state().setHistory("history");
+    open();
+    frmNetLog::loaded()->tcpSock->setFrameGap(95);
+    markChime(16);
+    form->chkRemoteLog->setChecked(true);
+    unit.recorder().clear();
+    PromptSeam::queueAnswer(mbrYes);   // 76
+    clickSend();
+    ASSERT_TRUE(waitSent(cmdRemoteLogRecv, 1));
+    ASSERT_TRUE(waitIdle());
+
+    const FakeUnitFrame *request = firstFrom(From::Client, cmdRemoteLogRecvRq);
+    ASSERT_NE(request, nullptr);
+    EXPECT_GE(request->atMs() - unit.recorder().framesOf(From::Client, cmdSoundRecv).last().atMs(), 95);
+}
+
 TEST_F(NetReceiveSoundTest, ASoundTheUnitNoLongerHoldsIsAskedAbout)
 {
     unit.state().setSound(20, unitSoundFile(3000, 100, 0x12));

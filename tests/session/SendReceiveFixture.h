@@ -45,15 +45,6 @@ inline QByteArray handScheduleFile(int length = 65536)
     return file;
 }
 
-// A sound file of kind 1 whose header promises `promised` sample bytes and which holds `held`.
-inline QByteArray handSoundFile(quint32 promised, quint32 held, const char *tag = "ONGN")
-{
-    QByteArray file = QByteArray("QVR-X740") + tag + QByteArray(4, '\0');
-    file += bytes({quint8(promised), quint8(promised >> 8), quint8(promised >> 16), 0, 0x10, 0x27, 0, 0});   // 10,000 ms
-    file = file.leftJustified(32, '\0') + bytes({0x12});
-    return file.leftJustified(64, '\0') + QByteArray(int(held), 'x');
-}
-
 class SendReceiveFixture : public SessionFixture {
 protected:
     void SetUp() override

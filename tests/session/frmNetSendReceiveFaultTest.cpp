@@ -391,7 +391,6 @@ TEST_F(NetSendReceiveFaultTest, AReceivedScheduleThatCannotBeOpenedIsToldOnceAnd
 struct RefusedFile {
     const char *name;
     int question;    // the closing question: 129 for the open project, else 131
-    QString suffix;  // after the cause and the path in the box: the error number, or nothing
     bool sound;      // a sound stream was under way: acknowledged with 0xF1, then 81
 };
 
@@ -422,7 +421,7 @@ TEST_P(NetSendReceiveRefusedTest, AFileTheFolderRefusesEndsTheReceiveAndStaysWho
     queueAnswerOnceRefused(mbrYes, folder, {name});
     transfer(c.sound ? QList<QVariant>{mbrOk, mbrOk} : QList<QVariant>{mbrOk});   // the box naming the cause, 81
 
-    expectRefusalTold(c.question, refused, c.suffix, c.sound);
+    expectRefusalTold(c.question, refused, c.sound);
     if (c.sound) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return sentOf(cmdSoundRecv) == 1; }, 2000));
         EXPECT_EQ(quint8(unit.recorder().framesOf(FakeUnitFrame::From::Client, cmdSoundRecv).last().bytes.at(23)), resAbort);
@@ -435,8 +434,8 @@ TEST_P(NetSendReceiveRefusedTest, AFileTheFolderRefusesEndsTheReceiveAndStaysWho
 }
 
 INSTANTIATE_TEST_SUITE_P(EachFileOfAReceive, NetSendReceiveRefusedTest,
-                         testing::Values(RefusedFile{"SCHEDULE.DAT", 129, QStringLiteral("(70)"), false},
-                                         RefusedFile{"ONGEN005.DAT", 131, QString(), true},
-                                         RefusedFile{"CHM_05.wav", 131, QString(), true}));
+                         testing::Values(RefusedFile{"SCHEDULE.DAT", 129, false},
+                                         RefusedFile{"ONGEN005.DAT", 131, true},
+                                         RefusedFile{"CHM_05.wav", 131, true}));
 
 } // namespace

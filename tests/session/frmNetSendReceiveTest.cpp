@@ -134,23 +134,23 @@ TEST_F(NetSendReceiveTest, AMissingSoundIsToldAndTheOperatorChoosesToGoOn)
 
 TEST_F(NetSendReceiveTest, DeletingTheMarkedUnitSoundsAsksFirstThenDeletesEachAndReloads)
 {
-    for (int id : {5, 7, 103, 104})
+    for (int id : {20, 22, 103, 104})
         unit.state().setSound(id, handSoundFile(441, 441));
     open();
     EXPECT_FALSE(form->cmdDelSound[0]->isEnabled());
-    mark(form->sstChime[1], 5);
-    mark(form->sstChime[1], 7);
+    mark(form->sstChime[1], 20);
+    mark(form->sstChime[1], 22);
     mark(form->sstMessage[1], 3);
     transfer({mbrNo}, form->cmdDelSound[0]);   // 77
     EXPECT_EQ(sentSinceStart(), QList<int>{});
 
     transfer({mbrYes}, form->cmdDelSound[0]);
     EXPECT_EQ(messagesShown(), (QList<int>{77, 77}));
-    EXPECT_EQ(idsSinceStart(cmdSoundDelete), (QList<int>{5, 7}));   // the chimes only
+    EXPECT_EQ(idsSinceStart(cmdSoundDelete), (QList<int>{20, 22}));   // the chimes only
     EXPECT_TRUE(sentSinceStart().contains(cmdFileInfoRq));
-    EXPECT_FALSE(unit.state().hasSound(5));
+    EXPECT_FALSE(unit.state().hasSound(20));
     EXPECT_TRUE(unit.state().hasSound(103));
-    EXPECT_EQ(form->sstChime[1]->GetText(SoundListCol::Kind, 5), QStringLiteral("0"));
+    EXPECT_EQ(form->sstChime[1]->GetText(SoundListCol::Kind, 20), QStringLiteral("0"));
     EXPECT_EQ(form->lblSelCnt[3]->text(), QStringLiteral("0"));   // every mark cleared
 
     // "中止" at the first delete ends the run there, told, and reloads.

@@ -394,6 +394,27 @@ TEST_F(NetSendReceiveViewTest, APcSoundPlaysThroughTempWavWhichGoesWhenItEnds)
     EXPECT_TRUE(player.last->calls.isEmpty());
 }
 
+// Until the clerk chooses a row, each list's first row is its active one: ▶ and ■ follow it over
+// an empty folder and over a folder with a sound in row 1, where ▶ plays that sound.
+TEST_F(NetSendReceiveViewTest, PlayButtonsFollowTheFirstRowUntilARowIsChosen)
+{
+    FakeWavePlayerScope player;
+    open();
+    for (const int b : {0, 2})
+        EXPECT_FALSE(form->cmdPlay[b]->isEnabled() || form->cmdStop[b]->isEnabled()) << "over an empty folder " << b;
+
+    writeProgramFile(QStringLiteral("sounds/ONGEN001.DAT"), handSoundFile(441, 441));
+    PromptSeam::queueAnswer(programFile(QStringLiteral("sounds")));
+    QTest::mouseClick(form->cmdLoadFolder, Qt::LeftButton);
+    EXPECT_TRUE(form->cmdPlay[0]->isEnabled() && form->cmdStop[0]->isEnabled());
+    EXPECT_FALSE(form->cmdPlay[2]->isEnabled() || form->cmdStop[2]->isEnabled());
+    const int beeps = SystemBeep::count();
+    QTest::mouseClick(form->cmdPlay[0], Qt::LeftButton);
+    EXPECT_EQ(SystemBeep::count(), beeps);
+    ASSERT_TRUE(player.last);
+    EXPECT_EQ(player.last->calls.value(1), QStringLiteral("play"));
+}
+
 TEST_F(NetSendReceiveViewTest, WithoutTheScheduleRightTheOpenProjectIsNotOverwritten)
 {
     writeProgramFile(QStringLiteral("pc/SCHEDULE.DAT"), handScheduleFile());

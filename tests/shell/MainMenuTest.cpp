@@ -36,7 +36,6 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <functional>
@@ -55,6 +54,7 @@ public:
     }
     void TearDown() override
     {
+        DriveTable::useSystemDrives();
         QDir::setCurrent(savedFolder);
         StartUpFixture::TearDown();
     }
@@ -84,6 +84,33 @@ public:
     {
         alter(QStringLiteral("Master.dat"), QStringLiteral("UPDATE tblOption SET fldOptionValue = ? WHERE fldOptionItem = ?"),
               {value, item});
+    }
+
+    // The one drive mounted: a fixed one in the program folder.
+    QString fakeDrive() const
+    {
+        const QString drive = programFile(QStringLiteral("media/D"));
+        QDir().mkpath(drive);
+        DriveTable::useFakeDrives({{drive, DriveKind::Fixed}});
+        return drive;
+    }
+    // Makes the device data into `folder` from the menu, with the name box as the screen offers
+    // it, answering はい when an old schedule file there is to go. Gives back the name offered.
+    QString makeInto(const QString &folder, bool replacingOld = false)
+    {
+        QTest::mouseClick(button(5), Qt::LeftButton);
+        QPointer<frmFileMake> screen = frmFileMake::loaded();
+        const QString offered = screen->txtScheduleName->text();
+        QDir().mkpath(folder);
+        PromptSeam::queueAnswer(folder);
+        if (replacingOld)
+            PromptSeam::queueAnswer(mbrYes);
+        // A new project has no weekly schedule: the advisory list is passed with Enter.
+        PromptSeam::queueInteraction([](QWidget *list) { QTest::keyClick(list, Qt::Key_Return); });
+        PromptSeam::queueAnswer(mbrOk); // made
+        QTest::mouseClick(screen->cmdStart, Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return screen.isNull() && menuShowing(); }, 5000));
+        return offered;
     }
 
     frmMainMenu *menu = nullptr;
@@ -271,24 +298,12 @@ TEST_F(MainMenuTest, TheDeviceDataButtonOpensItsScreenAndTheMenuReturnsOnBack)
 // made from it carry no name either, and the project stays as it was.
 TEST_F(MainMenuTest, AScheduleFileWithoutANameMakesDeviceDataWithoutOne)
 {
-    const QString drive = programFile(QStringLiteral("media/D"));
-    QDir().mkpath(drive);
-    DriveTable::useFakeDrives({{drive, DriveKind::Fixed}});
-    const auto systemDrives = qScopeGuard([] { DriveTable::useSystemDrives(); });
+    const QString drive = fakeDrive();
     ASSERT_TRUE(start());
     auto *label = control<QLabel>(QStringLiteral("lblLoadFileName"));
     // Made into a folder of the drive with the name box as the screen offers it.
     const auto make = [&](const QString &folder) {
-        QTest::mouseClick(button(5), Qt::LeftButton);
-        QPointer<frmFileMake> screen = frmFileMake::loaded();
-        EXPECT_EQ(screen->txtScheduleName->text(), QString());
-        QDir().mkpath(folder);
-        PromptSeam::queueAnswer(folder);
-        // A new project has no weekly schedule: the advisory list is passed with Enter.
-        PromptSeam::queueInteraction([](QWidget *list) { QTest::keyClick(list, Qt::Key_Return); });
-        PromptSeam::queueAnswer(mbrOk); // made
-        QTest::mouseClick(screen->cmdStart, Qt::LeftButton);
-        QTRY_VERIFY(screen.isNull() && menuShowing());
+        EXPECT_EQ(makeInto(folder), QString());
         const QByteArray file = readWholeFile(folder + QStringLiteral("/SCHEDULE.DAT"));
         EXPECT_EQ(file.mid(FileHeaderOffset::Specific, 15), QByteArray(15, ' '));
         EXPECT_EQ(headerScheduleName(file), QString());
@@ -306,6 +321,33 @@ TEST_F(MainMenuTest, AScheduleFileWithoutANameMakesDeviceDataWithoutOne)
     EXPECT_FALSE(gState().gfEdited);
     EXPECT_EQ(label->text(), QStringLiteral("SCHEDULE.DAT"));
     EXPECT_EQ(PromptSeam::pendingAnswers(), 0);
+}
+
+// The open project is a schedule file spelled in lower case; a make into its folder replaces it
+// by "SCHEDULE.DAT". The menu, and the last file the next start opens, name the file that now
+// stands there.
+TEST_F(MainMenuTest, AMakeOverTheOpenProjectsFileNamesTheFileThatNowStandsThere)
+{
+    const QString drive = fakeDrive();
+    ASSERT_TRUE(start());
+    const QString folder = drive + QStringLiteral("/school");
+    makeInto(folder);
+    const QString lower = folder + QStringLiteral("/schedule.dat");
+    ASSERT_TRUE(QFile::rename(folder + QStringLiteral("/SCHEDULE.DAT"), lower));
+    PromptSeam::queueAnswer(mbrNo); // the new project is not kept
+    PromptSeam::queueAnswer(lower);
+    menu->mnuFileOpen->trigger();
+    auto *label = control<QLabel>(QStringLiteral("lblLoadFileName"));
+    ASSERT_EQ(label->toolTip(), lower);
+
+    makeInto(folder, true);
+    const QString made = folder + QStringLiteral("/SCHEDULE.DAT");
+    ASSERT_EQ(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("SCHEDULE.DAT")});
+    EXPECT_EQ(menu->msFullFileName(), made);
+    EXPECT_EQ(label->toolTip(), made);
+    EXPECT_EQ(label->text(), QStringLiteral("SCHEDULE.DAT"));
+    QTest::mouseClick(button(99), Qt::LeftButton);
+    EXPECT_EQ(option(kLastFile), made);
 }
 
 TEST_F(MainMenuTest, ExitCancelledAtTheSavePromptKeepsEverything)
@@ -339,6 +381,7 @@ TEST_P(ExitTest, AnsweredNoCleansTheProgramFolderAndCompactsTheMaster)
     ASSERT_GT(freePages(), 0);
 
     ASSERT_TRUE(start());
+    gState().gfDebugMode = true;
     QSignalSpy ended(menu, &frmMainMenu::programEnded);
     gState().gfEdited = true;
     writeProgramFile(QStringLiteral("network.tmp"), "scratch");
@@ -349,6 +392,8 @@ TEST_P(ExitTest, AnsweredNoCleansTheProgramFolderAndCompactsTheMaster)
         QTest::mouseClick(button(99), Qt::LeftButton);
     else
         EXPECT_TRUE(frmMain::loaded()->Form_QueryUnload(true));
+    // The program's quit closes the main window (already closed after the operator's close).
+    frmMain::loaded()->close();
 
     EXPECT_EQ(PromptSeam::shown().size(), 1u);
     EXPECT_EQ(ended.count(), 1);
@@ -356,6 +401,8 @@ TEST_P(ExitTest, AnsweredNoCleansTheProgramFolderAndCompactsTheMaster)
         EXPECT_FALSE(QFile::exists(programFile(QLatin1String(removed)))) << removed;
     EXPECT_EQ(freePages(), 0);
     EXPECT_EQ(option(kLastFile), QStringLiteral("新規"));
+    // The debug log tells the end of the run once.
+    EXPECT_EQ(QString::fromUtf8(readWholeFile(programFile(QStringLiteral("QVR-PC.log")))).count(QStringLiteral("プログラム終了")), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(ExitButtonOrWindowClose, ExitTest, ::testing::Bool());

@@ -7,6 +7,7 @@
 #include "core/ProjectSchema.h"
 #include "core/mdlLocalSetting.h"
 #include "link/LanFrame.h"
+#include "live/TodayScheduleData.h"
 #include "live/frmNetDayStep.h"
 #include "platform/SpreadGrid.h"
 #include "schedule/mdlDayStep.h"
@@ -17,6 +18,7 @@
 #include "tests/shell/LiveUnitFixture.h"
 #include "tests/support/Bytes.h"
 #include "tests/support/FakeUnit.h"
+#include "tests/support/HeldDatabase.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -34,6 +36,7 @@
 #include <QTest>
 #include <QtEndian>
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -318,9 +321,22 @@ TEST_F(NetDayStepTest, ADayOutsideTheSchedulesYearsClosesTheScreen)
     QTRY_VERIFY(frmMainMenu::loaded()->isVisible());
 }
 
-TEST_F(NetDayStepTest, ADayWithoutAPatternClosesTheScreenWritingNothing)
+class NetDayStepNoPatternTest : public NetDayStepTest, public testing::WithParamInterface<bool> {};
+
+// The unit's day without a pattern as its schedule gives it (empty records), or with records
+// left from another day behind the pattern byte 0 (a message byte 50 that names no channel).
+TEST_P(NetDayStepNoPatternTest, ADayWithoutAPatternClosesTheScreenWritingNothing)
 {
     prepareUnit(0);
+    if (GetParam()) {
+        QByteArray day(TodayBlock::Size, char(0xFF));
+        const auto date = gfnTodayDayBytes(unit.state().today());
+        day.replace(TodayBlock::Day, 4, QByteArray(reinterpret_cast<const char *>(date.data()), 4));
+        day[TodayBlock::PatternNo] = 0;
+        day[TodayBlock::Flags] = 0;
+        day.replace(TodayBlock::Steps, 6, bytes({0x08, 0x00, 0x00, 0x01, 0x32, 0x01}));
+        unit.state().setStoredDay(day);
+    }
     startProgram();
     PromptSeam::queueAnswer(mbrOk);
     open();
@@ -328,6 +344,8 @@ TEST_F(NetDayStepTest, ADayWithoutAPatternClosesTheScreenWritingNothing)
     EXPECT_EQ(boxesShown().back().number, 137);
     EXPECT_EQ(rowsAbove100(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(EmptyOrLeftOver, NetDayStepNoPatternTest, testing::Bool());
 
 // The operator reads 137 while the keep-alive goes out and is answered: the answer is taken
 // while the box is open, so the link's wait for it ends there, and OK still closes the screen at
@@ -381,17 +399,17 @@ TEST_F(NetDayStepTest, SoundsTheUnitLacksAreRefusedBeforeStoring)
     EXPECT_EQ(screen->focusWidget(), screen->txtChime);
     EXPECT_EQ(rowsOf(107).size(), 2);
 
-    // Chime 0, the external chime and message 0 need no sound.
+    // Chime 0, the external chime and message 0 need no sound; the built-in chimes are the unit's.
     const struct {
         const char *hour, *chime, *message;
-    } passing[] = {{"10", "0", "5"}, {"11", "31", "0"}};
+    } passing[] = {{"10", "0", "5"}, {"11", "31", "0"}, {"12", "1", "0"}, {"13", "15", "0"}};
     for (const auto &p : passing) {
         screen->txtHour[0]->setText(QLatin1String(p.hour));
         screen->txtChime->setText(QLatin1String(p.chime));
         screen->txtMessage[0]->setText(QLatin1String(p.message));
         click(screen->cmdBroadcastInsert);
     }
-    EXPECT_EQ(rowsOf(107).size(), 4);
+    EXPECT_EQ(rowsOf(107).size(), 6);
 
     // The interval row's messages are checked left to right.
     screen->tabStep->setCurrentIndex(1);
@@ -597,6 +615,31 @@ TEST_F(NetDayStepTest, ADayTheUnitCannotHaveSentIsRefusedAndNothingIsWritten)
     EXPECT_EQ(boxesShown().back().icon, 16);
     EXPECT_EQ(rowsAbove100(), 0);
     EXPECT_EQ(sent(LanCommand::cmdTodayRecv).size(), 1);
+}
+
+// Another program holds the session database while the day is stored: the clerk is told the
+// cause and the file, not that the unit sent a bad day, and the screen closes as for any day
+// it cannot store, writing nothing.
+TEST_F(NetDayStepTest, ADayTheSessionDatabaseCannotStoreIsToldByItsCause)
+{
+    const ShortBusyTimeout shortWait;
+    prepareUnit();
+    startProgram();
+    const QString copy = programFile(QStringLiteral("QVR-NET.dat"));
+    std::optional<HeldDatabase> other;
+    unit.scenario().on(LanCommand::cmdTodayRecvRq).when([&](const QByteArray &) {
+        if (!other)
+            other.emplace(copy, HeldDatabase::Hold::Writing);
+        return false;
+    });
+    PromptSeam::queueAnswer(mbrOk);
+    open();
+    QTRY_VERIFY(screen.isNull());
+    other.reset();
+    ASSERT_FALSE(PromptSeam::shown().empty());
+    EXPECT_EQ(PromptSeam::shown().back().text, heldFileText(copy));
+    EXPECT_EQ(rowsAbove100(), 0);
+    QTRY_VERIFY(frmMainMenu::loaded()->isVisible());
 }
 
 } // namespace

@@ -65,6 +65,27 @@ TEST_F(NetYearTest, StartUpAsksForTheTablesInOrderAndWritesNothingWhenTheyAgree)
     EXPECT_TRUE(sent(cmdYearSendRq).isEmpty());
 }
 
+// The unit's schedule, like every one made from a new project, has no row for pattern 0: the
+// palette still offers it first and takes it as it loads, and a day painted with it is a
+// special day without broadcasts.
+TEST_F(NetYearTest, ThePaletteOffersTheDayWithoutBroadcastsFirst)
+{
+    prepare();
+    open();
+    const SpreadGrid *list = frmInputPattern::loaded()->sstDayPattern;
+    EXPECT_EQ((QStringList{list->GetText(1, 1), list->GetText(1, 2), list->GetText(1, 3)}),
+              (QStringList{QStringLiteral("0"), QStringLiteral("3"), QStringLiteral("7")}));
+    EXPECT_EQ(gState().giPalettePattern, 0);
+    const QDate day = otherDay();
+    paint(day, 0);
+    EXPECT_TRUE(screen->edited());
+    Database copy(programFile(QStringLiteral("TempNET.dat")));
+    EXPECT_EQ(copy.scalar(QStringLiteral("SELECT fldPattern FROM tblYear WHERE fldYear = ? AND fldMonth = ? AND fldDay = ?"),
+                          {day.year(), day.month(), day.day()})
+                  .toString(),
+              QStringLiteral("0"));
+}
+
 // The palette floats beside the calendar without taking the operator's place: the year box
 // keeps the focus once the palette shows, as on the offline annual screen.
 TEST_F(NetYearTest, TheYearKeepsTheFocusWithThePaletteShown)
@@ -274,6 +295,33 @@ TEST_F(NetYearTest, ALinkLostAmidTheFileKeepsEveryFileAndTheUnitKeepsTheDays)
     open();
     EXPECT_EQ(shown(day), QStringLiteral("3"));
     EXPECT_FALSE(screen->edited());
+}
+
+// The unit ends the link just as the clerk ends a drag over two days: the paint stops at its
+// first yield, so after the link's one message nothing of it is written, neither into the
+// session's copy nor into a working copy made anew.
+TEST_F(NetYearTest, ABlockPaintedAsTheLinkEndsWritesNothing)
+{
+    prepare();
+    open();
+    pickPattern(3);
+    const QDate first = QDate::currentDate().addMonths(1);
+    const Cell from = cellOf(QDate(first.year(), first.month(), 8));
+    const Cell to = cellOf(QDate(first.year(), first.month(), 9));
+    ASSERT_TRUE(from.grid && from.grid == to.grid);
+    const auto centre = [](const Cell &c) { return c.grid->visualRect(c.grid->model()->index(c.row - 1, c.col - 1)).center(); };
+    const QByteArray session = readWholeFile(programFile(QStringLiteral("QVR-NET.dat")));
+    const size_t boxes = boxesShown().size();
+    PromptSeam::queueAnswer(mbrOk);   // the link's end
+    QTest::mousePress(from.grid->viewport(), Qt::LeftButton, {}, centre(from));
+    QTest::mouseMove(from.grid->viewport(), centre(to));
+    unit.dropConnections();
+    QTest::mouseRelease(from.grid->viewport(), Qt::LeftButton, {}, centre(to));
+    waitClosed();
+    ASSERT_EQ(boxesShown().size(), boxes + 1) << shownTexts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(boxesShown().back().number, 86);
+    EXPECT_EQ(readWholeFile(programFile(QStringLiteral("QVR-NET.dat"))), session);
+    EXPECT_FALSE(QFile::exists(programFile(QStringLiteral("TempNET.dat"))));
 }
 
 TEST_F(NetYearTest, ARefusedLastChunkLeavesTheUnitsFileAndRunsNoClosingSteps)

@@ -42,6 +42,7 @@
 #include "platform/MsgBoxCodes.h"
 #include "platform/Printers.h"
 #include "platform/PromptSeam.h"
+#include "platform/SpreadGrid.h"
 #include "shell/StartRoutine.h"
 #include "shell/frmMain.h"
 #include "shell/frmMainMenu.h"
@@ -50,6 +51,7 @@
 #include "tests/devicedata/FirmwareBytes.h"
 #include "tests/devicedata/WaveBytes.h"
 #include "tests/shell/LiveUnitFixture.h"
+#include "tests/support/Bytes.h"
 #include "tests/support/TabWalkCheck.h"
 #include "tests/support/TourCheck.h"
 #include "tests/support/UnitExportFile.h"
@@ -58,6 +60,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QMargins>
 #include <QMdiArea>
@@ -91,6 +94,35 @@ struct TourStop {
 };
 
 const std::vector<TourStop> &gTourStops();
+
+// The controls each screen enables from the content of a list's active row, by the screen's
+// own rule on that row's cells.
+std::vector<ActiveRowControls> activeRowControlsOf(const QString &screen)
+{
+    const auto filled = [](std::initializer_list<int> cols) {
+        return [cols](const SpreadGrid &list, int row) {
+            return std::all_of(cols.begin(), cols.end(), [&](int col) { return !list.GetText(col, row).isEmpty(); });
+        };
+    };
+    // The kind cell of a sound list's row names a sound.
+    const auto sound = [](const SpreadGrid &list, int row) { return list.GetText(6, row).toDouble() > 0; };
+    // A preset with a start chime, a message or an end chime.
+    const auto preset = [](const SpreadGrid &list, int row) {
+        return list.GetText(5, row).toInt() + list.GetText(6, row).toInt() + list.GetText(8, row).toInt() > 0;
+    };
+    if (screen == u"frmNetSendReceive")
+        return {{"sstChime_0", {"cmdPlay_0", "cmdStop_0"}, sound}, {"sstMessage_0", {"cmdPlay_2", "cmdStop_2"}, sound}};
+    if (screen == u"frmNetReceive")   // a received sound has its mark in the row header
+        return {{"sstSource_0", {"cmdPlay_0", "cmdStop_0"}, filled({0})},
+                {"sstSource_1", {"cmdPlay_1", "cmdStop_1"}, filled({0})}};
+    if (screen == u"frmFileMake")     // an assigned file: its name and its folder
+        return {{"sstSource_0", {"cmdSoundDel"}, filled({5, 7})}, {"sstSource_1", {"cmdSoundDel"}, filled({4, 6})}};
+    if (screen == u"frmNetManualBroadcast")
+        return {{"sstSetting", {"cmdDeleteBroadcast"}, preset}};
+    if (screen == u"frmNetMoveUpDown")   // a complete entry
+        return {{"sstUpDown_0", {"cmdDel"}, filled({1, 2, 4, 5})}, {"sstUpDown_1", {"cmdDel"}, filled({1, 2})}};
+    return {};
+}
 
 // A display the tour models. With a desktop panel the main window's client area is what the
 // panel and the window manager's title bar and frame leave of the display.
@@ -284,6 +316,7 @@ protected:
         expectRuleFonts(screen);
         expectTabOrderReading(screen);
         expectColumnsWhole(screen, stop().debug);
+        expectControlsFollowRowOne(screen, activeRowControlsOf(QLatin1String(stop().screen)));
         if (frame != screen) {
             expectButtonsInView(screen, workArea()->viewport());
             const QRect area = workArea()->viewport()->rect();
@@ -411,8 +444,12 @@ const std::vector<TourStop> &gTourStops()
     };
     // The data-read screens' folder on the test's stick: the tour never makes one in the real
     // documents folder.
+    // A sound there as chime 1, none as message 1: the two-way screen's lists begin full and empty.
     const auto sessionFolder = [] {
-        gfnfSetOption(QStringLiteral("装置用データ作成先"), QDir(gState().gsAppPath).filePath(QStringLiteral("media/QVRSTICK")));
+        const QString folder = QDir(gState().gsAppPath).filePath(QStringLiteral("media/QVRSTICK"));
+        gfnfSetOption(QStringLiteral("装置用データ作成先"), folder);
+        QFile sound(QDir(folder).filePath(QStringLiteral("ONGEN001.DAT")));
+        ASSERT_TRUE(sound.open(QIODevice::WriteOnly) && sound.write(handSoundFile(441, 441)) > 0);
     };
     static const std::vector<TourStop> stops{
         {.screen = "frmSetMessage", .form = {13350, 7350}, .open = [](Tour &t) { t.menuButton(0); }},

@@ -30,6 +30,7 @@
 #include "tests/devicedata/WaveBytes.h"
 #include "tests/shell/LiveUnitFixture.h"
 #include "tests/support/Bytes.h"
+#include "tests/support/WindowSystemClose.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -73,6 +74,9 @@ enum class Case {
     ReadMissingTwo,
     ReadDeletion98,
     Year83,
+    YearNothingToSend51,
+    YearMainWindowClose105,
+    YearActModeQuestion,
     SendReceiveMissingOne,
     SendReceiveMissingTwo,
     LanSettings110,
@@ -115,6 +119,10 @@ const Row kRows[] = {
     {Case::ReadDeletion98, "ReadDeletion98Yes", "98, whether to stop the manual broadcast", mbrYes},
     {Case::ReadDeletion98, "ReadDeletion98No", "98, whether to stop the manual broadcast", mbrNo},
     {Case::Year83, "Year83", "83, no annual schedule on the unit", mbrOk},
+    // The pattern palette shows beside these, and goes with the screen while the box is open.
+    {Case::YearNothingToSend51, "YearNothingToSend51", "51, nothing edited to send", mbrOk},
+    {Case::YearMainWindowClose105, "YearMainWindowClose105", "105, the main window's close refused", mbrOk},
+    {Case::YearActModeQuestion, "YearActModeQuestionYes", "the strip's question before automatic broadcast", mbrYes},
     {Case::SendReceiveMissingOne, "SendReceiveMissingOneSound", "a missing sound, the last one", mbrOk, true, true},
     {Case::SendReceiveMissingTwo, "SendReceiveMissingTwoSoundsYes", "a missing sound, whether to go on", mbrYes, true, true},
     {Case::LanSettings110, "LanSettings110", "110, the test's success after the disconnect", mbrOk, false, true},
@@ -295,6 +303,10 @@ protected:
             return openFromMenu(15, [] { return frmNetReceive::loaded(); });
         case Case::Year83:
             return openFromMenu(17, [] { return frmNetYear::loaded(); }, false);
+        case Case::YearNothingToSend51:
+        case Case::YearMainWindowClose105:
+        case Case::YearActModeQuestion:
+            return openFromMenu(17, [] { return frmNetYear::loaded(); });
         case Case::SendReceiveMissingOne:
         case Case::SendReceiveMissingTwo:
         case Case::SendReceiveLoadFolder:
@@ -425,6 +437,18 @@ protected:
         case Case::LanSettings110:
             hold();
             QTest::mouseClick(static_cast<frmSetLanConnect *>(form.data())->cmdConnect, Qt::LeftButton);
+            return;
+        case Case::YearNothingToSend51:
+            hold();
+            QTest::mouseClick(static_cast<frmNetYear *>(form.data())->cmdSend, Qt::LeftButton);
+            return;
+        case Case::YearMainWindowClose105:
+            hold();
+            EXPECT_FALSE(windowSystemClose(*frmMain::loaded()));
+            return;
+        case Case::YearActModeQuestion:
+            hold();
+            QTest::mouseClick(frmMain::loaded()->cmdActMode, Qt::LeftButton);
             return;
         case Case::ReadFolder:
             hold();
@@ -562,6 +586,7 @@ TEST_P(SessionScreenLinkCutTest, ABoxAnsweredAfterTheLinkEndedLeadsNowhere)
     EXPECT_EQ(folderState(tempRoot), filesAtUnload);
     EXPECT_EQ(gState().gsSoundFolder, soundFolder);
     EXPECT_FALSE(pointerBusy());
+    EXPECT_FALSE(frmMsgBox::isLoaded()) << "a box counts as open that is not shown";
 }
 
 INSTANTIATE_TEST_SUITE_P(Boxes, SessionScreenLinkCutTest,

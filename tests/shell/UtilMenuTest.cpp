@@ -3,6 +3,7 @@
 // again, on the export of tests/support/UnitExportFile.
 #include "core/MainWindowRef.h"
 #include "core/ProgramState.h"
+#include "core/mdlFile.h"
 #include "link/IPAddressTextBox.h"
 #include "live/frmUtilDayStep.h"
 #include "live/frmUtilMenu.h"
@@ -29,7 +30,10 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QScopeGuard>
 #include <QTest>
+#include <cerrno>
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -119,6 +123,22 @@ TEST_F(UtilMenuTest, CancelledOrRefusedFilesShowNothing)
     QByteArray general = exported->bytes("DATA");
     general.truncate(65536);
     refusedWith(general, 67);   // the edition is given back
+}
+
+// A good file whose database the program folder cannot take (a full disk) is told by its cause,
+// not as a bad file, and the menu does not open.
+TEST_F(UtilMenuTest, AFileWhoseDatabaseTheFolderRefusesIsToldByItsCause)
+{
+    const QString copy = programFile(QStringLiteral("QVR-NET.dat"));
+    gsbSetFileSystemFault([&](const QString &path) { return QFileInfo(path) == QFileInfo(copy) ? ENOSPC : 0; });
+    const auto noFault = qScopeGuard([] { gsbSetFileSystemFault({}); });
+    EXPECT_EQ(open(writeExport(exported->bytes()), {mbrOk}), nullptr);
+    // The file picker, then one message.
+    ASSERT_EQ(PromptSeam::shown().size(), 2u);
+    EXPECT_EQ(PromptSeam::shown()[0].kind, QStringLiteral("openfile"));
+    EXPECT_EQ(PromptSeam::shown()[1].text, QString::fromLocal8Bit(std::strerror(ENOSPC)) + QStringLiteral(": ") + copy);
+    EXPECT_TRUE(mainMenuShowing());
+    EXPECT_FALSE(netCopyExists());
 }
 
 TEST_F(UtilMenuTest, ShowsTheFileAndGivesEverythingBack)

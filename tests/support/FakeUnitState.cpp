@@ -22,6 +22,8 @@ constexpr int NameSize = 18;
 constexpr int FreeMemoryAt = 6125 - BodyOffset;
 constexpr int SlotsAt = 6181 - BodyOffset;
 constexpr int SlotSize = 16;
+constexpr char BuiltInChimeCode = 0x12;   // mu-law, 22,050 bytes a second
+constexpr quint32 BuiltInChimeMs = 3000;
 
 const QString ScheduleFile = QStringLiteral("SCHEDULE.DAT");
 const QString HistoryFile = QStringLiteral("REMOTE.csv");
@@ -213,6 +215,12 @@ QByteArray FakeUnitState::fileInfoBody() const
         body.replace(NamesAt + NameEntrySize * (id - 1), NameSize + 2, '[' + name + ']');
     }
     putLe32(body, FreeMemoryAt, quint32(std::min<qint64>(freeSoundMemory(), 0xFFFFFFFF)));
+    for (int id = 1; id <= BuiltInChimes; ++id) {
+        const int slot = SlotsAt + SlotSize * (id - 1);
+        body[slot] = BuiltInChimeCode;
+        putLe32(body, slot + 8, BuiltInChimeMs * 22050 / 1000);
+        putLe32(body, slot + 12, BuiltInChimeMs);
+    }
     for (auto it = m_sounds.cbegin(); it != m_sounds.cend(); ++it) {
         if (it.key() < 1 || it.key() > MaxSoundId || !isSoundFile(it.value()))
             continue; // nothing the unit could play

@@ -15,6 +15,9 @@ public:
     static constexpr int MaxSoundId = 250;
     static constexpr int FileInfoSize = 10181;   // the whole 0xA2 frame
     static constexpr int SoundHeaderSize = 64;
+    // Chimes 1-15 are built into the unit: the file information shows each as a sound of its
+    // own (a 3-second mu-law chime) held in no sound memory, unless a test sets its slot.
+    static constexpr int BuiltInChimes = 15;
 
     // A fresh unit: no schedule, no sounds, no history, automatic broadcast on.
     FakeUnitState() = default;
@@ -91,7 +94,7 @@ public:
     qint64 freeSoundMemory() const;
 
     // The body of the 0xA2 frame (bytes 21 to the end): the schedule's 64-byte header, the
-    // sound names, the free sound memory and the 250 sound slots.
+    // sound names, the free sound memory and the 250 sound slots, the built-in chimes' among them.
     QByteArray fileInfoBody() const;
 
 private:

@@ -18,12 +18,12 @@ void queueAnswerOnceRefused(int answer, const QString &folder, const QStringList
     });
 }
 
-void expectRefusalTold(int question, const QString &path, const QString &suffix, bool streamUnderWay)
+void expectRefusalTold(int question, const QString &path, bool streamUnderWay)
 {
     const std::vector<PromptSeam::Prompt> &shown = PromptSeam::shown();
     ASSERT_EQ(shown.size(), streamUnderWay ? 3u : 2u);
     EXPECT_EQ(shown[0].number, question);
-    EXPECT_EQ(shown[1].text, QString::fromLocal8Bit(std::strerror(refusedAccessError())) + QStringLiteral(": ") + path + suffix);
+    EXPECT_EQ(shown[1].text, QString::fromLocal8Bit(std::strerror(refusedAccessError())) + QStringLiteral(": ") + path + QStringLiteral("(70)"));
     EXPECT_EQ(shown[1].icon, mbiCritical);
     if (streamUnderWay)
         EXPECT_EQ(shown[2].number, 81);

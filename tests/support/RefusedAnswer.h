@@ -9,6 +9,6 @@
 void queueAnswerOnceRefused(int answer, const QString &folder, const QStringList &names);
 
 // The boxes a receive shows when the folder refused the file at `path` after the closing
-// `question` (129 or 131): the cause in the system's words with the path and `suffix`, critical,
-// then "転送を中断しました。" (81) when a stream was under way.
-void expectRefusalTold(int question, const QString &path, const QString &suffix, bool streamUnderWay);
+// `question` (129 or 131): the cause in the system's words with the path and the error number
+// "(70)", critical, then "転送を中断しました。" (81) when a stream was under way.
+void expectRefusalTold(int question, const QString &path, bool streamUnderWay);

@@ -3,6 +3,7 @@
 #include "core/ScreenFocus.h"
 #include "core/WindowsFonts.h"
 #include "platform/PromptSeam.h"
+#include "platform/SpreadGrid.h"
 #include "tests/support/ScreenFaults.h"
 
 #include <QAbstractButton>
@@ -135,6 +136,23 @@ void expectRuleFonts(QWidget *screen)
         EXPECT_TRUE(ruleFonts.contains(family))
             << control->objectName().toStdString() << " (" << control->metaObject()->className() << ") draws in "
             << family.toStdString() << " asked as " << control->font().family().toStdString();
+    }
+}
+
+void expectControlsFollowRowOne(QWidget *screen, const std::vector<ActiveRowControls> &ties)
+{
+    for (const ActiveRowControls &tie : ties) {
+        const auto *list = screen->findChild<SpreadGrid *>(QLatin1String(tie.list));
+        ASSERT_TRUE(list) << tie.list;
+        if (!list->isVisible() || !list->isEnabled())
+            continue;
+        EXPECT_EQ(list->ActiveRow(), 1) << tie.list << " not clicked yet";
+        const bool enabled = tie.enabledOver(*list, 1);
+        for (const char *name : tie.controls) {
+            const auto *control = screen->findChild<QWidget *>(QLatin1String(name));
+            ASSERT_TRUE(control) << name;
+            EXPECT_EQ(control->isEnabled(), enabled) << name << " does not follow row 1 of " << tie.list;
+        }
     }
 }
 

@@ -10,9 +10,11 @@
 #include <QSize>
 #include <QString>
 #include <functional>
+#include <vector>
 
 class QTabWidget;
 class QWidget;
+class SpreadGrid;
 
 // `frame` is the window that holds `screen` (the screen itself when it is a window of its own);
 // `formTwips` its form size in twips; none (an invalid size) for a screen sized by its content.
@@ -54,6 +56,17 @@ void expectNoNetworkToolbar(QWidget *screen);
 // The screen and each of its controls draw in a font of the programs' font rule
 // (core/WindowsFonts.h), so the screen looks the same whatever other fonts a machine has.
 void expectRuleFonts(QWidget *screen);
+
+// Controls a screen enables from the content of one list's active row (the play buttons of a
+// sound list, say): `enabledOver` tells from the list's cells whether a row enables them.
+struct ActiveRowControls {
+    const char *list;
+    std::vector<const char *> controls;
+    std::function<bool(const SpreadGrid &list, int row)> enabledOver;
+};
+// Each shown, enabled list of the screen, as the operator first meets it (never clicked, empty
+// or not), has row 1 as its active row, and the controls tied to it follow row 1.
+void expectControlsFollowRowOne(QWidget *screen, const std::vector<ActiveRowControls> &ties);
 
 // A tour's way into a screen: it runs what the operator does and looks at the screen once it
 // shows and is enabled. A modal screen is looked at from inside its modal loop (opening it
