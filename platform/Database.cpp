@@ -121,7 +121,7 @@ std::function<int(const QString &, const QString &)> &writeFault()
 [[noreturn]] void throwFault(const Database &db, int code, const QString &context)
 {
     throw DbError(mapSqliteError(code), QStringLiteral("%1 (%2)").arg(QString::fromUtf8(sqlite3_errstr(code)), context),
-                  db.path(), fileSystemCause(db.handle(), code, db.path()));
+                  db.path(), fileSystemCause(db.handle(), code, db.path()), isHeld(code));
 }
 
 // A write the test's hook fails: a statement that changes the file, or the commit that ends a

@@ -173,8 +173,8 @@ void frmSettingNew::cmdOk_Click()
     openEditor(way);
 }
 
-// The tables stay as they were (each change is one statement or transaction): the operator
-// is told and may try again or choose another way.
+// The tables hold their old list or the new one whole (each change is one statement or
+// transaction): the operator is told and may try again or choose another way.
 void frmSettingNew::reportWorkFailure(const DbError &error)
 {
     gsbAppLog(kPrepareFailedText + QLatin1Char(' ') + error.description(), alcError);
@@ -209,6 +209,9 @@ void frmSettingNew::openFile()
                                 mbiExclamation, mbbOk, mbdFirst);
         sbEnableControls(true);
         return;
+    } catch (const DbError &error) {
+        reportWorkFailure(error);
+        return;
     }
     gsbReleaseFileSystem();
     openEditor(wayFile);
@@ -216,7 +219,12 @@ void frmSettingNew::openFile()
 
 void frmSettingNew::openEditor(int way)
 {
-    frmSettingQZ::open(way != wayFile && gQz().gfNetworkUse ? mmTransfer : mmFile);
+    try {
+        frmSettingQZ::open(way != wayFile && gQz().gfNetworkUse ? mmTransfer : mmFile);
+    } catch (const DbError &error) {
+        reportWorkFailure(error);
+        return;
+    }
     sbUnload();
 }
 
