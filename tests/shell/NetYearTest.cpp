@@ -7,24 +7,29 @@
 #include "core/mdlLocalSetting.h"
 #include "link/LanFrame.h"
 #include "live/frmNetYear.h"
+#include "platform/DatabaseWriteFault.h"
 #include "platform/SpreadGrid.h"
 #include "schedule/frmInputPattern.h"
 #include "session/frmNetLog.h"
 #include "shell/frmMainMenu.h"
 #include "tests/shell/NetYearFixture.h"
 #include "tests/support/Bytes.h"
+#include "tests/support/HeldDatabase.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QCursor>
 #include <QLabel>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
 #include <QtEndian>
+#include <sqlite3.h>
 
 namespace {
 
@@ -459,6 +464,26 @@ TEST_F(NetYearTest, AUnitWithoutAnnualTableSaysSoAndCloses)
     waitClosed();
     EXPECT_EQ(boxesShown().back().number, 83);
     EXPECT_EQ(boxesShown().back().text, QStringLiteral("本体にスケジュールが登録されていません。"));
+}
+
+// A paint the session's working copy refuses (another program holds it) is told by its cause
+// and file, and the screen stays as it was for another try.
+TEST_F(NetYearTest, APaintTheWorkingCopyRefusesIsToldByItsCause)
+{
+    prepare();
+    open();
+    ASSERT_TRUE(screen);
+    const QString working = programFile(QStringLiteral("TempNET.dat"));
+    setDatabaseWriteFault([&working](const QString &path, const QString &) {
+        return QFileInfo(path) == QFileInfo(working) ? SQLITE_BUSY : 0;
+    });
+    const auto noFault = qScopeGuard([] { setDatabaseWriteFault({}); });
+    const std::size_t before = boxesShown().size();
+    PromptSeam::queueAnswer(mbrOk);
+    paint(otherDay(), 3);
+    ASSERT_EQ(boxesShown().size(), before + 1);
+    EXPECT_EQ(boxesShown().back().text, heldFileText(working));
+    EXPECT_TRUE(screen && screen->isEnabled());
 }
 
 } // namespace
