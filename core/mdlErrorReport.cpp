@@ -1,4 +1,5 @@
 #include "core/mdlErrorReport.h"
+#include "core/ErrorReportWatcher.h"
 
 #include "core/SharedProgramState.h"
 #include "core/QvrError.h"
@@ -87,8 +88,24 @@ void gsbWriteDebugLog(const QString &text)
     log.write(line.toUtf8());
 }
 
+namespace {
+std::function<void(const QString &, bool)> &reportWatcher()
+{
+    static std::function<void(const QString &, bool)> watcher;
+    return watcher;
+}
+} // namespace
+
+void gsbSetErrorReportWatcher(std::function<void(const QString &report, bool fatal)> watcher)
+{
+    reportWatcher() = std::move(watcher);
+}
+
 void gsbErrorReport(const QString &text, bool fatal, const ErrorInfo &handling)
 {
+    if (reportWatcher())
+        reportWatcher()(text.isEmpty() ? QStringLiteral("No.%1 %2").arg(handling.number).arg(handling.description) : text,
+                        fatal);
     const QString error = QStringLiteral("エラー！");
     if (!text.isEmpty()) {
         gsbWriteDebugLog(error + QLatin1Char('\t') + text);
@@ -113,14 +130,16 @@ void gsbErrorReport(const QString &text, bool fatal, const ErrorInfo &handling)
 
 namespace {
 // The program folder's own files: the working project, the scratch file beside it, the
-// session's copy of the unit's database and the master database.
+// session's copy of the unit's database, the working copy a live screen edits, and the master
+// database.
 bool isProgramFile(const QFileInfo &file)
 {
     const QString name = file.fileName();
     // The scratch file may be gone by now: its folder is compared.
     return QFileInfo(file.absolutePath()).canonicalFilePath() == QFileInfo(gShared().gsAppPath).canonicalFilePath()
            && (name == QLatin1String("QVR-PC.dat") || name == QLatin1String("Temp.dat")
-               || name == QLatin1String("QVR-NET.dat") || name == gProgram().masterDatabase);
+               || name == QLatin1String("QVR-NET.dat") || name == QLatin1String("TempNET.dat")
+               || name == gProgram().masterDatabase);
 }
 
 QString systemCause(int systemError)

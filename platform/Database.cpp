@@ -1,4 +1,5 @@
 #include "platform/Database.h"
+#include "platform/DatabaseWriteFault.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -110,7 +111,39 @@ void bindAll(sqlite3_stmt *stmt, const QVariantList &params)
     }
 }
 
+std::function<int(const QString &, const QString &)> &writeFault()
+{
+    static std::function<int(const QString &, const QString &)> fault;
+    return fault;
+}
+
+// The error SQLite gives for a write that fails with `code`.
+[[noreturn]] void throwFault(const Database &db, int code, const QString &context)
+{
+    throw DbError(mapSqliteError(code), QStringLiteral("%1 (%2)").arg(QString::fromUtf8(sqlite3_errstr(code)), context),
+                  db.path(), fileSystemCause(db.handle(), code, db.path()), isHeld(code));
+}
+
+// A write the test's hook fails: a statement that changes the file, or the commit that ends a
+// transaction.
+void checkWriteFault(const Database &db, sqlite3_stmt *statement)
+{
+    if (!writeFault())
+        return;
+    const char *sql = sqlite3_sql(statement);
+    const bool commit = sqlite3_strnicmp(sql, "COMMIT", 6) == 0;
+    if (sqlite3_stmt_readonly(statement) && !commit)
+        return;
+    if (const int code = writeFault()(db.path(), QString::fromUtf8(sql)))
+        throwFault(db, code, QString::fromUtf8(sql));
+}
+
 } // namespace
+
+void setDatabaseWriteFault(std::function<int(const QString &path, const QString &sql)> fault)
+{
+    writeFault() = std::move(fault);
+}
 
 DbError::DbError(int number, const QString &description)
     : std::runtime_error(description.toStdString()), m_number(number)
@@ -152,6 +185,8 @@ Statement::~Statement()
 
 bool Statement::next()
 {
+    if (sqlite3_stmt_busy(m_stmt) == 0)
+        checkWriteFault(m_db, m_stmt);
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW)
         return true;
@@ -329,6 +364,9 @@ void Database::executeScript(const QString &sql)
     if (!m_handle)
         throw DbError(DbErrorNo::Other, QStringLiteral("database is not open"));
     dropPrepared();
+    if (writeFault())
+        if (const int code = writeFault()(m_path, sql))
+            throwFault(*this, code, sql);
     char *error = nullptr;
     if (sqlite3_exec(m_handle, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
         const QString message = QString::fromUtf8(error);

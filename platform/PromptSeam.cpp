@@ -1,4 +1,5 @@
 #include "platform/PromptSeam.h"
+#include "platform/PromptWatcher.h"
 
 namespace PromptSeam {
 namespace {
@@ -11,6 +12,7 @@ bool scripted = false;
 std::function<void(const QString &)> unexpectedHandler;
 std::deque<Queued> answers;
 std::vector<Prompt> shownPrompts;
+Watcher watcher;
 
 QString describe(const Prompt &prompt)
 {
@@ -25,6 +27,8 @@ void setScripted(bool on, std::function<void(const QString &)> onUnexpected)
 }
 
 bool isScripted() { return scripted; }
+
+void setWatcher(Watcher w) { watcher = std::move(w); }
 
 void queueAnswer(const QVariant &answer) { answers.push_back({answer, {}}); }
 
@@ -49,13 +53,16 @@ Reply reply(const Prompt &prompt, const QVariant &fallback)
     if (!scripted)
         return {};
     shownPrompts.push_back(prompt);
-    if (answers.empty()) {
+    Reply r{true, fallback, {}};
+    if (!answers.empty())
+        r = {true, answers.front().value, answers.front().interaction};
+    if (watcher && watcher(prompt, r))
+        return r;
+    if (answers.empty())
         reportUnexpected(QStringLiteral("unexpected ") + describe(prompt));
-        return {true, fallback, {}};
-    }
-    Queued next = std::move(answers.front());
-    answers.pop_front();
-    return {true, next.value, std::move(next.interaction)};
+    else
+        answers.pop_front();
+    return r;
 }
 
 QVariant answer(const Prompt &prompt, const QVariant &fallback)

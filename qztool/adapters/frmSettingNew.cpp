@@ -226,7 +226,12 @@ void frmSettingNew::openFile()
 
 void frmSettingNew::openEditor(int way)
 {
-    frmSettingQZ::open(way != wayFile && gQz().gfNetworkUse ? mmTransfer : mmFile);
+    try {
+        frmSettingQZ::open(way != wayFile && gQz().gfNetworkUse ? mmTransfer : mmFile);
+    } catch (const DbError &error) {
+        reportWorkFailure(error.description());
+        return;
+    }
     sbUnload();
 }
 

@@ -103,8 +103,14 @@ frmSettingQZ *frmSettingQZ::open(int makeMode)
 {
     const bool fresh = !loaded();
     frmSettingQZ *form = load();
-    if (fresh && !form->Form_Load())
-        return form;
+    try {
+        if (fresh && !form->Form_Load())
+            return form;
+    } catch (const DbError &) {
+        // The list could not be read: the opener tells it, and no editor stays behind.
+        unload();
+        throw;
+    }
     form->optMakeMode[makeMode == mmTransfer && gQz().gfNetworkUse ? mmTransfer : mmFile]->click();
     form->show();
     form->raise();

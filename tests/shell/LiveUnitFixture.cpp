@@ -137,7 +137,7 @@ bool LiveUnitFixture::waitWhileTheLinkMoves(const std::function<bool()> &done, i
         if (crossed() == before)
             return false;
         before = crossed();
-        QTest::qWaitFor([&] { return done() || crossed() != before; }, stillMs);
+        QTest::qWaitFor([&] { return done() || crossed() != before; }, testWaitMs(stillMs));
     }
     return true;
 }

@@ -22,6 +22,12 @@ FakeUnitRule &FakeUnitRule::drop()
     return *this;
 }
 
+FakeUnitRule &FakeUnitRule::hangUpMidAnswer()
+{
+    action = Action::HangUpMidAnswer;
+    return *this;
+}
+
 FakeUnitRule &FakeUnitRule::delay(int ms)
 {
     delayMs = ms;
@@ -118,6 +124,9 @@ void FakeUnitScenario::clear()
 
 std::optional<FakeUnitRule> FakeUnitScenario::take(const QByteArray &frame)
 {
+    if (m_frameHook)
+        if (std::optional<FakeUnitRule> hooked = m_frameHook(frame))
+            return hooked;
     const quint8 command = lanCommandOf(frame);
     for (FakeUnitRule &rule : m_rules) {
         if (rule.command != command || (rule.test && !rule.test(frame)))

@@ -29,6 +29,7 @@ struct FakeUnitRule {
     FakeUnitRule &reply(quint8 result, quint8 detail = 0);
     FakeUnitRule &silent();          // record the frame and answer nothing
     FakeUnitRule &drop();            // close the connection instead of answering
+    FakeUnitRule &hangUpMidAnswer(); // write the first half of the answer's first frame, then close
     // How to write the answer.
     FakeUnitRule &delay(int ms);     // hold the whole answer this long
     // Write the answer's bytes (every frame it holds, back to back) in slices of these sizes,
@@ -54,7 +55,7 @@ struct FakeUnitRule {
     FakeUnitRule &after(int frames);  // let this many matching frames pass first
     FakeUnitRule &times(int frames);  // catch this many (0: every one from then on)
 
-    enum class Action { Answer, Silent, Drop };
+    enum class Action { Answer, Silent, Drop, HangUpMidAnswer };
 
     quint8 command = 0;
     std::function<bool(const QByteArray &)> test;
@@ -91,6 +92,12 @@ public:
     void answerLate(int ms) { m_answerDelay = ms; }
     int answerDelay() const { return m_answerDelay; }
     void clear();
+    // Asked first for every frame the client sends: a rule it gives is applied to that frame
+    // instead of the scenario's own. The fault runs count and fault frames through it.
+    void setFrameHook(std::function<std::optional<FakeUnitRule>(const QByteArray &frame)> hook)
+    {
+        m_frameHook = std::move(hook);
+    }
 
     // The rule that catches this frame, counted as used.
     std::optional<FakeUnitRule> take(const QByteArray &frame);
@@ -99,6 +106,7 @@ private:
     std::list<FakeUnitRule> m_rules; // a list, so the references on() gives stay valid
     int m_dropAfter = 0;
     int m_answerDelay = 0;
+    std::function<std::optional<FakeUnitRule>(const QByteArray &)> m_frameHook;
 };
 
 // A test for when(): a chunk or chunk acknowledgement of this sequence number.

@@ -184,7 +184,11 @@ void FakeUnitSession::queue(QList<QByteArray> frames, const std::optional<FakeUn
     const bool joinHeld = !m_heldAnswer.isEmpty();
     frames = std::exchange(m_heldAnswer, {}) + frames;
     write->frames = frames;
-    if (rule && !rule->slices.isEmpty()) {
+    if (rule && rule->action == FakeUnitRule::Action::HangUpMidAnswer) {
+        const QByteArray first = frames.value(0);
+        write->slices = {first.left(std::max<qsizetype>(1, first.size() / 2))};
+        closeAfter = true;
+    } else if (rule && !rule->slices.isEmpty()) {
         write->slices = cut(frames.join(), rule->slices);
         write->gapMs = rule->gapMs;
     } else if (joinHeld || (rule && rule->joinFrames)) {

@@ -5,9 +5,18 @@
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
+// The longest a wait may last, 0 for no bound: a fault run bounds every wait once its fault has
+// fired, as the flow then waits for what may never come.
+inline int &testWaitBound()
+{
+    static int bound = 0;
+    return bound;
+}
+inline int testWaitMs(int ms) { return testWaitBound() > 0 && testWaitBound() < ms ? testWaitBound() : ms; }
+
 #undef QTRY_VERIFY_WITH_TIMEOUT
 #define QTRY_VERIFY_WITH_TIMEOUT(expr, timeout)                                                    \
-    ASSERT_TRUE(QTest::qWaitFor([&]() { return bool(expr); }, timeout)) << "waited for " #expr
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return bool(expr); }, testWaitMs(timeout))) << "waited for " #expr
 
 #undef QTRY_VERIFY
 #define QTRY_VERIFY(expr) QTRY_VERIFY_WITH_TIMEOUT(expr, 5000)
@@ -15,7 +24,7 @@
 #undef QTRY_COMPARE_WITH_TIMEOUT
 #define QTRY_COMPARE_WITH_TIMEOUT(expr, expected, timeout)                                         \
     do {                                                                                           \
-        QTest::qWaitFor([&]() { return (expr) == (expected); }, timeout);                          \
+        QTest::qWaitFor([&]() { return (expr) == (expected); }, testWaitMs(timeout));                          \
         ASSERT_EQ(expr, expected) << "waited for " #expr;                                          \
     } while (false)
 

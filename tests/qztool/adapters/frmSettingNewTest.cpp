@@ -1,9 +1,11 @@
 // The start-of-setting dialog: the ways to a list, the hand-over to the editor, a refused file
 // and the cancel.
+#include "platform/DatabaseWriteFault.h"
 #include "platform/MsgBoxCodes.h"
 #include "qztool/adapters/mdlRegFile.h"
 #include "qztool/shell/frmNetLog.h"
 #include "tests/qztool/adapters/QzSettingFixture.h"
+#include "tests/support/HeldDatabase.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -13,6 +15,7 @@
 #include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
+#include <sqlite3.h>
 
 namespace {
 
@@ -177,6 +180,53 @@ TEST_F(SettingNewTest, AWorkTableThatFailsIsToldAndTheDialogStaysOperable)
         EXPECT_TRUE(frmMain::loaded()->popupEnabled());
         work().execute(QStringLiteral("DELETE FROM tblSettingQZ"));
     }
+}
+
+// A registration file whose list the work database refuses (another program holds it, or the
+// disk fills as the editor opens) opens no editor: the operator is told, and the dialog takes
+// another try.
+TEST_F(SettingNewTest, ARegistrationFileTheWorkDatabaseRefusesIsToldAndTheDialogStaysOperable)
+{
+    fillEverything();
+    QzAdapterRow row;
+    row.fldNum = 4;
+    row.ip = {10, 0, 0, 4};
+    const QString chosen = writeProgramFile(QStringLiteral("stick/QZREGIST.DAT"),
+                                            qzEncodeRegistrationFile({}, {row}, QDateTime::currentDateTime()));
+    frmSettingNew *form = dialog();
+    form->optMode[1]->click();
+    {
+        const ShortBusyTimeout shortWait;
+        const HeldDatabase other(gfnsWorkDatabasePath(), HeldDatabase::Hold::Writing);
+        PromptSeam::queueAnswer(chosen);
+        PromptSeam::queueAnswer(mbrOk);
+        QTest::mouseClick(form->cmdOk, Qt::LeftButton);
+        settle();
+    }
+    ASSERT_EQ(PromptSeam::shown().size(), 2u);
+    EXPECT_EQ(PromptSeam::shown()[1].text, QStringLiteral("ＱＺ設定データの準備に失敗しました。"));
+    EXPECT_TRUE(form->cmdOk->isEnabled());
+    EXPECT_FALSE(frmSettingQZ::loaded());
+    EXPECT_EQ(adapterCount(), 1);
+    EXPECT_EQ(remoteRows(), 1);
+
+    // The list read, but the editor cannot tidy it for showing (a full disk).
+    setDatabaseWriteFault([](const QString &, const QString &sql) { return sql.startsWith(QLatin1String("UPDATE")) ? SQLITE_FULL : 0; });
+    const auto noFault = qScopeGuard([] { setDatabaseWriteFault({}); });
+    PromptSeam::queueAnswer(chosen);
+    PromptSeam::queueAnswer(mbrOk);
+    QTest::mouseClick(form->cmdOk, Qt::LeftButton);
+    settle();
+    ASSERT_EQ(PromptSeam::shown().size(), 4u);
+    EXPECT_EQ(PromptSeam::shown()[3].text, QStringLiteral("ＱＺ設定データの準備に失敗しました。"));
+    EXPECT_TRUE(form->cmdOk->isEnabled());
+    EXPECT_FALSE(frmSettingQZ::loaded());
+
+    setDatabaseWriteFault({});
+    PromptSeam::queueAnswer(chosen);
+    QTest::mouseClick(form->cmdOk, Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(frmSettingQZ::loaded());
 }
 
 // The real open dialog shows the registration file's entry in its box of file kinds.

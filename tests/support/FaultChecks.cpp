@@ -1,0 +1,169 @@
+#include "tests/support/FaultChecks.h"
+
+#include "core/frmMsgBox.h"
+#include "platform/Database.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QRegularExpression>
+#include <algorithm>
+
+namespace {
+
+bool busy(const QWidget *window)
+{
+    return window->testAttribute(Qt::WA_SetCursor) && window->cursor().shape() == Qt::WaitCursor;
+}
+
+// A window the clerk can use: enabled, not under the busy pointer, and with a control to use
+// where it has controls.
+QString unusable(const QWidget *window)
+{
+    const QString name = window->objectName().isEmpty() ? QString::fromLatin1(window->metaObject()->className())
+                                                        : window->objectName();
+    if (!window->isEnabled())
+        return name + QStringLiteral(" is disabled");
+    if (busy(window))
+        return name + QStringLiteral(" is under the busy pointer");
+    bool controls = false;
+    for (const QWidget *control : window->findChildren<QWidget *>()) {
+        if (!qobject_cast<const QAbstractButton *>(control) && !qobject_cast<const QLineEdit *>(control))
+            continue;
+        if (!control->isVisibleTo(window))
+            continue;
+        controls = true;
+        if (control->isEnabled())
+            return {};
+    }
+    return controls ? name + QStringLiteral(" has every control disabled") : QString();
+}
+
+QStringList frontWindows()
+{
+    QStringList faults;
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (!top->isVisible() || top->windowType() == Qt::Popup || top->windowType() == Qt::ToolTip)
+            continue;
+        if (auto *main = qobject_cast<QMainWindow *>(top)) {
+            // Of the screens inside the main window, the one in front.
+            if (auto *area = qobject_cast<QMdiArea *>(main->centralWidget())) {
+                QList<QMdiSubWindow *> screens = area->subWindowList(QMdiArea::StackingOrder);
+                screens.removeIf([](QMdiSubWindow *w) { return !w->isVisible(); });
+                if (!screens.isEmpty())
+                    faults << unusable(screens.last()->widget());
+            }
+            continue;
+        }
+        faults << unusable(top);
+    }
+    faults.removeAll(QString());
+    return faults;
+}
+
+bool matches(const QString &key, const QStringList &patterns)
+{
+    const QString name = key.section(QLatin1Char('/'), -1);
+    return std::any_of(patterns.begin(), patterns.end(), [&](const QString &pattern) {
+        const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(pattern),
+                                    QRegularExpression::CaseInsensitiveOption);
+        return re.match(key).hasMatch() || re.match(name).hasMatch();
+    });
+}
+
+QString digest(const QByteArray &bytes)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex());
+}
+
+// One digest per table, of its rows in a fixed order.
+void snapshotTables(const QString &path, const QString &key, const QStringList &allowed, FolderSnapshot &into)
+{
+    try {
+        Database db(path, Database::Mode::ReadOnly);
+        QStringList tables;
+        Statement list(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
+        while (list.next())
+            tables << list.value(0).toString();
+        for (const QString &table : tables) {
+            const QString entry = key + QLatin1Char('#') + table;
+            if (matches(entry, allowed))
+                continue;
+            QStringList rows;
+            Statement select(db, QStringLiteral("SELECT * FROM \"%1\"").arg(table));
+            while (select.next()) {
+                QStringList cells;
+                for (int c = 0; c < select.columnCount(); ++c)
+                    cells << select.value(c).toString();
+                rows << cells.join(QChar(0x1F));
+            }
+            rows.sort();
+            into[entry] = digest(rows.join(QChar(0x1E)).toUtf8());
+        }
+    } catch (const DbError &e) {
+        into[key] = QStringLiteral("unreadable: ") + e.description();
+    }
+}
+
+} // namespace
+
+QString unusableFront()
+{
+    if (QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor)
+        return QStringLiteral("the busy pointer is over the program");
+    int boxesShown = 0;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        boxesShown += qobject_cast<frmMsgBox *>(top) && top->isVisible();
+    if (frmMsgBox::isLoaded() && boxesShown == 0)
+        return QStringLiteral("a box is counted open that is not shown");
+    return frontWindows().join(QStringLiteral("; "));
+}
+
+FolderSnapshot snapshotFolder(const QString &folder, const QStringList &allowed)
+{
+    FolderSnapshot snapshot;
+    const QDir root(folder);
+    QDirIterator files(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        const QString key = root.relativeFilePath(path);
+        if (matches(key, allowed) || key.endsWith(QLatin1String("-journal")) || key.endsWith(QLatin1String("-wal"))
+            || key.endsWith(QLatin1String("-shm")))
+            continue;
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            snapshot[key] = QStringLiteral("unreadable");
+            continue;
+        }
+        const QByteArray bytes = file.readAll();
+        if (bytes.startsWith(QByteArrayLiteral("SQLite format 3")))
+            snapshotTables(path, key, allowed, snapshot);
+        else
+            snapshot[key] = digest(bytes);
+    }
+    return snapshot;
+}
+
+QStringList halfWritten(const QList<FolderSnapshot> &whole, const FolderSnapshot &after)
+{
+    QStringList keys = after.keys();
+    for (const FolderSnapshot &snapshot : whole)
+        keys += snapshot.keys();
+    keys.removeDuplicates();
+    keys.sort();
+    QStringList faults;
+    const QString none = QStringLiteral("(none)");
+    for (const QString &key : keys) {
+        const QString now = after.value(key, none);
+        if (std::none_of(whole.begin(), whole.end(), [&](const FolderSnapshot &s) { return s.value(key, none) == now; }))
+            faults << key;
+    }
+    return faults;
+}

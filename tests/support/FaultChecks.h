@@ -1,0 +1,20 @@
+#pragma once
+// The checks after a fault run that need the program's state: what the clerk can use, and what
+// the program folder holds.
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+// What makes the window in front unusable (a disabled form or a form whose every control is
+// disabled, a busy pointer, a box counted open that is not shown); empty when it is usable.
+QString unusableFront();
+
+// The program folder's contents: one entry per file (its digest), a database one per table (its
+// rows' digest), keyed by the path in the folder ("QVR-PC.dat#tblHoliday"); files or tables
+// matching an allowed pattern are left out.
+using FolderSnapshot = QMap<QString, QString>;
+FolderSnapshot snapshotFolder(const QString &folder, const QStringList &allowed);
+// The entries of `after` that hold none of the whole contents (as before the run, when the fault
+// fired, after the fault-free run).
+QStringList halfWritten(const QList<FolderSnapshot> &whole, const FolderSnapshot &after);

@@ -1,0 +1,436 @@
+#include "tests/support/FaultRun.h"
+
+#include "platform/PromptSeam.h"
+#include "tests/support/FaultChecks.h"
+#include "tests/support/FaultSteps.h"
+#include "tests/support/QtWaitChecks.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMap>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest-spi.h>
+#include <iostream>
+
+namespace {
+
+constexpr int kRunTimeoutMs = 120000;
+constexpr int kUsableWithinMs = 1000;
+const char *const kInvariants = "abcde";
+
+// --- inside a run's own process ---------------------------------------------------------------
+
+struct FlowAbandoned {};
+
+struct ResultHolder {
+    testing::TestPartResultArray results;
+};
+
+// Keeps the failures of the flow's own checks from the test, and leaves the flow at its first
+// fatal one, as a clerk stops where the screen no longer goes on; not inside an event loop of
+// the program's, where nothing may be thrown.
+class FlowReporter : private ResultHolder, public testing::ScopedFakeTestPartResultReporter {
+public:
+    FlowReporter() : ScopedFakeTestPartResultReporter(INTERCEPT_ONLY_CURRENT_THREAD, &results) {}
+    void ReportTestPartResult(const testing::TestPartResult &result) override
+    {
+        ScopedFakeTestPartResultReporter::ReportTestPartResult(result);
+        if (result.fatally_failed() && QThread::currentThread()->loopLevel() == 0)
+            throw FlowAbandoned{};
+    }
+    QString firstFailure() const
+    {
+        for (int i = 0; i < results.size(); ++i)
+            if (results.GetTestPartResult(i).failed())
+                return QStringLiteral("%1:%2: %3")
+                    .arg(QString::fromUtf8(results.GetTestPartResult(i).file_name()))
+                    .arg(results.GetTestPartResult(i).line_number())
+                    .arg(QString::fromUtf8(results.GetTestPartResult(i).message()).simplified());
+        return {};
+    }
+};
+
+// The first failure of the step, or an empty string.
+QString intercepted(const std::function<void()> &step)
+{
+    FlowReporter reporter;
+    try {
+        step();
+    } catch (const FlowAbandoned &) {
+    } catch (const std::exception &e) {
+        return QStringLiteral("exception: ") + QString::fromUtf8(e.what());
+    }
+    return reporter.firstFailure();
+}
+
+FolderSnapshot cleanSnapshot(const QString &cleanLog)
+{
+    FolderSnapshot snapshot;
+    for (const QStringList &line : readFaultLog(cleanLog))
+        if (line.value(0) == QLatin1String("snap"))
+            snapshot[line.value(1)] = line.value(2);
+    return snapshot;
+}
+
+// The files a flow writes again after the planned step, in the fault-free run: a failed write
+// there is followed by writes that go through, so the file ends neither old nor new, and rightly.
+QStringList writtenAfter(const FaultPlan &plan, const QString &cleanLog)
+{
+    QStringList files;
+    bool after = false;
+    for (const QStringList &line : readFaultLog(cleanLog)) {
+        if (line.value(0) != QLatin1String("step"))
+            continue;
+        const QString kind = line.value(1);
+        if (after && kind != QLatin1String("frame") && kind != QLatin1String("prompt") && kind != QLatin1String("input"))
+            files << line.value(2).section(QLatin1Char(' '), 1, 1);
+        after = after || (line.value(2) == plan.step && line.value(3).toInt() == plan.occurrence);
+    }
+    return files;
+}
+
+QStringList unwrittenLater(QStringList entries, const QStringList &laterFiles)
+{
+    entries.removeIf([&](const QString &entry) { return laterFiles.contains(entry.section(QLatin1Char('#'), 0, 0).section(u'/', -1)); });
+    return entries;
+}
+
+void performRun(const FaultFlow &flow, const FaultPlan &plan, const QString &logPath, const QString &cleanLog)
+{
+    FaultLog log(logPath);
+    const std::unique_ptr<FaultFlowRun> program = flow.make();
+    if (const QString failure = intercepted([&] { program->start(); }); !failure.isEmpty()) {
+        log.write(QStringLiteral("fail"), {QStringLiteral("start"), failure});
+        intercepted([&] { program->finish(); });
+        log.write(QStringLiteral("done"));
+        return;
+    }
+    // Prompts a fault brings are the run's to judge, not the flow's.
+    PromptSeam::setScripted(true, [&log](const QString &what) { log.write(QStringLiteral("unexpected"), {what}); });
+    const FolderSnapshot before = snapshotFolder(program->folder(), flow.allowedFiles);
+    {
+        FaultSteps steps(plan, log, flow, program->unit(), program->folder());
+        steps.arm(true);
+        const QString failure = intercepted([&] { program->run(); });
+        steps.arm(false);
+        if (plan.fault.isEmpty() && !failure.isEmpty())
+            log.write(QStringLiteral("fail"), {QStringLiteral("flow"), failure});
+        if (!plan.fault.isEmpty() && !steps.fired())
+            log.write(QStringLiteral("unreached"));
+
+        QString front;
+        (void)QTest::qWaitFor([&] { return (front = unusableFront()).isEmpty(); }, kUsableWithinMs);
+        if (!front.isEmpty())
+            log.write(QStringLiteral("fail"), {QStringLiteral("c"), front});
+
+        const FolderSnapshot after = snapshotFolder(program->folder(), flow.allowedFiles);
+        if (plan.fault.isEmpty()) {
+            for (auto it = after.begin(); it != after.end(); ++it)
+                log.write(QStringLiteral("snap"), {it.key(), it.value()});
+        } else if (QStringList half = halfWritten({before, steps.atFault(), cleanSnapshot(cleanLog)}, after);
+                   !(half = unwrittenLater(half, writtenAfter(plan, cleanLog))).isEmpty()) {
+            log.write(QStringLiteral("fail"), {QStringLiteral("d"), QStringLiteral("neither old nor new: ") + half.join(u' ')});
+        }
+
+        log.write(QStringLiteral("phase"), {QStringLiteral("again")});
+        PromptSeam::clear();
+        testWaitBound() = 0;
+        if (const QString again = intercepted([&] { program->run(); }); !again.isEmpty())
+            log.write(QStringLiteral("fail"), {QStringLiteral("e"), again});
+    }
+    intercepted([&] { program->finish(); });
+    PromptSeam::setScripted(true, {});
+    log.write(QStringLiteral("done"));
+}
+
+// --- the matrix, in the test's own process ------------------------------------------------------
+
+struct Step {
+    QString kind;
+    QString signature;
+    int occurrence = 0;
+    QStringList faults;
+};
+
+struct Run {
+    FaultPlan plan;
+    QString outcome;                   // "failed", "unreached" or "passed"
+    QMap<QChar, QStringList> failures; // by invariant
+};
+
+QString testFilter()
+{
+    const testing::TestInfo *info = testing::UnitTest::GetInstance()->current_test_info();
+    return QStringLiteral("%1.%2").arg(QString::fromUtf8(info->test_suite_name()), QString::fromUtf8(info->name()));
+}
+
+QString reproduction(const FaultPlan &plan)
+{
+    return QStringLiteral("QVR_FAULT_STEP='%1' QVR_FAULT_OCC=%2 QVR_FAULT_KIND=%3 %4 --gtest_filter='%5'")
+        .arg(plan.step)
+        .arg(plan.occurrence)
+        .arg(plan.fault, QCoreApplication::applicationFilePath(), testFilter());
+}
+
+// A run's process: what its log holds once it has ended, and what ended it when it did not end
+// by itself.
+struct RunOutput {
+    QList<QStringList> log;
+    QString ending;
+};
+
+std::unique_ptr<QProcess> startRun(const FaultPlan &plan, const QString &logPath, const QString &cleanLog)
+{
+    auto child = std::make_unique<QProcess>();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QVR_FAULT_OUT"), logPath);
+    env.insert(QStringLiteral("QVR_FAULT_CLEAN"), cleanLog);
+    env.insert(QStringLiteral("QVR_FAULT_STEP"), plan.step);
+    env.insert(QStringLiteral("QVR_FAULT_OCC"), QString::number(plan.occurrence));
+    env.insert(QStringLiteral("QVR_FAULT_KIND"), plan.fault);
+    child->setProcessEnvironment(env);
+    // Into a file, so that no child waits on a full pipe while another is waited for.
+    child->setProcessChannelMode(QProcess::MergedChannels);
+    child->setStandardOutputFile(logPath + QStringLiteral(".out"));
+    child->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + testFilter()});
+    return child;
+}
+
+QString endingOf(QProcess &child, bool timedOut, const QString &logPath)
+{
+    if (timedOut) {
+        child.kill();
+        child.waitForFinished();
+        return QStringLiteral("no end within %1 s").arg(kRunTimeoutMs / 1000);
+    }
+    if (child.exitStatus() == QProcess::CrashExit) {
+        QFile output(logPath + QStringLiteral(".out"));
+        (void)output.open(QIODevice::ReadOnly);
+        return QStringLiteral("crashed: ") + QString::fromLocal8Bit(output.readAll().right(400)).simplified();
+    }
+    if (child.exitCode() != 0)
+        return QStringLiteral("ended with status %1").arg(child.exitCode());
+    return {};
+}
+
+// Runs each plan in a process of its own, as many at once as QVR_FAULT_JOBS says, the log of
+// plan i in logPath(i). A run mostly waits on the link's and the flow's timers, so by default
+// four go at once.
+QList<RunOutput> runAll(const QList<FaultPlan> &plans, const std::function<QString(int)> &logPath, const QString &cleanLog)
+{
+    bool given = false;
+    const int asked = qEnvironmentVariableIntValue("QVR_FAULT_JOBS", &given);
+    const int jobs = given ? std::max(1, asked) : 4;
+    QList<RunOutput> outputs(plans.size());
+    struct Child {
+        int index;
+        std::unique_ptr<QProcess> process;
+        QElapsedTimer clock;
+    };
+    std::vector<Child> running;
+    int next = 0;
+    while (next < plans.size() || !running.empty()) {
+        while (next < plans.size() && int(running.size()) < jobs) {
+            running.push_back({next, startRun(plans.at(next), logPath(next), cleanLog), {}});
+            running.back().clock.start();
+            ++next;
+        }
+        // A process is seen to end only while it is waited for: each in turn, briefly.
+        const int slice = running.size() > 1 ? 20 : kRunTimeoutMs;
+        for (auto it = running.begin(); it != running.end();) {
+            it->process->waitForFinished(slice);
+            const bool timedOut = it->clock.elapsed() >= kRunTimeoutMs;
+            if (it->process->state() != QProcess::NotRunning && !timedOut) {
+                ++it;
+                continue;
+            }
+            outputs[it->index] = {{}, endingOf(*it->process, timedOut && it->process->state() != QProcess::NotRunning,
+                                                   logPath(it->index))};
+            outputs[it->index].log = readFaultLog(logPath(it->index));
+            it = running.erase(it);
+        }
+    }
+    return outputs;
+}
+
+using PromptCounts = QMap<QString, int>;
+
+QString promptLine(const QStringList &line)
+{
+    return line.value(1) + QLatin1Char(' ') + line.value(2) + QLatin1Char(' ') + line.value(3).simplified();
+}
+
+// The prompts shown in the run itself, before the run again.
+QStringList promptsOf(const QList<QStringList> &log)
+{
+    QStringList prompts;
+    for (const QStringList &line : log) {
+        if (line.value(0) == QLatin1String("phase"))
+            break;
+        if (line.value(0) == QLatin1String("prompt"))
+            prompts << promptLine(line);
+    }
+    return prompts;
+}
+
+// Judges a run by its log: the checks its process made (c, d, e), and a, b and e from what it
+// logged.
+void judge(Run &run, const QList<QStringList> &log, const QString &ending, const PromptCounts &clean)
+{
+    bool again = false, done = false;
+    QString fatal;
+    for (const QStringList &line : log) {
+        const QString &tag = line.value(0);
+        if (tag == QLatin1String("phase"))
+            again = true;
+        else if (tag == QLatin1String("done"))
+            done = true;
+        else if (tag == QLatin1String("unreached"))
+            run.outcome = QStringLiteral("unreached");
+        else if (tag == QLatin1String("fail"))
+            run.failures[line.value(1).at(0)] << line.value(2);
+        else if (tag == QLatin1String("report") && line.value(1) == QLatin1String("fatal"))
+            fatal = line.value(2);
+        else if (tag == QLatin1String("report"))
+            run.failures[QLatin1Char(again ? 'e' : 'a')] << QStringLiteral("error out of a handler: ") + line.value(2);
+    }
+    const QStringList prompts = promptsOf(log);
+    if (!done)
+        run.failures[QLatin1Char('a')] << (fatal.isEmpty() ? ending : QStringLiteral("fatal end: ") + fatal);
+    const qsizetype linkEnd = prompts.indexOf(QRegularExpression(QStringLiteral("^msgbox 86 ")));
+    if (linkEnd >= 0 && linkEnd + 1 < prompts.size())
+        run.failures[QLatin1Char('b')] << QStringLiteral("after 86: ") + prompts.mid(linkEnd + 1).join(QStringLiteral(" / "));
+    PromptCounts counts;
+    for (const QString &prompt : prompts)
+        if (++counts[prompt] == std::max(1, clean.value(prompt)) + 1)
+            run.failures[QLatin1Char('b')] << QStringLiteral("shown more than once: ") + prompt;
+    if (run.outcome.isEmpty())
+        run.outcome = run.failures.isEmpty() ? QStringLiteral("passed") : QStringLiteral("failed");
+}
+
+// The steps of the counting run, each signature's occurrences sampled at the first, the second
+// and the last: a loop's steps stand for each other.
+QList<Step> sampledSteps(const QList<QStringList> &log)
+{
+    QList<Step> steps;
+    QMap<QString, int> last;
+    for (const QStringList &line : log)
+        if (line.value(0) == QLatin1String("step")) {
+            steps.push_back(Step{line.value(1), line.value(2), line.value(3).toInt(),
+                                 line.value(4).split(u',', Qt::SkipEmptyParts)});
+            last[line.value(2)] = line.value(3).toInt();
+        }
+    steps.removeIf([&](const Step &s) { return s.occurrence > 2 && s.occurrence != last.value(s.signature); });
+    return steps;
+}
+
+// The runs: the one the environment names, every step and fault, or a seeded slice that meets
+// each fault kind once.
+QList<FaultPlan> choosePlans(const QList<Step> &steps, quint32 seed)
+{
+    QList<FaultPlan> all;
+    for (const Step &step : steps)
+        for (const QString &fault : step.faults)
+            all.push_back(FaultPlan{step.signature, step.occurrence, fault});
+    const QString kind = qEnvironmentVariable("QVR_FAULT_KIND");
+    if (!kind.isEmpty()) {
+        const FaultPlan named{qEnvironmentVariable("QVR_FAULT_STEP"), qEnvironmentVariableIntValue("QVR_FAULT_OCC"), kind};
+        return {named};
+    }
+    if (qEnvironmentVariableIntValue("QVR_FAULT_ALL") == 1)
+        return all;
+    QRandomGenerator random(seed);
+    QMap<QString, QList<FaultPlan>> byKind;
+    for (const FaultPlan &plan : all)
+        byKind[plan.fault] << plan;
+    QList<FaultPlan> slice;
+    for (const QList<FaultPlan> &plans : byKind)
+        slice << plans.at(random.bounded(int(plans.size())));
+    return slice;
+}
+
+// The slice's seed: fixed, so that every CI run makes the same runs; QVR_FAULT_SEED picks another.
+quint32 seed()
+{
+    constexpr quint32 kFixedSeed = 1;
+    bool given = false;
+    const quint32 value = qEnvironmentVariable("QVR_FAULT_SEED").toUInt(&given);
+    return given ? value : kFixedSeed;
+}
+
+} // namespace
+
+void runFaultMatrix(const FaultFlow &flow)
+{
+    if (qEnvironmentVariableIsSet("QVR_FAULT_OUT")) {
+        performRun(flow,
+                   {qEnvironmentVariable("QVR_FAULT_STEP"), qEnvironmentVariableIntValue("QVR_FAULT_OCC"),
+                    qEnvironmentVariable("QVR_FAULT_KIND")},
+                   qEnvironmentVariable("QVR_FAULT_OUT"), qEnvironmentVariable("QVR_FAULT_CLEAN"));
+        return;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    QTemporaryDir logs;
+    const QString cleanLog = logs.filePath(QStringLiteral("clean.log"));
+    const RunOutput counting = runAll({FaultPlan{}}, [&](int) { return cleanLog; }, {}).at(0);
+    const QList<QStringList> &counted = counting.log;
+    Run clean;
+    judge(clean, counted, counting.ending, {});
+    for (auto it = clean.failures.begin(); it != clean.failures.end(); ++it)
+        ADD_FAILURE() << "the fault-free run of " << flow.name << " fails (" << it.key().toLatin1()
+                      << "): " << it.value().join(QStringLiteral("; ")).toStdString();
+    if (!clean.failures.isEmpty())
+        return;
+    PromptCounts cleanPrompts;
+    for (const QString &prompt : promptsOf(counted))
+        ++cleanPrompts[prompt];
+
+    const QList<Step> steps = sampledSteps(counted);
+    const quint32 runSeed = seed();
+    const QList<FaultPlan> plans = choosePlans(steps, runSeed);
+    QMap<QChar, int> failedBy;
+    QMap<QString, int> kinds;
+    int failed = 0, unreached = 0, stepsCounted = 0;
+    for (const QStringList &line : counted)
+        stepsCounted += line.value(0) == QLatin1String("step");
+    const QList<RunOutput> outputs =
+        runAll(plans, [&](int i) { return logs.filePath(QStringLiteral("run%1.log").arg(i)); }, cleanLog);
+    for (int i = 0; i < plans.size(); ++i) {
+        Run run{plans.at(i), {}, {}};
+        judge(run, outputs.at(i).log, outputs.at(i).ending, cleanPrompts);
+        ++kinds[run.plan.fault];
+        unreached += run.outcome == QLatin1String("unreached");
+        if (run.outcome != QLatin1String("failed"))
+            continue;
+        ++failed;
+        for (auto it = run.failures.begin(); it != run.failures.end(); ++it) {
+            ++failedBy[it.key()];
+            ADD_FAILURE() << flow.name << ": " << run.plan.fault.toStdString() << " at " << run.plan.step.toStdString()
+                          << " #" << run.plan.occurrence << " breaks " << it.key().toLatin1() << ": "
+                          << it.value().join(QStringLiteral("; ")).toStdString() << "\n  again: "
+                          << reproduction(run.plan).toStdString();
+        }
+    }
+    QStringList byInvariant;
+    for (const char *c = kInvariants; *c; ++c)
+        byInvariant << QStringLiteral("%1 %2").arg(QLatin1Char(*c)).arg(failedBy.value(QLatin1Char(*c)));
+    std::cout << QStringLiteral("FAULT-SUMMARY flow=%1 steps=%2 sampled=%3 kinds=%4 runs=%5 unreached=%6 failed=%7 "
+                                "[%8] seed=%9 seconds=%10\n")
+                     .arg(QString::fromStdString(flow.name))
+                     .arg(stepsCounted)
+                     .arg(steps.size())
+                     .arg(kinds.size())
+                     .arg(plans.size())
+                     .arg(unreached)
+                     .arg(failed)
+                     .arg(byInvariant.join(u' '))
+                     .arg(runSeed)
+                     .arg(clock.elapsed() / 1000)
+                     .toStdString();
+}

@@ -1,0 +1,117 @@
+#pragma once
+// Fault runs: a flow (a clerk's path through a screen, from the menu and back, driven as the
+// screen tests drive it) runs once to count its steps, then once for each step and each fault
+// that can happen there, with that fault injected at that step. The seams count the steps and
+// fire the faults themselves: the fake unit (a frame the program sends), the prompt seam (a box
+// or picker shown), the clerk's input (a click or key), the database (a statement that writes,
+// a commit), the file system (a file replaced or deleted) and the session's stores. After every
+// injected run the same checks hold for every flow:
+//   a  no fatal end, no error out of a handler, no crash;
+//   b  after the link's end (86) nothing more is shown, and no message twice;
+//   c  within a second, the window in front is usable: enabled, with enabled controls, no busy
+//      pointer, no box counted open that is not shown;
+//   d  every file of the program folder holds its old content or the fault-free run's new
+//      content whole (a database table by table), but the flow's allowed files;
+//   e  the flow, run again at once without a fault, succeeds.
+// Every run is a process of its own (the test program started again for one run), so a fatal
+// end or a crash is seen and the next run starts clean.
+//
+// A flow is a fixture class with the clerk's path as run():
+//
+//   class NetYearSendFlow : public NetYearFixture {
+//   public:
+//       void begin() { prepare(); }                      // the program started, not counted
+//       void run() { open(); paint(otherDay(), 3); send(); click(screen->cmdBack); waitClosed(); }
+//       FakeUnit *faultUnit() { return &unit; }
+//   };
+//   const FaultFlow kFlows[] = {faultFlow<NetYearSendFlow>("NetYearSend", {.refusals = {0xF6, 0xF9}})};
+//   FAULT_RUNS(LiveFaultRuns, kFlows);
+//
+// A fixture with a fake unit gives it through `FakeUnit *faultUnit()`; one that needs more than
+// its SetUp() before the path starts (a program started, a screen's data) does it in begin().
+// The environment chooses the runs: by default a slice that meets every fault kind of each flow
+// once, drawn by a fixed seed (QVR_FAULT_SEED draws another), with QVR_FAULT_ALL=1 every step
+// and kind; QVR_FAULT_JOBS runs that many at once (4 by default).
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <gtest/gtest.h>
+#include <vector>
+
+class FakeUnit;
+
+// One program under test, made afresh for each run.
+class FaultFlowRun {
+public:
+    virtual ~FaultFlowRun() = default;
+    virtual void start() = 0;    // the fixture's SetUp and what comes before the path
+    virtual void run() = 0;      // the clerk's path, whose steps are counted
+    virtual void finish() = 0;   // the fixture's TearDown
+    virtual QString folder() = 0; // the program folder
+    virtual FakeUnit *unit() = 0; // the fake unit, or none
+};
+
+struct FaultFlow {
+    std::string name = {}; // a test name: letters and digits
+    std::function<std::unique_ptr<FaultFlowRun>()> make = {};
+    // Files of the program folder (wildcards allowed, "file#table" for a table) that may hold
+    // anything after a fault: the logs by default.
+    QStringList allowedFiles = {QStringLiteral("*.log"), QStringLiteral("Log/*")};
+    // The results with which the unit may refuse the flow's requests.
+    std::vector<int> refusals = {0xF6};
+    // How late a late answer comes: after at least one keep-alive of the flow's session.
+    int lateMs = 300;
+};
+
+namespace faultdetail {
+template <class Flow>
+class FixtureRun final : public FaultFlowRun {
+    struct Body final : Flow {
+        void TestBody() override {}
+        void up()
+        {
+            this->SetUp();
+            if constexpr (requires(Flow &f) { f.begin(); })
+                this->begin();
+        }
+        void down() { this->TearDown(); }
+        QString path() const { return this->programFolder.path(); }
+        FakeUnit *fake()
+        {
+            if constexpr (requires(Flow &f) { f.faultUnit(); })
+                return this->faultUnit();
+            else
+                return nullptr;
+        }
+    };
+    Body body;
+
+public:
+    void start() override { body.up(); }
+    void run() override { body.run(); }
+    void finish() override { body.down(); }
+    QString folder() override { return body.path(); }
+    FakeUnit *unit() override { return body.fake(); }
+};
+} // namespace faultdetail
+
+template <class Flow>
+FaultFlow faultFlow(std::string name, FaultFlow options = {})
+{
+    options.name = std::move(name);
+    options.make = [] { return std::make_unique<faultdetail::FixtureRun<Flow>>(); };
+    return options;
+}
+
+// Runs the flow's matrix (or, in a run's own process, that one run) and fails the test for
+// every run that broke a check; prints the summary.
+void runFaultMatrix(const FaultFlow &flow);
+
+// One test per flow of the table, named by the flow.
+#define FAULT_RUNS(suite, flows)                                                                   \
+    class suite : public ::testing::TestWithParam<FaultFlow> {};                                   \
+    TEST_P(suite, Matrix) { runFaultMatrix(GetParam()); }                                          \
+    INSTANTIATE_TEST_SUITE_P(Flows, suite, ::testing::ValuesIn(flows),                             \
+                             [](const ::testing::TestParamInfo<FaultFlow> &info) { return info.param.name; })

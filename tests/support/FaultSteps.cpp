@@ -1,0 +1,280 @@
+#include "tests/support/FaultSteps.h"
+
+#include "core/MainWindowRef.h"
+#include "core/ErrorReportWatcher.h"
+#include "core/mdlFile.h"
+#include "link/LanFrame.h"
+#include "platform/DatabaseWriteFault.h"
+#include "platform/MsgBoxCodes.h"
+#include "platform/PromptWatcher.h"
+#include "session/mdlNetReceive.h"
+#include "tests/support/FakeUnit.h"
+#include "tests/support/FaultRun.h"
+#include "tests/support/QtWaitChecks.h"
+
+#include <QAbstractSocket>
+#include <QApplication>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QTcpSocket>
+#include <QUrl>
+#include <QWidget>
+#include <cerrno>
+#include <sqlite3.h>
+
+namespace {
+
+// Once its fault has fired, a run's waits last no longer than this: what does not come by then
+// will not come.
+constexpr int kWaitBoundMs = 2000;
+// Error numbers of a store refused to the account, and of a full disk.
+constexpr int kStoreRefused = 70;
+constexpr int kStoreDiskFull = 61;
+
+// The statement's first words: what it does to which table.
+QString statementSignature(const QString &sql)
+{
+    return sql.simplified().section(QLatin1Char(' '), 0, 2).section(QLatin1Char('('), 0, 0);
+}
+
+// The named control an input went to (a grid's viewport names its grid).
+QString controlName(QObject *object)
+{
+    for (; object; object = object->parent())
+        if (!object->objectName().isEmpty() && !object->objectName().startsWith(QLatin1String("qt_")))
+            return object->objectName();
+    return QStringLiteral("?");
+}
+
+bool linkOpen()
+{
+    for (QWidget *widget : QApplication::allWidgets())
+        for (QTcpSocket *socket : widget->findChildren<QTcpSocket *>())
+            if (socket->state() == QAbstractSocket::ConnectedState)
+                return true;
+    return false;
+}
+
+} // namespace
+
+FaultLog::FaultLog(const QString &path) : m_file(path)
+{
+    if (!path.isEmpty())
+        m_file.open(QIODevice::WriteOnly | QIODevice::Append);
+}
+
+void FaultLog::write(const QString &tag, const QStringList &fields)
+{
+    if (!m_file.isOpen())
+        return;
+    QByteArray line = tag.toUtf8();
+    for (const QString &field : fields)
+        line += '\t' + QUrl::toPercentEncoding(field);
+    m_file.write(line + '\n');
+    m_file.flush();
+}
+
+QList<QStringList> readFaultLog(const QString &path)
+{
+    QList<QStringList> lines;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return lines;
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine().chopped(1);
+        QStringList fields;
+        for (const QByteArray &field : line.split('\t'))
+            fields << (fields.isEmpty() ? QString::fromUtf8(field) : QUrl::fromPercentEncoding(field));
+        lines << fields;
+    }
+    return lines;
+}
+
+FaultSteps::FaultSteps(const FaultPlan &plan, FaultLog &log, const FaultFlow &flow, FakeUnit *unit,
+                       const QString &folder)
+    : m_plan(plan), m_log(log), m_flow(flow), m_unit(unit), m_folder(folder)
+{
+    watchFrames();
+    watchPrompts();
+    watchStorage();
+    gsbSetErrorReportWatcher([this](const QString &report, bool fatal) {
+        m_log.write(QStringLiteral("report"), {fatal ? QStringLiteral("fatal") : QString(), report});
+    });
+    qApp->installEventFilter(this);
+}
+
+FaultSteps::~FaultSteps()
+{
+    qApp->removeEventFilter(this);
+    gsbSetErrorReportWatcher({});
+    PromptSeam::setWatcher({});
+    setDatabaseWriteFault({});
+    gsbSetFileSystemFault({});
+    gsbSetStoreFault({});
+    if (m_unit)
+        m_unit->scenario().setFrameHook({});
+    testWaitBound() = 0;
+}
+
+QString FaultSteps::step(const QString &kind, const QString &signature, const QStringList &faults)
+{
+    if (!m_armed)
+        return {};
+    const int occurrence = ++m_seen[signature];
+    m_log.write(QStringLiteral("step"), {kind, signature, QString::number(occurrence), faults.join(u',')});
+    if (m_fired || m_plan.fault.isEmpty() || signature != m_plan.step || occurrence != m_plan.occurrence
+        || !faults.contains(m_plan.fault))
+        return {};
+    m_fired = true;
+    testWaitBound() = kWaitBoundMs;
+    // Read with the hooks at rest; a database locked for its commit is left out.
+    m_armed = false;
+    m_atFault = snapshotFolder(m_folder, m_flow.allowedFiles);
+    m_atFault.removeIf([](FolderSnapshot::iterator entry) { return entry.value().startsWith(QLatin1String("unreadable")); });
+    m_armed = true;
+    m_log.write(QStringLiteral("fired"), {m_plan.step, m_plan.fault});
+    return m_plan.fault;
+}
+
+void FaultSteps::watchFrames()
+{
+    if (!m_unit)
+        return;
+    m_unit->scenario().setFrameHook([this](const QByteArray &frame) -> std::optional<FakeUnitRule> {
+        FakeUnitRule rule;
+        // Silent for the rest of the run, not for the run again.
+        if (m_silent && m_armed)
+            return rule.silent();
+        const quint8 command = lanCommandOf(frame);
+        // Keep-alives come when the clock says, not at a step of the flow.
+        if (command == LanCommand::cmdConnKeep)
+            return std::nullopt;
+        QStringList faults = {QStringLiteral("close"), QStringLiteral("hangUp"), QStringLiteral("silent"),
+                              QStringLiteral("spoilt"), QStringLiteral("late")};
+        for (int result : m_flow.refusals)
+            faults << QStringLiteral("refuse") + QString::number(result, 16).toUpper();
+        const QString fault = step(QStringLiteral("frame"), QStringLiteral("frame 0x") + lanHex(command), faults);
+        if (fault.isEmpty())
+            return std::nullopt;
+        if (fault == QLatin1String("close"))
+            return rule.drop();
+        if (fault == QLatin1String("hangUp"))
+            return rule.hangUpMidAnswer();
+        if (fault == QLatin1String("silent")) {
+            m_silent = true;
+            return rule.silent();
+        }
+        if (fault == QLatin1String("spoilt"))
+            return rule.wrongTag();
+        if (fault == QLatin1String("late"))
+            return rule.delay(m_flow.lateMs);
+        return rule.reply(quint8(fault.mid(6).toInt(nullptr, 16)));
+    });
+}
+
+void FaultSteps::watchPrompts()
+{
+    PromptSeam::setWatcher([this](const PromptSeam::Prompt &prompt, PromptSeam::Reply &reply) {
+        m_log.write(QStringLiteral("prompt"), {prompt.kind, QString::number(prompt.number), prompt.text});
+        const bool box = prompt.kind == QLatin1String("msgbox") || prompt.kind == QLatin1String("stdmsgbox");
+        if (std::exchange(m_ownPrompt, false)) {
+            // The box of the harness's own close: answered by its first button, the link ended
+            // under it when the pair asks so.
+            reply.value = box ? msgFocusButton(prompt.buttons, prompt.defaultButton) : QVariant();
+            if (std::exchange(m_ownPromptLinkEnd, false) && prompt.kind == QLatin1String("msgbox"))
+                reply.interaction = [this](QWidget *shown) { endLinkUnder(shown); };
+            return true;
+        }
+        QStringList faults;
+        if (box) {
+            for (int button : msgButtonSet(prompt.buttons))
+                if (button != reply.value.toInt())
+                    faults << QStringLiteral("answer%1").arg(button);
+            if (m_unit && prompt.kind == QLatin1String("msgbox") && !reply.interaction)
+                faults << QStringLiteral("linkEnd");
+        } else if (!reply.value.toString().isEmpty() || reply.value.toBool()) {
+            faults << QStringLiteral("cancel");
+        }
+        const QString signature = QStringLiteral("prompt %1 %2").arg(prompt.kind, prompt.number ? QString::number(prompt.number)
+                                                                                                  : prompt.text.left(24));
+        const QString fault = step(QStringLiteral("prompt"), signature, faults);
+        if (fault.startsWith(QLatin1String("answer")))
+            reply.value = fault.mid(6).toInt();
+        else if (fault == QLatin1String("cancel"))
+            reply.value = reply.value.typeId() == QMetaType::Bool ? QVariant(false) : QVariant(QString());
+        else if (fault == QLatin1String("linkEnd"))
+            reply.interaction = [this](QWidget *shown) { endLinkUnder(shown); };
+        return false;
+    });
+}
+
+void FaultSteps::endLinkUnder(QWidget *box)
+{
+    QPointer<QWidget> shown(box);
+    m_unit->dropConnections();
+    (void)QTest::qWaitFor([] { return !linkOpen(); }, kWaitBoundMs);
+    QCoreApplication::processEvents();
+    if (shown && shown->isVisible()) {
+        ++m_inside;
+        QTest::keyClick(shown, Qt::Key_Return);
+        --m_inside;
+    }
+}
+
+void FaultSteps::watchStorage()
+{
+    setDatabaseWriteFault([this](const QString &path, const QString &sql) {
+        const QString fault = step(QStringLiteral("db"),
+                                   QStringLiteral("db %1 %2").arg(QFileInfo(path).fileName(), statementSignature(sql)),
+                                   {QStringLiteral("dbFull"), QStringLiteral("dbLocked"), QStringLiteral("dbReadOnly")});
+        return fault == QLatin1String("dbFull")     ? SQLITE_FULL
+               : fault == QLatin1String("dbLocked") ? SQLITE_BUSY
+               : fault.isEmpty()                    ? 0
+                                                    : SQLITE_READONLY;
+    });
+    const QStringList fileFaults = {QStringLiteral("EACCES"), QStringLiteral("ENOSPC")};
+    gsbSetFileSystemFault([this, fileFaults](const QString &path) {
+        const QString fault = step(QStringLiteral("file"), QStringLiteral("file ") + QFileInfo(path).fileName(), fileFaults);
+        return fault.isEmpty() ? 0 : fault == QLatin1String("EACCES") ? EACCES : ENOSPC;
+    });
+    gsbSetStoreFault([this, fileFaults](const QString &path) {
+        const QString fault = step(QStringLiteral("store"), QStringLiteral("store ") + QFileInfo(path).fileName(), fileFaults);
+        return fault.isEmpty() ? 0 : fault == QLatin1String("EACCES") ? kStoreRefused : kStoreDiskFull;
+    });
+}
+
+bool FaultSteps::eventFilter(QObject *watched, QEvent *event)
+{
+    const bool click = event->type() == QEvent::MouseButtonRelease;
+    const bool key = event->type() == QEvent::KeyPress && !static_cast<QKeyEvent *>(event)->isAutoRepeat();
+    if ((!click && !key) || !watched->isWidgetType() || m_inside > 0)
+        return false;
+    QStringList faults;
+    // The main window's close is a fault only while a screen stands in front of the menu: from
+    // the menu it ends the program, as the clerk asked.
+    QWidget *main = mainWindow();
+    const QWidget *menu = main ? main->findChild<QWidget *>(QStringLiteral("frmMainMenu")) : nullptr;
+    if (main && main->isVisible() && !(menu && menu->isVisible())) {
+        faults << QStringLiteral("mainClose");
+        if (m_unit)
+            faults << QStringLiteral("mainCloseLinkEnd");
+    }
+    const QString fault = step(QStringLiteral("input"),
+                               QStringLiteral("input %1 %2").arg(controlName(watched), click ? QStringLiteral("click") : QStringLiteral("key")),
+                               faults);
+    if (!fault.isEmpty())
+        closeMainWindow(fault == QLatin1String("mainCloseLinkEnd"));
+    return false;
+}
+
+void FaultSteps::closeMainWindow(bool thenLinkEnd)
+{
+    // The clerk closes the main window before the input arrives.
+    ++m_inside;
+    m_ownPrompt = true;
+    m_ownPromptLinkEnd = thenLinkEnd;
+    mainWindow()->close();
+    m_ownPrompt = m_ownPromptLinkEnd = false;
+    --m_inside;
+}

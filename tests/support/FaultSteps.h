@@ -1,0 +1,72 @@
+#pragma once
+// Inside one fault run: every seam reports its steps here, each with its signature (what kind of
+// step, on what) and the faults that can happen at it; the planned fault fires at the planned
+// occurrence of its step. Steps, prompts and error reports are written to the run's log as they
+// happen, so the log tells what a run did even when the run ends the process.
+
+#include "tests/support/FaultChecks.h"
+
+#include <QFile>
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class FakeUnit;
+struct FaultFlow;
+
+// A fault planned at one step: the step's signature, which of its occurrences, which fault.
+struct FaultPlan {
+    QString step;
+    int occurrence = 0;
+    QString fault;   // empty: the counting run
+};
+
+// The lines of a run's log: "<tag>\t<field>\t<field>...", fields percent-encoded.
+class FaultLog {
+public:
+    explicit FaultLog(const QString &path);
+    void write(const QString &tag, const QStringList &fields = {});
+
+private:
+    QFile m_file;
+};
+QList<QStringList> readFaultLog(const QString &path);
+
+class FaultSteps : public QObject {
+public:
+    FaultSteps(const FaultPlan &plan, FaultLog &log, const FaultFlow &flow, FakeUnit *unit, const QString &folder);
+    ~FaultSteps() override;
+    // Counting and faults happen only while armed; prompts and reports are logged always.
+    void arm(bool on) { m_armed = on; }
+    bool fired() const { return m_fired; }
+    // The program folder as it stood when the fault fired: what the writes before it committed.
+    const FolderSnapshot &atFault() const { return m_atFault; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // Counts a step; the fault to fire there, or an empty string.
+    QString step(const QString &kind, const QString &signature, const QStringList &faults);
+    void watchFrames();
+    void watchPrompts();
+    void watchStorage();
+    void closeMainWindow(bool thenLinkEnd);
+    // The unit ends the link while a box shows; once the program has seen it, the box is answered.
+    void endLinkUnder(QWidget *box);
+
+    FaultPlan m_plan;
+    FaultLog &m_log;
+    const FaultFlow &m_flow;
+    FakeUnit *m_unit;
+    QString m_folder;
+    FolderSnapshot m_atFault;
+    QHash<QString, int> m_seen;
+    bool m_armed = false;
+    bool m_fired = false;
+    bool m_silent = false;          // the unit has fallen silent for good
+    bool m_ownPrompt = false;       // the next prompt is the one the harness's close raised
+    bool m_ownPromptLinkEnd = false;
+    int m_inside = 0;               // inputs the harness itself is making
+};
