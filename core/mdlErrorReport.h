@@ -31,7 +31,8 @@ void gsbWriteDebugLog(const QString &text);
 bool gsbOpenLogFile(QFile &file, const QString &folder, const QString &name);
 
 // A write to the working project ("QVR-PC.dat"), its scratch file ("Temp.dat"), the session's
-// copy of the unit's database ("QVR-NET.dat") or the master database that the file system
+// copy of the unit's database ("QVR-NET.dat"), the working copy a live screen edits
+// ("TempNET.dat") or the master database that the file system
 // refused (a full or read-only program folder), or that another program held locked past the
 // wait, is told at once, in any mode, in one message naming the cause and the file: the
 // operator must know what was not kept, and that the file they chose is not at fault. True
