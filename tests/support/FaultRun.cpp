@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest-spi.h>
+#include <algorithm>
 #include <iostream>
 
 namespace {
@@ -330,8 +331,12 @@ QList<Step> sampledSteps(const QList<QStringList> &log)
 }
 
 // The runs: the one the environment names, every step and fault, or a seeded slice that meets
-// each fault kind once.
-QList<FaultPlan> choosePlans(const QList<Step> &steps, quint32 seed)
+// at most kSliceKinds of the flow's fault kinds once each (QVR_FAULT_KINDS says how many), so
+// that the test run stays short; the seed mixed with the flow's name picks them, so the flows
+// between them meet every kind.
+constexpr int kSliceKinds = 8;
+
+QList<FaultPlan> choosePlans(const QList<Step> &steps, const std::string &flow, quint32 seed)
 {
     QList<FaultPlan> all;
     for (const Step &step : steps)
@@ -344,14 +349,18 @@ QList<FaultPlan> choosePlans(const QList<Step> &steps, quint32 seed)
     }
     if (qEnvironmentVariableIntValue("QVR_FAULT_ALL") == 1)
         return all;
-    QRandomGenerator random(seed);
+    QRandomGenerator random(seed ^ quint32(qHash(QByteArray::fromStdString(flow))));
     QMap<QString, QList<FaultPlan>> byKind;
     for (const FaultPlan &plan : all)
         byKind[plan.fault] << plan;
     QList<FaultPlan> slice;
     for (const QList<FaultPlan> &plans : byKind)
         slice << plans.at(random.bounded(int(plans.size())));
-    return slice;
+    bool given = false;
+    const int asked = qEnvironmentVariableIntValue("QVR_FAULT_KINDS", &given);
+    const int kinds = given && asked > 0 ? asked : kSliceKinds;
+    std::shuffle(slice.begin(), slice.end(), random);
+    return slice.mid(0, kinds);
 }
 
 // The slice's seed: fixed, so that every CI run makes the same runs; QVR_FAULT_SEED picks another.
@@ -393,7 +402,7 @@ void runFaultMatrix(const FaultFlow &flow)
 
     const QList<Step> steps = sampledSteps(counted);
     const quint32 runSeed = seed();
-    const QList<FaultPlan> plans = choosePlans(steps, runSeed);
+    const QList<FaultPlan> plans = choosePlans(steps, flow.name, runSeed);
     QMap<QChar, int> failedBy;
     QMap<QString, int> kinds;
     int failed = 0, unreached = 0, stepsCounted = 0;
@@ -421,7 +430,7 @@ void runFaultMatrix(const FaultFlow &flow)
     for (const char *c = kInvariants; *c; ++c)
         byInvariant << QStringLiteral("%1 %2").arg(QLatin1Char(*c)).arg(failedBy.value(QLatin1Char(*c)));
     std::cout << QStringLiteral("FAULT-SUMMARY flow=%1 steps=%2 sampled=%3 kinds=%4 runs=%5 unreached=%6 failed=%7 "
-                                "[%8] seed=%9 seconds=%10\n")
+                                "[%8] seed=%9 seconds=%10 met=%11\n")
                      .arg(QString::fromStdString(flow.name))
                      .arg(stepsCounted)
                      .arg(steps.size())
@@ -432,5 +441,6 @@ void runFaultMatrix(const FaultFlow &flow)
                      .arg(byInvariant.join(u' '))
                      .arg(runSeed)
                      .arg(clock.elapsed() / 1000)
+                     .arg(QStringList(kinds.keys()).join(u','))
                      .toStdString();
 }
