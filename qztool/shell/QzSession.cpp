@@ -334,7 +334,8 @@ bool QzSession::msbStoreReceived(const std::function<void()> &store)
         return true;
     } catch (const std::exception &fault) {
         // The old image and tables stay; the session ends as after a link error, without
-        // what would follow.
+        // what would follow. A write the disk or another program refused is told by its cause.
+        const bool told = tellRefusedWrite(std::current_exception());
         const QvrError *known = dynamic_cast<const QvrError *>(&fault);
         const QString text = QStringLiteral("ＱＺ設定データの保存に失敗しました。")
                              + (known ? QStringLiteral("(%1)").arg(known->number()) : QString());
@@ -343,7 +344,8 @@ bool QzSession::msbStoreReceived(const std::function<void()> &store)
             reportToMonitor(text);
         } else {
             hideConnecting();
-            view().showLinkText(text);
+            if (!told)
+                view().showLinkText(text);
         }
         return false;
     }

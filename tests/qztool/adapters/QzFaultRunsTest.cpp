@@ -306,7 +306,8 @@ const FaultFlow kFlows[] = {
     faultFlow<NewListFileFlow>("NewListFile"),
     faultFlow<ReceiveListFlow>("ReceiveList", {.lateMs = 200}),
     faultFlow<SendListFlow>("SendList", {.refusals = {0xF1, 0xF6}, .lateMs = 200}),
-    faultFlow<StartExitFlow>("StartExit", {.lateMs = 200}),
+    // The start ends the program on a work database it cannot build, with its fatal report.
+    faultFlow<StartExitFlow>("StartExit", {.lateMs = 200, .fatalSteps = {QStringLiteral("db QZTemp.dat.part *")}}),
     faultFlow<OptionWhileRegisteredFlow>("OptionWhileRegistered", {.lateMs = 200}),
     faultFlow<MonitorRemoteCheckFlow>("MonitorRemoteCheck", {.lateMs = 200}),
 };
