@@ -164,8 +164,8 @@ public:
     }
 };
 
-// The start dialog's 新規作成 with the LAN on: the editor reads the unit's registration, one
-// adapter is entered and 登録, 転送 (156 はい, 80 OK), and 戻る.
+// The start dialog's 新規作成 with the LAN on: one adapter entered and 登録, 転送 (156 はい, the file
+// sent and the unit's registration read back, 80 OK), and 戻る.
 class SendListFlow : public QzLinkFlow {
 public:
     void begin()
