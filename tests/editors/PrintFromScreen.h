@@ -1,6 +1,7 @@
 #pragma once
-// A screen's print button driven to the end: the print dialog it opens prints into a PDF and
-// the end message is answered, recording what the screen and the palette did meanwhile.
+// A screen's print button driven to the end: the print dialog it opens prints into a PDF (or is
+// closed, when the print is called off) and the end message is answered, recording what the
+// screen and the palette did meanwhile.
 
 #include "platform/MsgBoxCodes.h"
 #include "platform/Printers.h"
@@ -37,6 +38,9 @@ inline PrintRun printFrom(QWidget *screen, QPushButton *button, const QString &p
         run.paletteVisible = frmInputPattern::loaded() && frmInputPattern::loaded()->isVisible();
         PromptSeam::queueAnswer(mbrOk);
         QTest::mouseClick(dialog->cmdPrint, Qt::LeftButton);
+        // A print the clerk called off leaves the dialog open: closed as the clerk closes it.
+        if (frmSetPrinter::loaded() == dialog && dialog->isVisible())
+            QTest::mouseClick(dialog->cmdBack, Qt::LeftButton);
     });
     QTest::mouseClick(button, Qt::LeftButton);
     const QStringList written = Printers::writtenForTest();

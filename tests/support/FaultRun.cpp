@@ -14,6 +14,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 #include <gtest/gtest-spi.h>
 #include <iostream>
 
@@ -280,7 +281,8 @@ QStringList promptsOf(const QList<QStringList> &log)
 
 // Judges a run by its log: the checks its process made (c, d, e), and a, b and e from what it
 // logged.
-void judge(Run &run, const QList<QStringList> &log, const QString &ending, const PromptCounts &clean)
+void judge(Run &run, const QList<QStringList> &log, const QString &ending, const PromptCounts &clean,
+           const QStringList &fatalEnds = {})
 {
     bool again = false, done = false;
     QString fatal;
@@ -300,7 +302,10 @@ void judge(Run &run, const QList<QStringList> &log, const QString &ending, const
             run.failures[QLatin1Char(again ? 'e' : 'a')] << QStringLiteral("error out of a handler: ") + line.value(2);
     }
     const QStringList prompts = promptsOf(log);
-    if (!done)
+    const bool namedFatal = !fatal.isEmpty() && std::any_of(fatalEnds.begin(), fatalEnds.end(), [&](const QString &pattern) {
+        return fatal.contains(QRegularExpression(pattern));
+    });
+    if (!done && !namedFatal)
         run.failures[QLatin1Char('a')] << (fatal.isEmpty() ? ending : QStringLiteral("fatal end: ") + fatal);
     const qsizetype linkEnd = prompts.indexOf(QRegularExpression(QStringLiteral("^msgbox 86 ")));
     if (linkEnd >= 0 && linkEnd + 1 < prompts.size())
@@ -403,7 +408,7 @@ void runFaultMatrix(const FaultFlow &flow)
         runAll(plans, [&](int i) { return logs.filePath(QStringLiteral("run%1.log").arg(i)); }, cleanLog);
     for (int i = 0; i < plans.size(); ++i) {
         Run run{plans.at(i), {}, {}};
-        judge(run, outputs.at(i).log, outputs.at(i).ending, cleanPrompts);
+        judge(run, outputs.at(i).log, outputs.at(i).ending, cleanPrompts, flow.fatalEnds);
         ++kinds[run.plan.fault];
         unreached += run.outcome == QLatin1String("unreached");
         if (run.outcome != QLatin1String("failed"))

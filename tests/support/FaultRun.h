@@ -63,6 +63,9 @@ struct FaultFlow {
     std::vector<int> refusals = {0xF6};
     // How late a late answer comes: after at least one keep-alive of the flow's session.
     int lateMs = 300;
+    // Fatal ends the flow's Parts name for a fault (patterns of the fatal report): such a run
+    // ends there, as the program does, and is not held against check a.
+    QStringList fatalEnds = {};
 };
 
 namespace faultdetail {
