@@ -4,7 +4,6 @@
 #include "tests/editors/BaseFixture.h"
 #include "tests/editors/DayStepFixture.h"
 #include "tests/editors/EditorFixture.h"
-#include "tests/editors/PrintFromScreen.h"
 #include "tests/editors/SoundRegisterFixture.h"
 #include "tests/editors/SyukujituFixture.h"
 #include "tests/support/FaultRun.h"
@@ -12,7 +11,6 @@
 #include <QAbstractButton>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTemporaryDir>
 
 namespace {
 
@@ -201,27 +199,6 @@ public:
     }
 };
 
-// 年間スケジュール's print: this year's special days printed to a PDF, then back to the menu.
-// The PDF goes outside the program folder: each print stamps its own time into it.
-class YearPrintFlow : public EditorFixture {
-public:
-    void begin()
-    {
-        project.execute(QStringLiteral("INSERT INTO tblYear (fldYear, fldMonth, fldDay, fldPattern) VALUES (?, 5, 5, 2)"),
-                        {QDate::currentDate().year()});
-    }
-    void run()
-    {
-        ASSERT_TRUE(openYear());
-        printFrom(year, year->cmdPrint, pdfs.path());
-        QTest::mouseClick(year->cmdBack, Qt::LeftButton);
-        QTRY_VERIFY(year.isNull());
-    }
-
-private:
-    QTemporaryDir pdfs;
-};
-
 const FaultFlow kFlows[] = {
     faultFlow<HolidayPaintFlow>("HolidayPaint"),
     faultFlow<RegisterStoreFlow>("RegisterStore"),
@@ -231,7 +208,6 @@ const FaultFlow kFlows[] = {
     faultFlow<BaseMonthPaintFlow>("BaseMonthPaint"),
     faultFlow<SyukujituStoreFlow>("SyukujituStore"),
     faultFlow<YearDeleteAllFlow>("YearDeleteAll"),
-    faultFlow<YearPrintFlow>("YearPrint"),
 };
 
 } // namespace

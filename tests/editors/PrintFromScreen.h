@@ -28,10 +28,14 @@ inline PrintRun printFrom(QWidget *screen, QPushButton *button, const QString &p
 {
     Printers::replaceForTest({{QStringLiteral("Office"), QString()}}, pdfFolder);
     PrintRun run;
-    QTimer::singleShot(0, [&] {
+    // Waits for the dialog: a box the press meets first (the main window's close, say) runs
+    // its own wait before the dialog opens.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
         frmSetPrinter *dialog = frmSetPrinter::loaded();
-        if (!dialog)
+        if (!dialog || !dialog->isVisible())
             return;
+        poll.stop();
         run.caption = dialog->windowTitle();
         run.mode = dialog->job.giPrintMode;
         run.screenEnabled = screen->isEnabled();
@@ -42,7 +46,9 @@ inline PrintRun printFrom(QWidget *screen, QPushButton *button, const QString &p
         if (frmSetPrinter::loaded() == dialog && dialog->isVisible())
             QTest::mouseClick(dialog->cmdBack, Qt::LeftButton);
     });
+    poll.start(0);
     QTest::mouseClick(button, Qt::LeftButton);
+    poll.stop();
     const QStringList written = Printers::writtenForTest();
     Printers::restorePlatform();
     if (!written.isEmpty())

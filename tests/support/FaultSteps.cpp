@@ -11,6 +11,7 @@
 #include "tests/support/FakeUnit.h"
 #include "tests/support/FaultRun.h"
 #include "tests/support/QtWaitChecks.h"
+#include "tests/support/WindowSystemClose.h"
 
 #include <QAbstractSocket>
 #include <QApplication>
@@ -277,7 +278,8 @@ void FaultSteps::closeMainWindow(bool thenLinkEnd)
     ++m_inside;
     m_ownPrompt = true;
     m_ownPromptLinkEnd = thenLinkEnd;
-    mainWindow()->close();
+    // As the window system asks it: the program's own close() is its quit, not the clerk's.
+    windowSystemClose(*mainWindow());
     m_ownPrompt = m_ownPromptLinkEnd = false;
     --m_inside;
 }
