@@ -14,6 +14,14 @@
 
 namespace {
 
+// 戻る on a screen, waited for until the screen is gone.
+template <class Screen>
+void leave(QPointer<Screen> &screen)
+{
+    QTest::mouseClick(screen->cmdBack, Qt::LeftButton);
+    QTRY_VERIFY(screen.isNull());
+}
+
 // 休日スケジュール from the annual screen: a day and a block painted, then back to the menu.
 class HolidayPaintFlow : public EditorFixture {
 public:
@@ -26,10 +34,8 @@ public:
         palette(palRegister, 5, QStringLiteral("休"));
         clickCell(*editor->sstHoliday, 8, 15);
         dragCells(*editor->sstHoliday, 11, 30, 12, 31);
-        QTest::mouseClick(editor->cmdBack, Qt::LeftButton);
-        QTRY_VERIFY(editor.isNull());
-        QTest::mouseClick(year->cmdBack, Qt::LeftButton);
-        QTRY_VERIFY(year.isNull());
+        leave(editor);
+        leave(year);
     }
 };
 
@@ -58,8 +64,7 @@ public:
         click(screen->cmdSet);
         PromptSeam::queueAnswer(mbrYes);
         QTest::mouseClick(screen->cmdDelete, Qt::RightButton, Qt::ShiftModifier | Qt::ControlModifier);
-        click(screen->cmdBack);
-        QTRY_VERIFY(screen.isNull());
+        leave(screen);
     }
 };
 
@@ -93,8 +98,7 @@ public:
         retype(screen->txtPatternNo, QStringLiteral("6"));
         PromptSeam::queueAnswer(mbrYes);
         click(screen->cmdDelete);
-        click(screen->cmdBack);
-        QTRY_VERIFY(screen.isNull());
+        leave(screen);
     }
 };
 
@@ -112,8 +116,7 @@ public:
         QTest::mouseClick(editor->cmdBroadcastDelete, Qt::RightButton, Qt::ShiftModifier | Qt::ControlModifier);
         back();
         QTRY_VERIFY(!editor->isVisible());
-        click(screen->cmdBack);
-        QTRY_VERIFY(screen.isNull());
+        leave(screen);
     }
 };
 
@@ -126,10 +129,8 @@ public:
         palette(palRegister, 9, QStringLiteral("朝会"));
         clickCell(*base->sstMonth, 2, 3);
         dragCells(*base->sstMonth, 3, 2, 4, 6);
-        QTest::mouseClick(base->cmdBack, Qt::LeftButton);
-        QTRY_VERIFY(base.isNull());
-        QTest::mouseClick(year->cmdBack, Qt::LeftButton);
-        QTRY_VERIFY(year.isNull());
+        leave(base);
+        leave(year);
     }
 };
 
@@ -148,10 +149,8 @@ public:
         clickRowHeader(*base->sstSaturday, 1);
         palette(palDelete, 255);
         clickCell(*base->sstSaturday, 1, 3);
-        QTest::mouseClick(base->cmdBack, Qt::LeftButton);
-        QTRY_VERIFY(base.isNull());
-        QTest::mouseClick(year->cmdBack, Qt::LeftButton);
-        QTRY_VERIFY(year.isNull());
+        leave(base);
+        leave(year);
     }
 };
 
@@ -177,10 +176,8 @@ public:
         PromptSeam::queueAnswer(mbrYes);
         QTest::mouseClick(editor->cmdReadMaster, Qt::LeftButton);
         editMode(false);
-        QTest::mouseClick(editor->cmdBack, Qt::LeftButton);
-        QTRY_VERIFY(editor.isNull());
-        QTest::mouseClick(year->cmdBack, Qt::LeftButton);
-        QTRY_VERIFY(year.isNull());
+        leave(editor);
+        leave(year);
     }
 };
 
@@ -194,8 +191,7 @@ public:
         clickCell(*year->sstMonth[0], 3, 4);
         PromptSeam::queueAnswer(mbrYes);
         QTest::mouseClick(year->cmdAllDelete, Qt::LeftButton);
-        QTest::mouseClick(year->cmdBack, Qt::LeftButton);
-        QTRY_VERIFY(year.isNull());
+        leave(year);
     }
 };
 

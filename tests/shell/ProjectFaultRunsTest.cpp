@@ -36,8 +36,8 @@ public:
     }
 };
 
-// 開く: a saved project opened over the new one.
-class ProjectOpenFlow : public ProjectFlow {
+// A project saved under a name before the flow starts.
+class SavedProjectFlow : public ProjectFlow {
 public:
     void begin()
     {
@@ -46,6 +46,11 @@ public:
         ASSERT_TRUE(QFile::exists(savedFile()));
         PromptSeam::clear();
     }
+};
+
+// 開く: the saved project opened over the open one.
+class ProjectOpenFlow : public SavedProjectFlow {
+public:
     void run()
     {
         PromptSeam::queueAnswer(savedFile());
@@ -55,15 +60,8 @@ public:
 };
 
 // 上書き保存 of the open project.
-class ProjectSaveFlow : public ProjectFlow {
+class ProjectSaveFlow : public SavedProjectFlow {
 public:
-    void begin()
-    {
-        ProjectFlow::begin();
-        saveAs();
-        ASSERT_TRUE(QFile::exists(savedFile()));
-        PromptSeam::clear();
-    }
     void run()
     {
         gState().gfEdited = true;
