@@ -45,7 +45,9 @@ bool gfnfLoadScreen(QWidget *screen, const std::function<void()> &load)
         load();
         screen->setEnabled(true);
     } catch (...) {
-        gsbErrorReport(QString(), false);
+        // A load that refreshes the project's usage marks writes it: a refusal is told by its cause.
+        if (!tellRefusedWrite(std::current_exception()))
+            gsbErrorReport(QString(), false);
         QTimer::singleShot(0, screen, &QWidget::close);
         loaded = false;
     }

@@ -29,8 +29,8 @@ Database gfnOpenProject();
 
 // Loads a screen: centred (its child-window frame in the main window's work area) and
 // disabled while `load` fills it, then enabled, and the main window's hourglass removed. When
-// `load` fails (the project's tables cannot be read) the failure is reported and the screen
-// closes; false then.
+// `load` fails (the project's tables cannot be read, or its usage marks cannot be written) the
+// failure is reported, a refused write told by its cause, and the screen closes; false then.
 bool gfnfLoadScreen(QWidget *screen, const std::function<void()> &load);
 
 // A number box with its up-down: digits only (full-width digits taken as digits), the whole

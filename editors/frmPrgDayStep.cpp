@@ -30,6 +30,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabBar>
@@ -227,13 +228,17 @@ void frmPrgDayStep::cmdBack_Click()
         hide();
         yieldToEvents();
         if (frmPrgDayPattern *list = frmPrgDayPattern::loaded()) {
+            // The list comes back even when its refresh fails (told by the guard): the clerk is
+            // never left without a screen.
+            const auto showList = qScopeGuard([list] {
+                list->show();
+                list->activateWindow();
+                list->setEnabled(true);
+                gsbSetFocusSafe(list->cboComment1);
+            });
             gsbFillPatternGrid(mProject, list->sstDayPattern, false, false);
             list->txtPatternNo_Change();
             list->txtPatternNoCopy_Change();
-            list->show();
-            list->activateWindow();
-            list->setEnabled(true);
-            gsbSetFocusSafe(list->cboComment1);
         }
         mProject.close();
         yieldToEvents();

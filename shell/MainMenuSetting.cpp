@@ -191,6 +191,9 @@ void msbGetSetting(MainMenuControls &menu, bool fNetwork, const QDate &today)
     try {
         readProjectSetting(QDir(gState().gsAppPath).filePath(file), today.year());
     } catch (...) {
+        // The purge of past years that the program folder refuses is told; the project stays open.
+        if (tellRefusedWrite(std::current_exception()))
+            return;
         const ErrorInfo error = handledError();
         QString detail;
         switch (error.number) {

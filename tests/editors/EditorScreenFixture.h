@@ -27,11 +27,15 @@ protected:
         ProjectFixture::TearDown();
     }
 
+    // Opens the screen as the menu does; a screen whose load failed closes again, leaving
+    // `screen` null.
     void open()
     {
         screen = Screen::openFromMenu();
         QApplication::setActiveWindow(screen);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(screen));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !screen || screen->isActiveWindow(); }));
+        if (screen && !screen->isEnabled())
+            ASSERT_TRUE(QTest::qWaitFor([&] { return screen.isNull(); }));
     }
     // Key presses carrying any character, as a keyboard or an input method delivers them.
     static void type(QWidget *box, const QString &text)

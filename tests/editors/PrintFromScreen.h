@@ -1,6 +1,7 @@
 #pragma once
-// A screen's print button driven to the end: the print dialog it opens prints into a PDF and
-// the end message is answered, recording what the screen and the palette did meanwhile.
+// A screen's print button driven to the end: the print dialog it opens prints into a PDF (or is
+// closed, when the print is called off) and the end message is answered, recording what the
+// screen and the palette did meanwhile.
 
 #include "platform/MsgBoxCodes.h"
 #include "platform/Printers.h"
@@ -27,18 +28,27 @@ inline PrintRun printFrom(QWidget *screen, QPushButton *button, const QString &p
 {
     Printers::replaceForTest({{QStringLiteral("Office"), QString()}}, pdfFolder);
     PrintRun run;
-    QTimer::singleShot(0, [&] {
+    // Waits for the dialog: a box the press meets first (the main window's close, say) runs
+    // its own wait before the dialog opens.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
         frmSetPrinter *dialog = frmSetPrinter::loaded();
-        if (!dialog)
+        if (!dialog || !dialog->isVisible())
             return;
+        poll.stop();
         run.caption = dialog->windowTitle();
         run.mode = dialog->job.giPrintMode;
         run.screenEnabled = screen->isEnabled();
         run.paletteVisible = frmInputPattern::loaded() && frmInputPattern::loaded()->isVisible();
         PromptSeam::queueAnswer(mbrOk);
         QTest::mouseClick(dialog->cmdPrint, Qt::LeftButton);
+        // A print the clerk called off leaves the dialog open: closed as the clerk closes it.
+        if (frmSetPrinter::loaded() == dialog && dialog->isVisible())
+            QTest::mouseClick(dialog->cmdBack, Qt::LeftButton);
     });
+    poll.start(0);
     QTest::mouseClick(button, Qt::LeftButton);
+    poll.stop();
     const QStringList written = Printers::writtenForTest();
     Printers::restorePlatform();
     if (!written.isEmpty())

@@ -10,7 +10,8 @@
 #include "platform/SpreadGrid.h"
 #include "printing/frmSetPrinter.h"
 #include "schedule/mdlDayStep.h"
-#include "tests/editors/EditorScreenFixture.h"
+#include "platform/DatabaseWriteFault.h"
+#include "tests/editors/DayStepFixture.h"
 #include "tests/support/SmallDisk.h"
 
 #include <QCheckBox>
@@ -29,68 +30,13 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <string>
 #include <vector>
 
 namespace {
 
-class PrgDayStepTest : public EditorScreenFixture<frmPrgDayPattern> {
-protected:
-    void SetUp() override
-    {
-        EditorScreenFixture::SetUp();
-        resetDayStepState();
-    }
-    void TearDown() override
-    {
-        EditorScreenFixture::TearDown();
-        resetDayStepState();
-    }
-
-    // Opens the list, chooses the pattern and opens the step editor on it.
-    void openEditor(int pattern)
-    {
-        if (!screen)
-            open();
-        retype(screen->txtPatternNo, QString::number(pattern));
-        click(screen->cmdShowPrgStep);
-        editor = frmPrgDayStep::loaded();
-        ASSERT_NE(editor, nullptr);
-        ASSERT_TRUE(editor->isVisible());
-    }
-    void back() { click(editor->cmdBack); }
-
-    // A new fixed-time step typed into the inputs and stored with "新規".
-    void addStep(int hour, int minute, const QString &comment)
-    {
-        QComboBox *combo = editor->cboComment1[1];
-        combo->setFocus();
-        combo->lineEdit()->selectAll();
-        type(combo, comment);
-        retype(editor->txtHour[0], QString::number(hour));
-        retype(editor->txtMinute[0], QString::number(minute));
-        retype(editor->txtChime, QStringLiteral("1"));
-        click(editor->cmdBroadcastInsert);
-    }
-    void nameInEditor(const QString &name, const QString &label)
-    {
-        QComboBox *combo = editor->cboComment1[0];
-        combo->setFocus();
-        combo->lineEdit()->selectAll();
-        QTest::keyClick(combo, Qt::Key_Backspace);
-        type(combo, name);
-        retype(editor->txtCommentQvr, label);
-    }
-    static std::vector<int> prompts()
-    {
-        std::vector<int> numbers;
-        for (const PromptSeam::Prompt &prompt : PromptSeam::shown())
-            numbers.push_back(prompt.number);
-        return numbers;
-    }
-
-    frmPrgDayStep *editor = nullptr;
-};
+using PrgDayStepTest = DayStepFixture;
 
 TEST_F(PrgDayStepTest, OpensOnTheListsPatternAndComesBackToARefreshedList)
 {
@@ -220,6 +166,25 @@ TEST_F(PrgDayStepTest, StepEditsAFullProgramFolderRefusesAreToldAndTheListShowsW
     EXPECT_EQ(editor->lblTotalHour->text(), QStringLiteral("16"));   // 8:00 to the end of the day
     EXPECT_EQ(gfnfIsStepEdited(), stepEdited);
     EXPECT_TRUE(editor->isEnabled());
+}
+
+// The list's refresh on the way back writes its usage marks: refused, it is told, and the list
+// comes back all the same with what the project holds.
+TEST_F(PrgDayStepTest, AListRefreshTheProgramFolderRefusesIsToldAndTheListComesBack)
+{
+    addPattern(3, QStringLiteral("通常"), false);
+    openEditor(3);
+    addStep(8, 0, QStringLiteral("始業開始"));
+    setDatabaseWriteFault([](const QString &, const QString &sql) { return sql.startsWith(QLatin1String("BEGIN")) ? SQLITE_FULL : 0; });
+    PromptSeam::queueAnswer(mbrOk);
+    back();
+    setDatabaseWriteFault({});
+
+    EXPECT_TRUE(toldRefusedWrite(0, ENOSPC, programFile(QStringLiteral("QVR-PC.dat"))));
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_TRUE(screen->isVisible());
+    EXPECT_TRUE(screen->isEnabled());
+    EXPECT_EQ(patternRow(3), "通常|P3|1|960");
 }
 
 TEST_F(PrgDayStepTest, APatternWithoutRowGetsOneOnlyWhenThereIsSomethingToStore)

@@ -8,7 +8,7 @@
 #include "platform/MsgBoxCodes.h"
 #include "platform/PromptSeam.h"
 #include "platform/SystemBeep.h"
-#include "tests/editors/EditorFixture.h"
+#include "tests/editors/SyukujituFixture.h"
 #include "tests/editors/PrintFromScreen.h"
 
 #include <QCheckBox>
@@ -27,59 +27,7 @@ constexpr std::uint32_t kHolidayColour = 0xC0C0FF;
 
 // Shipped rows: 1 元日 (1/1), 2 成人の日 (1, 2nd Monday), 5 春分の日 (3/35), 6 昭和の日 (4/29),
 // 17 国民の休日 (13/36).
-class PrgSyukujituTest : public EditorFixture {
-public:
-    frmPrgSyukujitu *openEditor()
-    {
-        if (!openYear())
-            return nullptr;
-        QTest::mouseClick(year->cmdShowPrgTunen[1], Qt::LeftButton);
-        editor = frmPrgSyukujitu::loaded();
-        return editor;
-    }
-    SpreadGrid &grid() { return *editor->sstSyukujitu; }
-    QVariantList patterns(int month, int code)
-    {
-        Statement row(project,
-                      QStringLiteral("SELECT fldSyukujitu, fldMonday, fldSunday FROM tblSyukujitu WHERE fldMonth = ? AND "
-                                     "fldDay = ?"),
-                      {month, code});
-        if (!row.next())
-            return {};
-        return {row.value(0), row.value(1), row.value(2)};
-    }
-    QString name(int month, int code)
-    {
-        return project.scalar(QStringLiteral("SELECT fldName FROM tblSyukujitu WHERE fldMonth = ? AND fldDay = ?"),
-                              {month, code})
-            .toString();
-    }
-    int holidays() { return project.scalar(QStringLiteral("SELECT COUNT(*) FROM tblSyukujitu")).toInt(); }
-    void resetPatterns(int value)
-    {
-        project.execute(QStringLiteral("UPDATE tblSyukujitu SET fldSyukujitu = ?, fldMonday = ?, fldSunday = ?"),
-                        {value, value, value});
-    }
-    void editMode(bool on)
-    {
-        if (editor->chkEditSyukujitu->isChecked() != on)
-            QTest::mouseClick(editor->chkEditSyukujitu, Qt::LeftButton);
-    }
-    // Names come through the input method: committed into the box as a whole.
-    void typeName(const QString &text)
-    {
-        editor->txtComment->clear();
-        editor->txtComment->insert(text);
-    }
-    void typeNumber(QLineEdit *box, const QString &digits)
-    {
-        box->selectAll();
-        QTest::keyClicks(box, digits);
-    }
-    bool frameInside() const { return editor->fmeSet->geometry().right() < editor->width(); }
-
-    QPointer<frmPrgSyukujitu> editor;
-};
+using PrgSyukujituTest = SyukujituFixture;
 
 TEST_F(PrgSyukujituTest, ShowsTheHolidaysWithThePatternsTheyCanTake)
 {

@@ -1,6 +1,7 @@
 // The chime and message register driven as the operator drives it.
 #include "core/ProgramState.h"
 #include "editors/mdlSetMessage.h"
+#include "platform/DatabaseWriteFault.h"
 #include "platform/MsgBoxCodes.h"
 #include "platform/Printers.h"
 #include "platform/PromptSeam.h"
@@ -20,6 +21,7 @@
 #include <cstdio>
 #include <utility>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -144,6 +146,18 @@ TEST_F(SetMessageTest, ARegistrationTheProgramFolderRefusesIsToldAndNotShownAsKe
         EXPECT_EQ(screen->txtCh->text(), QStringLiteral("3"));
         EXPECT_TRUE(screen->isEnabled());
     }
+}
+
+// Opening refreshes the usage marks in the project: a write the program folder refuses is told
+// by its cause and the screen closes.
+TEST_F(SetMessageTest, AnOpeningWhoseUsageMarksAreRefusedIsToldAndCloses)
+{
+    setDatabaseWriteFault([](const QString &, const QString &) { return SQLITE_FULL; });
+    PromptSeam::queueAnswer(mbrOk);
+    open();
+    setDatabaseWriteFault({});
+    EXPECT_TRUE(toldRefusedWrite(0, ENOSPC, programFile(QStringLiteral("QVR-PC.dat"))));
+    EXPECT_TRUE(screen.isNull());
 }
 
 TEST_F(SetMessageTest, RepeatAloneIsARegistrationButNothingAtAllOnlyBeeps)

@@ -21,7 +21,9 @@
 #include "shell/frmMaintenance.h"
 #include "printing/frmSetPrinter.h"
 #include "tests/printing/RecordingPage.h"
-#include "tests/shell/StartUpFixture.h"
+#include "platform/DatabaseWriteFault.h"
+#include "tests/shell/MainMenuFixture.h"
+#include "tests/support/SmallDisk.h"
 #include "tests/support/QtWaitChecks.h"
 
 #include <QAction>
@@ -38,84 +40,16 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <cerrno>
 #include <functional>
+#include <sqlite3.h>
 #include <utility>
 
 namespace {
 
 const QString kLastFile = QStringLiteral("最後に開いたファイル");
 
-class MainMenuTest : public StartUpFixture {
-public:
-    void SetUp() override
-    {
-        StartUpFixture::SetUp();
-        savedFolder = QDir::currentPath();
-    }
-    void TearDown() override
-    {
-        DriveTable::useSystemDrives();
-        QDir::setCurrent(savedFolder);
-        StartUpFixture::TearDown();
-    }
-
-    frmMainMenu *start(const QString &commandLine = QStringLiteral("/school"))
-    {
-        if (!gfnfStartProgram(environment(commandLine)))
-            return nullptr;
-        menu = frmMainMenu::loaded();
-        return menu;
-    }
-    template <class Widget = QWidget>
-    Widget *control(const QString &name) const
-    {
-        auto *found = menu->findChild<Widget *>(name);
-        EXPECT_NE(found, nullptr) << name.toStdString();
-        return found;
-    }
-    QPushButton *button(int index) const { return control<QPushButton>(QStringLiteral("cmdMenu_%1").arg(index)); }
-    bool menuShowing() const { return menu->isVisible() && menu->window()->isEnabled() && menu->isEnabled(); }
-    int freePages() const
-    {
-        Database db(programFile(QStringLiteral("Master.dat")), Database::Mode::ReadOnly);
-        return db.scalar(QStringLiteral("PRAGMA freelist_count")).toInt();
-    }
-    void setOption(const QString &item, const QString &value) const
-    {
-        alter(QStringLiteral("Master.dat"), QStringLiteral("UPDATE tblOption SET fldOptionValue = ? WHERE fldOptionItem = ?"),
-              {value, item});
-    }
-
-    // The one drive mounted: a fixed one in the program folder.
-    QString fakeDrive() const
-    {
-        const QString drive = programFile(QStringLiteral("media/D"));
-        QDir().mkpath(drive);
-        DriveTable::useFakeDrives({{drive, DriveKind::Fixed}});
-        return drive;
-    }
-    // Makes the device data into `folder` from the menu, with the name box as the screen offers
-    // it, answering はい when an old schedule file there is to go. Gives back the name offered.
-    QString makeInto(const QString &folder, bool replacingOld = false)
-    {
-        QTest::mouseClick(button(5), Qt::LeftButton);
-        QPointer<frmFileMake> screen = frmFileMake::loaded();
-        const QString offered = screen->txtScheduleName->text();
-        QDir().mkpath(folder);
-        PromptSeam::queueAnswer(folder);
-        if (replacingOld)
-            PromptSeam::queueAnswer(mbrYes);
-        // A new project has no weekly schedule: the advisory list is passed with Enter.
-        PromptSeam::queueInteraction([](QWidget *list) { QTest::keyClick(list, Qt::Key_Return); });
-        PromptSeam::queueAnswer(mbrOk); // made
-        QTest::mouseClick(screen->cmdStart, Qt::LeftButton);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return screen.isNull() && menuShowing(); }, 5000));
-        return offered;
-    }
-
-    frmMainMenu *menu = nullptr;
-    QString savedFolder;
-};
+using MainMenuTest = MainMenuFixture;
 
 TEST_F(MainMenuTest, StartsWithANewProjectAndTheFunctionsOfThisProgram)
 {
@@ -466,6 +400,32 @@ TEST_F(MainMenuTest, TheFileMenuStartsAfreshAndOpensTheSavedProjectFromItsFolder
     EXPECT_EQ(control<QLabel>(QStringLiteral("lblLoadFileName"))->text(), QStringLiteral("term.qvp"));
     EXPECT_EQ(comment(), QStringLiteral("始業"));
     EXPECT_FALSE(gState().gfEdited);
+    EXPECT_TRUE(menuShowing());
+}
+
+// Opening a project of past years purges their special days: a purge the program folder refuses
+// is told by its cause, and the project is open all the same.
+TEST_F(MainMenuTest, AnOpenWhosePurgeOfPastYearsIsRefusedIsToldAndOpens)
+{
+    ASSERT_TRUE(start());
+    alter(QStringLiteral("QVR-PC.dat"), QStringLiteral("UPDATE tblSetting SET fldValue1 = 20 WHERE fldSettingNo = 101"));
+    alter(QStringLiteral("QVR-PC.dat"), QStringLiteral("INSERT INTO tblYear (fldYear, fldMonth, fldDay, fldPattern) VALUES (2020, 4, 1, 3)"));
+    const QString saved = programFile(QStringLiteral("old.qvp"));
+    PromptSeam::queueAnswer(saved);
+    menu->mnuFileSaveAs->trigger();
+    ASSERT_TRUE(QFile::exists(saved));
+
+    PromptSeam::clear();
+    setDatabaseWriteFault([](const QString &, const QString &sql) {
+        return sql.startsWith(QLatin1String("DELETE FROM tblYear")) ? SQLITE_FULL : 0;
+    });
+    PromptSeam::queueAnswer(saved);
+    PromptSeam::queueAnswer(mbrOk);
+    menu->mnuFileOpen->trigger();
+    setDatabaseWriteFault({});
+
+    EXPECT_TRUE(toldRefusedWrite(1, ENOSPC, programFile(QStringLiteral("QVR-PC.dat"))));
+    EXPECT_EQ(control<QLabel>(QStringLiteral("lblLoadFileName"))->text(), QStringLiteral("old.qvp"));
     EXPECT_TRUE(menuShowing());
 }
 

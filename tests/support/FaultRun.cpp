@@ -199,6 +199,8 @@ std::unique_ptr<QProcess> startRun(const FaultPlan &plan, const QString &logPath
     // Into a file, so that no child waits on a full pipe while another is waited for.
     child->setProcessChannelMode(QProcess::MergedChannels);
     child->setStandardOutputFile(logPath + QStringLiteral(".out"));
+    // A folder that stays: an earlier test of the same program may have left a removed one.
+    child->setWorkingDirectory(QCoreApplication::applicationDirPath());
     child->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + testFilter()});
     return child;
 }

@@ -63,8 +63,9 @@ struct FaultFlow {
     std::vector<int> refusals = {0xF6};
     // How late a late answer comes: after at least one keep-alive of the flow's session.
     int lateMs = 300;
-    // Steps (wildcards allowed) whose failure ends the program by design, with its fatal report:
-    // a start that cannot build its work files.
+    // Steps (wildcards allowed) whose failure ends the program by design, with its fatal report
+    // (a start or a new project that cannot build its work files): such a run ends there, as the
+    // program does, and is not held against check a.
     QStringList fatalSteps = {};
 };
 

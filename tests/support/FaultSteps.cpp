@@ -226,6 +226,9 @@ void FaultSteps::endLinkUnder(QWidget *box)
 void FaultSteps::watchStorage()
 {
     setDatabaseWriteFault([this](const QString &path, const QString &sql) {
+        // A database in memory has no disk to fill, lock or protect.
+        if (path == QLatin1String(":memory:"))
+            return 0;
         const QString fault = step(QStringLiteral("db"),
                                    QStringLiteral("db %1 %2").arg(QFileInfo(path).fileName(), statementSignature(sql)),
                                    {QStringLiteral("dbFull"), QStringLiteral("dbLocked"), QStringLiteral("dbReadOnly")});
@@ -271,8 +274,8 @@ bool FaultSteps::eventFilter(QObject *watched, QEvent *event)
 
 void FaultSteps::closeMainWindow(bool thenLinkEnd)
 {
-    // The clerk closes the main window (its ✕, as the window system asks) before the input
-    // arrives.
+    // The clerk closes the main window (its ✕, as the window system asks: the program's own
+    // close() is its quit) before the input arrives.
     ++m_inside;
     m_ownPrompt = true;
     m_ownPromptLinkEnd = thenLinkEnd;
