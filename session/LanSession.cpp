@@ -130,6 +130,7 @@ LanSession::Handler LanSession::handlerOf(quint8 command)
 {
     switch (command) {
     case cmdScheduleRecv: return &LanSession::onScheduleChunk;
+    case cmdScheduleRecvRq: return &LanSession::onScheduleRequestAnswer;
     case cmdScheduleSend:
     case cmdScheduleSendYear:
     case cmdSoundSend: return &LanSession::onUploadAnswer;
@@ -183,6 +184,18 @@ int LanSession::onScheduleChunk(const QByteArray &frame)
     }
     deferCommand(cmdConnKeep);
     return cmdScheduleRecv;
+}
+
+// A unit that has no schedule to send after all (it went between its file information and the
+// request) sends no chunk: the start-up goes on as with a unit that holds none, instead of
+// waiting for ever under the connecting box.
+int LanSession::onScheduleRequestAnswer(const QByteArray &frame)
+{
+    if (at(frame, LanFrameLayout::ResultOffset) != resNoSchedule || NetMode != nmInitialize)
+        return cmdScheduleRecvRq;
+    mbFileInfoResult = resNoSchedule;
+    deferCommand(cmdConnKeep);
+    return Ends;
 }
 
 int LanSession::onUploadAnswer(const QByteArray &frame)

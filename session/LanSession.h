@@ -74,6 +74,7 @@ private:
     static Handler handlerOf(quint8 command);
 
     int onScheduleChunk(const QByteArray &frame);
+    int onScheduleRequestAnswer(const QByteArray &frame);
     int onUploadAnswer(const QByteArray &frame);
     int onSoundRequestAnswer(const QByteArray &frame);
     int onHistoryAnswer(const QByteArray &frame);

@@ -25,13 +25,7 @@ protected:
         FakeMediaTest::SetUp();
         gState().giStartYear = 2026;
         DriveTable::useFakeDrives({{medium("D"), DriveKind::Fixed}, {medium("E"), DriveKind::Removable}});
-        Database project(programFile(QStringLiteral("QVR-PC.dat")), Database::Mode::Create);
-        createProjectTables(project);
-        addCompleteProjectRows(project);
-        project.execute(QStringLiteral("INSERT INTO tblSetting (fldItem, fldSettingNo, fldValue1) VALUES ('開始年', 101, 26)"));
-        for (int ch = 2; ch <= 31; ++ch)
-            project.execute(QStringLiteral("INSERT INTO tblChime (fldCh, fldCommentQVR) VALUES (?, ?)"),
-                            {ch, QStringLiteral("C%1").arg(ch)});
+        createFileMakeProject(programFile(QStringLiteral("QVR-PC.dat")));
     }
     void TearDown() override
     {

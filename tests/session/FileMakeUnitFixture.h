@@ -31,15 +31,7 @@ protected:
         gState().giStartYear = 2026;
         gState().glMaxRecordTime = 600000;
         tempRoot = useOwnTempFolder();
-        {
-            Database project(programFile(QStringLiteral("QVR-PC.dat")), Database::Mode::Create);
-            createProjectTables(project);
-            addCompleteProjectRows(project);
-            project.execute(QStringLiteral("INSERT INTO tblSetting (fldItem, fldSettingNo, fldValue1) VALUES ('開始年', 101, 26)"));
-            for (int ch = 2; ch <= 31; ++ch)
-                project.execute(QStringLiteral("INSERT INTO tblChime (fldCh, fldCommentQVR) VALUES (?, ?)"),
-                                {ch, QStringLiteral("C%1").arg(ch)});
-        }
+        createFileMakeProject(programFile(QStringLiteral("QVR-PC.dat")));
         wavFolder = programFile(QStringLiteral("wav"));
         QDir().mkpath(wavFolder);
         writeSparseWave(wavFolder + QStringLiteral("/CHM_16.wav"), muLaw, 22050);       // 1 s, standard

@@ -13,12 +13,14 @@ namespace {
 constexpr int kReceiveWaitMs = 500;
 
 // Waits until the screen is given back to the clerk (`idle`) or has gone, then leaves it by 戻る
-// and waits until its session has ended. Answers queued for a path a fault cut short stay
-// queued: the run again starts with none.
+// and waits until its session has ended. A transfer under way when the fault fired takes its own
+// seconds, past the bound a fault puts on the flow's waits: that wait is not bounded. Answers
+// queued for a path a fault cut short stay queued: the run again starts with none.
 template <class Screen>
 void backToMenu(frmNetLog *hub, const std::function<bool(Screen &)> &idle)
 {
-    QTRY_VERIFY_WITH_TIMEOUT(!Screen::loaded() || idle(*Screen::loaded()), 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Screen::loaded() || idle(*Screen::loaded()); }, 15000))
+        << "the screen was not given back";
     if (Screen::loaded())
         QTest::mouseClick(Screen::loaded()->cmdBack, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(!Screen::loaded() && !hub->isLoaded(), 5000);
@@ -71,12 +73,19 @@ public:
     FakeUnit *faultUnit() { return &unit; }
 };
 
-bool sendReceiveIdle(frmNetSendReceive &screen) { return screen.cmdSend->isEnabled(); }
-
 class SendReceiveFlow : public SendReceiveFixture {
 public:
     void begin() { hub->tcpSock->setReceiveInterval(kReceiveWaitMs); }
     FakeUnit *faultUnit() { return &unit; }
+
+protected:
+    // Presses the button, はい to its question, then back once the screen is given back.
+    void pressThenBack(QPushButton *button)
+    {
+        PromptSeam::queueAnswer(mbrYes);
+        QTest::mouseClick(button, Qt::LeftButton);
+        backToMenu<frmNetSendReceive>(hub, [](frmNetSendReceive &screen) { return screen.cmdSend->isEnabled(); });
+    }
 };
 
 // 双方向: the schedule and chime 16 sent, then back.
@@ -94,9 +103,7 @@ public:
         ASSERT_TRUE(form);
         form->chkSchedule[0]->setChecked(true);
         mark(form->sstChime[0], 16);
-        PromptSeam::queueAnswer(mbrYes);   // 75
-        QTest::mouseClick(form->cmdSend, Qt::LeftButton);
-        backToMenu<frmNetSendReceive>(hub, sendReceiveIdle);
+        pressThenBack(form->cmdSend);   // 75
     }
 };
 
@@ -115,9 +122,7 @@ public:
         form->optSendReceive[1]->setChecked(true);
         form->chkWaveConv->setChecked(true);
         mark(form->sstChime[1], 5);
-        PromptSeam::queueAnswer(mbrYes);   // 76
-        QTest::mouseClick(form->cmdSend, Qt::LeftButton);
-        backToMenu<frmNetSendReceive>(hub, sendReceiveIdle);
+        pressThenBack(form->cmdSend);   // 76
     }
 };
 
@@ -132,9 +137,7 @@ public:
         ASSERT_TRUE(form);
         mark(form->sstChime[1], 20);
         mark(form->sstChime[1], 22);
-        PromptSeam::queueAnswer(mbrYes);   // 77
-        QTest::mouseClick(form->cmdDelSound[0], Qt::LeftButton);
-        backToMenu<frmNetSendReceive>(hub, sendReceiveIdle);
+        pressThenBack(form->cmdDelSound[0]);   // 77
     }
 };
 
