@@ -40,9 +40,10 @@ public:
         ASSERT_TRUE(form);
         assignAll(0);
         assignAll(1);
+        // The result's box takes its one button by itself: an answer queued for it would go to
+        // whatever box a fault brings instead.
         PromptSeam::queueAnswer(mbrYes);   // 156
         PromptSeam::queueInteraction(pressEnter);   // the warning list
-        PromptSeam::queueAnswer(mbrOk);    // the result
         QTest::mouseClick(form->cmdStart, Qt::LeftButton);
         // A write that started holds the screen until its result has been shown.
         backToMenu<frmFileMake>(hub, [](frmFileMake &screen) { return screen.isEnabled(); });
@@ -162,14 +163,17 @@ public:
 // The refusals the unit gives these screens' requests: a broadcast on air, no schedule and a
 // failed write besides the refused session.
 const std::vector<int> kUnitDataRefusals = {0xF3, 0xF4, 0xF5, 0xF6, 0xF7, 0xF9};
+// A session's start-up stages the unit's schedule in "TempNET.dat", which a download cut short
+// leaves as far as it came; the next start-up writes it afresh.
+const QStringList kSessionFiles = {QStringLiteral("*.log"), QStringLiteral("Log/*"), QStringLiteral("TempNET.dat")};
 
 const FaultFlow kFlows[] = {
-    faultFlow<FileMakeWriteFlow>("FileMakeWrite", {.refusals = kUnitDataRefusals}),
-    faultFlow<NetReceiveFlow>("NetReceive", {.refusals = kUnitDataRefusals}),
-    faultFlow<SendReceiveSendFlow>("SendReceiveSend", {.refusals = kUnitDataRefusals}),
-    faultFlow<SendReceiveReceiveFlow>("SendReceiveReceive", {.refusals = kUnitDataRefusals}),
-    faultFlow<SendReceiveDeleteFlow>("SendReceiveDelete", {.refusals = kUnitDataRefusals}),
-    faultFlow<LanConnectTestFlow>("LanConnectTest"),
+    faultFlow<FileMakeWriteFlow>("FileMakeWrite", {.allowedFiles = kSessionFiles, .refusals = kUnitDataRefusals}),
+    faultFlow<NetReceiveFlow>("NetReceive", {.allowedFiles = kSessionFiles, .refusals = kUnitDataRefusals}),
+    faultFlow<SendReceiveSendFlow>("SendReceiveSend", {.allowedFiles = kSessionFiles, .refusals = kUnitDataRefusals}),
+    faultFlow<SendReceiveReceiveFlow>("SendReceiveReceive", {.allowedFiles = kSessionFiles, .refusals = kUnitDataRefusals}),
+    faultFlow<SendReceiveDeleteFlow>("SendReceiveDelete", {.allowedFiles = kSessionFiles, .refusals = kUnitDataRefusals}),
+    faultFlow<LanConnectTestFlow>("LanConnectTest", {.allowedFiles = kSessionFiles}),
 };
 
 } // namespace
