@@ -48,9 +48,11 @@ bool gfnfRunMake(const std::function<void()> &make, int fileErrorMessage)
             gfniShowMsg(fileErrorMessage);
         else
             gsbErrorReport(QString(), false);
-    } catch (const DbError &) {
-        // The project could not be read: the operator is told the make failed, and the
-        // cause goes to the debug log.
+    } catch (const DbError &error) {
+        // A program file the disk or another program refused is told by that cause; a project
+        // that could not be read is told as a failed make, its cause in the debug log.
+        if (tellRefusedWrite(error))
+            return false;
         gsbErrorReport(QString(), false);
         gfniShowMsg(fileErrorMessage);
     } catch (...) {

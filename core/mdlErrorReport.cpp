@@ -88,6 +88,11 @@ void gsbWriteDebugLog(const QString &text)
     log.write(line.toUtf8());
 }
 
+void gsbLogHandledError(int number, const QString &description)
+{
+    gsbWriteDebugLog(QStringLiteral("エラー！\tNo.%1\t").arg(number) + description);
+}
+
 namespace {
 std::function<void(const QString &, bool)> &reportWatcher()
 {
@@ -114,7 +119,7 @@ void gsbErrorReport(const QString &text, bool fatal, const ErrorInfo &handling)
         if (gShared().gfDebugMode)
             showStandard(error + QStringLiteral("\r\r") + text);
     } else {
-        gsbWriteDebugLog(error + QStringLiteral("\tNo.%1\t").arg(handling.number) + handling.description);
+        gsbLogHandledError(handling.number, handling.description);
         if (fatal || gShared().gfDebugMode)
             showStandard(handling.number == kDbCannotOpen
                              ? handling.description
@@ -154,7 +159,7 @@ bool tellRefused(const QString &cause, const QString &path, int number, const QS
     const QFileInfo file(path);
     if (cause.isEmpty() || !isProgramFile(file))
         return false;
-    gsbWriteDebugLog(QStringLiteral("エラー！\tNo.%1\t").arg(number) + description);
+    gsbLogHandledError(number, description);
     StdDialogs::messageBox(cause + QStringLiteral(": ") + file.filePath(), mbiExclamation, mbbOk);
     return true;
 }

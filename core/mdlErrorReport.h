@@ -24,6 +24,8 @@ void gsbErrorReport(const QString &text, bool fatal, const ErrorInfo &handling =
 // Appends "yyyy/MM/dd hh:mm:ss text" to the program's debug log ("QVR-PC.log") in the program
 // folder, in debug mode only.
 void gsbWriteDebugLog(const QString &text);
+// Writes an error's number and description to the debug log (in debug mode only).
+void gsbLogHandledError(int number, const QString &description);
 
 // Opens folder + name for appending ("\TcpLog.log" style names are accepted, see mdlFile.h),
 // creating a missing folder and rotating the log first when it has grown past the limit.

@@ -363,7 +363,17 @@ frmFileMake *frmFileMake::openFromMenu(const FileMakeProject &project, int makeM
     if (form->miMakeMode == mkUnit)
         form->mUnitPart = unitPart(*form);
     showChildWindow(form);
-    form->Form_Load();
+    // A load the project's database refuses (a full disk, a file another program holds) is
+    // told by its cause, and the screen does not open: the menu comes back.
+    bool loadedWhole = false;
+    gsbRunGuarded([&] {
+        form->Form_Load();
+        loadedWhole = true;
+    });
+    if (!loadedWhole) {
+        unload();
+        return nullptr;
+    }
     return form;
 }
 
@@ -1027,8 +1037,9 @@ void frmFileMake::sbMake()
             throw InternalCancel();
         return;
     }
-    if (!gfnfSetOption(targetOption(), msTargetFolder))
-        gsbErrorReport(QString(), true);
+    // A folder the master database cannot store (a full disk, a file another program holds) is
+    // told by the store; the files are made all the same, and the make ends as made.
+    gfnfSetOption(targetOption(), msTargetFolder);
     gfniShowMsg(removable ? kMsgMadeRemovable : kMsgMade);
     sbEnableControls(true, false);
     close();

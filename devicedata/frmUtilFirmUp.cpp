@@ -217,8 +217,12 @@ void frmUtilFirmUp::cmdStart_Click()
         }
         writeFirmware(root, target);
     } catch (const QvrError &error) {
-        if (!gfnfTellRefusedAccess(error))
-            gsbErrorReport(QString(), false);
+        // A failed write (a full or removed medium) is told by its cause and file, not only
+        // logged: the screen stays with its image for another try.
+        if (!gfnfTellRefusedAccess(error)) {
+            gsbLogHandledError(error.number(), error.description());
+            StdDialogs::messageBox(error.description(), mbiExclamation, mbbOk);
+        }
     }
 }
 

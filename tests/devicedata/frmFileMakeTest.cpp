@@ -9,11 +9,12 @@
 #include "core/mdlLocalSetting.h"
 #include "devicedata/frmFileMake.h"
 #include "devicedata/frmShowError.h"
+#include "platform/DatabaseWriteFault.h"
 #include "platform/MsgBoxCodes.h"
 #include "platform/PromptSeam.h"
 #include "platform/SpreadGrid.h"
 
-#include "tests/core/FakeMediaTest.h"
+#include "tests/devicedata/FileMakeFixture.h"
 #include "tests/support/FakeWavePlayer.h"
 #include "tests/support/RefusedAnswer.h"
 #include "tests/support/ScreenFaults.h"
@@ -35,66 +36,13 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <QDir>
+#include <QScopeGuard>
 #include <cerrno>
+#include <sqlite3.h>
 
 namespace {
 
-class FileMakeTest : public FakeMediaTest {
-protected:
-    void SetUp() override
-    {
-        FakeMediaTest::SetUp();
-        gState().giStartYear = 2026;
-        DriveTable::useFakeDrives({{medium("D"), DriveKind::Fixed}, {medium("E"), DriveKind::Removable}});
-        Database project(programFile(QStringLiteral("QVR-PC.dat")), Database::Mode::Create);
-        createProjectTables(project);
-        addCompleteProjectRows(project);
-        project.execute(QStringLiteral("INSERT INTO tblSetting (fldItem, fldSettingNo, fldValue1) VALUES ('開始年', 101, 26)"));
-        for (int ch = 2; ch <= 31; ++ch)
-            project.execute(QStringLiteral("INSERT INTO tblChime (fldCh, fldCommentQVR) VALUES (?, ?)"),
-                            {ch, QStringLiteral("C%1").arg(ch)});
-    }
-    void TearDown() override
-    {
-        delete screen.data();
-        frmDlgProgress::unload();
-        FakeMediaTest::TearDown();
-    }
-    frmFileMake *open(const QString &menuScheduleName = {})
-    {
-        FileMakeProject project{QStringLiteral("新規"), QString(), menuScheduleName,
-                                [this](const QString &name) { namedOnMenu = name; }};
-        screen = frmFileMake::openFromMenu(project);
-        return screen;
-    }
-    void pickDrive(const QString &name) { screen->cboDrive->setCurrentIndex(screen->cboDrive->findData(medium(name), DriveRootRole)); }
-    QString unitFolder(const QString &drive) { return medium(drive) + QStringLiteral("/QVR-X740/"); }
-    // A "SCHEDULE.DAT" an earlier make left on drive E, holding `bytes`; its path.
-    QString oldScheduleFile(const QByteArray &bytes)
-    {
-        const QString path = unitFolder(QStringLiteral("E")) + QStringLiteral("SCHEDULE.DAT");
-        QDir().mkpath(unitFolder(QStringLiteral("E")));
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
-        return path;
-    }
-    void execute(const char *statement)
-    {
-        Database project(programFile(QStringLiteral("QVR-PC.dat")));
-        project.execute(QLatin1String(statement));
-    }
-    static QList<int> shownNumbers()
-    {
-        QList<int> numbers;
-        for (const PromptSeam::Prompt &prompt : PromptSeam::shown())
-            numbers << prompt.number;
-        return numbers;
-    }
-    bool unlocked() const { return screen->isEnabled() && screen->cmdStart->isEnabled() && screen->txtScheduleName->isEnabled(); }
-
-    QPointer<frmFileMake> screen;
-    QString namedOnMenu = QStringLiteral("(untouched)");
-};
+using FileMakeTest = FileMakeFixture;
 
 TEST_F(FileMakeTest, OpensWithTheProjectsSoundsAndTheRemovableDrive)
 {
@@ -205,6 +153,60 @@ TEST_F(FileMakeTest, AFolderThatCannotBeMadeOnTheStickIsAFailedMake)
     EXPECT_EQ(readWholeFile(blocker), QByteArray("not a folder"));
     EXPECT_EQ(namedOnMenu, QStringLiteral("(untouched)"));
     EXPECT_FALSE(gState().gfEdited);
+}
+
+// The working project refuses the usage the screen and the data check keep in it (a full disk):
+// the clerk is told that cause and that file once, and nothing is made. At the load the screen
+// does not open; at 作成 it stays usable with nothing written.
+TEST_F(FileMakeTest, AProjectThatRefusesItsUsageIsToldByItsCause)
+{
+    const QString project = programFile(QStringLiteral("QVR-PC.dat"));
+    const auto refuseUsage = [] {
+        setDatabaseWriteFault([](const QString &path, const QString &sql) {
+            return path.endsWith(QLatin1String("QVR-PC.dat")) && sql.contains(QLatin1String("tblUse")) ? SQLITE_FULL : 0;
+        });
+    };
+    const auto noFault = qScopeGuard([] { setDatabaseWriteFault({}); });
+
+    refuseUsage();
+    PromptSeam::queueAnswer(mbrOk);
+    EXPECT_EQ(open(), nullptr);
+    EXPECT_TRUE(toldRefusedWrite(0, ENOSPC, project));
+    QTRY_VERIFY(screen.isNull());
+
+    setDatabaseWriteFault({});
+    ASSERT_NE(open(), nullptr);
+    refuseUsage();
+    const std::size_t before = PromptSeam::shown().size();
+    PromptSeam::queueAnswer(mbrOk); // do not pull the medium
+    PromptSeam::queueAnswer(mbrOk);
+    QTest::mouseClick(screen->cmdStart, Qt::LeftButton);
+    EXPECT_TRUE(toldRefusedWrite(before + 1, ENOSPC, project));
+    EXPECT_TRUE(unlocked());
+    EXPECT_EQ(frmDlgProgress::loaded(), nullptr);
+    EXPECT_FALSE(QFile::exists(unitFolder(QStringLiteral("E")) + QStringLiteral("SCHEDULE.DAT")));
+    EXPECT_EQ(namedOnMenu, QStringLiteral("(untouched)"));
+}
+
+// The master database refuses to store the folder of a make that went through: the refusal is
+// told, and the make still ends as made, with its file in place.
+TEST_F(FileMakeTest, AFolderTheMasterDatabaseCannotStoreStillEndsTheMake)
+{
+    open();
+    setDatabaseWriteFault([](const QString &path, const QString &sql) {
+        return path.endsWith(QLatin1String("Master.dat")) && sql.contains(QLatin1String("tblOption")) ? SQLITE_FULL : 0;
+    });
+    const auto noFault = qScopeGuard([] { setDatabaseWriteFault({}); });
+    PromptSeam::queueAnswer(mbrOk); // do not pull the medium
+    PromptSeam::queueAnswer(mbrOk); // the refusal
+    PromptSeam::queueAnswer(mbrOk); // made
+    QTest::mouseClick(screen->cmdStart, Qt::LeftButton);
+    EXPECT_EQ(shownNumbers(), (QList<int>{165, 0, 60}));
+    ASSERT_EQ(PromptSeam::shown().size(), 3u);
+    EXPECT_TRUE(PromptSeam::shown().at(1).text.endsWith(QStringLiteral(": ") + programFile(QStringLiteral("Master.dat"))))
+        << PromptSeam::shown().at(1).text.toStdString();
+    EXPECT_TRUE(QFile::exists(unitFolder(QStringLiteral("E")) + QStringLiteral("SCHEDULE.DAT")));
+    QTRY_VERIFY(screen.isNull());
 }
 
 // Another account's "SCHEDULE.DAT" in a shared folder, which this account may not delete: Yes to

@@ -3,7 +3,7 @@
 #include "devicedata/frmUtilFirmUp.h"
 #include "platform/MsgBoxCodes.h"
 #include "platform/PromptSeam.h"
-#include "tests/core/FakeMediaTest.h"
+#include "tests/devicedata/FirmUpFixture.h"
 #include "tests/devicedata/FirmwareBytes.h"
 
 #include <QApplication>
@@ -20,43 +20,7 @@
 
 namespace {
 
-class FirmUpTest : public FakeMediaTest {
-protected:
-    void SetUp() override
-    {
-        FakeMediaTest::SetUp();
-        DriveTable::useFakeDrives({{medium("D"), DriveKind::Fixed}, {medium("E"), DriveKind::Removable}});
-        image = firmwareImage(4096);
-        imagePath = writeProgramFile(QStringLiteral("images/fw.bin"), image);
-    }
-    void TearDown() override
-    {
-        delete screen.data();
-        FakeMediaTest::TearDown();
-    }
-
-    // Opens the screen from the menu, choosing `path` in its file dialog.
-    frmUtilFirmUp *open(const QString &path)
-    {
-        PromptSeam::queueAnswer(path);
-        screen = frmUtilFirmUp::openFromMenu();
-        return screen;
-    }
-    void pickDrive(const QString &name) { screen->cboDrive->setCurrentIndex(screen->cboDrive->findData(medium(name), DriveRootRole)); }
-    QString firmwareOn(const QString &drive) const { return media.filePath(drive + QStringLiteral("/QVR-X740/FIRMWARE.BIN")); }
-    static bool drivePresent(const QString &root) { return DriveTable::find(root).has_value(); }
-    static void writeFile(const QString &path, const QByteArray &bytes)
-    {
-        QDir().mkpath(QFileInfo(path).path());
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
-
-    QByteArray image;
-    QString imagePath;
-    QPointer<frmUtilFirmUp> screen;
-};
+using FirmUpTest = FirmUpFixture;
 
 TEST_F(FirmUpTest, NothingIsShownWhenNoImageIsTaken)
 {
@@ -146,10 +110,15 @@ TEST_F(FirmUpTest, AFailedWriteKeepsTheOldFileTheImageAndTheScreen)
     ASSERT_NE(open(imagePath), nullptr);
     pickDrive(QStringLiteral("E"));
     PromptSeam::queueAnswer(mbrYes);
+    PromptSeam::queueAnswer(mbrOk);
     {
         FileSizeLimit limit(1024);
         QTest::mouseClick(screen->cmdStart, Qt::LeftButton);
     }
+    // The clerk is told, by the cause and the file.
+    ASSERT_EQ(PromptSeam::shown().size(), 3u);
+    EXPECT_TRUE(PromptSeam::shown().back().text.contains(QStringLiteral("QVR-X740")))
+        << PromptSeam::shown().back().text.toStdString();
     EXPECT_EQ(readWholeFile(firmwareOn(QStringLiteral("E"))), old);
     EXPECT_EQ(QDir(media.filePath(QStringLiteral("E/QVR-X740"))).entryList(QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("FIRMWARE.BIN")});
@@ -187,8 +156,8 @@ TEST_F(FirmUpTest, AnOldFileTheAccountMayNotReplaceIsToldAndKept)
     EXPECT_TRUE(drivePresent(medium("E")));
 }
 
-// A file stands where the unit's folder must go: the failure is reported (not fatal) and the
-// screen stays with its image for another try.
+// A file stands where the unit's folder must go: the failure is told by its cause and the
+// folder, and the screen stays with its image for another try.
 TEST_F(FirmUpTest, AFolderThatCannotBeMadeKeepsTheScreenAndTheImage)
 {
     const QString blocker = media.filePath(QStringLiteral("E/QVR-X740"));
@@ -196,7 +165,10 @@ TEST_F(FirmUpTest, AFolderThatCannotBeMadeKeepsTheScreenAndTheImage)
     ASSERT_NE(open(imagePath), nullptr);
     pickDrive(QStringLiteral("E"));
     PromptSeam::queueAnswer(mbrYes);
+    PromptSeam::queueAnswer(mbrOk);
     QTest::mouseClick(screen->cmdStart, Qt::LeftButton);
+    ASSERT_EQ(PromptSeam::shown().size(), 3u);
+    EXPECT_TRUE(PromptSeam::shown().back().text.endsWith(blocker)) << PromptSeam::shown().back().text.toStdString();
     ASSERT_FALSE(screen.isNull());
     EXPECT_TRUE(screen->isVisible());
     EXPECT_EQ(readWholeFile(blocker), QByteArray("not a folder"));

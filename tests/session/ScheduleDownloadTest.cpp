@@ -68,6 +68,21 @@ TEST_F(ScheduleDownloadTest, ALinkCutMidDownloadLeavesTheLastWholeCopyAndIsFetch
     EXPECT_EQ(gState().gbFileInfo, scheduleB.left(64));
 }
 
+// The unit says it holds a schedule, then has none to send: the start-up ends as with a unit
+// that holds none (83 for a screen that only reads, the screen closed), not under the
+// connecting box for ever.
+TEST_F(ScheduleDownloadTest, AScheduleTheUnitNoLongerHasEndsTheStartUpAsNoSchedule)
+{
+    unit.state().setSchedule(scheduleFile("SCHL", 1, 3));
+    unit.scenario().on(cmdScheduleRecvRq).reply(LanResult::resNoSchedule);
+    PromptSeam::queueAnswer(mbrOk);
+    screen = new TestNetScreen(QStringLiteral("frmNetReceive"));
+    screen->open(ConnectModeCode::cmReadWrite);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.isNull() && !hub->isLoaded(); }, 5000));
+    EXPECT_EQ(messagesShown(), QList<int>{83});
+    EXPECT_EQ(sent(cmdScheduleRecv), 0);
+}
+
 struct WriteFailure {
     const char *name;
     const char *screen;

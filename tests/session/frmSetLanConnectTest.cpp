@@ -7,7 +7,7 @@
 #include "link/IPAddressTextBox.h"
 #include "session/frmSetLanConnect.h"
 #include "session/mdlSetLanConnect.h"
-#include "tests/session/SessionFixture.h"
+#include "tests/session/SetLanConnectFixture.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -20,46 +20,7 @@ using namespace LanCommand;
 
 namespace {
 
-class SetLanConnectTest : public SessionFixture {
-protected:
-    void SetUp() override
-    {
-        SessionFixture::SetUp();
-        gState().gfNetworkUse = true;
-        gState().glUnitPort = unit.port();
-    }
-    void TearDown() override
-    {
-        frmSetLanConnect::unload();
-        SessionFixture::TearDown();
-    }
-    frmSetLanConnect *open()
-    {
-        form = frmSetLanConnect::openFromMenu();
-        form->show();
-        QApplication::setActiveWindow(form);
-        return form;
-    }
-    // The screen open with its port box unlocked and holding the focus.
-    bool openAtThePort()
-    {
-        open();
-        form->chkPortChange->click();
-        form->txtPort->setFocus();
-        return QTest::qWaitFor([&] { return form->txtPort->hasFocus(); }, 2000);
-    }
-    // The settings as the store now holds them.
-    static ProgramState stored()
-    {
-        const ProgramState before = gState();
-        EXPECT_TRUE(gfnfGetNetworkSetting());
-        ProgramState read = gState();
-        gState() = before;
-        return read;
-    }
-
-    QPointer<frmSetLanConnect> form;
-};
+using SetLanConnectTest = SetLanConnectFixture;
 
 TEST_F(SetLanConnectTest, WithLanUseOffOnlyTheBoxAndTheButtonsWorkAndStoringKeepsTheAddress)
 {

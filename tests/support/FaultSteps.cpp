@@ -226,8 +226,8 @@ void FaultSteps::endLinkUnder(QWidget *box)
 void FaultSteps::watchStorage()
 {
     setDatabaseWriteFault([this](const QString &path, const QString &sql) {
-        // A database in memory has no disk to fill, lock or protect.
-        if (path == QLatin1String(":memory:"))
+        // A database in memory has no file a disk, a lock or the account could refuse.
+        if (path.isEmpty() || path == QLatin1String(":memory:"))
             return 0;
         const QString fault = step(QStringLiteral("db"),
                                    QStringLiteral("db %1 %2").arg(QFileInfo(path).fileName(), statementSignature(sql)),

@@ -1,0 +1,181 @@
+// Fault runs over QVR-PC's unit-data screens that talk to the unit: each flow's steps met by
+// every fault (see tests/support/FaultRun.h).
+#include "tests/session/FileMakeUnitFixture.h"
+#include "tests/session/NetReceiveFixture.h"
+#include "tests/session/SendReceiveFixture.h"
+#include "tests/session/SetLanConnectFixture.h"
+#include "tests/support/FaultRun.h"
+
+namespace {
+
+// The receive wait of the flows' sessions: long enough for a late answer after a keep-alive,
+// short enough that a silent unit ends a run quickly.
+constexpr int kReceiveWaitMs = 500;
+
+// Waits until the screen is given back to the clerk (`idle`) or has gone, then leaves it by 戻る
+// and waits until its session has ended. A transfer under way when the fault fired takes its own
+// seconds, past the bound a fault puts on the flow's waits: that wait is not bounded. Answers
+// queued for a path a fault cut short stay queued: the run again starts with none.
+template <class Screen>
+void backToMenu(frmNetLog *hub, const std::function<bool(Screen &)> &idle)
+{
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Screen::loaded() || idle(*Screen::loaded()); }, 15000))
+        << "the screen was not given back";
+    if (Screen::loaded())
+        QTest::mouseClick(Screen::loaded()->cmdBack, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!Screen::loaded() && !hub->isLoaded(), 5000);
+}
+
+// The list and the boxes of a write or a read are passed with Enter, whichever shows.
+void pressEnter(QWidget *window) { QTest::keyClick(window, Qt::Key_Return); }
+
+// 装置用データ書込: both sound grids filled from the folder, 書込 past the warning list, then
+// back to the menu.
+class FileMakeWriteFlow : public FileMakeUnitFixture {
+public:
+    void begin() { hub->tcpSock->setReceiveInterval(kReceiveWaitMs); }
+    void run()
+    {
+        open();
+        ASSERT_TRUE(form);
+        assignAll(0);
+        assignAll(1);
+        // The result's box takes its one button by itself: an answer queued for it would go to
+        // whatever box a fault brings instead.
+        PromptSeam::queueAnswer(mbrYes);   // 156
+        PromptSeam::queueInteraction(pressEnter);   // the warning list
+        QTest::mouseClick(form->cmdStart, Qt::LeftButton);
+        // A write that started holds the screen until its result has been shown.
+        backToMenu<frmFileMake>(hub, [](frmFileMake &screen) { return screen.isEnabled(); });
+    }
+    FakeUnit *faultUnit() { return &unit; }
+};
+
+// データ読込: the schedule, chime 16 and the history read into the folder, then back.
+class NetReceiveFlow : public NetReceiveFixture {
+public:
+    void begin()
+    {
+        hub->tcpSock->setReceiveInterval(kReceiveWaitMs);
+        unit.state().setHistory("one;two;three");
+    }
+    void run()
+    {
+        open();
+        ASSERT_TRUE(frmNetReceive::loaded());
+        form->chkSchedule->setChecked(true);
+        markChime(16);
+        form->chkRemoteLog->setChecked(true);
+        PromptSeam::queueAnswer(mbrYes);   // 76
+        PromptSeam::queueAnswer(mbrNo);    // 130: not opened
+        clickSend();
+        backToMenu<frmNetReceive>(hub, [](frmNetReceive &screen) { return screen.cmdSend->isEnabled(); });
+    }
+    FakeUnit *faultUnit() { return &unit; }
+};
+
+class SendReceiveFlow : public SendReceiveFixture {
+public:
+    void begin() { hub->tcpSock->setReceiveInterval(kReceiveWaitMs); }
+    FakeUnit *faultUnit() { return &unit; }
+
+protected:
+    // Presses the button, はい to its question, then back once the screen is given back.
+    void pressThenBack(QPushButton *button)
+    {
+        PromptSeam::queueAnswer(mbrYes);
+        QTest::mouseClick(button, Qt::LeftButton);
+        backToMenu<frmNetSendReceive>(hub, [](frmNetSendReceive &screen) { return screen.cmdSend->isEnabled(); });
+    }
+};
+
+// 双方向: the schedule and chime 16 sent, then back.
+class SendReceiveSendFlow : public SendReceiveFlow {
+public:
+    void begin()
+    {
+        SendReceiveFlow::begin();
+        writeSchedule();
+        writeSound(16, 30000);
+    }
+    void run()
+    {
+        open();
+        ASSERT_TRUE(form);
+        form->chkSchedule[0]->setChecked(true);
+        mark(form->sstChime[0], 16);
+        pressThenBack(form->cmdSend);   // 75
+    }
+};
+
+// 双方向: the unit's chime 5 received as a WAV file, then back.
+class SendReceiveReceiveFlow : public SendReceiveFlow {
+public:
+    void begin()
+    {
+        SendReceiveFlow::begin();
+        unit.state().setSound(5, writeSound(20, 30000));
+    }
+    void run()
+    {
+        open();
+        ASSERT_TRUE(form);
+        form->optSendReceive[1]->setChecked(true);
+        form->chkWaveConv->setChecked(true);
+        mark(form->sstChime[1], 5);
+        pressThenBack(form->cmdSend);   // 76
+    }
+};
+
+// 双方向: two of the unit's chimes deleted, then back. The unit holds them again at each run.
+class SendReceiveDeleteFlow : public SendReceiveFlow {
+public:
+    void run()
+    {
+        for (int id : {20, 22})
+            unit.state().setSound(id, handSoundFile(441, 441));
+        open();
+        ASSERT_TRUE(form);
+        mark(form->sstChime[1], 20);
+        mark(form->sstChime[1], 22);
+        pressThenBack(form->cmdDelSound[0]);   // 77
+    }
+};
+
+// 接続設定: the connection test, then 登録 back to the menu.
+class LanConnectTestFlow : public SetLanConnectFixture {
+public:
+    void begin() { hub->tcpSock->setReceiveInterval(kReceiveWaitMs); }
+    void run()
+    {
+        open();
+        ASSERT_TRUE(form);
+        PromptSeam::queueAnswer(mbrOk);   // 110
+        QTest::mouseClick(form->cmdConnect, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(form.isNull() || (form->isEnabled() && !hub->isLoaded()), 10000);
+        if (form)
+            QTest::mouseClick(form->cmdEntry, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(form.isNull() || !form->isVisible(), 5000);
+    }
+    FakeUnit *faultUnit() { return &unit; }
+};
+
+// The refusals the unit gives these screens' requests: a broadcast on air, no schedule and a
+// failed write besides the refused session.
+const std::vector<int> kUnitDataRefusals = {0xF3, 0xF4, 0xF5, 0xF6, 0xF7, 0xF9};
+// A session's start-up stages the unit's schedule in "TempNET.dat", which a download cut short
+// leaves as far as it came; the next start-up writes it afresh.
+const QStringList kSessionFiles = {QStringLiteral("*.log"), QStringLiteral("Log/*"), QStringLiteral("TempNET.dat")};
+
+const FaultFlow kFlows[] = {
+    faultFlow<FileMakeWriteFlow>("FileMakeWrite", {.allowedFiles = kSessionFiles, .refusals = kUnitDataRefusals}),
+    faultFlow<NetReceiveFlow>("NetReceive", {.allowedFiles = kSessionFiles, .refusals = kUnitDataRefusals}),
+    faultFlow<SendReceiveSendFlow>("SendReceiveSend", {.allowedFiles = kSessionFiles, .refusals = kUnitDataRefusals}),
+    faultFlow<SendReceiveReceiveFlow>("SendReceiveReceive", {.allowedFiles = kSessionFiles, .refusals = kUnitDataRefusals}),
+    faultFlow<SendReceiveDeleteFlow>("SendReceiveDelete", {.allowedFiles = kSessionFiles, .refusals = kUnitDataRefusals}),
+    faultFlow<LanConnectTestFlow>("LanConnectTest", {.allowedFiles = kSessionFiles}),
+};
+
+} // namespace
+
+FAULT_RUNS(SessionFaultRuns, kFlows);
