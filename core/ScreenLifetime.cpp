@@ -182,3 +182,9 @@ void closeSoon(QObject *screen)
         },
         Qt::QueuedConnection);
 }
+
+bool closesSoon(const QObject *screen)
+{
+    prune(closing);
+    return std::any_of(closing.cbegin(), closing.cend(), [screen](const QPointer<QObject> &object) { return object == screen; });
+}

@@ -75,3 +75,6 @@ void yieldToEvents();
 // handlers stop at their next wait as if it were unloaded already: what they would do after the
 // wait belongs to a session that is over. The close itself runs as any other.
 void closeSoon(QObject *screen);
+// Whether the screen's close is pending (closeSoon): what it would still do belongs to a session
+// that is over.
+bool closesSoon(const QObject *screen);
