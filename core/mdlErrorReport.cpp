@@ -129,17 +129,18 @@ void gsbErrorReport(const QString &text, bool fatal, const ErrorInfo &handling)
 }
 
 namespace {
-// The program folder's own files: the working project, the scratch file beside it, the
-// session's copy of the unit's database, the working copy a live screen edits, and the master
-// database.
+// The program folder's own databases: the working project, the scratch file beside it, the
+// session's copy of the unit's database, the working copy a live screen edits, the adapter
+// tool's work database, and the master database.
 bool isProgramFile(const QFileInfo &file)
 {
+    static const QStringList workDatabases = {QStringLiteral("QVR-PC.dat"), QStringLiteral("Temp.dat"),
+                                              QStringLiteral("QVR-NET.dat"), QStringLiteral("TempNET.dat"),
+                                              QStringLiteral("QZTemp.dat")};
     const QString name = file.fileName();
     // The scratch file may be gone by now: its folder is compared.
     return QFileInfo(file.absolutePath()).canonicalFilePath() == QFileInfo(gShared().gsAppPath).canonicalFilePath()
-           && (name == QLatin1String("QVR-PC.dat") || name == QLatin1String("Temp.dat")
-               || name == QLatin1String("QVR-NET.dat") || name == QLatin1String("TempNET.dat")
-               || name == gProgram().masterDatabase);
+           && (workDatabases.contains(name) || name == gProgram().masterDatabase);
 }
 
 QString systemCause(int systemError)

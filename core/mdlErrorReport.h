@@ -32,9 +32,9 @@ bool gsbOpenLogFile(QFile &file, const QString &folder, const QString &name);
 
 // A write to the working project ("QVR-PC.dat"), its scratch file ("Temp.dat"), the session's
 // copy of the unit's database ("QVR-NET.dat"), the working copy a live screen edits
-// ("TempNET.dat") or the master database that the file system
-// refused (a full or read-only program folder), or that another program held locked past the
-// wait, is told at once, in any mode, in one message naming the cause and the file: the
+// ("TempNET.dat"), the adapter tool's work database ("QZTemp.dat") or the master database that the
+// file system refused (a full or read-only program folder), or that another program held locked
+// past the wait, is told at once, in any mode, in one message naming the cause and the file: the
 // operator must know what was not kept, and that the file they chose is not at fault. True
 // when told; false for any other database error, which is left to the caller.
 bool tellRefusedWrite(const DbError &error);

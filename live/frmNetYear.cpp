@@ -217,7 +217,8 @@ void frmNetYear::Form_Load()
 void frmNetYear::tcpSock_ReceiveComplete(qint32, const QByteArray &RecvData)
 {
     frmNetLog *session = hub();
-    if (!session || mfClosed)
+    // A session that ended the screen (a refusal, a unit without a schedule) has told the clerk.
+    if (!session || mfClosed || closesSoon(this))
         return;
     const bool sending = session->NetMode == nmSend;
     switch (lanCommandOf(RecvData)) {

@@ -139,6 +139,7 @@ LanSession::Handler LanSession::handlerOf(quint8 command)
     case cmdTodayRecvRq: return &LanSession::onTodayRequestAnswer;
     case cmdManualBroadcast: return &LanSession::onBroadcastAnswer;
     case cmdFileInfoRq: return &LanSession::onFileInfoAnswer;
+    case cmdScheduleRecvRq: return &LanSession::onScheduleRequestAnswer;
     case cmdFileInfo: return &LanSession::onFileInfo;
     case cmdActModeChange: return &LanSession::onModeChangeAnswer;
     case cmdConnectAuth: return &LanSession::onConnectAnswer;
@@ -235,6 +236,19 @@ int LanSession::onFileInfoAnswer(const QByteArray &frame)
 {
     mbFileInfoResult = at(frame, LanFrameLayout::ResultOffset);
     return cmdFileInfoRq;
+}
+
+// A download the unit accepts with no data to follow would leave the start-up waiting for ever:
+// the unit holds no schedule after all, so the start-up ends as when its file information says
+// so, and no older copy stays to be taken for the unit's.
+int LanSession::onScheduleRequestAnswer(const QByteArray &frame)
+{
+    if (NetMode != nmInitialize || at(frame, LanFrameLayout::ResultOffset) != resNoSchedule)
+        return cmdScheduleRecvRq;
+    mbFileInfoResult = resNoSchedule;
+    dropSessionSchedule();
+    deferCommand(cmdConnKeep);
+    return cmdScheduleRecvRq;
 }
 
 int LanSession::onFileInfo(const QByteArray &frame)
@@ -346,13 +360,18 @@ void LanSession::dropStagedSchedule()
     removeDatabaseFile(stagedDatabase());
 }
 
+void LanSession::dropSessionSchedule()
+{
+    dropStagedSchedule();
+    QFile::remove(programFile(QStringLiteral("network.tmp")));
+    removeDatabaseFile(programFile(QStringLiteral("QVR-NET.dat")));
+}
+
 bool LanSession::goOnWithoutDatabase()
 {
     // A refused download leaves no copy of the unit's schedule, neither its own nor an older
     // one that could be taken for it.
-    dropStagedSchedule();
-    QFile::remove(programFile(QStringLiteral("network.tmp")));
-    removeDatabaseFile(programFile(QStringLiteral("QVR-NET.dat")));
+    dropSessionSchedule();
     if (screenSendsSchedules())
         return true;
     view().showMessage(69);

@@ -80,6 +80,7 @@ private:
     int onTodayRequestAnswer(const QByteArray &frame);
     int onBroadcastAnswer(const QByteArray &frame);
     int onFileInfoAnswer(const QByteArray &frame);
+    int onScheduleRequestAnswer(const QByteArray &frame);
     int onFileInfo(const QByteArray &frame);
     int onConnectAnswer(const QByteArray &frame);
     int onStartUpKeepAliveAnswer(const QByteArray &frame);
@@ -95,6 +96,7 @@ private:
     bool goOnWithoutDatabase();
     // Removes a download gathered so far.
     void dropStagedSchedule();
+    void dropSessionSchedule(); // the staged download and the session's copy alike
     void unloadScreen();
     bool screenSendsSchedules() const;
 

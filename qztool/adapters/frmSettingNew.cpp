@@ -258,7 +258,8 @@ void frmSettingNew::tcpSock_ReceiveComplete(qint32, const QByteArray &RecvData)
     const qint32 phase = hub ? hub->NetMode : nmNone;
     switch (lanCommandOf(RecvData)) {
     case LanCommand::cmdRemoteEntryRecv:
-        if (phase == nmInitialize)
+        // A list the hub could not store has been told; the session's end gives the dialog back.
+        if (phase == nmInitialize || !hub || !hub->session.remoteEntriesStored())
             return;
         try {
             // tblRemoteData was filled by the hub before this handler runs.
@@ -268,8 +269,7 @@ void frmSettingNew::tcpSock_ReceiveComplete(qint32, const QByteArray &RecvData)
             reportWorkFailure(error.description());
             return;
         }
-        frmSettingQZ::open(mmTransfer);
-        sbUnload();
+        openEditor(wayUnit);
         return;
     case LanCommand::cmdDisconnect:
         if (phase == nmInitialize) {

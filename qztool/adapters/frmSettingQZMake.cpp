@@ -193,8 +193,9 @@ void frmSettingQZ::sbMake()
 
 void frmSettingQZ::sbFinishFileMode(bool removable, const QString &root)
 {
-    if (!gfnfSetOption(kMakeFolderOption, msMakeFolder))
-        gsbErrorReport(QString(), true);
+    // The file is made: a folder that could not be remembered has been told, and costs the
+    // clerk only the choice again next time.
+    gfnfSetOption(kMakeFolderOption, msMakeFolder);
     gfniShowMsg(removable ? kMsgMadeRemovable : kMsgMade);
     hide();
     cmdBack_Click();

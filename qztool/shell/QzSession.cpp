@@ -310,8 +310,10 @@ void QzSession::onRemoteEntries(const QByteArray &frame)
 {
     msbSendResult(cmdRemoteEntryRecv, resOK);
     const QzRegDataLink &regData = gQzLinks().regData;
-    if (regData.readRemoteData)
-        regData.readRemoteData(frame, NetMode == nmRemoteCheck);
+    mfRemoteStored = msbStoreReceived([&] {
+        if (regData.readRemoteData)
+            regData.readRemoteData(frame, NetMode == nmRemoteCheck);
+    });
     mfReRead = false;
     closeSessionLater();
 }
@@ -319,13 +321,21 @@ void QzSession::onRemoteEntries(const QByteArray &frame)
 bool QzSession::msbSaveRegData(const QByteArray &frame)
 {
     const QzRegDataLink &regData = gQzLinks().regData;
-    try {
+    return msbStoreReceived([&] {
         if (regData.saveRegImage)
             regData.saveRegImage(frame.mid(LanFrameLayout::HeaderSize));
+    });
+}
+
+bool QzSession::msbStoreReceived(const std::function<void()> &store)
+{
+    try {
+        store();
         return true;
     } catch (const std::exception &fault) {
-        // The old image and table stay; the session ends as after a link error, without
-        // the registration that would follow.
+        // The old image and tables stay; the session ends as after a link error, without
+        // what would follow. A write the disk or another program refused is told by its cause.
+        const bool told = tellRefusedWrite(std::current_exception());
         const QvrError *known = dynamic_cast<const QvrError *>(&fault);
         const QString text = QStringLiteral("ＱＺ設定データの保存に失敗しました。")
                              + (known ? QStringLiteral("(%1)").arg(known->number()) : QString());
@@ -334,7 +344,8 @@ bool QzSession::msbSaveRegData(const QByteArray &frame)
             reportToMonitor(text);
         } else {
             hideConnecting();
-            view().showLinkText(text);
+            if (!told)
+                view().showLinkText(text);
         }
         return false;
     }

@@ -16,6 +16,7 @@
 #include "qztool/shell/QzSessionCodes.h"
 
 #include <QPointer>
+#include <functional>
 #include <vector>
 
 class QzSessionOwner;
@@ -63,6 +64,8 @@ public:
 
     // The result of the last answer to 0x81.
     quint8 lastQzSettingResult() const { return mbQzSettingResult; }
+    // Whether the remote entries of the last 0xD2 were stored in the work database.
+    bool remoteEntriesStored() const { return mfRemoteStored; }
 
     Timing timing;
 
@@ -93,6 +96,8 @@ private:
     void onMonitorEntryAnswer();
     void onRemoteEntries(const QByteArray &frame);
     bool msbSaveRegData(const QByteArray &frame);
+    // Keeps what the unit sent; a failure is told as the owner's window shows it. False then.
+    bool msbStoreReceived(const std::function<void()> &store);
     // What follows the first steps of a link's end: the monitor told or the box shown, and
     // the session unloaded.
     void endAfterLinkError(qint16 Number, const QString &text, qint32 sCode, bool showBox);
@@ -122,6 +127,7 @@ private:
     AfterAcknowledgement m_ack;
     bool mfReRead = false;
     quint8 mbQzSettingResult = 0;
+    bool mfRemoteStored = false;
 };
 
 } // namespace qz

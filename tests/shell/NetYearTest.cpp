@@ -38,7 +38,25 @@ namespace {
 using namespace LanCommand;
 using From = FakeUnitFrame::From;
 
-class NetYearTest : public NetYearFixture {};
+class NetYearTest : public NetYearFixture {
+protected:
+    // The unit accepts a request of the start-up but says it holds no schedule: told once, with
+    // nothing read after it from a copy the session never received, and the menu comes back.
+    void expectNoScheduleToldOnceAfter(quint8 request)
+    {
+        prepare();
+        unit.scenario().on(request).reply(LanResult::resNoSchedule);
+        PromptSeam::queueAnswer(mbrOk);
+        const std::size_t before = boxesShown().size();
+        pressMenu(17);
+        screen = frmNetYear::loaded();
+        waitClosed();
+        ASSERT_EQ(boxesShown().size(), before + 1);
+        EXPECT_EQ(boxesShown().back().number, 83);
+        EXPECT_FALSE(QFile::exists(programFile(QStringLiteral("QVR-NET.dat"))));
+        QTRY_VERIFY(frmMainMenu::loaded() && frmMainMenu::loaded()->isEnabled());
+    }
+};
 
 TEST_F(NetYearTest, StartUpAsksForTheTablesInOrderAndWritesNothingWhenTheyAgree)
 {
@@ -499,6 +517,10 @@ TEST_F(NetYearTest, AUnitWithoutAnnualTableSaysSoAndCloses)
     EXPECT_EQ(boxesShown().back().number, 83);
     EXPECT_EQ(boxesShown().back().text, QStringLiteral("本体にスケジュールが登録されていません。"));
 }
+
+TEST_F(NetYearTest, FileInformationWithoutAScheduleIsToldOnce) { expectNoScheduleToldOnceAfter(cmdFileInfoRq); }
+
+TEST_F(NetYearTest, ADownloadAcceptedWithoutDataIsToldOnce) { expectNoScheduleToldOnceAfter(cmdScheduleRecvRq); }
 
 // A paint the session's working copy refuses (another program holds it) is told by its cause
 // and file, and the screen stays as it was for another try.

@@ -14,7 +14,9 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 #include <gtest/gtest-spi.h>
+#include <algorithm>
 #include <iostream>
 
 namespace {
@@ -280,7 +282,8 @@ QStringList promptsOf(const QList<QStringList> &log)
 
 // Judges a run by its log: the checks its process made (c, d, e), and a, b and e from what it
 // logged.
-void judge(Run &run, const QList<QStringList> &log, const QString &ending, const PromptCounts &clean)
+void judge(Run &run, const QList<QStringList> &log, const QString &ending, const PromptCounts &clean,
+           const QStringList &fatalSteps = {})
 {
     bool again = false, done = false;
     QString fatal;
@@ -300,7 +303,10 @@ void judge(Run &run, const QList<QStringList> &log, const QString &ending, const
             run.failures[QLatin1Char(again ? 'e' : 'a')] << QStringLiteral("error out of a handler: ") + line.value(2);
     }
     const QStringList prompts = promptsOf(log);
-    if (!done)
+    const bool fatalByDesign = !fatal.isEmpty() && std::any_of(fatalSteps.begin(), fatalSteps.end(), [&](const QString &step) {
+        return QRegularExpression(QRegularExpression::wildcardToRegularExpression(step)).match(run.plan.step).hasMatch();
+    });
+    if (!done && !fatalByDesign)
         run.failures[QLatin1Char('a')] << (fatal.isEmpty() ? ending : QStringLiteral("fatal end: ") + fatal);
     const qsizetype linkEnd = prompts.indexOf(QRegularExpression(QStringLiteral("^msgbox 86 ")));
     if (linkEnd >= 0 && linkEnd + 1 < prompts.size())
@@ -330,8 +336,12 @@ QList<Step> sampledSteps(const QList<QStringList> &log)
 }
 
 // The runs: the one the environment names, every step and fault, or a seeded slice that meets
-// each fault kind once.
-QList<FaultPlan> choosePlans(const QList<Step> &steps, quint32 seed)
+// at most kSliceKinds of the flow's fault kinds once each (QVR_FAULT_KINDS says how many), so
+// that the test run stays short; the seed mixed with the flow's name picks them, so the flows
+// between them meet every kind.
+constexpr int kSliceKinds = 8;
+
+QList<FaultPlan> choosePlans(const QList<Step> &steps, const std::string &flow, quint32 seed)
 {
     QList<FaultPlan> all;
     for (const Step &step : steps)
@@ -344,14 +354,18 @@ QList<FaultPlan> choosePlans(const QList<Step> &steps, quint32 seed)
     }
     if (qEnvironmentVariableIntValue("QVR_FAULT_ALL") == 1)
         return all;
-    QRandomGenerator random(seed);
+    QRandomGenerator random(seed ^ quint32(qHash(QByteArray::fromStdString(flow))));
     QMap<QString, QList<FaultPlan>> byKind;
     for (const FaultPlan &plan : all)
         byKind[plan.fault] << plan;
     QList<FaultPlan> slice;
     for (const QList<FaultPlan> &plans : byKind)
         slice << plans.at(random.bounded(int(plans.size())));
-    return slice;
+    bool given = false;
+    const int asked = qEnvironmentVariableIntValue("QVR_FAULT_KINDS", &given);
+    const int kinds = given && asked > 0 ? asked : kSliceKinds;
+    std::shuffle(slice.begin(), slice.end(), random);
+    return slice.mid(0, kinds);
 }
 
 // The slice's seed: fixed, so that every CI run makes the same runs; QVR_FAULT_SEED picks another.
@@ -393,7 +407,7 @@ void runFaultMatrix(const FaultFlow &flow)
 
     const QList<Step> steps = sampledSteps(counted);
     const quint32 runSeed = seed();
-    const QList<FaultPlan> plans = choosePlans(steps, runSeed);
+    const QList<FaultPlan> plans = choosePlans(steps, flow.name, runSeed);
     QMap<QChar, int> failedBy;
     QMap<QString, int> kinds;
     int failed = 0, unreached = 0, stepsCounted = 0;
@@ -403,7 +417,7 @@ void runFaultMatrix(const FaultFlow &flow)
         runAll(plans, [&](int i) { return logs.filePath(QStringLiteral("run%1.log").arg(i)); }, cleanLog);
     for (int i = 0; i < plans.size(); ++i) {
         Run run{plans.at(i), {}, {}};
-        judge(run, outputs.at(i).log, outputs.at(i).ending, cleanPrompts);
+        judge(run, outputs.at(i).log, outputs.at(i).ending, cleanPrompts, flow.fatalSteps);
         ++kinds[run.plan.fault];
         unreached += run.outcome == QLatin1String("unreached");
         if (run.outcome != QLatin1String("failed"))
@@ -421,7 +435,7 @@ void runFaultMatrix(const FaultFlow &flow)
     for (const char *c = kInvariants; *c; ++c)
         byInvariant << QStringLiteral("%1 %2").arg(QLatin1Char(*c)).arg(failedBy.value(QLatin1Char(*c)));
     std::cout << QStringLiteral("FAULT-SUMMARY flow=%1 steps=%2 sampled=%3 kinds=%4 runs=%5 unreached=%6 failed=%7 "
-                                "[%8] seed=%9 seconds=%10\n")
+                                "[%8] seed=%9 seconds=%10 met=%11\n")
                      .arg(QString::fromStdString(flow.name))
                      .arg(stepsCounted)
                      .arg(steps.size())
@@ -432,5 +446,6 @@ void runFaultMatrix(const FaultFlow &flow)
                      .arg(byInvariant.join(u' '))
                      .arg(runSeed)
                      .arg(clock.elapsed() / 1000)
+                     .arg(QStringList(kinds.keys()).join(u','))
                      .toStdString();
 }

@@ -63,6 +63,9 @@ struct FaultFlow {
     std::vector<int> refusals = {0xF6};
     // How late a late answer comes: after at least one keep-alive of the flow's session.
     int lateMs = 300;
+    // Steps (wildcards allowed) whose failure ends the program by design, with its fatal report:
+    // a start that cannot build its work files.
+    QStringList fatalSteps = {};
 };
 
 namespace faultdetail {

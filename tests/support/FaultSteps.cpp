@@ -11,6 +11,7 @@
 #include "tests/support/FakeUnit.h"
 #include "tests/support/FaultRun.h"
 #include "tests/support/QtWaitChecks.h"
+#include "tests/support/WindowSystemClose.h"
 
 #include <QAbstractSocket>
 #include <QApplication>
@@ -270,11 +271,12 @@ bool FaultSteps::eventFilter(QObject *watched, QEvent *event)
 
 void FaultSteps::closeMainWindow(bool thenLinkEnd)
 {
-    // The clerk closes the main window before the input arrives.
+    // The clerk closes the main window (its ✕, as the window system asks) before the input
+    // arrives.
     ++m_inside;
     m_ownPrompt = true;
     m_ownPromptLinkEnd = thenLinkEnd;
-    mainWindow()->close();
+    windowSystemClose(*mainWindow());
     m_ownPrompt = m_ownPromptLinkEnd = false;
     --m_inside;
 }

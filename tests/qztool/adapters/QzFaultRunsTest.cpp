@@ -1,16 +1,66 @@
 // Fault runs over the adapter tool's setting screens: each flow's steps met by every fault (see
 // tests/support/FaultRun.h).
+#include "link/IPAddressTextBox.h"
+#include "platform/MsgBoxCodes.h"
 #include "qztool/adapters/QzRegistrationFile.h"
+#include "qztool/adapters/frmMonitorQZ.h"
 #include "tests/qztool/adapters/QzSettingFixture.h"
+#include "tests/qztool/shell/QzSessionFixture.h"
 #include "tests/support/FaultRun.h"
+#include "tests/support/QtWaitChecks.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDateTime>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 
+using namespace LanCommand;
+
 namespace {
+
+// The editor's 戻る, and the editor gone.
+void leaveEditor()
+{
+    QPointer<frmSettingQZ> editor = frmSettingQZ::loaded();
+    ASSERT_TRUE(editor);
+    QTest::mouseClick(editor->cmdBack, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(frmSettingQZ::loaded());
+}
+
+// One adapter typed into the editor's entry fields and 登録.
+void enterOneAdapter(frmSettingQZ *editor)
+{
+    const IpOctetTexts ip = {"10", "0", "0", "5"};
+    for (int n = 1; n <= 4; ++n) {
+        editor->txtIpAddress->setIpAddress(n, ip[n - 1]);
+        editor->txtSubnet->setIpAddress(n, n < 4 ? QStringLiteral("255") : QStringLiteral("0"));
+        editor->txtGateway->setIpAddress(n, n < 4 ? ip[n - 1] : QStringLiteral("1"));
+    }
+    QTest::mouseClick(editor->txtRemoteCh[1], Qt::LeftButton);
+    editor->txtRemoteCh[1]->selectAll();
+    QTest::keyClicks(editor->txtRemoteCh[1], QStringLiteral("3"));
+    QTest::mouseClick(editor->cmdSet, Qt::LeftButton);
+}
+
+// The start dialog from the menu, with the way `mode` chosen and OK pressed.
+void startWay(int mode)
+{
+    frmMain::loaded()->mnuSettingQZ->trigger();
+    QPointer<frmSettingNew> form = frmSettingNew::loaded();
+    ASSERT_TRUE(form);
+    QTRY_VERIFY_WITH_TIMEOUT(form->cmdOk->isEnabled(), 5000);
+    // On the option's round mark, which takes the click wherever the caption ends.
+    QTest::mouseClick(form->optMode[mode], Qt::LeftButton, {}, QPoint(8, form->optMode[mode]->height() / 2));
+    ASSERT_TRUE(form->optMode[mode]->isChecked());
+    QTest::mouseClick(form->cmdOk, Qt::LeftButton);
+}
 
 // The start dialog's 「ファイルを開く」 with a registration file, the editor it opens, and 戻る.
 class OpenRegistrationFlow : public QzSettingFixture {
@@ -48,7 +98,219 @@ private:
     QString chosen;
 };
 
-const FaultFlow kFlows[] = {faultFlow<OpenRegistrationFlow>("OpenRegistrationFile")};
+// The start dialog's 新規作成 with the LAN off: one adapter entered and 登録, the list made into
+// "QZREGIST.DAT" on a fixed drive in the program folder; the editor closes itself after the made
+// message.
+class NewListFileFlow : public QzSettingFixture {
+public:
+    void begin()
+    {
+        gsbInstallQzLinks(); // the menu opens the real start dialog
+        const QString drive = programFile(QStringLiteral("D"));
+        QDir().mkpath(drive);
+        DriveTable::useFakeDrives({FakeDrive(drive, DriveKind::Fixed)});
+        addAdapter(3, {10, 0, 0, 3}); // the old list, replaced by the new one
+    }
+    void run()
+    {
+        startWay(0);
+        QTRY_VERIFY_WITH_TIMEOUT(frmSettingQZ::loaded(), 2000);
+        QPointer<frmSettingQZ> editor = frmSettingQZ::loaded();
+        ASSERT_TRUE(editor);
+        ASSERT_FALSE(editor->mfSendMode);
+        enterOneAdapter(editor);
+        editor->cboDrive->setCurrentIndex(
+            editor->cboDrive->findData(QDir(programFile(QStringLiteral("D"))).absolutePath(), DriveRootRole));
+        PromptSeam::queueAnswer(QDir(programFile(QStringLiteral("D"))).absolutePath()); // the folder
+        if (QFile::exists(programFile(QStringLiteral("D/QZREGIST.DAT"))))
+            PromptSeam::queueAnswer(mbrYes); // the old file replaced
+        PromptSeam::queueAnswer(mbrOk); // made
+        QTest::mouseClick(editor->cmdSend, Qt::LeftButton);
+        settle();
+        ASSERT_FALSE(frmSettingQZ::loaded());
+    }
+};
+
+// The adapter tool started with the real hub and the fake unit, the LAN on, nothing registered.
+class QzLinkFlow : public QzSessionFixture {
+public:
+    void begin()
+    {
+        useOwnTempFolder();
+        normalStart(false);
+        ASSERT_TRUE(frmMain::Main(environment));
+        QTRY_VERIFY_WITH_TIMEOUT(frmMain::loaded()->popupEnabled(), 5000);
+        useRegisteredUnitWithoutMonitor();
+        qz::frmNetLog::loaded()->tcpSock->setReceiveInterval(600);
+    }
+    void TearDown() override
+    {
+        PromptSeam::clear();
+        frmSettingQZ::unload();
+        frmSettingNew::unload();
+        QzSessionFixture::TearDown();
+    }
+    FakeUnit *faultUnit() { return &unit; }
+};
+
+// The start dialog's 「QVR-X740から取得する」: the unit's list in the editor, and 戻る.
+class ReceiveListFlow : public QzLinkFlow {
+public:
+    void run()
+    {
+        startWay(2);
+        QTRY_VERIFY_WITH_TIMEOUT(frmSettingQZ::loaded(), 5000);
+        leaveEditor();
+    }
+};
+
+// The start dialog's 新規作成 with the LAN on: one adapter entered and 登録, 転送 (156 はい, the file
+// sent and the unit's registration read back, 80 OK), and 戻る.
+class SendListFlow : public QzLinkFlow {
+public:
+    void begin()
+    {
+        QzLinkFlow::begin();
+        QzRegistrationValues values;
+        values.gbRegUnitIp = {127, 0, 0, 1};
+        values.glRegUnitPort = 56010;
+        values.gsRegDataName = QStringLiteral("TEST");
+        image = qzEncodeRegistrationFile(values, {}, QDateTime(QDate(2024, 4, 1), QTime(9, 0)));
+        image.replace(0, 12, "QVR-X740QZRG");
+    }
+    void run()
+    {
+        unit.adapters().setImage(image); // the unit's registration as it was before the transfer
+        startWay(0);
+        QTRY_VERIFY_WITH_TIMEOUT(frmSettingQZ::loaded(), 2000);
+        QPointer<frmSettingQZ> editor = frmSettingQZ::loaded();
+        ASSERT_TRUE(editor);
+        ASSERT_TRUE(editor->mfSendMode);
+        enterOneAdapter(editor);
+        PromptSeam::queueAnswer(mbrYes); // 156
+        PromptSeam::queueAnswer(mbrOk);  // 80
+        QTest::mouseClick(editor->cmdSend, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(editor && editor->cmdSend->isEnabled(), 5000);
+        leaveEditor();
+    }
+
+private:
+    QByteArray image;
+};
+
+// The tool as a clerk starts it, with monitoring on: the registration at start-up (the monitor
+// stood in for), then 終了, which cancels the registration and ends the program.
+class StartExitFlow : public QzSessionFixture {
+public:
+    void begin()
+    {
+        useOwnTempFolder();
+        normalStart(true);
+    }
+    void run()
+    {
+        startTool();
+        QPointer<frmMain> window = frmMain::loaded();
+        QTRY_VERIFY_WITH_TIMEOUT(window && window->popupEnabled(), 5000);
+        QObject ended;
+        bool gone = false;
+        QObject::connect(window, &frmMain::ended, &ended, [&gone] { gone = true; });
+        window->mnuEnd->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(gone, 5000);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    FakeUnit *faultUnit() { return &unit; }
+
+protected:
+    // The hub's waits shortened, as every run of the program loads it afresh; then the start.
+    void startTool()
+    {
+        qz::frmNetLog *hub = qz::frmNetLog::load();
+        hub->timing = {20, 10, 20};
+        hub->tcpSock->setFrameGap(5);
+        hub->tcpSock->setReceiveInterval(600);
+        hub->tmrConnKeep->setInterval(50);
+        ASSERT_TRUE(frmMain::Main(environment));
+    }
+};
+
+// The option dialog opened while registered (the registration cancelled first), a value
+// changed and 登録; the tool registers again.
+class OptionWhileRegisteredFlow : public StartExitFlow {
+public:
+    void begin()
+    {
+        StartExitFlow::begin();
+        startTool();
+        QTRY_VERIFY_WITH_TIMEOUT(frmMain::loaded()->popupEnabled() && gQz().gfMonitorEntry, 5000);
+    }
+    void run()
+    {
+        QPointer<frmMain> window = frmMain::loaded();
+        ASSERT_TRUE(window);
+        window->mnuSettingOption->trigger();
+        QPointer<frmSetOption> dialog = frmSetOption::loaded();
+        ASSERT_TRUE(dialog);
+        QTRY_VERIFY_WITH_TIMEOUT(dialog && dialog->isEnabled() && dialog->cmdEntry->isEnabled(), 5000);
+        if (!dialog->chkMonitorPort->isChecked())
+            dialog->chkMonitorPort->click();
+        dialog->txtMonitorPort->setText(QString::number(++port));
+        QTest::mouseClick(dialog->cmdEntry, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!frmSetOption::loaded() || !frmSetOption::loaded()->isVisible(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(window && window->popupEnabled(), 5000);
+    }
+
+private:
+    int port = 40000;
+};
+
+// The monitor from the tray menu with monitoring on (the real monitor), its リモート設定確認,
+// and 戻る.
+class MonitorRemoteCheckFlow : public StartExitFlow {
+public:
+    void begin()
+    {
+        StartExitFlow::begin();
+        gsbInstallQzLinks();
+        gQz().glMonitorPort = freeUdpPort(); // apart from the runs beside this one
+        ASSERT_TRUE(gfnfSetNetworkSetting(1, 1));
+        unit.status().setIntervalMs(100);
+        frmMonitorQZ::load()->timing.secondMs = 100;
+        unit.adapters().setRemoteState(12, 5);
+        startTool();
+        QTRY_VERIFY_WITH_TIMEOUT(frmMonitorQZ::loaded() && frmMonitorQZ::loaded()->formLoaded(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(frmMain::loaded()->popupEnabled(), 5000);
+    }
+    void TearDown() override
+    {
+        frmMonitorQZ::unloadMonitor();
+        StartExitFlow::TearDown();
+    }
+    void run()
+    {
+        QPointer<frmMain> window = frmMain::loaded();
+        ASSERT_TRUE(window);
+        window->mnuMonitor->trigger();
+        QPointer<frmMonitorQZ> monitor = frmMonitorQZ::loaded();
+        QTRY_VERIFY_WITH_TIMEOUT(monitor && monitor->isVisible() && monitor->cmdRemoteData->isEnabled(), 5000);
+        const int lines = monitor->lstLog->count();
+        QTest::mouseClick(monitor->cmdRemoteData, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(monitor && monitor->lstLog->count() > lines && !hubLoaded(), 5000);
+        QTest::mouseClick(monitor->cmdBack, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(window && window->popupEnabled(), 5000);
+    }
+};
+
+const FaultFlow kFlows[] = {
+    faultFlow<OpenRegistrationFlow>("OpenRegistrationFile"),
+    faultFlow<NewListFileFlow>("NewListFile"),
+    faultFlow<ReceiveListFlow>("ReceiveList", {.lateMs = 200}),
+    faultFlow<SendListFlow>("SendList", {.refusals = {0xF1, 0xF6}, .lateMs = 200}),
+    // The start ends the program on a work database it cannot build, with its fatal report.
+    faultFlow<StartExitFlow>("StartExit", {.lateMs = 200, .fatalSteps = {QStringLiteral("db QZTemp.dat.part *")}}),
+    faultFlow<OptionWhileRegisteredFlow>("OptionWhileRegistered", {.lateMs = 200}),
+    faultFlow<MonitorRemoteCheckFlow>("MonitorRemoteCheck", {.lateMs = 200}),
+};
 
 } // namespace
 

@@ -2,6 +2,7 @@
 // the unit, and the registration file transferred to it.
 #include "core/frmDlgConnecting.h"
 #include "core/frmDlgProgress.h"
+#include "platform/DatabaseWriteFault.h"
 #include "link/IPAddressTextBox.h"
 #include "platform/MsgBoxCodes.h"
 #include "platform/PromptSeam.h"
@@ -21,12 +22,14 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTest>
 #include <QTimer>
 #include <QUdpSocket>
 #include <memory>
 #include <optional>
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 using namespace LanCommand;
@@ -349,6 +352,25 @@ TEST_F(SettingTransferTest, AReceivedListThatCannotBeStoredIsToldOnce)
     EXPECT_EQ(shownNumbers(), QStringList{QStringLiteral("ＱＺ設定データの準備に失敗しました。")});
     EXPECT_TRUE(dialog->cmdOk->isEnabled());
     EXPECT_FALSE(frmSettingQZ::loaded());
+}
+
+// The unit's remote table that the work database refuses (a full disk) is told once, naming the
+// cause and the file; no editor opens and the dialog is usable for another try.
+TEST_F(SettingTransferTest, ARemoteTableTheDiskRefusesIsToldOnceAndOpensNoEditor)
+{
+    setDatabaseWriteFault([](const QString &, const QString &sql) {
+        return sql.contains(QLatin1String("INSERT INTO tblRemoteData")) ? SQLITE_FULL : 0;
+    });
+    const auto restore = qScopeGuard([] { setDatabaseWriteFault({}); });
+    frmSettingNew::openFromMenu();
+    frmSettingNew *dialog = frmSettingNew::loaded();
+    PromptSeam::queueAnswer(mbrOk);
+    QTest::mouseClick(dialog->cmdOk, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!PromptSeam::shown().empty() && !hubLoaded() && dialog->cmdOk->isEnabled(), 5000);
+    ASSERT_EQ(shownNumbers().size(), 1);
+    EXPECT_TRUE(shownNumbers()[0].endsWith(QStringLiteral(": ") + QDir(gfnsWorkDatabasePath()).absolutePath())) << shownNumbers()[0].toStdString();
+    EXPECT_FALSE(frmSettingQZ::loaded());
+    EXPECT_TRUE(dialog->cmdCancel->isEnabled());
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // destination, the drive checks, the bytes delivered, and a stop on the way.
 #include "core/mdlOption.h"
 #include "link/IPAddressTextBox.h"
+#include "core/ErrorReportWatcher.h"
+#include "platform/DatabaseWriteFault.h"
 #include "platform/MsgBoxCodes.h"
 #include "tests/qztool/adapters/QzSettingFixture.h"
 #include "tests/support/Bytes.h"
@@ -12,7 +14,9 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
+#include <sqlite3.h>
 #include <QTimer>
 
 namespace {
@@ -250,6 +254,36 @@ TEST_F(SettingMakeTest, TheFolderPickerStartsAtTheRememberedFolderOnlyOnItsDrive
     EXPECT_EQ(QDir(PromptSeam::shown()[1].proposed).absolutePath(), QDir(fixed + QStringLiteral("/data")).absolutePath());
     EXPECT_EQ(PromptSeam::shown()[2].number, 160);
     EXPECT_TRUE(QFile::exists(fixed + QStringLiteral("/data/QZREGIST.DAT")));
+}
+
+// A made file whose folder cannot be remembered (the settings' disk full) ends as made: the
+// refusal is told, naming the cause and the file, and the program goes on.
+TEST_F(SettingMakeTest, AFolderThatCannotBeRememberedStillEndsAsMade)
+{
+    addAdapter(1, {10, 0, 0, 1});
+    frmSettingQZ *form = editor(stick);
+    bool fatal = false;
+    gsbSetErrorReportWatcher([&fatal](const QString &, bool isFatal) { fatal = fatal || isFatal; });
+    setDatabaseWriteFault([](const QString &, const QString &sql) {
+        return sql.contains(QLatin1String("tblOption")) ? SQLITE_FULL : 0;
+    });
+    const auto restore = qScopeGuard([] {
+        setDatabaseWriteFault({});
+        gsbSetErrorReportWatcher({});
+    });
+    PromptSeam::queueAnswer(mbrOk); // 165
+    PromptSeam::queueAnswer(mbrOk); // the refusal
+    PromptSeam::queueAnswer(mbrOk); // 60
+    QTest::mouseClick(form->cmdSend, Qt::LeftButton);
+    EXPECT_FALSE(fatal);
+    const QStringList shown = shownPrompts();
+    ASSERT_EQ(shown.size(), 3);
+    EXPECT_TRUE(shown[1].endsWith(QStringLiteral(": ") + QDir(programFile(QStringLiteral("Mastqz.dat"))).absolutePath()))
+        << shown[1].toStdString();
+    EXPECT_EQ(shown[2], QStringLiteral("60"));
+    EXPECT_EQ(readWholeFile(delivered()).size(), 6592);
+    settle();
+    EXPECT_FALSE(frmSettingQZ::loaded());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // delete and close.
 #include "core/SharedProgramState.h"
 #include "link/IPAddressTextBox.h"
+#include "platform/DatabaseWriteFault.h"
 #include "platform/MsgBoxCodes.h"
 #include "platform/SpreadGrid.h"
 #include "platform/SystemBeep.h"
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <sqlite3.h>
 
 namespace {
 
@@ -280,6 +282,27 @@ TEST_F(SettingQZTest, TheFramesCaptionsStandClearOfTheirLines)
     QTest::mouseClick(form->cmdDetail, Qt::LeftButton);
     ASSERT_TRUE(frmSettingQVR::loaded());
     EXPECT_EQ(captionsOnFrameLines(frmSettingQVR::loaded()), QStringList());
+}
+
+// A row the work database refuses (a full disk) is told, naming the cause and the file; the list
+// and the editor stay as they were.
+TEST_F(SettingQZTest, ARowTheWorkDatabaseRefusesIsToldAndTheEditorStaysUsable)
+{
+    frmSettingQZ *form = editor();
+    fillEntry(form, {"192", "168", "1", "10"}, QStringLiteral("3"));
+    setDatabaseWriteFault([](const QString &, const QString &sql) {
+        return sql.contains(QLatin1String("INSERT INTO tblSettingQZ")) ? SQLITE_FULL : 0;
+    });
+    PromptSeam::queueAnswer(mbrOk);
+    QTest::mouseClick(form->cmdSet, Qt::LeftButton);
+    setDatabaseWriteFault({});
+    ASSERT_EQ(shownPrompts().size(), 1);
+    EXPECT_TRUE(shownPrompts()[0].endsWith(QStringLiteral(": ") + QDir(gfnsWorkDatabasePath()).absolutePath()))
+        << shownPrompts()[0].toStdString();
+    EXPECT_EQ(adapterCount(), 0);
+    EXPECT_TRUE(form->sstSetting->GetText(QzListCol::IpAddress, 1).isEmpty());
+    EXPECT_FALSE(form->mfEdited);
+    EXPECT_TRUE(form->cmdSet->isEnabled());
 }
 
 } // namespace
