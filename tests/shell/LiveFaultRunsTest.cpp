@@ -1,8 +1,10 @@
 // Fault runs over QVR-PC's screens that talk to the unit: each flow's steps met by every fault
 // (see tests/support/FaultRun.h).
+#include "core/MainWindowRef.h"
 #include "session/frmNetLog.h"
 #include "shell/frmMainMenu.h"
 #include "tests/shell/NetDayStepFixture.h"
+#include "tests/shell/NetManualBroadcastFixture.h"
 #include "tests/shell/NetMoveUpDownFixture.h"
 #include "tests/shell/NetYearFixture.h"
 #include "tests/support/FaultRun.h"
@@ -98,6 +100,21 @@ private:
     }
 };
 
+// 本日スケジュール from the menu, the main window closed over it (the program asks to go back to
+// the menu first), then back to the menu.
+class NetDayStepMainCloseFlow : public NetDayStepFlow {
+public:
+    void run()
+    {
+        open(menuIndex);
+        waitExchanged();
+        PromptSeam::queueAnswer(mbrOk);
+        mainWindow()->close();
+        ASSERT_TRUE(screen);
+        back(menuIndex);
+    }
+};
+
 // 繰上げ・繰下げ・休止 from the menu: a shift set into an empty row (row n on the n-th run, on a
 // day of its own), 転送, 再読込, back to the menu.
 class NetMoveUpDownFlow : public LiveFlow<NetMoveUpDownFixture> {
@@ -132,6 +149,32 @@ private:
             PromptSeam::queueAnswer(mbrYes);
     }
     int runs = 0;
+};
+
+// 手動放送 from the menu: a preset chosen and started with the main window's strip, stopped
+// with it where the unit took the start, back to the menu.
+class NetManualBroadcastFlow : public LiveFlow<NetManualBroadcastFixture> {
+public:
+    void begin()
+    {
+        setPreset(1, 5, 12, 3, 31);
+        prepareUnit();
+        startProgramShortened();
+    }
+    void run()
+    {
+        openFromMenu();
+        ASSERT_TRUE(screen);
+        choose(1);
+        QTest::mouseClick(stripStart(), Qt::LeftButton);
+        waitExchanged();
+        if (stripCancel()->isEnabled()) {
+            PromptSeam::queueAnswer(mbrYes);
+            QTest::mouseClick(stripCancel(), Qt::LeftButton);
+            waitExchanged();
+        }
+        back(11);
+    }
 };
 
 // 年間スケジュール変更 from the menu: a day painted, 転送, back to the menu.
@@ -170,7 +213,9 @@ const FaultFlow kFlows[] = {
                                                .refusals = {0xF3, 0xF4, 0xF5, 0xF6, 0xF7, 0xF8, 0xF9}}),
     faultFlow<NetDayStepSendFlow>("NetDayStepSend", kLiveFlow),
     faultFlow<NetDayStepCheckFlow>("NetDayStepCheck", kLiveFlow),
+    faultFlow<NetDayStepMainCloseFlow>("NetDayStepMainClose", kLiveFlow),
     faultFlow<NetMoveUpDownFlow>("NetMoveUpDown", kLiveFlow),
+    faultFlow<NetManualBroadcastFlow>("NetManualBroadcast", kLiveFlow),
 };
 
 } // namespace
