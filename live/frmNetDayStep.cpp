@@ -355,7 +355,8 @@ void frmNetDayStep::msbInitialize(bool fMeEnabled)
 void frmNetDayStep::tcpSock_ReceiveComplete(qint32, const QByteArray &RecvData)
 {
     frmNetLog *session = hub();
-    if (!session)
+    // A session that ended the screen (a refusal, a unit without a schedule) has told the clerk.
+    if (!session || closesSoon(this))
         return;
     switch (lanCommandOf(RecvData)) {
     case LanCommand::cmdTodayRecv:
@@ -503,7 +504,17 @@ void frmNetDayStep::sbReloadDay()
     tabSet->setCurrentIndex(0);
     EditPatternNo = 0;
     if (mSession.isOpen()) {
-        sbDeletePatternRows(mSession, kPreviewPattern);
+        try {
+            sbDeletePatternRows(mSession, kPreviewPattern);
+        } catch (...) {
+            // The session database refuses the reload's first write: told by its cause, and the
+            // screen closes as when it cannot store the day.
+            gsbShowConnecting(false);
+            if (!tellRefusedWrite(std::current_exception()))
+                gsbErrorReport(QString(), false, handledError());
+            closeSoon(this);
+            return;
+        }
         mSession.close();
     }
     frmNetLog *session = hub();

@@ -274,7 +274,8 @@ void frmNetManualBroadcast::placeDebugColumns()
 void frmNetManualBroadcast::tcpSock_ReceiveComplete(qint32, const QByteArray &RecvData)
 {
     frmNetLog *session = hub();
-    if (!session)
+    // A session that ended the screen (a refusal, a unit without a schedule) has told the clerk.
+    if (!session || closesSoon(this))
         return;
     switch (lanCommandOf(RecvData)) {
     case LanCommand::cmdFileInfo:

@@ -252,7 +252,8 @@ int frmNetMoveUpDown::currentList() const { return tabMode->currentIndex() == 1 
 void frmNetMoveUpDown::tcpSock_ReceiveComplete(qint32, const QByteArray &RecvData)
 {
     frmNetLog *session = hub();
-    if (!session || mfClosed)
+    // A session that ended the screen (a refusal, a unit without a schedule) has told the clerk.
+    if (!session || mfClosed || closesSoon(this))
         return;
     switch (lanCommandOf(RecvData)) {
     case LanCommand::cmdConnKeep:

@@ -16,6 +16,7 @@
 #include "shell/frmMain.h"
 #include "shell/frmMainMenu.h"
 #include "tests/shell/LiveUnitFixture.h"
+#include "tests/shell/NetDayStepFixture.h"
 #include "tests/support/Bytes.h"
 #include "tests/support/FakeUnit.h"
 #include "tests/support/HeldDatabase.h"
@@ -42,82 +43,7 @@ namespace {
 
 using From = FakeUnitFrame::From;
 
-class NetDayStepTest : public LiveUnitFixture {
-protected:
-    void TearDown() override
-    {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (screen)
-            screen->close();
-        LiveUnitFixture::TearDown();
-    }
-
-    // Opens the screen from the main menu (12 today's schedule, 16 the check) and waits until
-    // the day is shown.
-    void open(int menuIndex = 12)
-    {
-        pressMenu(menuIndex);
-        screen = frmNetDayStep::loaded();
-        ASSERT_FALSE(screen.isNull());
-        screen->requestDelayMs = 5;
-        waitIdle();
-    }
-    void waitIdle()
-    {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !screen || screen->isEnabled(); }, 5000));
-    }
-    void openDay(bool generalEdition = false, int menuIndex = 12)
-    {
-        general = generalEdition;
-        prepareUnit();
-        startProgram();
-        open(menuIndex);
-    }
-
-    int rowsAbove100()
-    {
-        Database db = session();
-        int rows = 0;
-        for (const char *table : {"tblBroadcast", "tblInterval", "tblBgm"})
-            rows += db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE fldPatternNo > 100").arg(QLatin1String(table))).toInt();
-        return rows;
-    }
-    QStringList rowsOf(int pattern)
-    {
-        Database db = session();
-        QStringList rows;
-        Statement s(db, QStringLiteral("SELECT fldHour, fldMinute, fldSecond, fldJoinSeq, fldComment, fldChime, fldMessage, "
-                                       "fldMesRepeat FROM tblBroadcast WHERE fldPatternNo = ? ORDER BY fldHour, fldMinute"),
-                    {pattern});
-        while (s.next()) {
-            QStringList cols;
-            for (int c = 0; c < 8; ++c)
-                cols << s.value(c).toString();
-            rows << cols.join('|');
-        }
-        return rows;
-    }
-    void click(QWidget *button) { QTest::mouseClick(button, Qt::LeftButton); }
-    // A day sent back with 転送 and the reload after it.
-    void sendDay(int question)
-    {
-        PromptSeam::queueAnswer(mbrYes);
-        click(screen->cmdSend);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return sent(LanCommand::cmdTodayRecvRq).size() == 2; }, 5000));
-        waitIdle();
-        EXPECT_EQ(boxesShown().back().number, question);
-    }
-    void editFirstStepChime(const QString &chime)
-    {
-        QTest::mouseClick(screen->sstBroadcast->viewport(), Qt::LeftButton, {},
-                          screen->sstBroadcast->visualRect(screen->sstBroadcast->model()->index(0, 0)).center());
-        screen->txtChime->setText(chime);
-        PromptSeam::queueAnswer(mbrYes);   // 上書きしますか？
-        click(screen->cmdBroadcastUpdate);
-    }
-
-    QPointer<frmNetDayStep> screen;
-};
+class NetDayStepTest : public NetDayStepFixture {};
 
 TEST_F(NetDayStepTest, StartUpReadsTodayIntoAWorkingPattern)
 {
@@ -640,6 +566,27 @@ TEST_F(NetDayStepTest, ADayTheSessionDatabaseCannotStoreIsToldByItsCause)
     EXPECT_EQ(PromptSeam::shown().back().text, heldFileText(copy));
     EXPECT_EQ(rowsAbove100(), 0);
     QTRY_VERIFY(frmMainMenu::loaded()->isVisible());
+}
+
+// A reload whose first write the session database refuses (here another program holds it) is
+// told by that cause, and the screen closes as when the day cannot be stored: it is not left
+// waiting, disabled, for a day it never asked for.
+TEST_F(NetDayStepTest, AReloadTheSessionDatabaseRefusesIsToldByItsCauseAndTheScreenCloses)
+{
+    const ShortBusyTimeout shortWait;
+    openDay();
+    const QString copy = programFile(QStringLiteral("QVR-NET.dat"));
+    const auto requests = sent(LanCommand::cmdFileInfoRq).size();
+    {
+        const HeldDatabase other(copy, HeldDatabase::Hold::Writing);
+        PromptSeam::queueAnswer(mbrOk);
+        click(screen->cmdReload);
+        ASSERT_FALSE(PromptSeam::shown().empty());
+        EXPECT_EQ(PromptSeam::shown().back().text, heldFileText(copy));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(screen.isNull(), 5000);
+    QTRY_VERIFY(frmMainMenu::loaded()->isVisible() && frmMainMenu::loaded()->isEnabled());
+    EXPECT_EQ(sent(LanCommand::cmdFileInfoRq).size(), requests);
 }
 
 } // namespace

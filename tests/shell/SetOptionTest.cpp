@@ -8,6 +8,7 @@
 #include "shell/frmMainMenu.h"
 #include "shell/frmSetOption.h"
 #include "shell/mdlSetOption.h"
+#include "tests/shell/SetOptionFixture.h"
 #include "tests/shell/StartUpFixture.h"
 #include "tests/support/SmallDisk.h"
 
@@ -52,41 +53,7 @@ TEST(OptionChart, HoursOutsideTheRangeTurnBlue)
     EXPECT_EQ(at(3, 0), yellow);
 }
 
-class SetOptionTest : public StartUpFixture {
-protected:
-    void start(const QString &edition)
-    {
-        ASSERT_TRUE(gfnfStartProgram(environment(edition)));
-    }
-    void open(const std::function<void(frmSetOption &)> &fill)
-    {
-        PromptSeam::queueInteraction([fill](QWidget *dialog) { fill(*qobject_cast<frmSetOption *>(dialog)); });
-        frmMainMenu::loaded()->mnuSettingOption->trigger();
-    }
-    static void type(QLineEdit *box, const QString &text)
-    {
-        box->selectAll();
-        QTest::keyClicks(box, text);
-    }
-    static void setRange(frmSetOption &d, const char *sh, const char *sm, const char *eh, const char *em)
-    {
-        type(d.txtHour[0], QLatin1String(sh));
-        type(d.txtMinute[0], QLatin1String(sm));
-        type(d.txtHour[1], QLatin1String(eh));
-        type(d.txtMinute[1], QLatin1String(em));
-    }
-    QString row(int no) const
-    {
-        Database db(QDir(gState().gsAppPath).filePath(QStringLiteral("Master.dat")), Database::Mode::ReadOnly);
-        Statement r(db, QStringLiteral("SELECT fldEnable, fldValue1, fldValue2, fldValue3, fldValue4 FROM tblLocalSetting WHERE fldSettingNo = ?"),
-                    {no});
-        QStringList values;
-        if (r.next())
-            for (int i = 0; i < 5; ++i)
-                values << r.value(i).toString();
-        return values.join(QLatin1Char(','));
-    }
-};
+class SetOptionTest : public SetOptionFixture {};
 
 struct RangeCase {
     const char *name;

@@ -1,0 +1,47 @@
+// Fault runs over QVR-PC's setting dialogs that store into "Master.dat": each flow's steps met
+// by every fault (see tests/support/FaultRun.h).
+#include "tests/shell/SetOptionFixture.h"
+#include "tests/shell/SetPasswordFixture.h"
+#include "tests/support/FaultRun.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+
+namespace {
+
+// オプション設定 from the Setting menu: the business-hours warning turned over, 設定.
+class OptionStoreFlow : public SetOptionFixture {
+public:
+    void begin() { start(QStringLiteral("/general")); }
+    void run()
+    {
+        open([](frmSetOption &d) {
+            tick(d.chkNightTime);
+            QTest::mouseClick(d.cmdSettei, Qt::LeftButton);
+        });
+    }
+};
+
+// パスワード設定 from the Setting menu: the passwords turned on with a master password, or off
+// again on the next run, 設定.
+class PasswordStoreFlow : public SetPasswordFixture {
+public:
+    void run()
+    {
+        openAndFill([](frmSetPassword &d) {
+            tick(d.chkUsePassword);
+            if (d.chkUsePassword->isChecked() && d.txtMaster->text().isEmpty())
+                QTest::keyClicks(d.txtMaster, QStringLiteral("boss"));
+            QTest::mouseClick(d.cmdSettei, Qt::LeftButton);
+        });
+    }
+};
+
+const FaultFlow kFlows[] = {
+    faultFlow<OptionStoreFlow>("OptionStore"),
+    faultFlow<PasswordStoreFlow>("PasswordStore"),
+};
+
+} // namespace
+
+FAULT_RUNS(SettingFaultRuns, kFlows);
