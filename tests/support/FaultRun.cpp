@@ -339,8 +339,10 @@ QList<Step> sampledSteps(const QList<QStringList> &log)
 
 // The runs: the one the environment names, every step and fault, or a seeded slice that meets
 // at most kSliceKinds of the flow's fault kinds once each (QVR_FAULT_KINDS says how many), so
-// that the test run stays short; the seed mixed with the flow's name picks them, so the flows
-// between them meet every kind.
+// that the test run stays short. The kinds the flow meets at the fewest steps go first (a refusal
+// only one request can have, a box's one other button): the kinds found everywhere (a database
+// write, a frame cut) are met by many flows anyway. The seed, mixed with the flow's name, breaks
+// ties and picks each kind's step.
 constexpr int kSliceKinds = 8;
 
 QList<FaultPlan> choosePlans(const QList<Step> &steps, const std::string &flow, quint32 seed)
@@ -360,20 +362,24 @@ QList<FaultPlan> choosePlans(const QList<Step> &steps, const std::string &flow, 
     QMap<QString, QList<FaultPlan>> byKind;
     for (const FaultPlan &plan : all)
         byKind[plan.fault] << plan;
-    QList<FaultPlan> slice;
-    for (const QList<FaultPlan> &plans : byKind)
-        slice << plans.at(random.bounded(int(plans.size())));
+    QList<QList<FaultPlan>> kinds = byKind.values();
+    std::shuffle(kinds.begin(), kinds.end(), random);
+    std::stable_sort(kinds.begin(), kinds.end(), [](const auto &a, const auto &b) { return a.size() < b.size(); });
     bool given = false;
     const int asked = qEnvironmentVariableIntValue("QVR_FAULT_KINDS", &given);
-    const int kinds = given && asked > 0 ? asked : kSliceKinds;
-    std::shuffle(slice.begin(), slice.end(), random);
-    return slice.mid(0, kinds);
+    kinds = kinds.mid(0, given && asked > 0 ? asked : kSliceKinds);
+    QList<FaultPlan> slice;
+    for (const QList<FaultPlan> &plans : kinds)
+        slice << plans.at(random.bounded(int(plans.size())));
+    return slice;
 }
 
-// The slice's seed: fixed, so that every CI run makes the same runs; QVR_FAULT_SEED picks another.
+// The slice's seed: fixed, so that every CI run makes the same runs, and one whose slice meets
+// every fault kind of the matrix (the met= lists of the summaries show it); QVR_FAULT_SEED
+// picks another.
 quint32 seed()
 {
-    constexpr quint32 kFixedSeed = 1;
+    constexpr quint32 kFixedSeed = 2;
     bool given = false;
     const quint32 value = qEnvironmentVariable("QVR_FAULT_SEED").toUInt(&given);
     return given ? value : kFixedSeed;
