@@ -24,13 +24,6 @@ protected:
         this->startProgram();
         frmNetLog::loaded()->tcpSock->setReceiveInterval(300);
     }
-    // Waits until the screen opened from menu button `index` has closed and the menu is back.
-    static void waitBackAtMenu(const QPointer<QWidget> &screen, int index)
-    {
-        QTRY_VERIFY_WITH_TIMEOUT(screen.isNull(), 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(!frmNetLog::loaded() || !frmNetLog::loaded()->isLoaded(), 5000);
-        QTRY_VERIFY(frmMainMenu::loaded()->findChild<QPushButton *>(QStringLiteral("cmdMenu_%1").arg(index))->isEnabled());
-    }
     // Waits until the screen's exchange with the unit is over (at once when the clerk's answer
     // started none) and the screen stands open.
     void waitExchanged()
@@ -44,7 +37,7 @@ protected:
     void back(int index)
     {
         QTest::mouseClick(this->screen->cmdBack, Qt::LeftButton);
-        waitBackAtMenu(this->screen.data(), index);
+        this->waitBackAtMenu(this->screen.data(), index);
     }
 };
 

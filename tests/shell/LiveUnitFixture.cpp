@@ -8,6 +8,7 @@
 #include "shell/StartRoutine.h"
 #include "shell/frmMainMenu.h"
 #include "tests/support/Bytes.h"
+#include "tests/support/QtWaitChecks.h"
 
 #include <QCoreApplication>
 #include <QPushButton>
@@ -54,6 +55,14 @@ void LiveUnitFixture::TearDown()
     // A frame the program sent against the protocol fails the test, however the screen coped.
     EXPECT_TRUE(unit.protocolErrors().isEmpty()) << unit.protocolErrors().join('\n').toStdString();
     StartUpFixture::TearDown();
+}
+
+void LiveUnitFixture::tearDownClosing(QWidget *screen)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (screen)
+        screen->close();
+    LiveUnitFixture::TearDown();
 }
 
 // The unit's schedule: today runs pattern 7 (08:30 chime 1; 12:00 chime 2 with message 5
@@ -147,4 +156,11 @@ void LiveUnitFixture::pressMenu(int index)
     auto *button = frmMainMenu::loaded()->findChild<QPushButton *>(QStringLiteral("cmdMenu_%1").arg(index));
     ASSERT_TRUE(button && button->isEnabled());
     button->click();
+}
+
+void LiveUnitFixture::waitBackAtMenu(const QPointer<QWidget> &screen, int index)
+{
+    QTRY_VERIFY_WITH_TIMEOUT(screen.isNull(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!frmNetLog::loaded() || !frmNetLog::loaded()->isLoaded(), 5000);
+    QTRY_VERIFY(frmMainMenu::loaded()->findChild<QPushButton *>(QStringLiteral("cmdMenu_%1").arg(index))->isEnabled());
 }

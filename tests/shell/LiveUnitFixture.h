@@ -13,6 +13,8 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QPointer>
+#include <QWidget>
 #include <functional>
 
 int bcdOf(int n);
@@ -25,6 +27,9 @@ protected:
 
     void SetUp() override;
     void TearDown() override;
+    // The ending of a test that may leave its screen open: the screen closes (after the
+    // deletions already posted), then the session and the program end as TearDown ends them.
+    void tearDownClosing(QWidget *screen);
 
     // The unit's schedule with today on `pattern`; without stored steps the project database
     // holds no steps for pattern 7.
@@ -34,6 +39,9 @@ protected:
     void startProgram();
     // Presses a button of the main menu.
     void pressMenu(int index);
+    // Waits until the screen opened from menu button `index` has closed, its session has ended
+    // and the button can be pressed again.
+    static void waitBackAtMenu(const QPointer<QWidget> &screen, int index);
     // Rows a test adds to the project database behind the unit's schedule (its calendar).
     virtual void addProjectRows(Database &) {}
 

@@ -15,13 +15,7 @@
 
 class NetDayStepFixture : public LiveUnitFixture {
 protected:
-    void TearDown() override
-    {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (screen)
-            screen->close();
-        LiveUnitFixture::TearDown();
-    }
+    void TearDown() override { tearDownClosing(screen); }
 
     // Opens the screen from the main menu (12 today's schedule, 16 the check) and waits until
     // the day is shown.

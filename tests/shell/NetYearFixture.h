@@ -31,13 +31,7 @@ inline constexpr int kDayTable = 52640;
 
 class NetYearFixture : public LiveUnitFixture {
 protected:
-    void TearDown() override
-    {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (screen)
-            screen->close();
-        LiveUnitFixture::TearDown();
-    }
+    void TearDown() override { tearDownClosing(screen); }
 
     // The unit's schedule (today on pattern 7, every other day 0) whose database also has
     // pattern 3 with steps, and a program whose calendar warns of no rest day.
@@ -144,12 +138,7 @@ protected:
     }
 
     // Waits until the screen has closed and the main menu is back.
-    void waitClosed()
-    {
-        QTRY_VERIFY_WITH_TIMEOUT(screen.isNull(), 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(!frmNetLog::loaded() || !frmNetLog::loaded()->isLoaded(), 5000);
-        QTRY_VERIFY(frmMainMenu::loaded()->findChild<QPushButton *>(QStringLiteral("cmdMenu_17"))->isEnabled());
-    }
+    void waitClosed() { waitBackAtMenu(screen.data(), 17); }
     // Paints a day and sends it, with the unit's and the session's files as they were before.
     struct Before {
         QByteArray unitFile, networkTmp, database;
