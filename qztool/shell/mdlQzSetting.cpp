@@ -113,12 +113,9 @@ bool fnfMakeWorkDatabase()
         if ((QFile::exists(target) && !QFile::remove(target)) || !QFile::rename(scratch, target))
             throw QvrError(75, QStringLiteral("パス名が無効です。"));
         return true;
-    } catch (const DbError &e) {
+    } catch (...) {
         QFile::remove(scratch);
-        gsbErrorReport(QString(), true, ErrorInfo{e.number(), e.description()});
-    } catch (const QvrError &e) {
-        QFile::remove(scratch);
-        gsbErrorReport(QString(), true, ErrorInfo{e.number(), e.description()});
+        gsbErrorReport(QString(), true);
     }
     return false;
 }

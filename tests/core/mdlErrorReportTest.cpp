@@ -2,7 +2,9 @@
 
 #include "core/ProgramState.h"
 #include "core/QvrError.h"
+#include "core/mdlFile.h"
 #include "platform/Database.h"
+#include "platform/DatabaseWriteFault.h"
 #include "platform/MsgBoxCodes.h"
 #include "platform/PromptSeam.h"
 #include "tests/support/ProgramFolderTest.h"
@@ -11,7 +13,9 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <cstdio>
+#include <sqlite3.h>
 
 namespace {
 
@@ -149,6 +153,31 @@ TEST_F(ErrorReportTest, AFileAnotherProgramHoldsIsToldInJapaneseNamingTheFile)
     ASSERT_EQ(PromptSeam::shown().size(), 1u);
     EXPECT_EQ(PromptSeam::shown()[0].text, told);
     EXPECT_EQ(PromptSeam::shown()[0].icon, mbiExclamation);
+}
+
+// A program's database that the disk refuses (full, read-only) ends the program, where its
+// write cannot be done without, in a box that names the cause and the file in Japanese, not in
+// SQLite's English.
+TEST_F(ErrorReportTest, AFatalRefusedWriteNamesTheCauseAndTheFileInJapanese)
+{
+    const QString path = programFile(QStringLiteral("QZTemp.dat"));
+    Database db(path, Database::Mode::Create);
+    db.execute(QStringLiteral("CREATE TABLE t (n INTEGER)"));
+    for (const int code : {SQLITE_FULL, SQLITE_READONLY}) {
+        SCOPED_TRACE(code);
+        setDatabaseWriteFault([code](const QString &, const QString &) { return code; });
+        const auto noFault = qScopeGuard([] { setDatabaseWriteFault({}); });
+        try {
+            db.execute(QStringLiteral("INSERT INTO t VALUES (1)"));
+            FAIL() << "the write went through";
+        } catch (const DbError &e) {
+            const QString told = gfnFileSystemError(e.systemError()).description + QStringLiteral(": ") + path;
+            EXPECT_NE(e.systemError(), 0);
+            EXPECT_EQ(handledError().description, told);
+            EXPECT_EXIT(reportFatally(QString(), handledError()), testing::ExitedWithCode(EXIT_FAILURE),
+                        told.toStdString() + "\\]");
+        }
+    }
 }
 
 TEST_F(ErrorReportTest, LogOfExactlyTheLimitIsAppendedToOneByteMoreRotates)

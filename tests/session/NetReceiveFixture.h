@@ -17,6 +17,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QPointer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -61,7 +62,8 @@ protected:
             return true;
         };
         form = frmNetReceive::openFromMenu(project);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return form->cmdSend->isEnabled(); }, 5000));
+        // The session may end the screen while it starts.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !form || form->cmdSend->isEnabled(); }, 5000) && form);
         return form;
     }
     // Closes the screen as "戻る" does and waits until the session is gone.
@@ -104,6 +106,6 @@ protected:
     QString folder;
     QString projectPath;
     QStringList loaded;
-    frmNetReceive *form = nullptr;
+    QPointer<frmNetReceive> form;
     QByteArray oldHome;
 };

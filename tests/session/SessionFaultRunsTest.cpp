@@ -62,9 +62,10 @@ public:
     void run()
     {
         open();
-        ASSERT_TRUE(frmNetReceive::loaded());
+        ASSERT_TRUE(form);
         form->chkSchedule->setChecked(true);
         markChime(16);
+        ASSERT_TRUE(form); // a click lets the session end the screen
         form->chkRemoteLog->setChecked(true);
         PromptSeam::queueAnswer(mbrYes);   // 76
         PromptSeam::queueAnswer(mbrNo);    // 130: not opened
