@@ -184,6 +184,12 @@ bool tellRefusedWrite(std::exception_ptr error)
     }
 }
 
+void gsbTellCaughtError()
+{
+    if (!tellRefusedWrite(std::current_exception()))
+        gsbErrorReport(QString(), false);
+}
+
 void gsbRunGuarded(const std::function<void()> &handler)
 {
     try {
@@ -192,8 +198,7 @@ void gsbRunGuarded(const std::function<void()> &handler)
         } catch (const InternalCancel &) {
         } catch (const ScreenUnloaded &) {
         } catch (...) {
-            if (!tellRefusedWrite(std::current_exception()))
-                gsbErrorReport(QString(), false);
+            gsbTellCaughtError();
         }
     } catch (const ScreenUnloaded &) {
         // The screen was unloaded while the report's box was open: nothing more to do.

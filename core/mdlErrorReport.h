@@ -44,6 +44,10 @@ bool tellRefusedWrite(const DbError &error);
 // QvrError); false for any that is no refused write.
 bool tellRefusedWrite(std::exception_ptr error);
 
+// Inside a catch: the error being caught told as a refused write (tellRefusedWrite) or else
+// reported as non-fatal.
+void gsbTellCaughtError();
+
 // Runs a screen's event handler inside Qt's event delivery, where no exception may pass: an
 // internal cancel, or a return into an unloaded screen (core/ScreenLifetime.h), ends the handler
 // quietly, a refused write is told (tellRefusedWrite), any other error (of any type) is reported

@@ -46,8 +46,7 @@ bool gfnfLoadScreen(QWidget *screen, const std::function<void()> &load)
         screen->setEnabled(true);
     } catch (...) {
         // A load that refreshes the project's usage marks writes it: a refusal is told by its cause.
-        if (!tellRefusedWrite(std::current_exception()))
-            gsbErrorReport(QString(), false);
+        gsbTellCaughtError();
         QTimer::singleShot(0, screen, &QWidget::close);
         loaded = false;
     }

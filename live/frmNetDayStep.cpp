@@ -510,8 +510,7 @@ void frmNetDayStep::sbReloadDay()
             // The session database refuses the reload's first write: told by its cause, and the
             // screen closes as when it cannot store the day.
             gsbShowConnecting(false);
-            if (!tellRefusedWrite(std::current_exception()))
-                gsbErrorReport(QString(), false, handledError());
+            gsbTellCaughtError();
             closeSoon(this);
             return;
         }
