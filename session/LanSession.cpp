@@ -394,13 +394,14 @@ void LanSession::onSessionRefused(quint8 command, quint8 subCode)
 {
     if (command == cmdManualBroadcast)
         return;
-    if (command == cmdConnectAuth) {
-        pressDisconnect();
+    // The unit ends the session, whatever it refused: the disconnect goes now, so that the
+    // screen's close finds no exchange left to wait for and never waits out the receive time-out
+    // for an answer that will not come.
+    pressDisconnect();
+    if (command == cmdConnectAuth)
         view().showMessage(94);
-        unloadScreen();
-        return;
-    }
-    showSessionOver(command, subCode);
+    else
+        showSessionOver(command, subCode);
     unloadScreen();
 }
 
