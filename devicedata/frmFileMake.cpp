@@ -55,6 +55,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 #include <QTabWidget>
@@ -926,7 +927,8 @@ bool frmFileMake::fnfDecideTargetFolder() { return gfnfChooseTargetFolder(*cboDr
 
 bool frmFileMake::fnfShowWarningList(const DataCheckResult &check)
 {
-    frmDlgProgress *progress = frmDlgProgress::loaded();
+    // The list is a wait: the link's frames may unload the dialog meanwhile.
+    const QPointer<frmDlgProgress> progress = frmDlgProgress::loaded();
     if (progress)
         progress->hide();
     SystemBeep::beep();

@@ -2,6 +2,7 @@
 
 #include "link/LanFrame.h"
 #include "link/LanHubCore.h"
+#include "link/SocketCodes.h"
 
 #include <utility>
 
@@ -13,6 +14,13 @@ void AfterAcknowledgement::send(LanHubCore &hub, quint8 command, std::function<v
 
 void AfterAcknowledgement::afterLastSent(const LanHubCore &hub, std::function<void()> next)
 {
+    m_next = {};
+    // On a link that ended, nothing goes out any more: its end is told, and nothing follows.
+    if (hub.tcpSock->State() == SocketState::Connected && !hub.tcpSock->sending()) {
+        if (next)
+            next();
+        return;
+    }
     m_awaited = hub.lastSent();
     m_next = std::move(next);
 }

@@ -16,7 +16,8 @@ public:
     // has gone out.
     void send(LanHubCore &hub, quint8 command, std::function<void()> next = {});
     // `next` runs once the frame the hub was last handed (an acknowledgement already sent, as
-    // a chunk's) has gone out. A step still waiting for an earlier frame is dropped.
+    // a chunk's) has gone out, at once when nothing handed to the connected link waits any
+    // more. A step still waiting for an earlier frame is dropped.
     void afterLastSent(const LanHubCore &hub, std::function<void()> next);
     void frameSent(const QByteArray &frame);
     // Nothing follows any more (the owner closes or ends the exchange).

@@ -25,6 +25,13 @@ void makeSingleShot(QTimer &timer)
     timer.setTimerType(Qt::PreciseTimer);
 }
 
+// The PC sends a command the unit sends its data with only to acknowledge that data.
+bool acknowledgesUnitData(const QByteArray &frame)
+{
+    const std::optional<LanGroupRule> rule = lanGroupOf(commandOf(frame), true);
+    return rule && (rule->group == LanFrameGroup::UnitChunk || rule->group == LanFrameGroup::UnitData);
+}
+
 } // namespace
 
 QVRTcpipSocket::QVRTcpipSocket(std::unique_ptr<const LanResultPolicy> policy, QObject *parent)
@@ -150,12 +157,16 @@ void QVRTcpipSocket::SendBytes(const QByteArray &bSendData)
         return;
     }
     // Too soon after the last frame, or that frame is still going out in pieces: the frame
-    // waits for the gap, and only the newest waiting frame is sent.
+    // waits for the gap, and only the newest waiting frame is sent. An acknowledgement is never
+    // replaced: the unit's stream ends only with it, so what follows waits behind it.
     const quint8 command = commandOf(bSendData);
-    if (!m_held.isEmpty() && commandOf(m_held) != command)
+    if (!m_held.empty() && commandOf(m_held.back()) != command)
         gsbWriteDebugLog(QStringLiteral("LogSendItvl Tag : %1 : SendWait : %2")
-                             .arg(lanHex(commandOf(m_held)), lanHex(command)));
-    m_held = bSendData;
+                             .arg(lanHex(commandOf(m_held.back())), lanHex(command)));
+    if (!m_held.empty() && !acknowledgesUnitData(m_held.back()))
+        m_held.back() = bSendData;
+    else
+        m_held.push_back(bSendData);
 }
 
 void QVRTcpipSocket::raiseOwnError(int number)
@@ -356,9 +367,10 @@ void QVRTcpipSocket::raise(const LanReceiveEvent &ev)
 
 void QVRTcpipSocket::onFrameGapOver()
 {
-    if (m_held.isEmpty())
+    if (m_held.empty())
         return;
-    const QByteArray frame = std::exchange(m_held, {});
+    const QByteArray frame = std::move(m_held.front());
+    m_held.pop_front();
     try {
         SendBytes(frame);
     } catch (const QvrError &fault) {

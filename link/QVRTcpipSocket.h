@@ -101,9 +101,12 @@ public:
     // One whole frame. Raises Error 2 when not connected, unless the unit's close or a socket
     // failure is still to be raised: that event tells the owner. Within the gap after a frame,
     // or while a frame is still going out, it is held and sent when the gap ends; a frame
-    // handed over while one is held replaces it. Throws QvrError when a chunk's sequence number
-    // overflows.
+    // handed over while one is held replaces it, unless the held one acknowledges the unit's
+    // data: the new frame then waits behind it for a gap of its own. Throws QvrError when a
+    // chunk's sequence number overflows.
     void SendBytes(const QByteArray &bSendData);
+    // Whether a frame handed over has still to go out whole (held for the gap, or going out).
+    bool sending() const { return !m_outgoing.isEmpty() || !m_held.empty(); }
     // The owner stops waiting for a sound delete's late answer (the operator's 中止): the wait
     // ends and the delete is raised as answered with 0xF1, so the owner's run of deletes ends
     // as cancelled and the link serves the next exchange; the unit's answer, should it still
@@ -172,7 +175,7 @@ private:
     QByteArray m_outgoing;      // the frame being written, whole or piece by piece
     qint64 m_outgoingAt = 0;    // its bytes handed to the socket so far
     qint64 m_pieceUnwritten = 0;// bytes of the last write the socket has still to report
-    QByteArray m_held;          // the frame waiting for the gap to end
+    std::deque<QByteArray> m_held; // frames waiting for the gap to end, oldest first
     QByteArray m_answeredRequest;
 
     bool m_failed = false;      // a socket failure ended the link

@@ -27,6 +27,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <utility>
 
 using namespace LanCommand;
 
@@ -216,12 +217,15 @@ bool FileMakeUnitLink::startWrite()
         if (!screen)
             return false;
         h->NetMode = NetModeCode::nmChange;
+        m_planRefused = true;
+        hideConnecting();
         dropBuildFolder();
         return false;
     }
     hideConnecting();
     gsbTransferProgressShow(m_transfer.miProgressCount, steps);
     h->NetMode = NetModeCode::nmSend;
+    m_planRefused = false;
     m_writing = true;
     if (m_screen->chkSchedule->isChecked())
         h->msbSendCommand(cmdScheduleSendRq);
@@ -291,6 +295,10 @@ void FileMakeUnitLink::onKeepAlive()
         hideConnecting();
         return;
     case NetModeCode::nmChange:
+        if (std::exchange(m_planRefused, false)) {
+            setNetMode(NetModeCode::nmNone);
+            return;
+        }
         // The operator would not stop a broadcast for a request of the write: the write ends
         // as cancelled, after a reload, since sounds may already be gone from the unit.
         if (m_writing) {
@@ -387,6 +395,7 @@ void FileMakeUnitLink::giveBack()
 
 void FileMakeUnitLink::lockForSession()
 {
+    m_planRefused = false;
     showConnecting();
     m_screen->sbEnableControls(false, false);
     m_screen->setEnabled(false);

@@ -84,4 +84,7 @@ private:
     // request the operator declines to retry ends the write with it.
     bool m_writing = false;
     quint8 m_writeFrame = 0;
+    // The plan refused: the keep-alive answer then due only ends its NetMode. The make gave
+    // the screen back at once, and by that answer the operator may be in the next make.
+    bool m_planRefused = false;
 };

@@ -931,10 +931,17 @@ void frmNetReceive::sbReceiveFinished(quint8 r)
     }
     if (r == resOK && schedule && mfScheduleRight)
         mProject.offerReceivedSchedule(schedulePath());
-    if (gfnfSwitchBackAfterRead())
-        showConnecting(); // the end of the switch unlocks the screen
+    const auto switchBack = [this] {
+        if (gfnfSwitchBackAfterRead())
+            showConnecting(); // the end of the switch unlocks the screen
+        else
+            sbEnableControls(true, true, kNone);
+    };
+    // The unit's stream ends with the acknowledgement of its last chunk: nothing overtakes it.
+    if (frmNetLog *h = hub())
+        mAck.afterLastSent(h->session, switchBack);
     else
-        sbEnableControls(true, true, kNone);
+        switchBack();
 }
 
 void frmNetReceive::sbDeleteFinished(quint8 r)

@@ -342,8 +342,11 @@ void frmNetSendReceive::Form_Load()
     sbEnableControls(false, false, kNone);
     showConnecting();
     tcpSock = gsbNetSessionOpen(this, ConnectModeCode::cmReadWrite);
-    if (tcpSock)
+    if (tcpSock) {
         connectGuarded(tcpSock, &QVRTcpipSocket::ReceiveComplete, this, &frmNetSendReceive::tcpSock_ReceiveComplete);
+        connectGuarded(tcpSock, &QVRTcpipSocket::SendComplete, this,
+                       [this](const QByteArray &frame) { mAck.frameSent(frame); });
+    }
 }
 
 // The option's folder when it exists; without one, "QVR-X740" on the last removable drive,

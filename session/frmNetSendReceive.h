@@ -10,6 +10,7 @@
 
 #include "core/SingleInstance.h"
 #include "core/WaitCursor.h"
+#include "link/AfterAcknowledgement.h"
 #include "session/SoundTransfer.h"
 #include "session/frmNetReceive.h"
 
@@ -139,6 +140,7 @@ private:
     std::unique_ptr<SoundTransfer> mTransfer;
     std::optional<WaitCursor> mBusy;   // while the screen is locked
     std::unique_ptr<UnitUploadExchange> mUpload;
+    AfterAcknowledgement mAck;   // the last sound's acknowledgement before the switch back
     bool mfScheduleRight = false;
     quint8 mbFileInfoResult = 0;
     QByteArray msFileInfoFrame;

@@ -509,12 +509,19 @@ void frmNetSendReceive::sbReceiveFinished(quint8 result)
     sbSelectRows(1, ssNone);
     sbSelectRows(3, ssNone);
     sbShowLocalData();
-    if (gfnfSwitchBackAfterRead()) {
-        frmDlgConnecting::load()->show(); // the end of the switch unlocks the screen
-    } else {
-        sbEnableControls(true, true, kNone);
-        gsbSetFocusSafe(optSendReceive[1]);
-    }
+    const auto switchBack = [this] {
+        if (gfnfSwitchBackAfterRead()) {
+            frmDlgConnecting::load()->show(); // the end of the switch unlocks the screen
+        } else {
+            sbEnableControls(true, true, kNone);
+            gsbSetFocusSafe(optSendReceive[1]);
+        }
+    };
+    // The unit's stream ends with the acknowledgement of its last chunk: nothing overtakes it.
+    if (frmNetLog *h = hub())
+        mAck.afterLastSent(h->session, switchBack);
+    else
+        switchBack();
     frmDlgProgress::unload();
     if (result == resAbort) {
         gfniShowMsg(81);

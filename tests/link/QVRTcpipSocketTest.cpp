@@ -345,6 +345,42 @@ TEST_F(QVRTcpipSocketTest, FramesWithinTheGapAreHeldAndOnlyTheNewestGoes)
         << held[0].toStdString();
 }
 
+// The unit's stream ends only with the acknowledgement of its last chunk: a frame handed over
+// while that acknowledgement waits for the gap goes after it, a gap later, and a newer frame
+// still replaces that one.
+TEST_F(QVRTcpipSocketTest, AHeldAcknowledgementIsNeverReplaced)
+{
+    sock.setFrameGap(QVRTcpipSocket::FrameGapMs);
+    unit.state().setSound(16, handSoundFile(100, 100));
+    connectUp();
+    const QByteArray ack = lanBuildFrame(cmdSoundRecv, bytes({1, 0, resOK, 0}));
+    const QByteArray keepAlive = lanBuildFrame(cmdConnKeep);
+    const QByteArray modeBack = lanBuildFrame(cmdActModeChange, bytes({1}));
+    QList<qint64> sentAtNs;
+    QElapsedTimer clock;
+    clock.start();
+    QSignalSpy sent(&sock, &QVRTcpipSocket::SendComplete);
+    QObject::connect(&sock, &QVRTcpipSocket::SendComplete, [&] { sentAtNs << clock.nsecsElapsed(); });
+    QObject::connect(&sock, &QVRTcpipSocket::ReceiveComplete, [&](qint32, const QByteArray &frame) {
+        if (lanCommandOf(frame) != cmdSoundRecv)
+            return;
+        sock.SendBytes(ack);
+        sock.SendBytes(keepAlive);
+        sock.SendBytes(modeBack);
+    });
+
+    sock.SendBytes(lanBuildFrame(cmdSoundRecvRq, bytes({16})));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return unit.recorder().count(From::Unit, cmdActModeChange) == 1; }, 5000));
+    EXPECT_EQ(unit.recorder().commands(From::Client), (QList<quint8>{cmdSoundRecvRq, cmdSoundRecv, cmdActModeChange}));
+    ASSERT_EQ(sent.size(), 3);
+    EXPECT_EQ(sent[1].at(0).toByteArray(), ack);
+    EXPECT_EQ(sent[2].at(0).toByteArray(), modeBack);
+    // The chunk came within the gap after the request: the acknowledgement was held.
+    EXPECT_GE(sentAtNs[1] - sentAtNs[0], 99'000'000);
+    EXPECT_GE(sentAtNs[2] - sentAtNs[1], 99'000'000);
+    EXPECT_FALSE(sock.sending());
+}
+
 TEST_F(QVRTcpipSocketTest, ReceiveWaitRaisesErrorSix)
 {
     sock.setReceiveInterval(100);

@@ -239,6 +239,53 @@ TEST_F(FileMakeUnitTest, APlanWithoutRoomSendsNothingAndGivesTheScreenBack)
     EXPECT_TRUE(form->cmdStart->isEnabled());
 }
 
+// A refused plan leaves its mode to the next keep-alive answer. When the unit answers that
+// late, the operator is already in the next make: the answer ends the refused plan's mode and
+// touches nothing of that make, whose progress dialog outlives its warning list.
+TEST_F(FileMakeUnitTest, ALateAnswerDueToARefusedPlanLeavesTheNextMakeAlone)
+{
+    unit.state().setSoundCapacity(176400 + 44100 - 1);   // one byte short of message 3
+    open();
+    assignAll(1);
+    ASSERT_TRUE(form->chkSchedule->isChecked());   // so each make shows its warning list
+    const qsizetype shownBefore = messagesShown().size();
+    PromptSeam::queueAnswer(mbrYes);   // 156
+    PromptSeam::queueInteraction([&](QWidget *list) {
+        // The keep-alive that goes out now is answered 1.5 s late.
+        unit.scenario().on(cmdConnKeep).delay(1500);
+        ASSERT_TRUE(waitNextKeepAlive());
+        QTest::keyClick(list, Qt::Key_Return);
+    });
+    PromptSeam::queueAnswer(mbrOk);    // 74
+    QTest::mouseClick(form->cmdStart, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->cmdStart->isEnabled() && PromptSeam::pendingAnswers() == 0; }, 5000));
+
+    bool answerDueAtTheList = false;
+    bool answeredAtTheList = false;
+    bool progressKept = false;
+    PromptSeam::queueAnswer(mbrYes);   // 156
+    PromptSeam::queueInteraction([&](QWidget *list) {
+        answerDueAtTheList = hub->NetMode == NetModeCode::nmChange;
+        answeredAtTheList = QTest::qWaitFor([&] { return hub->NetMode != NetModeCode::nmChange; }, 5000);
+        progressKept = frmDlgProgress::loaded() != nullptr;
+        QTest::keyClick(list, Qt::Key_Return);   // 次へ
+    });
+    PromptSeam::queueAnswer(mbrOk);    // 74
+    QTest::mouseClick(form->cmdStart, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->cmdStart->isEnabled() && PromptSeam::pendingAnswers() == 0; }, 5000));
+    EXPECT_TRUE(answerDueAtTheList);
+    EXPECT_TRUE(answeredAtTheList);
+    EXPECT_TRUE(progressKept);
+    EXPECT_EQ(messagesShown().mid(shownBefore), (QList<int>{156, 74, 156, 74}));
+    EXPECT_EQ(unit.recorder().count(From::Client, cmdScheduleSendRq), 0);
+    EXPECT_EQ(unit.recorder().count(From::Client, cmdSoundDelete), 0);
+    EXPECT_FALSE(buildFoldersLeft());
+    // The second refusal's mode ends with its own answer, and the screen stays usable.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return hub->NetMode == NetModeCode::nmNone; }, 5000));
+    EXPECT_TRUE(form->isEnabled());
+    EXPECT_TRUE(form->cmdStart->isEnabled());
+}
+
 TEST_F(FileMakeUnitTest, AScheduleRefusedByTheUnitIsToldWithoutReload)
 {
     unit.scenario().on(cmdScheduleSendRq).reply(LanResult::resWriteError);

@@ -103,6 +103,40 @@ TEST_F(NetReceiveFaultTest, ADayBroadcastOnAirIsSwitchedToStandbyForTheReadAndBa
     EXPECT_EQ(sent(LanCommand::cmdDisconnect), 1);
 }
 
+// At the link's own pace the unit's next chunk comes within the gap after an acknowledgement,
+// so the last chunk's acknowledgement still waits for the gap when the read ends: the switch
+// back to automatic broadcast goes after it, whether the read ends on a sound or the history.
+TEST_F(NetReceiveFaultTest, TheSwitchBackFollowsTheLastChunksAcknowledgementAtTheLinksPace)
+{
+    hub->tcpSock->setFrameGap(QVRTcpipSocket::FrameGapMs);
+    unit.state().setHistory("remote broadcast history");
+    open();
+    unit.setChunkSize(16384);   // chime 16 in three chunks, the history in one
+    for (const bool history : {false, true}) {
+        SCOPED_TRACE(history ? "history" : "sound");
+        unit.state().setMode(17);
+        QFile::remove(target("CHM_16.wav"));
+        markChime(16);
+        form->chkRemoteLog->setChecked(history);
+        unit.recorder().clear();
+        PromptSeam::queueAnswer(mbrYes);   // 76
+        clickSend();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return sent(cmdActModeChange) == 2 && form->cmdSend->isEnabled(); }, 5000));
+        EXPECT_TRUE(unit.protocolErrors().isEmpty()) << unit.protocolErrors().join('\n').toStdString();
+        QList<quint8> commands = clientCommands();
+        commands.removeAll(cmdConnKeep);
+        const QList<quint8> tail = history ? QList<quint8>{cmdSoundRecv, cmdRemoteLogRecvRq, cmdRemoteLogRecv, cmdActModeChange}
+                                           : QList<quint8>{cmdSoundRecv, cmdSoundRecv, cmdSoundRecv, cmdActModeChange};
+        EXPECT_EQ(commands.mid(commands.size() - tail.size()), tail);
+        const quint8 stream = history ? cmdRemoteLogRecv : cmdSoundRecv;
+        EXPECT_EQ(lanSequenceOf(fromClient(stream).last().bytes), history ? 1 : 3);
+        EXPECT_EQ(quint8(fromClient(cmdActModeChange).last().bytes.at(21)), 1);
+        EXPECT_EQ(unit.state().mode() & 0x0F, 1);
+        EXPECT_EQ(readWholeFile(target("CHM_16.wav")), waveOf(unit.state().sound(16)));
+    }
+    EXPECT_EQ(readWholeFile(target("REMOTE.csv")), QByteArray("remote broadcast history"));
+}
+
 TEST_F(NetReceiveFaultTest, ARefusedSwitchToStandbyEndsTheReadVisibly)
 {
     unit.state().setMode(17);

@@ -286,6 +286,27 @@ TEST_F(NetSendReceiveFaultTest, AReceiveDuringADayPatternSwitchesTheUnitBackWhen
     EXPECT_EQ(unit.recorder().count(FakeUnitFrame::From::Client, cmdActModeChange), 2);
 }
 
+// At the link's own pace the last chunk's acknowledgement still waits for the gap between
+// frames when the receive ends: the switch back to automatic broadcast goes after it.
+TEST_F(NetSendReceiveFaultTest, TheSwitchBackFollowsTheLastChunksAcknowledgementAtTheLinksPace)
+{
+    hub->tcpSock->setFrameGap(QVRTcpipSocket::FrameGapMs);
+    unit.state().setSound(5, handSoundFile(40000, 40000));
+    unit.state().setMode(0x11);
+    open();
+    unit.setChunkSize(16384);   // three chunks
+    mark(form->sstChime[1], 5);
+    transfer({mbrYes});   // 76
+    ASSERT_TRUE(QTest::qWaitFor([&] { return unit.recorder().count(FakeUnitFrame::From::Client, cmdActModeChange) == 2; }, 5000));
+    EXPECT_TRUE(unit.protocolErrors().isEmpty()) << unit.protocolErrors().join(u'\n').toStdString();
+    EXPECT_EQ(sentSinceStart(), (QList<int>{cmdSoundRecvRq, cmdActModeChange, cmdSoundRecvRq, cmdSoundRecv, cmdSoundRecv,
+                                            cmdSoundRecv, cmdActModeChange}));
+    const QList<FakeUnitFrame> acks = unit.recorder().framesOf(FakeUnitFrame::From::Client, cmdSoundRecv);
+    EXPECT_EQ(lanSequenceOf(acks.last().bytes), 3);
+    EXPECT_EQ(unit.state().mode() & 0x0F, 1);
+    EXPECT_TRUE(QFile::exists(target("CHM_05.wav")));
+}
+
 TEST_F(NetSendReceiveFaultTest, AReceivedSoundThatCannotBeStoredLeavesTheOldFile)
 {
     unit.state().setSound(5, handSoundFile(441, 441));
