@@ -1,8 +1,9 @@
 #include "core/FocusSelection.h"
 
 #include <QApplication>
-#include <QEvent>
+#include <QFocusEvent>
 #include <QLineEdit>
+#include <QSignalBlocker>
 
 namespace {
 
@@ -23,6 +24,24 @@ void drawSelection(QLineEdit *box)
     box->setPalette(palette);
 }
 
+// Qt shows the caret of a box whose text is selected while the focus is elsewhere, steady once
+// the box has had the focus or been hidden: a screen that selects an entry as it opens on its
+// grid, or that comes back from another screen, would show a caret where no key goes. What hides
+// it is the box's own handling of a lost focus, given to the box alone (no filter or screen
+// sees it), as for a window left (the selection stays), with its signals held (no
+// editingFinished) and the input panel of the box that has the focus left alone.
+void hideCaretWithoutFocus(QLineEdit *box)
+{
+    if (box->hasFocus())
+        return;
+    QFocusEvent lost(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    const QSignalBlocker quiet(box);
+    const bool inputPanel = qApp->autoSipEnabled();
+    qApp->setAutoSipEnabled(false);
+    static_cast<QObject *>(box)->event(&lost);
+    qApp->setAutoSipEnabled(inputPanel);
+}
+
 } // namespace
 
 void showSelectionWithFocusOnly(QObject *receiver, QEvent *event)
@@ -33,6 +52,10 @@ void showSelectionWithFocusOnly(QObject *receiver, QEvent *event)
         return;
     auto *widget = static_cast<QWidget *>(receiver);
     if (auto *box = qobject_cast<QLineEdit *>(widget)) {
+        if (type == QEvent::Polish) {
+            QObject::connect(box, &QLineEdit::selectionChanged, box, [box] { hideCaretWithoutFocus(box); });
+            hideCaretWithoutFocus(box);
+        }
         drawSelection(box);
         return;
     }

@@ -40,7 +40,6 @@ constexpr int kNameBytes = 30;
 constexpr int kMargin = 17;            // pixels right of the last control shown
 constexpr std::uint32_t kGrey = 0xE2E2E2;
 constexpr std::uint32_t kBlack = 0x000000;
-constexpr std::uint32_t kRed = 0x0000FF;
 
 // Grid columns.
 enum { colDate = 1, colName, colHoliday, colMonday, colSunday, colMonth, colCode };
@@ -666,7 +665,7 @@ void frmPrgSyukujitu::cmdSaveMaster_Click()
 {
     if (gfniShowMsg(36) == mbrNo)
         return;
-    busyWhile([this] {
+    busyWhile([] {
         gsbSaveSyukujituDefaults(gState().gsAppPath + QStringLiteral("/Master.dat"), yearScreen()->project().path());
     });
 }

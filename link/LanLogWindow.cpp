@@ -26,6 +26,19 @@
 
 namespace {
 
+// The list's columns: header, width in pixels and the alignment of header and cells alike.
+struct LogColumn {
+    const char16_t *title;
+    int width;
+    Qt::Alignment align;
+};
+constexpr LogColumn logColumns[] = {
+    {u"Seq.", 0, Qt::AlignLeft},     {u"時刻", 72, Qt::AlignLeft},     {u"方向", 54, Qt::AlignLeft},
+    {u"コード", 95, Qt::AlignLeft},   {u"Ver.", 60, Qt::AlignHCenter}, {u"電文長", 50, Qt::AlignRight},
+    {u"通信長", 50, Qt::AlignRight},  {u"ｺﾏﾝﾄﾞ", 45, Qt::AlignLeft},     {u"コマンド名", 172, Qt::AlignLeft},
+    {u"データ", 102, Qt::AlignLeft},  {u"接続維持", 72, Qt::AlignHCenter}, {u"通信モード", 72, Qt::AlignHCenter},
+};
+constexpr int ColumnCount = int(std::size(logColumns));
 constexpr int TimeColumn = 1;
 constexpr int DirectionColumn = 2;
 constexpr int FrameTimerColumn = 10;
@@ -137,32 +150,21 @@ void LanLogWindow::buildControls()
     lvLog = new ListView(this);
     lvLog->setObjectName(QStringLiteral("lvLog"));
     lvLog->setRootIsDecorated(false);
-    lvLog->setColumnCount(12);
+    lvLog->setColumnCount(ColumnCount);
     lvLog->header()->setSectionsClickable(true);
     lvLog->move(0, 42);
 }
 
 void LanLogWindow::resetLogWindow()
 {
-    struct Column {
-        const char16_t *title;
-        int width;
-        Qt::Alignment align;
-    };
-    const Column columns[] = {
-        {u"Seq.", 0, Qt::AlignLeft},     {u"時刻", 72, Qt::AlignLeft},     {u"方向", 54, Qt::AlignLeft},
-        {u"コード", 95, Qt::AlignLeft},   {u"Ver.", 60, Qt::AlignHCenter}, {u"電文長", 50, Qt::AlignRight},
-        {u"通信長", 50, Qt::AlignRight},  {u"ｺﾏﾝﾄﾞ", 45, Qt::AlignLeft},     {u"コマンド名", 172, Qt::AlignLeft},
-        {u"データ", 102, Qt::AlignLeft},  {u"接続維持", 72, Qt::AlignHCenter}, {u"通信モード", 72, Qt::AlignHCenter},
-    };
     lvLog->clear();
     QStringList titles;
-    for (const Column &c : columns)
+    for (const LogColumn &c : logColumns)
         titles << QString::fromUtf16(c.title);
     lvLog->setHeaderLabels(titles);
-    for (int i = 0; i < 12; ++i) {
-        lvLog->setColumnWidth(i, columns[i].width);
-        lvLog->headerItem()->setTextAlignment(i, columns[i].align);
+    for (int i = 0; i < ColumnCount; ++i) {
+        lvLog->setColumnWidth(i, logColumns[i].width);
+        lvLog->headerItem()->setTextAlignment(i, logColumns[i].align);
     }
     lvLog->setColumnHidden(0, true);
     // Every entry's time has the same shape: the column takes what one needs, so none is cut in
@@ -280,12 +282,14 @@ void LanLogWindow::writeMemoRow(quint8 command, const QString &memo)
 
 void LanLogWindow::addLogItem(const QStringList &columns, int directionColumn, int timerColumn)
 {
-    auto *item = new QTreeWidgetItem(lvLog, columns.mid(0, 12));
+    auto *item = new QTreeWidgetItem(lvLog, columns.mid(0, ColumnCount));
+    for (int i = 0; i < ColumnCount; ++i)
+        item->setTextAlignment(i, logColumns[i].align | Qt::AlignVCenter);
     if (directionColumn >= 0) {
         const QString &direction = columns.at(directionColumn);
-        item->setForeground(directionColumn, direction == QLatin1String("送信==>") ? QColor(Qt::blue)
-                                             : direction == QLatin1String("<--受信") ? QColor(Qt::magenta)
-                                                                                    : QColor(Qt::red));
+        item->setForeground(directionColumn, direction == QStringLiteral("送信==>") ? QColor(Qt::blue)
+                                             : direction == QStringLiteral("<--受信") ? QColor(Qt::magenta)
+                                                                                     : QColor(Qt::red));
     }
     item->setForeground(timerColumn, columns.at(timerColumn) == QLatin1String("TIMER ON") ? QColor(Qt::red) : QColor(Qt::blue));
     lvLog->setCurrentItem(item);

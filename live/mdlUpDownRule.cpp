@@ -2,8 +2,6 @@
 
 namespace {
 
-constexpr int kDaySeconds = 24 * 3600;
-
 int secondsOf(const ClockTime &time) { return time.hour * 3600 + time.minute * 60 + time.second; }
 
 // Every time is placed on the reference's calendar day and all sums are normalised, so moving

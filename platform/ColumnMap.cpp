@@ -34,7 +34,6 @@ QString folded(QStringView name)
 
 char16_t codeUnit(QChar c) { return c.unicode(); }
 char16_t codeUnit(char c) { return static_cast<unsigned char>(c); }
-char16_t codeUnit(char8_t c) { return c; }
 
 constexpr char16_t foldAscii(char16_t unit) { return unit >= u'A' && unit <= u'Z' ? unit + (u'a' - u'A') : unit; }
 

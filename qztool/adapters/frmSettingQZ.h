@@ -45,7 +45,7 @@ public:
     QWidget *sessionForm() override { return this; }
     void tcpSock_ReceiveComplete(qint32 bytesTotal, const QByteArray &RecvData) override;
     void tcpSock_Error(qint16 Number, const QString &Description, qint32 sCode) override;
-    void tcpSock_Closed();
+    void tcpSock_Closed() override;
 
     std::array<SpreadGrid *, 4> sstCaption{};
     SpreadGrid *sstSetting;

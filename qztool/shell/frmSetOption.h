@@ -37,7 +37,7 @@ public:
     void tcpSock_ReceiveComplete(qint32 bytesTotal, const QByteArray &RecvData) override;
     void tcpSock_Error(qint16 Number, const QString &Description, qint32 sCode) override;
     // The unit closed the link: the hub has told the operator and hands nothing on.
-    void tcpSock_Closed();
+    void tcpSock_Closed() override;
 
     QGroupBox *fraNetwork;
     QCheckBox *chkUseNetwork;

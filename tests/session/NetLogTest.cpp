@@ -112,6 +112,42 @@ TEST_F(NetLogSessionTest, InDebugModeEveryFrameAndMemoReachesTheFileAndTheList)
     EXPECT_EQ(screenFaults(hub->lvLog->parentWidget()).join(u'\n').toStdString(), "");
 }
 
+// The list tells the direction by colour and lines its numbers and states up under their
+// headers: the cells as the operator reads them, in a row sent and a row received.
+TEST_F(NetLogSessionTest, TheListColoursTheDirectionAndAlignsTheCells)
+{
+    gState().gfDebugMode = true;
+    unit.state().setSchedule(scheduleFile());
+    openScreen(QStringLiteral("frmNetReceive"));
+    QTreeWidget *list = hub->lvLog;
+    const auto firstRow = [&](const QString &direction) -> QTreeWidgetItem * {
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            if (list->topLevelItem(i)->text(2) == direction)
+                return list->topLevelItem(i);
+        return nullptr;
+    };
+    const struct {
+        QString direction;
+        QColor colour;
+    } directions[] = {{QStringLiteral("送信==>"), Qt::blue}, {QStringLiteral("<--受信"), Qt::magenta}};
+    for (const auto &d : directions) {
+        SCOPED_TRACE(d.direction.toStdString());
+        QTRY_VERIFY_WITH_TIMEOUT(firstRow(d.direction), 5000);
+        const QTreeWidgetItem *row = firstRow(d.direction);
+        EXPECT_EQ(row->foreground(2).color(), d.colour);
+        const struct {
+            int column;
+            Qt::Alignment across;
+        } cells[] = {{4, Qt::AlignHCenter}, {5, Qt::AlignRight}, {6, Qt::AlignRight}, {10, Qt::AlignHCenter},
+                     {11, Qt::AlignHCenter}};
+        for (const auto &c : cells) {
+            const auto alignment = Qt::Alignment(row->data(c.column, Qt::TextAlignmentRole).toInt());
+            EXPECT_EQ(alignment & Qt::AlignHorizontal_Mask, c.across) << "column " << c.column;
+            EXPECT_EQ(list->headerItem()->textAlignment(c.column) & Qt::AlignHorizontal_Mask, c.across);
+        }
+    }
+}
+
 TEST_F(NetLogSessionTest, OutsideDebugModeNothingIsLogged)
 {
     unit.state().setSchedule(scheduleFile());

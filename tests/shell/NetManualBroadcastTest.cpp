@@ -69,6 +69,20 @@ TEST_F(NetManualBroadcastTest, APresetStartsFromTheStripAndStopsWithIt)
     QTRY_VERIFY(frmMainMenu::loaded()->isVisible());
 }
 
+// The unit's chimes 1-15 are built in: they play with no recorded sound behind them.
+TEST_F(NetManualBroadcastTest, ABuiltInChimePlaysWithoutARecordedSound)
+{
+    setPreset(1, 1, 0, 1, 15);
+    unit.state().removeSound(1);
+    open();
+    choose(1);
+    const int boxes = int(boxesShown().size());
+    start();
+    EXPECT_EQ(lastRequest(), bytes({0x01, 0x00, 0x01, 0x0F}));
+    EXPECT_EQ(int(boxesShown().size()), boxes);
+    EXPECT_EQ(unit.state().mode() & 0xF0, 0x40);
+}
+
 TEST_F(NetManualBroadcastTest, TheStartAsksByWhatTheUnitPlays)
 {
     setPreset(1, 5, 0, 1, 0);

@@ -113,10 +113,11 @@ void modeChange(FakeUnitExchange &ex)
     ex.state().setMode(quint8((wanted == 0 && onAir == 0x10 ? 0 : onAir) | wanted));
 }
 
-// A start plays a start chime, a message and an end chime the unit must have (0 and the
-// external chime 31 need none) unless the unit itself or a remote input is playing; a LAN
-// manual broadcast already on the air is replaced. The stop (all four bytes 0) ends a manual,
-// remote or LAN manual broadcast. Either leaves automatic broadcast as it was.
+// A start plays a start chime, a message and an end chime the unit must have (0, the built-in
+// chimes and the external chime 31 need no recorded sound) unless the unit itself or a remote
+// input is playing; a LAN manual broadcast already on the air is replaced. The stop (all four
+// bytes 0) ends a manual, remote or LAN manual broadcast. Either leaves automatic broadcast as
+// it was.
 void manualBroadcast(FakeUnitExchange &ex)
 {
     const quint8 mode = ex.state().mode();
@@ -125,7 +126,8 @@ void manualBroadcast(FakeUnitExchange &ex)
     quint8 natural = resOK;
     if (!stop) {
         const auto lacking = [&](quint8 sound, int first, int last) {
-            return sound >= first && sound <= last && !ex.state().hasSound(sound);
+            const bool builtIn = sound <= FakeUnitState::BuiltInChimes;
+            return sound >= first && sound <= last && !builtIn && !ex.state().hasSound(sound);
         };
         if (lacking(ex.byteAt(Body), 1, 30) || lacking(ex.byteAt(Body + 1), 101, 199) || lacking(ex.byteAt(Body + 3), 1, 30))
             natural = resNoSchedule;
