@@ -82,6 +82,26 @@ void placeSecretLabel(MainMenuControls &menu)
     menu.lblSecret->setGeometry(label);
 }
 
+// The LAN-settings button follows its right; the unit's functions need the LAN function too.
+void enableNetworkButtons(MainMenuControls &menu)
+{
+    const bool network = gState().gfNetworkUse;
+    menu.button(10).setEnabled(allowed(menu.button(10)));
+    for (int i = 11; i <= 17; ++i)
+        menu.button(i).setEnabled(allowed(menu.button(i)) && network);
+    menu.mnuSendReceive->setEnabled(network);
+}
+
+// Everything of the menu that follows the user's rights or the program's state.
+void applyMenuState(MainMenuControls &menu, const MainMenuRights &rights)
+{
+    menu.mnuFile->setEnabled(rights.mfScheduleRight);
+    menu.mnuSetting->setEnabled(rights.mfSettingRight);
+    menu.mnuSettingPassword->setEnabled(rights.mfPasswordRight);
+    menu.mnuHelp->setEnabled(true);
+    enableNetworkButtons(menu);
+}
+
 // Reads the rows that change how times are entered, and purges the special days of years
 // already past. Flags are set as their rows are read.
 void readProjectSetting(const QString &path, int currentYear)
@@ -123,20 +143,22 @@ int gfniStartYear(int currentYear)
 bool sbSetUserRight(MainMenuControls &menu, MainMenuRights &rights)
 {
     UserRights user;
-    if (gState().giUserId <= 0) {
+    rights.mfPasswordRight = gState().giUserId <= 0;
+    if (rights.mfPasswordRight) {
         user.rights.fill(1);
         for (int i : scheduleButtons)
             menu.button(i).setTag(tagAllowed);
         for (int i : networkButtons)
             menu.button(i).setTag(tagAllowed);
     } else {
-        menu.mnuSettingPassword->setEnabled(false);
         if (!gfnfGetUserSetting(gState().giUserId, user))
             return false;
         setTags(menu, user);
     }
     rights.mfScheduleRight = user.right(1) == 1;
     rights.mfNetworkRight = user.right(2) == 1;
+    // Without the schedule functions the Setting menu is left to those who change the unit's schedule.
+    rights.mfSettingRight = rights.mfScheduleRight || user.right(4) == 1;
 
     if (rights.mfScheduleRight && rights.mfNetworkRight) {
         menu.optMode0->select();
@@ -149,8 +171,6 @@ bool sbSetUserRight(MainMenuControls &menu, MainMenuRights &rights)
         if (rights.mfScheduleRight) {
             rights.miFocusMenu = 0;
         } else {
-            menu.mnuFile->setEnabled(false);
-            menu.mnuSetting->setEnabled(user.right(4) == 1);
             menu.lblLoadFileName->setVisible(false);
             menu.lblLoadFileDate->setVisible(false);
             rights.miFocusMenu = 10;
@@ -167,6 +187,7 @@ bool sbSetUserRight(MainMenuControls &menu, MainMenuRights &rights)
         }
     }
     placeSecretLabel(menu);
+    applyMenuState(menu, rights);
     return true;
 }
 
@@ -175,12 +196,14 @@ void sbMenuEnabled(MainMenuControls &menu, const MainMenuRights &rights, bool fE
     if (!fEnabled && menu.showBusy)
         menu.showBusy(true);
     menu.window->setEnabled(fEnabled);
-    menu.mnuFile->setEnabled(fEnabled);
-    menu.mnuHelp->setEnabled(fEnabled);
     if (fEnabled) {
+        applyMenuState(menu, rights);
         if (menu.showBusy)
             menu.showBusy(false);
         menu.button(rights.miFocusMenu).setFocusSafe();
+    } else {
+        menu.mnuFile->setEnabled(false);
+        menu.mnuHelp->setEnabled(false);
     }
     QCoreApplication::processEvents();
 }
@@ -215,10 +238,5 @@ void msbGetSetting(MainMenuControls &menu, bool fNetwork, const QDate &today)
     }
     gfnfGetNetworkSetting();
     gState().giStartYear = gfniStartYear(today.year());
-
-    const bool network = gState().gfNetworkUse;
-    menu.button(10).setEnabled(allowed(menu.button(10)));
-    for (int i = 11; i <= 17; ++i)
-        menu.button(i).setEnabled(allowed(menu.button(i)) && network);
-    menu.mnuSendReceive->setEnabled(network);
+    enableNetworkButtons(menu);
 }

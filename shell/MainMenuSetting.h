@@ -54,6 +54,8 @@ struct MainMenuRights {
     int miFocusMenu = 0;          // the button that takes the focus when the menu is unlocked
     bool mfScheduleRight = false; // right 1: the File menu
     bool mfNetworkRight = false;  // right 2: the debug menu
+    bool mfSettingRight = true;   // right 1 or 4: the Setting menu
+    bool mfPasswordRight = true;  // the master alone: the Password item
 };
 
 // Once, at the menu's load: the logged-in user's rights become the tags of the buttons, the
@@ -63,7 +65,9 @@ struct MainMenuRights {
 bool sbSetUserRight(MainMenuControls &menu, MainMenuRights &rights);
 
 // Locks the menu (hourglass, window, File and Help menus) around a long operation, and unlocks
-// it with the focus back on the menu's focus button.
+// it with the focus back on the menu's focus button. Every enabling of the menu's window goes
+// through here, as a window enabled enables its menus with it: the menus and buttons are set
+// again from the rights and the LAN setting.
 void sbMenuEnabled(MainMenuControls &menu, const MainMenuRights &rights, bool fEnabled);
 
 // After every change of project, and when a network screen has loaded the unit's copy

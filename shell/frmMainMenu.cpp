@@ -391,8 +391,7 @@ bool frmMainMenu::Form_Load()
         showMenu(true);
         QCoreApplication::processEvents();
         busy.reset();
-        frame()->setEnabled(true);
-        mControls.button(mRights.miFocusMenu).setFocusSafe();
+        sbMenuEnabled(true);
         gsbWriteDebugLog(QStringLiteral("メインメニューロード終了"));
         Form_Activate();
         return true;
@@ -402,10 +401,9 @@ bool frmMainMenu::Form_Load()
     }
 }
 
+// Runs once the menu has been enabled again (sbMenuEnabled), which left it usable.
 void frmMainMenu::Form_Activate()
 {
-    // The menu back in front is the menu usable: whatever step turned its commands off is over.
-    mBusy.reset();
     // A hidden box with the input method back in its default state takes the focus for a
     // moment, so the operator returns to the menu with the Japanese input reset.
     txtImeOff->show();
@@ -416,8 +414,6 @@ void frmMainMenu::Form_Activate()
     // menu that stays where it is needs no repaint.
     centreInMainWindow();
     showRunState();
-    mnuFile->menuAction()->setEnabled(mRights.mfScheduleRight);
-    mnuHelp->menuAction()->setEnabled(true);
     mControls.button(mRights.miFocusMenu).setFocusSafe();
     txtImeOff->hide();
     cmdMenu[99]->setEnabled(true);
@@ -461,7 +457,7 @@ void frmMainMenu::showMenu(bool visible)
 void frmMainMenu::msbShowMenu()
 {
     showMenu(true);
-    frame()->setEnabled(true);
+    sbMenuEnabled(true);
     Form_Activate();
 }
 

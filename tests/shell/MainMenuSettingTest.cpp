@@ -203,7 +203,11 @@ TEST_F(UserRightTest, LockingDisablesTheMenuAndUnlockingFocusesItsButton)
 {
     MenuHost host;
     host.window.show();
+    // A user with the schedule functions and today's schedule, the LAN function on.
     host.rights.miFocusMenu = 12;
+    host.rights.mfScheduleRight = true;
+    host.cmdMenu(12).setProperty("tag", "1");
+    gState().gfNetworkUse = true;
     sbMenuEnabled(host.controls, host.rights, false);
     EXPECT_FALSE(host.window.isEnabled());
     EXPECT_FALSE(host.mnuFile.isEnabled());
@@ -212,6 +216,34 @@ TEST_F(UserRightTest, LockingDisablesTheMenuAndUnlockingFocusesItsButton)
     EXPECT_TRUE(host.window.isEnabled() && host.mnuFile.isEnabled() && host.mnuHelp.isEnabled());
     EXPECT_EQ(host.busyCalls, (std::vector<bool>{true, false}));
     EXPECT_TRUE(host.cmdMenu(12).hasFocus());
+}
+
+// Unlocking gives back only what the user's rights allow, however the menus were set meanwhile.
+TEST_F(UserRightTest, UnlockingKeepsTheMenusTheRightsAllow)
+{
+    const struct {
+        const char *name;
+        std::array<int, 8> rights;
+        bool fileMenu, settingMenu;
+    } cases[] = {
+        {"schedule", {1, 0, 0, 0, 0, 0, 0, 0}, true, true},
+        {"network checks", {0, 1, 0, 0, 0, 0, 0, 0}, false, false},
+        {"unit schedule changes", {0, 1, 0, 1, 0, 0, 0, 0}, false, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        logIn(1, c.rights);
+        MenuHost host;
+        ASSERT_TRUE(sbSetUserRight(host.controls, host.rights));
+        sbMenuEnabled(host.controls, host.rights, false);
+        for (QAction *item : {&host.mnuFile, &host.mnuSetting, &host.mnuSettingPassword})
+            item->setEnabled(true); // as the window's enabling enables its menus
+        sbMenuEnabled(host.controls, host.rights, true);
+        EXPECT_EQ(host.mnuFile.isEnabled(), c.fileMenu);
+        EXPECT_EQ(host.mnuSetting.isEnabled(), c.settingMenu);
+        EXPECT_FALSE(host.mnuSettingPassword.isEnabled());
+        EXPECT_TRUE(host.mnuHelp.isEnabled());
+    }
 }
 
 class ProjectSettingTest : public ProgramFolderTest {
