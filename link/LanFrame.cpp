@@ -85,6 +85,8 @@ quint16 lanSequenceOf(const QByteArray &frame)
     return qFromLittleEndian<quint16>(frame.constData() + LanFrameLayout::SequenceOffset);
 }
 
+bool lanRequestsData(quint8 command) { return (command & 0x0F) == 1; }
+
 VersionBytes lanVersionOf(const QByteArray &frame)
 {
     VersionBytes version;

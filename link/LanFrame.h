@@ -160,6 +160,8 @@ bool lanIsMagicPrefix(const QByteArray &bytes);          // the first up to 12 b
 quint32 lanTotalLength(const QByteArray &frame);         // needs 20 bytes
 quint8 lanCommandOf(const QByteArray &frame);            // needs 21 bytes
 quint16 lanSequenceOf(const QByteArray &frame);          // needs 23 bytes
+// The unit answers a request ending in 1 with the data under the code plus one.
+bool lanRequestsData(quint8 command);
 
 // The unit's version, bytes 12-15 of its frame.
 VersionBytes lanVersionOf(const QByteArray &frame);      // needs 16 bytes

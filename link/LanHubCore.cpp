@@ -38,6 +38,7 @@ void LanHubCore::beginSession()
     ++m_session;
     m_open = true;
     m_keepAliveUnanswered = false;
+    m_owed = Owed::Nothing;
     stopKeepAlive();
     tmrSendInterval->stop();
     m_deferred = 0;
@@ -51,6 +52,7 @@ void LanHubCore::endSession()
     tmrSendInterval->stop();
     m_deferred = 0;
     m_keepAliveUnanswered = false;
+    m_owed = Owed::Nothing;
     mbSendData = QByteArray(1, '\0');
 }
 
@@ -61,10 +63,11 @@ void LanHubCore::dropPending()
     m_deferred = 0;
 }
 
-void LanHubCore::msbSendFrame()
+void LanHubCore::msbSendFrame(Owed owed)
 {
     if (!m_open)
         return;
+    m_owed = owed;
     if (tmrConnKeep->isActive()) {
         stopKeepAlive();
         emit memoAdded(commandOf(mbSendData), QStringLiteral("送信直前"));
@@ -80,7 +83,7 @@ void LanHubCore::msbSendCommand(quint8 bCommand)
 {
     mbSendData = QByteArray(21, '\0');
     mbSendData[20] = char(bCommand);
-    msbSendFrame();
+    msbSendFrame(Owed::Answer);
 }
 
 void LanHubCore::msbSendResult(quint8 bCommand, quint8 bResult)
@@ -88,7 +91,7 @@ void LanHubCore::msbSendResult(quint8 bCommand, quint8 bResult)
     mbSendData = QByteArray(23, '\0');
     mbSendData[20] = char(bCommand);
     mbSendData[21] = char(bResult);
-    msbSendFrame();
+    msbSendFrame(Owed::Nothing);
 }
 
 void LanHubCore::msbSendResultSeq(quint8 bCommand, quint8 bResult, qint16 iSeq, bool fLast)
@@ -99,7 +102,7 @@ void LanHubCore::msbSendResultSeq(quint8 bCommand, quint8 bResult, qint16 iSeq, 
     mbSendData[21] = char(quint16(iSeq) % 256);
     mbSendData[22] = char(quint16(iSeq) / 256);
     mbSendData[23] = char(bResult);
-    msbSendFrame();
+    msbSendFrame(fLast ? Owed::Nothing : Owed::Answer);
 }
 
 void LanHubCore::msbSendData(quint8 bCommand, const QByteArray &bSend)
@@ -108,7 +111,7 @@ void LanHubCore::msbSendData(quint8 bCommand, const QByteArray &bSend)
         throw QvrError(ErrNo::SubscriptOutOfRange, QString());
     mbSendData = bSend;
     mbSendData[20] = char(bCommand);
-    msbSendFrame();
+    msbSendFrame(Owed::Answer);
 }
 
 void LanHubCore::resendAsIs(const QByteArray &frame)
@@ -116,8 +119,14 @@ void LanHubCore::resendAsIs(const QByteArray &frame)
     if (!m_open)
         return;
     mbSendData = frame;
+    m_owed = Owed::Answer;
     m_keepAliveUnanswered = false;
     tcpSock->SendBytes(mbSendData);
+}
+
+void LanHubCore::unitSent(quint8 command, bool accepted)
+{
+    m_owed = accepted && lanRequestsData(command) ? Owed::Data : Owed::Nothing;
 }
 
 void LanHubCore::startKeepAlive(quint8 command, const QString &memo)

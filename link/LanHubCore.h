@@ -39,6 +39,14 @@ public:
     // Sends a frame again exactly as it went before: no header, no keep-alive stop, no memo.
     void resendAsIs(const QByteArray &frame);
 
+    // What the unit owes the session: nothing, the answer to the frame last handed to the link
+    // (a request, or the acknowledgement of a chunk that is not the last), or the data an
+    // accepted answer announced. The sends set it, and each frame the unit sends.
+    enum class Owed { Nothing, Answer, Data };
+    Owed owed() const { return m_owed; }
+    // The unit sent a frame: an accepted answer to a request for data announces that data.
+    void unitSent(quint8 command, bool accepted);
+
     // The frame last handed to the link control (byte 20 its command, 23 a chunk's flag).
     const QByteArray &lastSent() const { return mbSendData; }
     // fLast of the last chunk acknowledgement sent.
@@ -78,12 +86,13 @@ signals:
     void memoAdded(quint8 command, const QString &memo);
 
 private:
-    void msbSendFrame();
+    void msbSendFrame(Owed owed);
     void tmrSendInterval_Timer();
 
     QByteArray mbSendData;
     bool mfLastChunk = false;
     bool m_keepAliveUnanswered = false;
+    Owed m_owed = Owed::Nothing;
     quint8 m_deferred = 0;
     bool m_open = false;
     quint64 m_session = 0; // counts sessions, so that waits of an ended one do nothing

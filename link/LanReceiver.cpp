@@ -29,12 +29,6 @@ bool isChunkCommand(quint8 command)
     }
 }
 
-// The unit answers a request ending in 1 with the data under the code plus one.
-bool requestsData(quint8 command)
-{
-    return (command & 0x0F) == 1;
-}
-
 QString unexpectedText(quint8 received, quint8 sent)
 {
     return QStringLiteral("受信コマンドが不正です。(受信：0x%1 , 送信：0x%2)").arg(lanHex(received), lanHex(sent));
@@ -127,7 +121,7 @@ LanReceiveEvent LanReceiver::check(QByteArray frame)
     if (c != m_expectCommand)
         return dataError(LanErrorCode::leBadCommand, unexpectedText(c, m_expectCommand), frame);
     // The answer to a request for data, whatever its result, is followed by that data.
-    if (requestsData(m_expectCommand))
+    if (lanRequestsData(m_expectCommand))
         ++m_expectCommand;
 
     const auto rule = lanGroupOf(c, m_policy->hasAdapterCommands());
@@ -257,7 +251,7 @@ void LanReceiver::setWaitAfter(quint8 command, const QByteArray &frame, bool noD
 {
     if (noDataFollows)
         m_waitForData = false;
-    else if (requestsData(command))
+    else if (lanRequestsData(command))
         m_waitForData = true;
     else if (command == cmdScheduleRecv || command == cmdSoundRecv || command == cmdRemoteLogRecv)
         m_waitForData = quint8(frame.at(L::ChunkFlagOffset)) == LanChunkFlag::cfMore;

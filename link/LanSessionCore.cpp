@@ -56,6 +56,7 @@ void LanSessionCore::load()
     mfDisconnecting = false;
     mfErrorShown = false;
     m_disconnectAfterModeBack = false;
+    m_disconnectWhenSettled = false;
     // A frame refused in an earlier session is never sent into this one.
     msRetryFrame.clear();
     resetForLoad();
@@ -85,9 +86,10 @@ bool LanSessionCore::unload()
         // A step still due (a deferred keep-alive, the next request of a flow) would otherwise
         // go after the disconnect, or replace it while the link holds it.
         dropPending();
-        sendDisconnect();
+        disconnectWhenSettled();
         return false;
     }
+    m_disconnectWhenSettled = false;
     endSession();
     ++m_sessionCount;
     tcpSock->Disconnect();
@@ -131,6 +133,39 @@ void LanSessionCore::pressDisconnect()
     hideConnecting();
     deferCommand(cmdDisconnect);
     view().enableInitMode(true);
+}
+
+// The unit answers in turn: a disconnect sent while it still owes the session a frame would
+// take that frame for the disconnect's answer, a fault that is none. It goes once the frame
+// has come, and the acknowledgement of owed data has gone out.
+void LanSessionCore::disconnectWhenSettled()
+{
+    m_disconnectWhenSettled = false;
+    if (owed() == Owed::Nothing) {
+        sendDisconnect();
+        return;
+    }
+    // A disconnect already out: its answer ends the session.
+    if (at(lastSent(), LanFrameLayout::CommandOffset) == cmdDisconnect)
+        return;
+    m_disconnectWhenSettled = true;
+    stopKeepAlive();
+}
+
+bool LanSessionCore::setAsideOwed(const QByteArray &frame, const QString &eventText, bool dataWasOwed)
+{
+    if (!m_disconnectWhenSettled)
+        return false;
+    m_setAside = true;
+    view().logFrame(frame, false, eventText);
+    gsbRunGuarded([&] {
+        // The unit's data is acknowledged as ever; the disconnect follows once that has gone.
+        if (dataWasOwed)
+            msbSendResult(at(frame, LanFrameLayout::CommandOffset), resOK);
+        else if (owed() == Owed::Nothing)
+            disconnectWhenSettled();
+    });
+    return true;
 }
 
 void LanSessionCore::sendDisconnect()
@@ -204,13 +239,21 @@ void LanSessionCore::tcpSock_SendComplete(const QByteArray &)
         }
         if (start)
             startKeepAlive(command, QStringLiteral("送信完了"));
+        if (m_disconnectWhenSettled && owed() == Owed::Nothing)
+            disconnectWhenSettled();
     });
 }
 
 void LanSessionCore::tcpSock_ReceiveComplete(qint32, const QByteArray &RecvData)
 {
-    if (at(RecvData, LanFrameLayout::CommandOffset) == cmdConnKeep)
+    m_setAside = false;
+    const quint8 command = at(RecvData, LanFrameLayout::CommandOffset);
+    if (command == cmdConnKeep)
         keepAliveAnswered();
+    const bool dataWasOwed = owed() == Owed::Data;
+    unitSent(command, at(RecvData, LanFrameLayout::ResultOffset) == resOK);
+    if (command != cmdDisconnect && setAsideOwed(RecvData, {}, dataWasOwed))
+        return;
     gsbRunGuarded([&] { dispatch(RecvData); });
 }
 
@@ -314,6 +357,10 @@ int LanSessionCore::onAirQuestion(quint8 result, quint8 detail, qint32 modeStatu
 
 void LanSessionCore::tcpSock_ReceiveNowOnAir(quint8 Result, const QByteArray &RecvData)
 {
+    m_setAside = false;
+    unitSent(0, false);
+    if (setAsideOwed(RecvData, QStringLiteral("ReceiveNowOnAir"), false))
+        return;
     gsbRunGuarded([&] {
         view().logFrame(RecvData, false, QStringLiteral("ReceiveNowOnAir"));
         msRetryFrame = tcpSock->answeredRequest();
@@ -366,6 +413,10 @@ void LanSessionCore::resumeAfterOnAir(quint8 result)
 
 void LanSessionCore::tcpSock_ReceiveModeChange(quint8, quint8 Result, const QByteArray &RecvData)
 {
+    m_setAside = false;
+    unitSent(0, false);
+    if (setAsideOwed(RecvData, QStringLiteral("ReceiveModeChange"), false))
+        return;
     gsbRunGuarded([&] {
         view().logFrame(RecvData, false, QStringLiteral("ReceiveModeChange"));
         // A frame whose recovery failed here is not sent at a later keep-alive answer.
@@ -395,6 +446,16 @@ void LanSessionCore::tcpSock_ReceiveModeChange(quint8, quint8 Result, const QByt
 
 void LanSessionCore::tcpSock_ReceiveConnectNG(quint8 Command, const QByteArray &RecvData, quint8 SubCode)
 {
+    m_setAside = false;
+    unitSent(0, false);
+    if (m_disconnectWhenSettled) {
+        // The unit refused the session that is ending: it owes nothing more, and wants no
+        // disconnect.
+        m_setAside = true;
+        view().logFrame(RecvData, false, QStringLiteral("ReceiveConnectNG"));
+        gsbRunGuarded([&] { unload(); });
+        return;
+    }
     gsbRunGuarded([&] {
         view().logFrame(RecvData, false, QStringLiteral("ReceiveConnectNG"));
         onSessionRefused(Command, SubCode);
@@ -415,11 +476,22 @@ QString LanSessionCore::showSessionOver(quint8 command, quint8 subCode)
 
 void LanSessionCore::tcpSock_ReceiveDataError(qint16 Number, const QString &Description, const QByteArray &RecvData)
 {
+    m_setAside = false;
     gsbRunGuarded([&] { onSpoiltFrame(Number, Description, RecvData); });
 }
 
 void LanSessionCore::tcpSock_Error(qint16 Number, const QString &Description, qint32 sCode)
 {
+    m_setAside = false;
+    // Nothing follows an error: a refused answer is the answer, and after a fault of the link
+    // (an answer overdue, say) none is awaited.
+    unitSent(0, false);
+    if (Number == LanErrorCode::leResult && m_disconnectWhenSettled) {
+        m_setAside = true;
+        view().logLinkError(sCode, Number, Description);
+        gsbRunGuarded([&] { disconnectWhenSettled(); });
+        return;
+    }
     gsbRunGuarded([&] { onLinkError(Number, Description, sCode); });
 }
 
@@ -482,6 +554,7 @@ QString LanSessionCore::linkErrorBox(qint16 number, qint32 sCode, const QString 
 
 void LanSessionCore::tcpSock_Closed()
 {
+    m_setAside = false;
     const bool first = endOfLink();
     gsbRunGuarded([&] {
         if (mfDisconnecting) {

@@ -90,6 +90,9 @@ public:
     const QByteArray &retryFrame() const { return msRetryFrame; }
     // The polite disconnect has been sent (or the session was refused): no answer is awaited.
     bool closing() const { return mfDisconnecting; }
+    // The event being raised is what the unit still owed a session that is ending: the
+    // session took it in without acting on it, and its owner does not act on it either.
+    bool eventSetAside() const { return m_setAside; }
 
 signals:
     // The session has been unloaded.
@@ -199,6 +202,11 @@ private:
     void resumeAfterOnAir(quint8 result);
     // One of the session's own boxes: the button pressed.
     int showOwnBox(int number);
+    // The polite disconnect once the unit owes the session nothing more.
+    void disconnectWhenSettled();
+    // While the disconnect waits: a frame the unit owed, logged and set aside (its data
+    // acknowledged), and true; false otherwise.
+    bool setAsideOwed(const QByteArray &frame, const QString &eventText, bool dataWasOwed);
 
     LanSessionView *m_view = nullptr;
     LanSessionView m_silent;
@@ -209,4 +217,6 @@ private:
     quint64 m_sessionCount = 0;
     bool m_disconnectAfterModeBack = false; // 0xFE follows the answer to the switch back
     bool m_ownBoxOpen = false;
+    bool m_disconnectWhenSettled = false; // the disconnect waits for what the unit owes
+    bool m_setAside = false;
 };

@@ -85,7 +85,8 @@ void QzSession::openNow(QzSessionOwner &owner, quint8 bMode, qint32 eMode)
     gsbWriteDebugLog(QStringLiteral("Load frmNetLog from ") + ownerName());
 }
 
-// The owner hears the control's answers, errors and close after the session (connected after it).
+// The owner hears the control's answers, errors and close after the session (connected after
+// it), except what the unit still owed a session that is ending.
 void QzSession::attachOwner(QzSessionOwner &owner)
 {
     for (const QMetaObject::Connection &c : m_ownerConnections)
@@ -95,12 +96,14 @@ void QzSession::attachOwner(QzSessionOwner &owner)
     QObject *form = owner.sessionForm();
     QzSessionOwner *target = &owner;
     m_ownerConnections.push_back(connect(tcpSock, &QVRTcpipSocket::ReceiveComplete, form,
-                                         [form, target](qint32 bytesTotal, const QByteArray &data) {
-                                             gsbRunGuarded(form, [&] { target->tcpSock_ReceiveComplete(bytesTotal, data); });
+                                         [this, form, target](qint32 bytesTotal, const QByteArray &data) {
+                                             if (!eventSetAside())
+                                                 gsbRunGuarded(form, [&] { target->tcpSock_ReceiveComplete(bytesTotal, data); });
                                          }));
     m_ownerConnections.push_back(connect(tcpSock, &QVRTcpipSocket::Error, form,
-                                         [form, target](qint16 number, const QString &description, qint32 sCode) {
-                                             gsbRunGuarded(form, [&] { target->tcpSock_Error(number, description, sCode); });
+                                         [this, form, target](qint16 number, const QString &description, qint32 sCode) {
+                                             if (!eventSetAside())
+                                                 gsbRunGuarded(form, [&] { target->tcpSock_Error(number, description, sCode); });
                                          }));
     m_ownerConnections.push_back(connect(tcpSock, &QVRTcpipSocket::Closed, form, [form, target] {
         gsbRunGuarded(form, [&] { target->tcpSock_Closed(); });

@@ -233,6 +233,58 @@ TEST_F(QzMonitorTest, RemoteCheckListsWhatTheUnitFlags)
         QStringLiteral("リモート番号２０は録音の無い 開始チャイム メッセージ 終了チャイム が設定されています。")));
 }
 
+// A second press while the unit is slow to answer the first: the first session ends without
+// taking the late answer for its disconnect's, and the check runs once, quietly.
+TEST_F(QzMonitorTest, ASecondPressWhileTheUnitAnswersLateRunsTheCheckOnce)
+{
+    frmMonitorQZ *monitor = start();
+    unit.adapters().setRemoteState(1, 2);
+    unit.scenario().answerLate(600);
+    const int sessions = unit.recorder().count(From::Client, cmdConnectAuth);
+    const QStringList before = listLines(monitor);
+    monitor->cmdRemoteData->click();
+    QTRY_VERIFY_WITH_TIMEOUT(unit.recorder().count(From::Client, cmdConnectAuth) == sessions + 1, 5000);
+    monitor->cmdRemoteData->click();
+    QTRY_VERIFY_WITH_TIMEOUT(unit.recorder().count(From::Client, cmdRemoteEntryRecv) == 1 && !hubLoaded(), 10000);
+    EXPECT_TRUE(PromptSeam::shown().empty()) << PromptSeam::shown().front().text.toStdString();
+    EXPECT_EQ(listLines(monitor), QStringList{QStringLiteral("リモート番号　１は登録がありません。")} + before);
+    EXPECT_EQ(unit.recorder().count(From::Client, cmdConnectAuth), sessions + 2);
+    EXPECT_EQ(unit.recorder().count(From::Client, cmdRemoteEntryRecvRq), 1);
+    EXPECT_TRUE(unit.protocolErrors().isEmpty()) << unit.protocolErrors().join('|').toStdString();
+}
+
+// The unit cuts the option dialog's cancel, which leaves the watchdog running; the dialog's
+// close registers again with the unit slow to answer, and the watchdog expires while the
+// registration's 0x8A is out. The re-registration that follows waits for that session's end:
+// no box, no fault in the list but the watchdog's own, and the PC registered in the end.
+TEST_F(QzMonitorTest, AWatchdogExpiringUnderASlowRegistrationRegistersQuietly)
+{
+    frmMonitorQZ *monitor = start();
+    monitor->timing.secondMs = 1000; // taken at the watchdog's next start: it expires when the test says
+    quiet();
+    unit.scenario().on(cmdQzMonitorEntry).drop();
+    PromptSeam::queueAnswer(mbrOk); // 86
+    frmMain::loaded()->mnuSettingOption->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(!PromptSeam::shown().empty() && frmSetOption::loaded()->cmdBack->isEnabled(), 5000);
+    ASSERT_TRUE(monitor->tmrKeepAlive->isActive());
+    const QStringList before = listLines(monitor);
+
+    unit.scenario().clear();
+    unit.scenario().answerLate(1500);
+    unit.recorder().clear();
+    frmSetOption::loaded()->cmdBack->click();
+    QTRY_VERIFY_WITH_TIMEOUT(unit.recorder().count(From::Client, cmdQzMonitorEntry) == 1, 10000);
+    monitor->tmrKeepAlive->start(0);
+    QTRY_VERIFY_WITH_TIMEOUT(unit.recorder().count(From::Client, cmdQzMonitorEntry) == 2 && !hubLoaded(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(gQz().gfMonitorEntry, 5000);
+    EXPECT_EQ(PromptSeam::shown().size(), 1u) << PromptSeam::shown().back().text.toStdString();
+    const QStringList lines = listLines(monitor);
+    const QStringList added = lines.mid(0, lines.size() - before.size());
+    EXPECT_EQ(added.filter(QStringLiteral("監視タイムアウト")).size(), 1) << added.join('|').toStdString();
+    EXPECT_EQ(added.size(), added.filter(QStringLiteral("監視")).size()) << added.join('|').toStdString();
+    EXPECT_TRUE(unit.protocolErrors().isEmpty()) << unit.protocolErrors().join('|').toStdString();
+}
+
 TEST_F(QzMonitorTest, UseSettingReadForTheAdapterListIsShownInTheMonitor)
 {
     unit.adapters().setRemoteUseMode(0);

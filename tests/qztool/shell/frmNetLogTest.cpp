@@ -519,21 +519,29 @@ TEST_F(QzSessionTest, ThePauseAfterTheDataCountsFromTheAcknowledgementGoingOut)
     }
 }
 
+// The unit answers in turn, slowly: the old session's disconnect waits for the answer and the
+// data it owes (acknowledged, as the unit requires, and acted on by no one), and the new
+// session opens once the old one has ended.
 TEST_F(QzSessionTest, SessionOpenedWhileAnotherRunsWaitsForItsEnd)
 {
     RecordingOwner first;
     RecordingOwner second;
     second.setObjectName(QStringLiteral("frmMonitorQZ"));
-    unit.scenario().on(cmdQzSettingRecvRq).delay(200);
+    unit.scenario().answerLate(200);
     qz::gsbNetSessionOpen(first, cmReadOnly, nmReceive);
     QTRY_VERIFY_WITH_TIMEOUT(clientCommands().contains(cmdQzSettingRecvRq), 5000);
     qz::gsbNetSessionOpen(second, cmMonitor, nmRemoteCheck);
     EXPECT_EQ(qz::frmNetLog::loaded()->NetMode, nmReceive); // the old session's until it ends
     QTRY_VERIFY_WITH_TIMEOUT(second.received.contains(LanCommand::cmdDisconnect), 5000);
-    EXPECT_TRUE(first.received.contains(LanCommand::cmdDisconnect));
+    EXPECT_EQ(first.received, (QList<quint8>{cmdConnectAuth, LanCommand::cmdDisconnect}));
+    EXPECT_TRUE(first.errors.isEmpty());
+    EXPECT_FALSE(QFile::exists(programFile(QStringLiteral("QZ-NET.DAT")))); // the data set aside is not kept
     EXPECT_FALSE(second.received.contains(cmdQzSettingRecvRq));
     EXPECT_TRUE(second.received.contains(cmdRemoteEntryRecv));
+    EXPECT_EQ(unit.recorder().exchange().mid(0, 8),
+              (QStringList{"pc FA", "unit FA", "pc 81", "unit 81", "unit 82", "pc 82", "pc FE", "unit FE"}));
     EXPECT_EQ(unit.recorder().count(From::Client, cmdConnectAuth), 2);
+    EXPECT_TRUE(unit.protocolErrors().isEmpty()) << unit.protocolErrors().join('|').toStdString();
 }
 
 TEST_F(QzSessionTest, DebugLogRecordsEveryFrameAndNothingOutsideDebugMode)
