@@ -119,18 +119,14 @@ void StartCheck::requireTables(Database &db, const QStringList &tables)
     }
 }
 
-void StartCheck::checkSeparators()
+void StartCheck::checkLocale()
 {
+    if (!m_environment.japaneseLocale)
+        throw QvrError(kInvalidCall, QStringLiteral("プロシージャの呼び出し、または引数が不正です。"));
     if (!isUsualSeparator(m_environment.dateSeparator, QLatin1Char('/')))
         gfniShowMsg(kMsgDateSeparator);
     if (!isUsualSeparator(m_environment.timeSeparator, QLatin1Char(':')))
         gfniShowMsg(kMsgTimeSeparator);
-}
-
-void StartCheck::requireJapanese()
-{
-    if (!m_environment.japaneseLocale)
-        throw QvrError(kInvalidCall, QStringLiteral("プロシージャの呼び出し、または引数が不正です。"));
 }
 
 bool runStartChecks(const StartEnvironment &environment, const std::function<void(StartCheck &)> &steps)

@@ -34,10 +34,10 @@ public:
                        const QStringList &tables);
     // Each of the tables opens and reads, in order, on the open database.
     void requireTables(Database &db, const QStringList &tables);
-    // Unusual date and time separators only warn (messages 103 and 104); a system that is
-    // not Japanese fails with message 161.
-    void checkSeparators();
-    void requireJapanese();
+    // A system that is not Japanese fails with message 161; then unusual date and time
+    // separators only warn (messages 103 and 104). The language comes first: an account
+    // without a Japanese locale is told that alone, not the separators that follow from it.
+    void checkLocale();
 
     // The texts every file failure is told with.
     static QString damagedText(const QString &fileName);

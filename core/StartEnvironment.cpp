@@ -38,11 +38,15 @@ StartEnvironment systemStartEnvironment(const QStringList &arguments, const QStr
     environment.commandLine = arguments.mid(1).join(QLatin1Char(' '));
     environment.freeSpace = programDriveFreeSpace;
     environment.driveName = programDriveRoot;
-    const QLocale locale = QLocale::system();
-    environment.dateSeparator = formatSeparator(locale.dateFormat(QLocale::ShortFormat));
-    environment.timeSeparator = formatSeparator(locale.timeFormat(QLocale::ShortFormat));
-    environment.japaneseLocale = isJapaneseLocale(locale);
+    environment.setLocale(QLocale::system());
     return environment;
+}
+
+void StartEnvironment::setLocale(const QLocale &locale)
+{
+    dateSeparator = formatSeparator(locale.dateFormat(QLocale::ShortFormat));
+    timeSeparator = formatSeparator(locale.timeFormat(QLocale::ShortFormat));
+    japaneseLocale = isJapaneseLocale(locale);
 }
 
 QChar formatSeparator(const QString &format)

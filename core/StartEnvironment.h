@@ -19,6 +19,9 @@ struct StartEnvironment {
     QChar dateSeparator = QLatin1Char('/');
     QChar timeSeparator = QLatin1Char(':');
     bool japaneseLocale = true;
+
+    // The separators and language of a locale (the system's, for the program).
+    void setLocale(const QLocale &locale);
 };
 
 // The environment of this process: the folder of the executable, the account's data folder,

@@ -2,6 +2,7 @@
 
 #include "core/Cp932.h"
 #include "core/MsgBoxShow.h"
+#include "core/LocaleMessages.h"
 #include "core/MsgCatalogue.h"
 
 #include "core/ProgramState.h"
@@ -106,8 +107,8 @@ const CatalogueEntry catalogue[] = {
     {100, mbiExclamation, mbbOk, mbdFirst, nullptr},
     {101, mbiCritical, mbbOk, mbdFirst, "このアプリケーションはすでに起動しています。"},
     {102, mbiQuestion, mbbYesNo, mbdFirst, "デバッグモードです。\rデバッグモードを解除しますか？"},
-    {103, mbiExclamation, mbbOk, mbdFirst, "日付の区切り記号がデフォルト値'/'と異なっています。\rこの設定では、アプリケーションが正しく動作しない可能性があります。\r［コントロールパネル］－［地域］から日付の区切り記号を確認してください。"},
-    {104, mbiExclamation, mbbOk, mbdFirst, "時刻の区切り記号がデフォルト値':'と異なっています。\rこの設定では、アプリケーションが正しく動作しない可能性があります。\r［コントロールパネル］－［地域］から時刻の区切り記号を確認してください。"},
+    kMsgDateSeparatorEntry,
+    kMsgTimeSeparatorEntry,
     {105, mbiInformation, mbbOk, mbdFirst, "メニュー画面に戻ってから終了してください。"},
     {106, mbiCritical, mbbOk, mbdFirst, "マスターパスワードを設定してください。"},
     {107, mbiCritical, mbbOk, mbdFirst, "同じパスワードが設定されています。"},
@@ -164,7 +165,7 @@ const CatalogueEntry catalogue[] = {
     {158, mbiCritical, mbbOk, mbdFirst, "録音の無いチャンネルがあります。\r\n『データ書込』画面で確認してください。"},
     {159, mbiCritical, mbbOk, mbdFirst, "スケジュールが期間外です。スケジュールを更新してください。"},
     {160, mbiInformation, mbbOk, mbdFirst, "データを作成しました。"},
-    {161, mbiCritical, mbbOk, mbdFirst, "地域設定が日本語以外に設定されています。\rこの設定では、アプリケーションが正しく動作しません。\r［コントロールパネル］－［地域と言語のオプション］で地域設定を確認してください。"},
+    kMsgNotJapaneseEntry,
     {162, mbiCritical, mbbOk, mbdFirst, "指定されたドライブは存在しません。"},
     {163, mbiInformation, mbbOk, mbdFirst, "間隔放送がすべて定時放送と重なるため放送されません。"},
     {164, mbiExclamation, mbbOk, mbdFirst, "別のパソコンからスケジュール参照されたため、スケジュールの書き込みに失敗しました。"},

@@ -34,7 +34,6 @@ bool sbCheckEnvironment(const StartEnvironment &environment)
         check.requireMaster(folder, masterName, QStringLiteral("QVR-X740ﾃﾞｰﾀ入力ｿﾌﾄ"), QStringLiteral("103"),
                             projectTableNames());
         checkComment(check);
-        check.checkSeparators();
-        check.requireJapanese();
+        check.checkLocale();
     });
 }

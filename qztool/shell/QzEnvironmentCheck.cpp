@@ -19,7 +19,6 @@ bool sbCheckQzEnvironment(const StartEnvironment &environment)
         check.requireMaster(folder, masterName, QStringLiteral("QVR-QZ290設定ソフト"), QStringLiteral("100"),
                             {QStringLiteral("tblLocalSetting"), QStringLiteral("tblSettingQZ")});
         fnfMakeWorkDatabase();
-        check.checkSeparators();
-        check.requireJapanese();
+        check.checkLocale();
     });
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The adapter tool's start-up checks: program folder, "Mastqz.dat" (present, whole, naming
 // this program and version, its tables readable), free space, the rebuild of "QZTemp.dat",
-// the date and time separators (warnings only) and the Japanese locale. True when the program
+// the Japanese locale and the date and time separators (warnings only). True when the program
 // may go on; false once a check failed and was told.
 
 struct StartEnvironment;

@@ -1,5 +1,6 @@
 #include "qztool/shell/mdlQzMsg.h"
 
+#include "core/LocaleMessages.h"
 #include "core/MsgCatalogue.h"
 
 namespace {
@@ -32,8 +33,8 @@ const CatalogueEntry catalogue[] = {
     {100, mbiExclamation, mbbOk, mbdFirst, nullptr},
     {101, mbiCritical, mbbOk, mbdFirst, "このアプリケーションはすでに起動しています。"},
     {102, mbiQuestion, mbbYesNo, mbdFirst, "デバッグモードです。\rデバッグモードを解除しますか？"},
-    {103, mbiExclamation, mbbOk, mbdFirst, "日付の区切り記号がデフォルト値'/'と異なっています。\rこの設定では、アプリケーションが正しく動作しない可能性があります。\r［コントロールパネル］－［地域］から日付の区切り記号を確認してください。"},
-    {104, mbiExclamation, mbbOk, mbdFirst, "時刻の区切り記号がデフォルト値':'と異なっています。\rこの設定では、アプリケーションが正しく動作しない可能性があります。\r［コントロールパネル］－［地域］から時刻の区切り記号を確認してください。"},
+    kMsgDateSeparatorEntry,
+    kMsgTimeSeparatorEntry,
     {110, mbiInformation, mbbOk, mbdFirst, "接続成功しました。"},
     {117, mbiCritical, mbbOk, mbdFirst, "プリンタを選択してください。"},
     {118, mbiExclamation, mbbOk, mbdFirst, "このコンピュータで使用できるプリンタがありません。\r印刷するには、プリンタが必要です。"},
@@ -48,7 +49,7 @@ const CatalogueEntry catalogue[] = {
     {158, mbiCritical, mbbOk, mbdFirst, "録音の無いチャンネルがあります。\r\n『データ書込』画面で確認してください。"},
     {159, mbiCritical, mbbOk, mbdFirst, "スケジュールが期間外です。スケジュールを更新してください。"},
     {160, mbiInformation, mbbOk, mbdFirst, "データを作成しました。"},
-    {161, mbiCritical, mbbOk, mbdFirst, "地域設定が日本語以外に設定されています。\rこの設定では、アプリケーションが正しく動作しません。\r［コントロールパネル］－［地域と言語のオプション］で地域設定を確認してください。"},
+    kMsgNotJapaneseEntry,
     {162, mbiCritical, mbbOk, mbdFirst, "指定されたドライブは存在しません。"},
     {164, mbiExclamation, mbbOk, mbdFirst, "別のパソコンからＱＺ設定データが参照されたため、書き込みに失敗しました。"},
     {165, mbiInformation, mbbOkCancel, mbdFirst, "ＱＺ設定データ作成中は作成先ドライブを取り外さないでください。"},

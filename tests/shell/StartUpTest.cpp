@@ -177,10 +177,14 @@ INSTANTIATE_TEST_SUITE_P(
                         t.alter(comment, QStringLiteral("DROP TABLE tblGeneralYear"));
                     },
                     damagedComment},
-        FailedCheck{"NotJapanese",
-                    [](StartUpFixture &, StartEnvironment &env) { env.japaneseLocale = false; },
+        // An account with no locale set: its date format has no separator, which is not told
+        // beside what the account needs.
+        FailedCheck{"NoLocale",
+                    [](StartUpFixture &, StartEnvironment &env) { env.setLocale(QLocale::c()); },
                     QStringLiteral("地域設定が日本語以外に設定されています。\rこの設定では、アプリケーションが正しく動作しません。\r"
-                                   "［コントロールパネル］－［地域と言語のオプション］で地域設定を確認してください。"),
+                                   "環境変数 LANG を ja_JP.UTF-8 に設定してから起動してください。\r"
+                                   "LC_ALL、LC_MESSAGES、LANGUAGE が他の言語を指定している場合は、それらも外してください。\r"
+                                   "ロケール ja_JP.UTF-8 が無いときは、管理者が生成してください（/etc/locale.gen、locale-gen）。"),
                     161}),
     [](const ::testing::TestParamInfo<FailedCheck> &info) { return std::string(info.param.name); });
 

@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QGroupBox>
+#include <QLocale>
 #include <QLockFile>
 
 namespace {
@@ -183,9 +184,9 @@ TEST_P(QzFailedCheckTest, EndsTheStartWithItsText)
     PromptSeam::queueAnswer(mbrOk);
     EXPECT_FALSE(frmMain::Main(environment));
     EXPECT_EQ(frmMain::loaded(), nullptr);
-    ASSERT_FALSE(PromptSeam::shown().empty());
-    EXPECT_TRUE(PromptSeam::shown().back().text.contains(QString::fromUtf8(GetParam().textPart)))
-        << PromptSeam::shown().back().text.toStdString();
+    ASSERT_EQ(PromptSeam::shown().size(), 1u);
+    EXPECT_TRUE(PromptSeam::shown()[0].text.contains(QString::fromUtf8(GetParam().textPart)))
+        << PromptSeam::shown()[0].text.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -202,8 +203,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "(Mastqz.dat)の内容が違います。"},
         FailedCheck{"OtherVersion", [](QzStartTest &t) { t.setOption(QStringLiteral("バージョン"), QStringLiteral("101")); },
                     "(Mastqz.dat)のバージョンが違います。"},
-        FailedCheck{"NotJapanese", [](QzStartTest &t) { t.environment.japaneseLocale = false; },
-                    "地域設定が日本語以外に設定されています。"}),
+        // An account with no locale set is told what it needs, and nothing of the separators.
+        FailedCheck{"NoLocale", [](QzStartTest &t) { t.environment.setLocale(QLocale::c()); },
+                    "地域設定が日本語以外に設定されています。\rこの設定では、アプリケーションが正しく動作しません。\r"
+                    "環境変数 LANG を ja_JP.UTF-8 に設定してから起動してください。\r"}),
     [](const testing::TestParamInfo<FailedCheck> &info) { return std::string(info.param.name); });
 
 TEST_F(QzStartTest, JustOverFiveMegabytesAndUnusualSeparatorsOnlyWarn)

@@ -38,7 +38,7 @@ const CatalogueCase cases[] = {
     {164, "別のパソコンからＱＺ設定データが参照されたため、書き込みに失敗しました。", mbiExclamation, mbbOk, mbdFirst},
     {92, "指定されたフォルダは使用できません。\r\nアクセス権限が無い可能性があります。", mbiCritical, mbbOk, mbdFirst},
     {64, "メディアが準備されていないか、フォーマットされていません。\r\n今すぐフォーマットしますか？", mbiQuestion, mbbYesNo, mbdFirst},
-    {161, "地域設定が日本語以外に設定されています。\rこの設定では、アプリケーションが正しく動作しません。\r［コントロールパネル］－［地域と言語のオプション］で地域設定を確認してください。", mbiCritical, mbbOk, mbdFirst},
+    {104, "時刻の区切り記号がデフォルト値':'と異なっています。\rこの設定では、アプリケーションが正しく動作しない可能性があります。\rロケールの設定（環境変数 LC_ALL、LC_TIME、LANG）で時刻の区切り記号を確認してください。", mbiExclamation, mbbOk, mbdFirst},
     {20017, "", 0, mbbOk, mbdFirst},  // the gap in the tool's own numbers
     {6, "", 0, mbbOk, mbdFirst},      // a message of QVR-PC only
 };
