@@ -2,7 +2,8 @@
 # Runs the whole fault matrix: every flow, every sampled step, every fault that can happen there
 # (tests/support/FaultRun.h), and prints its summary. Builds first unless NO_BUILD=1.
 # Each flow's test prints a FAULT-SUMMARY line and, for every run that broke a check, the
-# invariant and the command that runs it again. A flow's runs go QVR_FAULT_JOBS at a time (the
+# invariant and the command that runs it again; the line names the kinds offered at the flow's
+# steps, the kinds its runs met and the folders watched. A flow's runs go QVR_FAULT_JOBS at a time (the
 # number of cores by default).
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -28,6 +29,6 @@ awk '/FAULT-SUMMARY/ {
         match($0, /\[[^]]*\]/); s = substr($0, RSTART + 1, RLENGTH - 2); n = split(s, parts, " ")
         for (i = 1; i < n; i += 2) by[parts[i]] += parts[i + 1]
      }
-     END { printf "  total: %d flows, %d steps, %d runs, %d failed runs (a %d, b %d, c %d, d %d, e %d), %d s\n",
-                  flows, steps, runs, failed, by["a"], by["b"], by["c"], by["d"], by["e"], secs }' "$out"
+     END { printf "  total: %d flows, %d steps, %d runs, %d failed runs (a %d, b %d, c %d, d %d, e %d, f %d), %d s\n",
+                  flows, steps, runs, failed, by["a"], by["b"], by["c"], by["d"], by["e"], by["f"], secs }' "$out"
 exit $status

@@ -126,6 +126,14 @@ QString unusableFront()
     return frontWindows().join(QStringLiteral("; "));
 }
 
+QString unusableFrontDuringRun()
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    if (!modal || !modal->isVisible())
+        return unusableFront();
+    return unusable(modal);
+}
+
 FolderSnapshot snapshotFolder(const QString &folder, const QStringList &allowed)
 {
     FolderSnapshot snapshot;
@@ -166,4 +174,16 @@ QStringList halfWritten(const QList<FolderSnapshot> &whole, const FolderSnapshot
             faults << key;
     }
     return faults;
+}
+
+FolderSnapshot snapshotFolders(const QStringList &folders, const QStringList &allowed)
+{
+    FolderSnapshot snapshot;
+    for (qsizetype i = 0; i < folders.size(); ++i) {
+        const QString prefix = i == 0 ? QString() : QDir(folders.at(i)).dirName() + QLatin1Char('/');
+        const FolderSnapshot one = snapshotFolder(folders.at(i), allowed);
+        for (auto it = one.begin(); it != one.end(); ++it)
+            snapshot.insert(prefix + it.key(), it.value());
+    }
+    return snapshot;
 }

@@ -1,11 +1,13 @@
 #include "tests/support/FaultRun.h"
 
 #include "platform/PromptSeam.h"
+#include "tests/support/FakeUnit.h"
 #include "tests/support/FaultChecks.h"
 #include "tests/support/FaultSteps.h"
 #include "tests/support/QtWaitChecks.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMap>
@@ -16,14 +18,12 @@
 #include <QThread>
 #include <algorithm>
 #include <gtest/gtest-spi.h>
-#include <algorithm>
 #include <iostream>
 
 namespace {
 
 constexpr int kRunTimeoutMs = 120000;
-constexpr int kUsableWithinMs = 1000;
-const char *const kInvariants = "abcde";
+const char *const kInvariants = "abcdef";
 
 // --- inside a run's own process ---------------------------------------------------------------
 
@@ -114,9 +114,11 @@ void performRun(const FaultFlow &flow, const FaultPlan &plan, const QString &log
     }
     // Prompts a fault brings are the run's to judge, not the flow's.
     PromptSeam::setScripted(true, [&log](const QString &what) { log.write(QStringLiteral("unexpected"), {what}); });
-    const FolderSnapshot before = snapshotFolder(program->folder(), flow.allowedFiles);
+    const QStringList folders = program->folders();
+    log.write(QStringLiteral("folders"), folders);
+    const FolderSnapshot before = snapshotFolders(folders, flow.allowedFiles);
     {
-        FaultSteps steps(plan, log, flow, program->unit(), program->folder());
+        FaultSteps steps(plan, log, flow, program->unit(), folders);
         steps.arm(true);
         const QString failure = intercepted([&] { program->run(); });
         steps.arm(false);
@@ -130,7 +132,7 @@ void performRun(const FaultFlow &flow, const FaultPlan &plan, const QString &log
         if (!front.isEmpty())
             log.write(QStringLiteral("fail"), {QStringLiteral("c"), front});
 
-        const FolderSnapshot after = snapshotFolder(program->folder(), flow.allowedFiles);
+        const FolderSnapshot after = snapshotFolders(folders, flow.allowedFiles);
         if (plan.fault.isEmpty()) {
             for (auto it = after.begin(); it != after.end(); ++it)
                 log.write(QStringLiteral("snap"), {it.key(), it.value()});
@@ -145,6 +147,8 @@ void performRun(const FaultFlow &flow, const FaultPlan &plan, const QString &log
         if (const QString again = intercepted([&] { program->run(); }); !again.isEmpty())
             log.write(QStringLiteral("fail"), {QStringLiteral("e"), again});
     }
+    if (FakeUnit *unit = program->unit(); unit && !unit->protocolErrors().isEmpty())
+        log.write(QStringLiteral("fail"), {QStringLiteral("f"), unit->protocolErrors().join(QStringLiteral("; "))});
     intercepted([&] { program->finish(); });
     PromptSeam::setScripted(true, {});
     log.write(QStringLiteral("done"));
@@ -299,6 +303,8 @@ void judge(Run &run, const QList<QStringList> &log, const QString &ending, const
             run.outcome = QStringLiteral("unreached");
         else if (tag == QLatin1String("fail"))
             run.failures[line.value(1).at(0)] << line.value(2);
+        else if (tag == QLatin1String("unexpected") && !again && run.plan.fault.isEmpty())
+            run.failures[QLatin1Char('b')] << QStringLiteral("a prompt the flow does not expect: ") + line.value(1);
         else if (tag == QLatin1String("report") && line.value(1) == QLatin1String("fatal"))
             fatal = line.value(2);
         else if (tag == QLatin1String("report"))
@@ -418,6 +424,15 @@ void runFaultMatrix(const FaultFlow &flow)
     const QList<FaultPlan> plans = choosePlans(steps, flow.name, runSeed);
     QMap<QChar, int> failedBy;
     QMap<QString, int> kinds;
+    QStringList offered, watched;
+    for (const Step &step : steps)
+        offered += step.faults;
+    offered.removeDuplicates();
+    offered.sort();
+    for (const QStringList &line : counted)
+        if (line.value(0) == QLatin1String("folders"))
+            for (const QString &folder : line.mid(1))
+                watched << (watched.isEmpty() ? QStringLiteral("program") : QDir(folder).dirName());
     int failed = 0, unreached = 0, stepsCounted = 0;
     for (const QStringList &line : counted)
         stepsCounted += line.value(0) == QLatin1String("step");
@@ -443,7 +458,7 @@ void runFaultMatrix(const FaultFlow &flow)
     for (const char *c = kInvariants; *c; ++c)
         byInvariant << QStringLiteral("%1 %2").arg(QLatin1Char(*c)).arg(failedBy.value(QLatin1Char(*c)));
     std::cout << QStringLiteral("FAULT-SUMMARY flow=%1 steps=%2 sampled=%3 kinds=%4 runs=%5 unreached=%6 failed=%7 "
-                                "[%8] seed=%9 seconds=%10 met=%11\n")
+                                "[%8] seed=%9 seconds=%10 met=%11 offered=%12 folders=%13\n")
                      .arg(QString::fromStdString(flow.name))
                      .arg(stepsCounted)
                      .arg(steps.size())
@@ -455,5 +470,7 @@ void runFaultMatrix(const FaultFlow &flow)
                      .arg(runSeed)
                      .arg(clock.elapsed() / 1000)
                      .arg(QStringList(kinds.keys()).join(u','))
+                     .arg(offered.join(u','))
+                     .arg(watched.join(u','))
                      .toStdString();
 }

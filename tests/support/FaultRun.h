@@ -7,12 +7,18 @@
 // a commit), the file system (a file replaced or deleted) and the session's stores. After every
 // injected run the same checks hold for every flow:
 //   a  no fatal end, no error out of a handler, no crash;
-//   b  after the link's end (86) nothing more is shown, and no message twice;
-//   c  within a second, the window in front is usable: enabled, with enabled controls, no busy
-//      pointer, no box counted open that is not shown;
-//   d  every file of the program folder holds its old content or the fault-free run's new
-//      content whole (a database table by table), but the flow's allowed files;
-//   e  the flow, run again at once without a fault, succeeds.
+//   b  after the link's end (86) nothing more is shown, and no message twice; the fault-free
+//      run shows no box its driver did not expect;
+//   c  within a second of every input and every answer during the flow, and of its end, the
+//      window in front is usable: enabled, with enabled controls, no busy pointer, no box
+//      counted open that is not shown (during the flow a box, progress or connecting dialog in
+//      front is judged alone);
+//   d  every file of the watched folders (the program folder and the flow's others: a medium,
+//      a target folder) holds its old content or the fault-free run's new content whole (a
+//      database table by table), but the flow's allowed files;
+//   e  the flow, run again at once without a fault, succeeds;
+//   f  the fake unit saw no breach of the protocol (a frame into a running stream, a chunk
+//      left unacknowledged), with a fault or without.
 // Every run is a process of its own (the test program started again for one run), so a fatal
 // end or a crash is seen and the next run starts clean.
 //
@@ -27,7 +33,8 @@
 //   const FaultFlow kFlows[] = {faultFlow<NetYearSendFlow>("NetYearSend", {.refusals = {0xF6, 0xF9}})};
 //   FAULT_RUNS(LiveFaultRuns, kFlows);
 //
-// A fixture with a fake unit gives it through `FakeUnit *faultUnit()`; one that needs more than
+// A fixture with a fake unit gives it through `FakeUnit *faultUnit()`, one that writes outside
+// the program folder the folders it writes through `QStringList faultFolders()`; one that needs more than
 // its SetUp() before the path starts (a program started, a screen's data) does it in begin().
 // The environment chooses the runs: by default a slice that meets every fault kind of each flow
 // once, drawn by a fixed seed (QVR_FAULT_SEED draws another), with QVR_FAULT_ALL=1 every step
@@ -49,7 +56,7 @@ public:
     virtual void start() = 0;    // the fixture's SetUp and what comes before the path
     virtual void run() = 0;      // the clerk's path, whose steps are counted
     virtual void finish() = 0;   // the fixture's TearDown
-    virtual QString folder() = 0; // the program folder
+    virtual QStringList folders() = 0; // the program folder, then the flow's other folders
     virtual FakeUnit *unit() = 0; // the fake unit, or none
 };
 
@@ -81,7 +88,13 @@ class FixtureRun final : public FaultFlowRun {
                 this->begin();
         }
         void down() { this->TearDown(); }
-        QString path() const { return this->programFolder.path(); }
+        QStringList paths()
+        {
+            QStringList folders{this->programFolder.path()};
+            if constexpr (requires(Flow &f) { f.faultFolders(); })
+                folders += this->faultFolders();
+            return folders;
+        }
         FakeUnit *fake()
         {
             if constexpr (requires(Flow &f) { f.faultUnit(); })
@@ -96,7 +109,7 @@ public:
     void start() override { body.up(); }
     void run() override { body.run(); }
     void finish() override { body.down(); }
-    QString folder() override { return body.path(); }
+    QStringList folders() override { return body.paths(); }
     FakeUnit *unit() override { return body.fake(); }
 };
 } // namespace faultdetail

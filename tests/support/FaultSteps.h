@@ -6,11 +6,13 @@
 
 #include "tests/support/FaultChecks.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 class FakeUnit;
 struct FaultFlow;
@@ -35,12 +37,17 @@ QList<QStringList> readFaultLog(const QString &path);
 
 class FaultSteps : public QObject {
 public:
-    FaultSteps(const FaultPlan &plan, FaultLog &log, const FaultFlow &flow, FakeUnit *unit, const QString &folder);
+    FaultSteps(const FaultPlan &plan, FaultLog &log, const FaultFlow &flow, FakeUnit *unit, const QStringList &folders);
     ~FaultSteps() override;
     // Counting and faults happen only while armed; prompts and reports are logged always.
-    void arm(bool on) { m_armed = on; }
+    void arm(bool on)
+    {
+        m_armed = on;
+        if (!on)
+            m_frontAfter.clear();
+    }
     bool fired() const { return m_fired; }
-    // The program folder as it stood when the fault fired: what the writes before it committed.
+    // The watched folders as they stood when the fault fired: what the writes before it committed.
     const FolderSnapshot &atFault() const { return m_atFault; }
 
 protected:
@@ -49,10 +56,15 @@ protected:
 private:
     // Counts a step; the fault to fire there, or an empty string.
     QString step(const QString &kind, const QString &signature, const QStringList &faults);
+    // After a lasting fault fired: what a later step of the kinds it reaches meets.
+    QString lastingFault(const QStringList &faults) const;
     void watchFrames();
     void watchPrompts();
     void watchStorage();
     void closeMainWindow(bool thenLinkEnd);
+    // Check c while the flow runs: the front is usable within a second of each input and answer.
+    void judgeFrontAfter(const QString &what);
+    void judgeFront();
     // The unit ends the link while a box shows; once the program has seen it, the box is answered.
     void endLinkUnder(QWidget *box);
 
@@ -60,13 +72,19 @@ private:
     FaultLog &m_log;
     const FaultFlow &m_flow;
     FakeUnit *m_unit;
-    QString m_folder;
+    QStringList m_folders;
     FolderSnapshot m_atFault;
     QHash<QString, int> m_seen;
     bool m_armed = false;
     bool m_fired = false;
     bool m_silent = false;          // the unit has fallen silent for good
+    QString m_lastStep;             // the last step but a keep-alive
+    bool m_keepAliveDue = false;    // the next keep-alive is the first after m_lastStep
     bool m_ownPrompt = false;       // the next prompt is the one the harness's close raised
     bool m_ownPromptLinkEnd = false;
     int m_inside = 0;               // inputs the harness itself is making
+    QTimer m_frontTimer;
+    QElapsedTimer m_frontClock;     // since the input or answer the front is judged after
+    QString m_frontAfter;           // that input or answer; empty once judged
+    bool m_frontFailed = false;     // one report of c a run
 };
