@@ -6,12 +6,12 @@
 function(qvr_install_program target folder)
     install(TARGETS ${target} RUNTIME DESTINATION lib/${folder})
     install(FILES ${ARGN} DESTINATION lib/${folder})
-    # A link: the program finds its folder through the link, where its executable lies.
-    install(CODE "
-        set(bin \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin\")
-        file(MAKE_DIRECTORY \"\${bin}\")
-        message(STATUS \"Installing: \${bin}/${target}\")
-        file(CREATE_LINK ../lib/${folder}/${target} \"\${bin}/${target}\" SYMBOLIC)")
+    # A link: the program finds its folder through the link, where its executable lies. Made in
+    # the build folder and installed as a file, so the install manifest and the package list it.
+    set(link ${CMAKE_BINARY_DIR}/starters/${target})
+    file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/starters)
+    file(CREATE_LINK ../lib/${folder}/${target} ${link} SYMBOLIC)
+    install(FILES ${link} DESTINATION bin)
 endfunction()
 
 qvr_install_program(QVR-PC qvr-pc ${QVR_PROGRAM_DIR}/Master.dat ${QVR_PROGRAM_DIR}/Comment.dat)
