@@ -93,7 +93,7 @@ class FirmwareWriteFlow : public FirmUpFixture {
 public:
     void run()
     {
-        earlierMake();
+        QDir(medium(QStringLiteral("E"))).removeRecursively();
         DriveTable::useFakeDrives({{medium("D"), DriveKind::Fixed}, {medium("E"), DriveKind::Removable}});
         ASSERT_NE(open(imagePath), nullptr);
         pickDrive(QStringLiteral("E"));
