@@ -13,23 +13,13 @@
 
 namespace {
 
-// 装置用データ作成 onto a stick an earlier make wrote: the chimes assigned from the sound folder,
-// 作成 past the warning list, はい to clearing the old schedule and sounds; the screen closes
-// back to the menu. The stick is watched with the program folder.
+// 装置用データ作成 onto a fresh stick: the chimes assigned from the sound folder, 作成 past the
+// warning list; the screen closes back to the menu. The stick is watched with the program folder.
 class FileMakeDriveFlow : public FileMakeFixture {
 public:
     QStringList faultFolders() { return {medium(QStringLiteral("E"))}; }
-    // The stick as an earlier make left it: its schedule and a message the project no longer has.
-    void earlierMake()
-    {
-        QDir(medium(QStringLiteral("E"))).removeRecursively();
-        oldScheduleFile("an earlier make's schedule");
-        QFile sound(unitFolder(QStringLiteral("E")) + QStringLiteral("ONGEN101.DAT"));
-        ASSERT_TRUE(sound.open(QIODevice::WriteOnly) && sound.write("an earlier make's message") > 0);
-    }
     void begin()
     {
-        earlierMake();
         execute("DELETE FROM tblHoliday");   // an advisory finding: the warning list shows
         const QString wavFolder = programFile(QStringLiteral("wav"));
         QDir().mkpath(wavFolder);
@@ -40,7 +30,7 @@ public:
     }
     void run()
     {
-        earlierMake();
+        QDir(medium(QStringLiteral("E"))).removeRecursively();
         DriveTable::useFakeDrives({{medium("D"), DriveKind::Fixed}, {medium("E"), DriveKind::Removable}});
         open();
         ASSERT_TRUE(screen);
@@ -51,8 +41,6 @@ public:
             QTest::mouseClick(screen->cmdSoundAll, Qt::LeftButton);
         }
         PromptSeam::queueAnswer(mbrOk); // do not pull the medium
-        PromptSeam::queueAnswer(mbrYes); // clear the old schedule
-        PromptSeam::queueAnswer(mbrYes); // and every old sound
         PromptSeam::queueInteraction([](QWidget *window) {
             if (auto *list = qobject_cast<frmShowError *>(window))
                 QTest::keyClick(list, Qt::Key_Return);

@@ -126,14 +126,6 @@ QString unusableFront()
     return frontWindows().join(QStringLiteral("; "));
 }
 
-QString unusableFrontDuringRun()
-{
-    QWidget *modal = QApplication::activeModalWidget();
-    if (!modal || !modal->isVisible())
-        return unusableFront();
-    return unusable(modal);
-}
-
 FolderSnapshot snapshotFolder(const QString &folder, const QStringList &allowed)
 {
     FolderSnapshot snapshot;

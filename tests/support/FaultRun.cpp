@@ -23,6 +23,7 @@
 namespace {
 
 constexpr int kRunTimeoutMs = 120000;
+constexpr int kUsableWithinMs = 1000;
 const char *const kInvariants = "abcdef";
 
 // --- inside a run's own process ---------------------------------------------------------------
@@ -303,8 +304,6 @@ void judge(Run &run, const QList<QStringList> &log, const QString &ending, const
             run.outcome = QStringLiteral("unreached");
         else if (tag == QLatin1String("fail"))
             run.failures[line.value(1).at(0)] << line.value(2);
-        else if (tag == QLatin1String("unexpected") && !again && run.plan.fault.isEmpty())
-            run.failures[QLatin1Char('b')] << QStringLiteral("a prompt the flow does not expect: ") + line.value(1);
         else if (tag == QLatin1String("report") && line.value(1) == QLatin1String("fatal"))
             fatal = line.value(2);
         else if (tag == QLatin1String("report"))

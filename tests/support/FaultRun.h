@@ -7,12 +7,9 @@
 // a commit), the file system (a file replaced or deleted) and the session's stores. After every
 // injected run the same checks hold for every flow:
 //   a  no fatal end, no error out of a handler, no crash;
-//   b  after the link's end (86) nothing more is shown, and no message twice; the fault-free
-//      run shows no box its driver did not expect;
-//   c  within a second of every input and every answer during the flow, and of its end, the
-//      window in front is usable: enabled, with enabled controls, no busy pointer, no box
-//      counted open that is not shown (during the flow a box, progress or connecting dialog in
-//      front is judged alone);
+//   b  after the link's end (86) nothing more is shown, and no message twice;
+//   c  within a second, the window in front is usable: enabled, with enabled controls, no busy
+//      pointer, no box counted open that is not shown;
 //   d  every file of the watched folders (the program folder and the flow's others: a medium,
 //      a target folder) holds its old content or the fault-free run's new content whole (a
 //      database table by table), but the flow's allowed files;

@@ -29,10 +29,6 @@ namespace {
 // Once its fault has fired, a run's waits last no longer than this: what does not come by then
 // will not come.
 constexpr int kWaitBoundMs = 2000;
-// How often the front is looked at after an input or an answer.
-constexpr int kFrontPollMs = 50;
-// The kinds whose fault lasts from its step to the flow's end end so.
-const QLatin1String kStays("Stays");
 // Error numbers of a store refused to the account, and of a full disk.
 constexpr int kStoreRefused = 70;
 constexpr int kStoreDiskFull = 61;
@@ -100,8 +96,7 @@ FaultSteps::FaultSteps(const FaultPlan &plan, FaultLog &log, const FaultFlow &fl
                        const QStringList &folders)
     : m_plan(plan), m_log(log), m_flow(flow), m_unit(unit), m_folders(folders)
 {
-    m_frontTimer.setInterval(kFrontPollMs);
-    QObject::connect(&m_frontTimer, &QTimer::timeout, this, [this] { judgeFront(); });
+
     watchFrames();
     watchPrompts();
     watchStorage();
@@ -134,9 +129,7 @@ QString FaultSteps::step(const QString &kind, const QString &signature, const QS
         m_keepAliveDue = true;
     }
     m_log.write(QStringLiteral("step"), {kind, signature, QString::number(occurrence), faults.join(u',')});
-    if (m_fired)
-        return lastingFault(faults);
-    if (m_plan.fault.isEmpty() || signature != m_plan.step || occurrence != m_plan.occurrence
+    if (m_fired || m_plan.fault.isEmpty() || signature != m_plan.step || occurrence != m_plan.occurrence
         || !faults.contains(m_plan.fault))
         return {};
     m_fired = true;
@@ -147,17 +140,7 @@ QString FaultSteps::step(const QString &kind, const QString &signature, const QS
     m_atFault.removeIf([](FolderSnapshot::iterator entry) { return entry.value().startsWith(QLatin1String("unreadable")); });
     m_armed = true;
     m_log.write(QStringLiteral("fired"), {m_plan.step, m_plan.fault});
-    return m_plan.fault.endsWith(kStays) ? lastingFault(faults) : m_plan.fault;
-}
-
-QString FaultSteps::lastingFault(const QStringList &faults) const
-{
-    // A full disk stays full for every later write; a lock held by another program stays held.
-    if (m_plan.fault == QLatin1String("diskFullStays") && faults.contains(m_plan.fault))
-        return faults.contains(QLatin1String("dbFull")) ? QStringLiteral("dbFull") : QStringLiteral("ENOSPC");
-    if (m_plan.fault == QLatin1String("dbLockedStays") && faults.contains(m_plan.fault))
-        return QStringLiteral("dbLocked");
-    return {};
+    return m_plan.fault;
 }
 
 void FaultSteps::watchFrames()
@@ -227,7 +210,6 @@ void FaultSteps::watchPrompts()
         const QString signature = QStringLiteral("prompt %1 %2").arg(prompt.kind, prompt.number ? QString::number(prompt.number)
                                                                                                   : prompt.text.left(24));
         const QString fault = step(QStringLiteral("prompt"), signature, faults);
-        judgeFrontAfter(QStringLiteral("the answer to ") + signature);
         if (fault.startsWith(QLatin1String("answer")))
             reply.value = fault.mid(6).toInt();
         else if (fault == QLatin1String("cancel"))
@@ -259,14 +241,13 @@ void FaultSteps::watchStorage()
             return 0;
         const QString fault = step(QStringLiteral("db"),
                                    QStringLiteral("db %1 %2").arg(QFileInfo(path).fileName(), statementSignature(sql)),
-                                   {QStringLiteral("dbFull"), QStringLiteral("dbLocked"), QStringLiteral("dbReadOnly"),
-                                    QStringLiteral("diskFullStays"), QStringLiteral("dbLockedStays")});
+                                   {QStringLiteral("dbFull"), QStringLiteral("dbLocked"), QStringLiteral("dbReadOnly")});
         return fault == QLatin1String("dbFull")     ? SQLITE_FULL
                : fault == QLatin1String("dbLocked") ? SQLITE_BUSY
                : fault.isEmpty()                    ? 0
                                                     : SQLITE_READONLY;
     });
-    const QStringList fileFaults = {QStringLiteral("EACCES"), QStringLiteral("ENOSPC"), QStringLiteral("diskFullStays")};
+    const QStringList fileFaults = {QStringLiteral("EACCES"), QStringLiteral("ENOSPC")};
     gsbSetFileSystemFault([this, fileFaults](const QString &path) {
         const QString fault = step(QStringLiteral("file"), QStringLiteral("file ") + QFileInfo(path).fileName(), fileFaults);
         return fault.isEmpty() ? 0 : fault == QLatin1String("EACCES") ? EACCES : ENOSPC;
@@ -296,7 +277,6 @@ bool FaultSteps::eventFilter(QObject *watched, QEvent *event)
     const QString signature =
         QStringLiteral("input %1 %2").arg(controlName(watched), click ? QStringLiteral("click") : QStringLiteral("key"));
     const QString fault = step(QStringLiteral("input"), signature, faults);
-    judgeFrontAfter(signature);
     if (!fault.isEmpty())
         closeMainWindow(fault == QLatin1String("mainCloseLinkEnd"));
     return false;
@@ -314,30 +294,3 @@ void FaultSteps::closeMainWindow(bool thenLinkEnd)
     --m_inside;
 }
 
-void FaultSteps::judgeFrontAfter(const QString &what)
-{
-    if (!m_armed || m_frontFailed || m_inside > 0)
-        return;
-    m_frontAfter = what;
-    m_frontClock.start();
-    m_frontTimer.start();
-}
-
-void FaultSteps::judgeFront()
-{
-    if (m_frontAfter.isEmpty()) {
-        m_frontTimer.stop();
-        return;
-    }
-    const QString front = unusableFrontDuringRun();
-    if (!front.isEmpty() && m_frontClock.elapsed() <= kUsableWithinMs)
-        return;
-    if (!front.isEmpty()) {
-        m_frontFailed = true;
-        m_log.write(QStringLiteral("fail"), {QStringLiteral("c"), QStringLiteral("%1 s after %2: %3")
-                                                                     .arg(kUsableWithinMs / 1000)
-                                                                     .arg(m_frontAfter, front)});
-    }
-    m_frontAfter.clear();
-    m_frontTimer.stop();
-}

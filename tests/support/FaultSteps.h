@@ -6,13 +6,11 @@
 
 #include "tests/support/FaultChecks.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QTimer>
 
 class FakeUnit;
 struct FaultFlow;
@@ -40,12 +38,7 @@ public:
     FaultSteps(const FaultPlan &plan, FaultLog &log, const FaultFlow &flow, FakeUnit *unit, const QStringList &folders);
     ~FaultSteps() override;
     // Counting and faults happen only while armed; prompts and reports are logged always.
-    void arm(bool on)
-    {
-        m_armed = on;
-        if (!on)
-            m_frontAfter.clear();
-    }
+    void arm(bool on) { m_armed = on; }
     bool fired() const { return m_fired; }
     // The watched folders as they stood when the fault fired: what the writes before it committed.
     const FolderSnapshot &atFault() const { return m_atFault; }
@@ -56,15 +49,10 @@ protected:
 private:
     // Counts a step; the fault to fire there, or an empty string.
     QString step(const QString &kind, const QString &signature, const QStringList &faults);
-    // After a lasting fault fired: what a later step of the kinds it reaches meets.
-    QString lastingFault(const QStringList &faults) const;
     void watchFrames();
     void watchPrompts();
     void watchStorage();
     void closeMainWindow(bool thenLinkEnd);
-    // Check c while the flow runs: the front is usable within a second of each input and answer.
-    void judgeFrontAfter(const QString &what);
-    void judgeFront();
     // The unit ends the link while a box shows; once the program has seen it, the box is answered.
     void endLinkUnder(QWidget *box);
 
@@ -83,8 +71,4 @@ private:
     bool m_ownPrompt = false;       // the next prompt is the one the harness's close raised
     bool m_ownPromptLinkEnd = false;
     int m_inside = 0;               // inputs the harness itself is making
-    QTimer m_frontTimer;
-    QElapsedTimer m_frontClock;     // since the input or answer the front is judged after
-    QString m_frontAfter;           // that input or answer; empty once judged
-    bool m_frontFailed = false;     // one report of c a run
 };
