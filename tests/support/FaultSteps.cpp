@@ -96,7 +96,6 @@ FaultSteps::FaultSteps(const FaultPlan &plan, FaultLog &log, const FaultFlow &fl
                        const QStringList &folders)
     : m_plan(plan), m_log(log), m_flow(flow), m_unit(unit), m_folders(folders)
 {
-
     watchFrames();
     watchPrompts();
     watchStorage();
@@ -293,4 +292,3 @@ void FaultSteps::closeMainWindow(bool thenLinkEnd)
     m_ownPrompt = m_ownPromptLinkEnd = false;
     --m_inside;
 }
-
