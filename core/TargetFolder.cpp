@@ -90,8 +90,8 @@ bool gfnfChooseTargetFolder(const QComboBox &cboDrive, QString &folder, QWidget 
     return true;
 }
 
-void gsbWaitForUsableFolder(const QString &root, const QString &folder, QWidget *owner,
-                            const OldFileQuestion *oldFile)
+bool gfnfWaitForUsableFolder(const QString &root, const QString &folder, QWidget *owner,
+                             const OldFileQuestion *oldFile)
 {
     // The drive the folder lay on when it was first found usable. A medium taken out while a
     // question was open can leave its mount point behind, an empty folder on the drive that
@@ -127,9 +127,16 @@ void gsbWaitForUsableFolder(const QString &root, const QString &folder, QWidget 
             if (frmMsgBox::ShowModeless(oldFile->prompt, mbiQuestion, mbbYesNo, mbdFirst) != mbrYes)
                 throw InternalCancel();
             checkStillThere(); // the answer may come after the medium went
-            gsbDeleteFile(old);
-            continue;
+            return true;
         }
-        return;
+        return false;
     }
+}
+
+void gsbWaitForUsableFolder(const QString &root, const QString &folder, QWidget *owner,
+                            const OldFileQuestion *oldFile)
+{
+    // The old file goes at once, and the folder is checked again without it.
+    while (gfnfWaitForUsableFolder(root, folder, owner, oldFile))
+        gsbDeleteFile(FileNames::inFolder(folder, oldFile->fileName));
 }

@@ -1,10 +1,10 @@
 #pragma once
 // The wait for a folder that can take new files for the main unit, shared by the screens that
 // write device data or a registration file: a ready medium, an existing folder that takes
-// files, no write protection, and the old file of the same name gone with the operator's
-// consent. The check starts again after the operator unprotected the medium or let the old
-// file go; every refusal is told and ends in InternalCancel, but for an old file the account
-// may not delete, which the make's failure handler tells (gfnfRunMake).
+// files, no write protection, and the operator's consent to replace the old file of the same
+// name. The check starts again after the operator unprotected the medium; every refusal is
+// told and ends in InternalCancel, but for an old file the account may not delete, which the
+// make's failure handler tells (gfnfRunMake).
 
 #include <QString>
 #include <functional>
@@ -41,8 +41,14 @@ struct OldFileQuestion {
     QString prompt;    // the two-line question, Yes to replace
 };
 
-// Waits for the folder (on the drive of `root`, ending in the separator). Without a question
-// an old file is not looked for. An old file the account may not delete throws QvrError 70
-// (gsbDeleteFile), for the make's failure handler to tell.
+// Waits for the folder (on the drive of `root`, ending in the separator) and asks about its old
+// file, deleting nothing: true when the old file is there and the operator agreed to replace it.
+// Without a question an old file is not looked for.
+bool gfnfWaitForUsableFolder(const QString &root, const QString &folder, QWidget *owner,
+                             const OldFileQuestion *oldFile);
+
+// As gfnfWaitForUsableFolder, deleting the old file on the operator's Yes and checking the folder
+// again. An old file the account may not delete throws QvrError 70 (gsbDeleteFile), for the
+// make's failure handler to tell.
 void gsbWaitForUsableFolder(const QString &root, const QString &folder, QWidget *owner,
                             const OldFileQuestion *oldFile);

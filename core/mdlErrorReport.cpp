@@ -160,10 +160,15 @@ bool tellRefused(const QString &cause, const QString &path, int number, const QS
     if (cause.isEmpty() || !isProgramFile(file))
         return false;
     gsbLogHandledError(number, description);
-    StdDialogs::messageBox(cause + QStringLiteral(": ") + file.filePath(), mbiExclamation, mbbOk);
+    gsbTellFileCause(cause, file.filePath());
     return true;
 }
 } // namespace
+
+void gsbTellFileCause(const QString &cause, const QString &path)
+{
+    StdDialogs::messageBox(cause + QStringLiteral(": ") + path, mbiExclamation, mbbOk);
+}
 
 bool tellRefusedWrite(const DbError &error)
 {

@@ -44,6 +44,36 @@ std::function<int(const QString &)> &fileSystemFault()
     static std::function<int(const QString &)> fault;
     return fault;
 }
+// Throws the refused delete of `path` (QvrError 70 with the system's cause) when `failure`, a
+// system error number, is a refused access.
+void throwIfRefused(int failure, const QString &path)
+{
+    if (!failure)
+        return;
+    const ErrorInfo error = gfnFileSystemError(failure);
+    if (error.number == FileErr::PermissionDenied)
+        throw QvrError(error.number, error.description + QStringLiteral(": ") + path, path, failure);
+}
+
+// Why the account may not delete the file, as the system's error number; 0 when it may. The
+// folder must take changes, and a folder with the sticky bit (a shared folder) lets only the
+// owner of the file or of the folder remove it. The file-system seam answers first.
+int deleteRefusal(const QString &path)
+{
+    if (const int fault = gfniFileSystemFault(path))
+        return fault;
+    const QByteArray folder = QFile::encodeName(withoutTrailingSeparator(folderPart(path)));
+    if (::access(folder.constData(), W_OK | X_OK) != 0)
+        return errno;
+    struct stat folderStat {};
+    struct stat fileStat {};
+    if (::stat(folder.constData(), &folderStat) != 0 || ::lstat(QFile::encodeName(path).constData(), &fileStat) != 0)
+        return 0; // nothing there to refuse: the delete itself will tell
+    const uid_t account = ::geteuid();
+    if ((folderStat.st_mode & S_ISVTX) && account != 0 && fileStat.st_uid != account && folderStat.st_uid != account)
+        return EPERM;
+    return 0;
+}
 } // namespace
 
 void gsbSetFileSystemFault(std::function<int(const QString &path)> fault) { fileSystemFault() = std::move(fault); }
@@ -170,7 +200,7 @@ QString gfnsUnrecognisedFileText(const QString &path)
     return QLatin1Char('\'') + path + QStringLiteral("'\rはファイル形式を認識できませんでした。");
 }
 
-void gsbDeleteFile(const QString &pathOrPattern)
+QStringList gfnsFilesToDelete(const QString &pathOrPattern)
 {
     const QString normal = gfnsNormalPath(pathOrPattern);
     const QString name = lastComponent(normal);
@@ -182,18 +212,37 @@ void gsbDeleteFile(const QString &pathOrPattern)
     } else if (gfnfFileExists(normal)) {
         victims << normal;
     }
-    for (const QString &victim : victims) {
+    return victims;
+}
+
+void gsbDeleteFile(const QString &pathOrPattern)
+{
+    for (const QString &victim : gfnsFilesToDelete(pathOrPattern)) {
         int failure = gfniFileSystemFault(victim);
         if (!failure && ::unlink(QFile::encodeName(victim).constData()) != 0)
             failure = errno;
         if (!failure)
             continue;
-        const ErrorInfo error = gfnFileSystemError(failure);
         // Another account's file in a shared folder is no fault of the program's.
-        if (error.number == FileErr::PermissionDenied)
-            throw QvrError(error.number, error.description + QStringLiteral(": ") + victim, victim, failure);
-        fatalFileError(error.description, victim);
+        throwIfRefused(failure, victim);
+        fatalFileError(gfnFileSystemError(failure).description, victim);
     }
+}
+
+void gsbCheckDeletable(const QStringList &paths)
+{
+    for (const QString &path : paths) {
+        const QString normal = gfnsNormalPath(path);
+        throwIfRefused(deleteRefusal(normal), normal);
+    }
+}
+
+std::int64_t gfnlFreedByDelete(const QString &path)
+{
+    struct stat file {};
+    if (::lstat(QFile::encodeName(gfnsNormalPath(path)).constData(), &file) != 0 || file.st_nlink != 1)
+        return 0;
+    return std::int64_t(file.st_blocks) * 512;
 }
 
 void gsbDeleteDatabaseFile(const QString &path)

@@ -11,6 +11,7 @@
 // error, 76 path not found) for the caller's own handling.
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 
@@ -58,12 +59,22 @@ QString gfnsUnrecognisedFileText(const QString &path);
 
 // Copy overwrites an existing target; move refuses one (error 58).
 void gsbCopyOrMoveFile(const QString &source, const QString &target, bool copy);
+// The files gsbDeleteFile would delete for the path or pattern.
+QStringList gfnsFilesToDelete(const QString &pathOrPattern);
 // Deletes one file, or every file matching a pattern with "*" or "?" in its last component
 // (matched without regard to case, as the removable media's file system does); read-only files
 // too. A missing file or a pattern without matches is no failure. A refused access (another
 // account's file in a shared folder, a folder not the account's) throws QvrError 70 naming the
 // file and the system's cause, with the files before it deleted; any other failure is fatal.
 void gsbDeleteFile(const QString &pathOrPattern);
+// Checks before deleting that the account may delete every one of these files (the folder takes
+// changes; in a shared folder with the sticky bit, the file or the folder is the account's), so
+// that nothing is deleted when one of them would be refused: a refusal throws the QvrError 70
+// gsbDeleteFile would throw for it. The file-system seam answers first.
+void gsbCheckDeletable(const QStringList &paths);
+// The bytes a delete of the file gives back to its file system: its allocated blocks, or 0 when
+// another name keeps them.
+std::int64_t gfnlFreedByDelete(const QString &path);
 // Deletes a database file of the program's and the journal SQLite may have left beside it, as
 // gsbDeleteFile does (`path` names one file).
 void gsbDeleteDatabaseFile(const QString &path);

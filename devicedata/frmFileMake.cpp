@@ -998,7 +998,7 @@ void frmFileMake::sbMake()
     // Assignments count only while the sound panel is shown.
     const bool sounds = chkMakeSound->isChecked();
     TargetDriveJob job{root,          msTargetFolder, schedule, chimeCount, messageCount, sounds ? sstSource[0] : nullptr,
-                       sounds ? sstSource[1] : nullptr};
+                       sounds ? sstSource[1] : nullptr, unit};
     gfnfCheckTargetDrive(job, this);
     stopIfUnloaded();
     if (frmDlgProgress::mfnfWorking(10, QString()))

@@ -7,6 +7,7 @@
 #include "core/frmDlgProgress.h"
 #include "core/frmMsgBox.h"
 #include "core/mdlDrive.h"
+#include "core/mdlErrorReport.h"
 #include "core/mdlFile.h"
 #include "core/mdlMsg.h"
 #include "devicedata/ScheduleImage.h"
@@ -17,6 +18,8 @@
 #include "platform/MsgBoxCodes.h"
 #include "platform/SpreadGrid.h"
 
+#include <cerrno>
+
 namespace {
 
 constexpr int kMsgNoSpace = 61;
@@ -24,13 +27,16 @@ constexpr int kLastSoundId = 199;
 
 QString scheduleFileName() { return QStringLiteral("SCHEDULE.DAT"); }
 
-void deleteAssignedSoundFiles(int gridType, const SpreadGrid &grid, const QString &folder)
+// The old files of the grid's assigned rows, which the make overwrites.
+QStringList assignedSoundFiles(int gridType, const SpreadGrid &grid, const QString &folder)
 {
+    QStringList files;
     for (int row = 1; row <= grid.MaxRows(); ++row) {
         QString name;
         if (gfnfSoundFileExists(gridType, grid, folder, row, name))
-            gsbDeleteFile(folder + name);
+            files << folder + name;
     }
+    return files;
 }
 
 bool anyOldSoundFile(const QString &folder)
@@ -41,23 +47,42 @@ bool anyOldSoundFile(const QString &folder)
     return false;
 }
 
-void clearOldSoundFiles(const TargetDriveJob &job)
+// The old sound files the operator lets go: every one on Yes, on No those the make overwrites;
+// any other answer ends the make.
+QStringList oldSoundFilesToDelete(const TargetDriveJob &job)
 {
     if (job.chimeCount + job.messageCount == 0 || !anyOldSoundFile(job.folder))
-        return;
+        return {};
     const int answer = frmMsgBox::ShowModeless(QStringLiteral("古い音声ファイルが存在します。\r\n"
                                                               "すべて消去する場合は［はい]を、上書きする場合は［いいえ］を押してください。"),
                                                mbiQuestion, mbbYesNoCancel, mbdFirst);
-    if (answer == mbrYes) {
-        gsbDeleteFile(job.folder + QStringLiteral("ONGEN*.DAT"));
-    } else if (answer == mbrNo) {
-        if (job.chimeCount > 0 && job.chimes)
-            deleteAssignedSoundFiles(sgChime, *job.chimes, job.folder);
-        if (job.messageCount > 0 && job.messages)
-            deleteAssignedSoundFiles(sgMessage, *job.messages, job.folder);
-    } else {
+    if (answer == mbrYes)
+        return gfnsFilesToDelete(job.folder + QStringLiteral("ONGEN*.DAT"));
+    if (answer != mbrNo)
         throw InternalCancel();
-    }
+    QStringList files;
+    if (job.chimeCount > 0 && job.chimes)
+        files << assignedSoundFiles(sgChime, *job.chimes, job.folder);
+    if (job.messageCount > 0 && job.messages)
+        files << assignedSoundFiles(sgMessage, *job.messages, job.folder);
+    return files;
+}
+
+// The room the build needs against the free room and what the old files' deletes give back. The
+// private build folder has no medium to change: its shortage is told by its cause and folder.
+void checkSpace(const TargetDriveJob &job, const QStringList &deletes)
+{
+    std::int64_t freed = 0;
+    for (const QString &file : deletes)
+        freed += gfnlFreedByDelete(file);
+    const std::int64_t needed = gfnlNeededSpace(job, gfnlClusterSize(job.root));
+    if (double(needed) <= gfndblDriveFreeSpace(job.root) + double(freed))
+        return;
+    if (job.buildFolder)
+        gsbTellFileCause(gfnFileSystemError(ENOSPC).description, job.folder);
+    else
+        gfniShowMsg(kMsgNoSpace);
+    throw InternalCancel();
 }
 
 } // namespace
@@ -83,13 +108,18 @@ bool gfnfCheckTargetDrive(const TargetDriveJob &job, QWidget *owner)
     const OldFileQuestion oldSchedule{scheduleFileName(),
                                       QStringLiteral("古いスケジュールファイルが存在します。\r\n"
                                                      "古いファイルを消去して、新しいファイルを書き込みますか？")};
-    gsbWaitForUsableFolder(job.root, job.folder, owner, job.schedule ? &oldSchedule : nullptr);
-    clearOldSoundFiles(job);
-    const std::int64_t needed = gfnlNeededSpace(job, gfnlClusterSize(job.root));
-    if (double(needed) > gfndblDriveFreeSpace(job.root)) {
-        gfniShowMsg(kMsgNoSpace);
-        throw InternalCancel();
-    }
+    QStringList deletes;
+    if (gfnfWaitForUsableFolder(job.root, job.folder, owner, job.schedule ? &oldSchedule : nullptr))
+        deletes << FileNames::inFolder(job.folder, scheduleFileName());
+    // A file the account may not delete ends the make at the answer that would delete it.
+    gsbCheckDeletable(deletes);
+    const QStringList oldSounds = oldSoundFilesToDelete(job);
+    gsbCheckDeletable(oldSounds);
+    deletes << oldSounds;
+    checkSpace(job, deletes);
+    // Only a make that every answer and check let through changes the folder's old files.
+    for (const QString &file : deletes)
+        gsbDeleteFile(file);
     yieldToEvents();
     return true;
 }

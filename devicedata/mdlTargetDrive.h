@@ -17,6 +17,7 @@ struct TargetDriveJob {
     std::int16_t messageCount = 0;
     const SpreadGrid *chimes = nullptr;   // the assignment grids (layout in mdlSoundFile.h)
     const SpreadGrid *messages = nullptr;
+    bool buildFolder = false;     // the private folder the files for the unit are built in
 };
 
 // Bytes the build will take on a drive with this cluster size: the schedule file (its image
@@ -24,6 +25,8 @@ struct TargetDriveJob {
 std::int64_t gfnlNeededSpace(const TargetDriveJob &job, std::int32_t clusterSize);
 
 // Runs the checks in order, with the progress dialog at 5; every refusal is told to the operator
-// and ends in InternalCancel, so the result is always True. Old files are deleted only on the
-// operator's Yes.
+// and ends in InternalCancel, so the result is always True. The old files the operator lets go
+// are deleted only once every question is answered and every check passed (the account may
+// delete each of them, and the room they give back makes enough), so a make that stops here
+// leaves the folder as it was.
 bool gfnfCheckTargetDrive(const TargetDriveJob &job, QWidget *owner);

@@ -6,6 +6,7 @@
 #include "core/TransferPictures.h"
 #include "core/frmDlgProgress.h"
 #include "core/mdlDrive.h"
+#include "core/mdlFile.h"
 #include "core/mdlLocalSetting.h"
 #include "devicedata/frmFileMake.h"
 #include "devicedata/frmShowError.h"
@@ -36,6 +37,8 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <QDir>
+#include <QFileInfo>
+#include <QMap>
 #include <QScopeGuard>
 #include <cerrno>
 #include <sqlite3.h>
@@ -643,6 +646,138 @@ TEST_F(SoundPanelTest, AFolderTheProgramFolderHasNoRoomToStoreIsToldByItsCause)
     QTest::mouseClick(screen->cmdFileSelect, Qt::LeftButton);
     EXPECT_TRUE(toldRefusedWrite(1, ENOSPC, disk.filePath(QStringLiteral("Master.dat"))));
     EXPECT_EQ(screen->lblPath->text(), other);
+}
+
+// An earlier make's files in the stick's "QVR-X740" folder (the schedule and messages 1-3), and
+// chime 16 assigned for the new make: the old files go only once every question is answered
+// and every check passed.
+class OldFilesTest : public SoundPanelTest {
+protected:
+    void SetUp() override
+    {
+        SoundPanelTest::SetUp();
+        pickRow(0, 1);
+        pickFile(QStringLiteral("CHM_16.wav"));
+        QTest::mouseClick(screen->cmdSoundSet, Qt::LeftButton);
+        ASSERT_EQ(screen->lblSelCnt[0]->text(), QStringLiteral("1"));
+    }
+    // Each old sound file holds `soundBytes` bytes of its own.
+    static void putOldFiles(const QString &folder, qsizetype soundBytes)
+    {
+        QDir().mkpath(folder);
+        const auto put = [&](const char *name, const QByteArray &bytes) {
+            QFile file(folder + QLatin1String(name));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size()) << name;
+        };
+        put("SCHEDULE.DAT", QByteArray(4000, 's'));
+        put("ONGEN101.DAT", QByteArray(soundBytes, '1'));
+        put("ONGEN102.DAT", QByteArray(soundBytes, '2'));
+        put("ONGEN103.DAT", QByteArray(soundBytes, '3'));
+    }
+    static QMap<QString, QByteArray> contents(const QString &folder)
+    {
+        QMap<QString, QByteArray> files;
+        for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+            files.insert(name, readWholeFile(folder + name));
+        return files;
+    }
+    // A small disk as the only removable drive, holding the old files and otherwise full.
+    QString stickOnDisk(const SmallDisk &disk, qsizetype soundBytes)
+    {
+        const QString folder = disk.path() + QStringLiteral("/QVR-X740/");
+        putOldFiles(folder, soundBytes);
+        EXPECT_TRUE(disk.fill());
+        DriveTable::useFakeDrives({{disk.path(), DriveKind::Removable}});
+        QTest::mouseClick(screen->cmdDriveUpdate, Qt::LeftButton);
+        EXPECT_EQ(gfnsDriveComboRoot(*screen->cboDrive), disk.path());
+        return folder;
+    }
+};
+
+// Yes to both questions with another account's message 2 among the sounds (a shared folder),
+// or Cancel at the second: the make stops and the folder keeps every old file as it was.
+TEST_F(OldFilesTest, AMakeRefusedOrCancelledAtTheOldFilesLeavesThemAsTheyWere)
+{
+    struct Case {
+        const char *what;
+        int soundAnswer;
+        bool refused;
+        QList<int> shown;
+    };
+    const QString folder = unitFolder(QStringLiteral("E"));
+    for (const Case &c : {Case{"refused", mbrYes, true, {165, 0, 0, 92}}, Case{"cancelled", mbrCancel, false, {165, 0, 0}}}) {
+        SCOPED_TRACE(c.what);
+        putOldFiles(folder, 1000);
+        const QMap<QString, QByteArray> before = contents(folder);
+        PromptSeam::clear();
+        if (c.refused)
+            gsbSetFileSystemFault([](const QString &path) {
+                return QFileInfo(path).fileName() == QStringLiteral("ONGEN102.DAT") ? EPERM : 0;
+            });
+        PromptSeam::queueAnswer(mbrOk);    // do not pull the medium
+        PromptSeam::queueAnswer(mbrYes);   // the old schedule
+        PromptSeam::queueAnswer(c.soundAnswer);
+        if (c.refused)
+            PromptSeam::queueAnswer(mbrOk);   // 92
+        QTest::mouseClick(screen->cmdStart, Qt::LeftButton);
+
+        EXPECT_EQ(shownNumbers(), c.shown);
+        EXPECT_EQ(contents(folder), before);
+        EXPECT_TRUE(unlocked());
+        EXPECT_EQ(frmDlgProgress::loaded(), nullptr);
+        giveAccessBack();
+    }
+}
+
+// A stick with room for the old files but not for the new ones: the shortage is told and the
+// old files stay.
+TEST_F(OldFilesTest, AStickWithoutRoomForTheNewFilesKeepsTheOldOnes)
+{
+    SmallDisk disk("512k");
+    if (!disk.mounted())
+        GTEST_SKIP() << "a tmpfs cannot be mounted here (needs root and mount rights)";
+    const QString folder = stickOnDisk(disk, 1000);
+    const QMap<QString, QByteArray> before = contents(folder);
+    PromptSeam::clear();
+    PromptSeam::queueAnswer(mbrOk);    // do not pull the medium
+    PromptSeam::queueAnswer(mbrYes);   // the old schedule
+    PromptSeam::queueAnswer(mbrYes);   // every old sound
+    PromptSeam::queueAnswer(mbrOk);    // 61
+    QTest::mouseClick(screen->cmdStart, Qt::LeftButton);
+
+    EXPECT_EQ(shownNumbers(), (QList<int>{165, 0, 0, 61}));
+    EXPECT_EQ(contents(folder), before);
+    EXPECT_TRUE(unlocked());
+}
+
+// Yes to both questions on a stick that holds the new files only once the old ones are gone: the
+// room they give back counts, the schedule is still there while the sounds are asked about,
+// and the make leaves the new files alone.
+TEST_F(OldFilesTest, YesToBothReplacesEveryOldFileOnceBothAreAnswered)
+{
+    SmallDisk disk("2m");
+    if (!disk.mounted())
+        GTEST_SKIP() << "a tmpfs cannot be mounted here (needs root and mount rights)";
+    const QString folder = stickOnDisk(disk, 400000);
+    PromptSeam::clear();
+    PromptSeam::queueAnswer(mbrOk);    // do not pull the medium
+    PromptSeam::queueAnswer(mbrYes);   // the old schedule
+    bool scheduleKept = false;
+    PromptSeam::queueInteraction([&](QWidget *box) {
+        scheduleKept = readWholeFile(folder + QStringLiteral("SCHEDULE.DAT")) == QByteArray(4000, 's');
+        box->findChild<QPushButton *>(QStringLiteral("cmdResult_%1").arg(mbrYes))->click();
+    });
+    PromptSeam::queueAnswer(mbrOk);    // made
+    QTest::mouseClick(screen->cmdStart, Qt::LeftButton);
+
+    EXPECT_EQ(shownNumbers(), (QList<int>{165, 0, 0, 60}));
+    EXPECT_TRUE(scheduleKept);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("ONGEN016.DAT"), QStringLiteral("SCHEDULE.DAT")}));
+    EXPECT_EQ(readWholeFile(folder + QStringLiteral("SCHEDULE.DAT")).size(),
+              65536 + readWholeFile(programFile(QStringLiteral("QVR-PC.dat"))).size());
+    QTRY_VERIFY(screen.isNull());
+    QTRY_VERIFY(!DriveTable::find(disk.path()).has_value()); // made safe to pull
 }
 
 TEST_F(FileMakeTest, EnterOnAnAdvisoryListGoesOn)

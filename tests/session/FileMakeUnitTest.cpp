@@ -10,6 +10,8 @@
 #include "devicedata/frmShowError.h"
 #include "devicedata/mdlSoundFile.h"
 #include "platform/Database.h"
+#include "platform/DriveTable.h"
+#include "platform/MsgBoxCodes.h"
 #include "platform/SpreadGrid.h"
 #include "session/FileMakeUnitLink.h"
 #include "session/mdlNetReceive.h"
@@ -27,10 +29,13 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <cerrno>
+#include <cstring>
 
 using namespace LanCommand;
 using From = FakeUnitFrame::From;
@@ -283,6 +288,29 @@ TEST_F(FileMakeUnitTest, ALateAnswerDueToARefusedPlanLeavesTheNextMakeAlone)
     // The second refusal's mode ends with its own answer, and the screen stays usable.
     EXPECT_TRUE(QTest::qWaitFor([&] { return hub->NetMode == NetModeCode::nmNone; }, 5000));
     EXPECT_TRUE(form->isEnabled());
+    EXPECT_TRUE(form->cmdStart->isEnabled());
+}
+
+// The disk of the private build folder has no room for the files: there is no medium to change,
+// so the shortage is told by its cause and the folder; nothing is sent and the screen is back.
+TEST_F(FileMakeUnitTest, ABuildFolderWithoutRoomIsToldByItsCauseAndFolder)
+{
+    FakeDrive temp(tempRoot, DriveKind::Fixed);
+    temp.space = DriveSpace{4096, 1 << 20, 4096, 4096, 255};
+    DriveTable::useFakeDrives({temp});
+    const auto systemDrives = qScopeGuard([] { DriveTable::useSystemDrives(); });
+    open();
+    form->chkSchedule->click();
+    assignAll(1);
+    write();
+
+    const PromptSeam::Prompt &told = PromptSeam::shown().back();
+    const QString cause = QString::fromLocal8Bit(std::strerror(ENOSPC)) + QStringLiteral(": ");
+    EXPECT_TRUE(told.text.startsWith(cause + QDir(tempRoot).absolutePath() + u'/') && told.text.endsWith(QStringLiteral("/QVR-X740/")))
+        << told.text.toStdString();
+    EXPECT_EQ(told.icon, mbiExclamation);
+    EXPECT_EQ(unit.recorder().count(From::Client, cmdSoundDelete), 0);
+    EXPECT_FALSE(buildFoldersLeft());
     EXPECT_TRUE(form->cmdStart->isEnabled());
 }
 
