@@ -1,5 +1,6 @@
 #include "core/ProgramFolder.h"
 
+#include "core/DocumentsFolder.h"
 #include "core/QvrError.h"
 #include "core/SafeFileWrite.h"
 #include "core/SharedProgramState.h"
@@ -65,25 +66,21 @@ Refusal makeFolder(const QString &path)
     return error ? refusal(error, path) : Refusal{};
 }
 
-// The account's own program folder, made at the first start from the shipped master database.
-Refusal prepareAccountFolder(const QDir &installed, const QDir &account)
+// The account's own program folder; its master database comes with the start checks.
+Refusal prepareAccountFolder(const QDir &account)
 {
     if (Refusal refused = makeFolder(account.path()))
         return refused;
-    if (Refusal refused = refusedFolder(account))
-        return refused;
-    const QString master = account.filePath(gProgram().masterDatabase);
-    QFile shipped(installed.filePath(gProgram().masterDatabase));
-    // A missing shipped file is left to the start-up's checks, which name it.
-    if (QFileInfo::exists(master) || !shipped.open(QIODevice::ReadOnly))
-        return {};
-    try {
-        gsbWriteFileReplacing(master, shipped.readAll());
-    } catch (const QvrError &e) {
-        return e.description();
-    }
-    return {};
+    return refusedFolder(account);
 }
+
+bool tellRefused(const QString &cause)
+{
+    frmMsgBox::ShowModeless(programFolderRefusedText(cause), mbiExclamation, mbbOk, mbdFirst);
+    return false;
+}
+
+QString ownMaster() { return QDir(gShared().gsAppPath).filePath(gProgram().masterDatabase); }
 
 } // namespace
 
@@ -93,19 +90,52 @@ bool settleProgramFolder(const QString &installedFolder, const QString &dataFold
     const QDir installed(installedFolder);
     state.shippedFolder = installed.path();
     state.gsAppPath = installed.path();
-    if (!refusedFolder(installed))
-        return true;
-    const QDir account(QDir(dataFolder).filePath(gProgram().programName));
-    const Refusal refused = dataFolder.isEmpty() ? refusedFolder(installed) : prepareAccountFolder(installed, account);
-    if (!refused) {
-        state.gsAppPath = account.path();
-        return true;
+    state.accountFolder = false;
+    if (!QFileInfo::exists(installed.filePath(kInstalledMarker))) {
+        const Refusal refused = refusedFolder(installed);
+        if (!refused)
+            return true;
+        if (dataFolder.isEmpty())
+            return tellRefused(*refused);
     }
-    frmMsgBox::ShowModeless(QStringLiteral("このアプリケーションで使用するファイルを書き込めません。\r") + *refused,
-                            mbiExclamation, mbbOk, mbdFirst);
-    return false;
+    const QDir account(QDir(dataFolder).filePath(gProgram().programName));
+    if (const Refusal refused = prepareAccountFolder(account))
+        return tellRefused(*refused);
+    state.gsAppPath = account.path();
+    state.accountFolder = true;
+    return true;
 }
 
 QString shippedFilePath(const QString &name) { return QDir(gShared().shippedFolder).filePath(name); }
+
+bool isAccountProgramFolder(const QString &folder)
+{
+    return gShared().accountFolder && QDir::cleanPath(folder) == QDir::cleanPath(gShared().gsAppPath);
+}
+
+QString clerkFilesFolder() { return gShared().accountFolder ? documentsFolder() : gShared().gsAppPath; }
+
+bool awaitsShippedMaster() { return gShared().accountFolder && !QFileInfo::exists(ownMaster()); }
+
+QString masterDatabaseToCheck()
+{
+    return awaitsShippedMaster() ? shippedFilePath(gProgram().masterDatabase) : ownMaster();
+}
+
+void adoptShippedMaster()
+{
+    const QString shipped = shippedFilePath(gProgram().masterDatabase);
+    QFile file(shipped);
+    if (!file.open(QIODevice::ReadOnly)) {
+        const int error = openError(shipped, O_RDONLY); // the system's cause, for the message
+        throw QvrError(FileErr::PathFileAccess, *refusal(error ? error : EIO, shipped));
+    }
+    gsbWriteFileReplacing(ownMaster(), file.readAll());
+}
+
+QString programFolderRefusedText(const QString &cause)
+{
+    return QStringLiteral("このアプリケーションで使用するファイルを書き込めません。\r") + cause;
+}
 
 bool hasDeveloperMarker() { return gfnfFileExists(shippedFilePath(QStringLiteral("frmMain.frm"))); }

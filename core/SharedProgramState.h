@@ -25,6 +25,7 @@ struct PrintMemory {
 struct SharedProgramState {
     QString gsAppPath;          // the program folder, without a trailing separator
     QString shippedFolder;      // the folder the program was installed in (core/ProgramFolder.h)
+    bool accountFolder = false; // gsAppPath is the account's own folder (core/ProgramFolder.h)
     bool gfDebugMode = false;
     QString gsImeReading;
     PrintMemory print;

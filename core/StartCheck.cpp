@@ -1,5 +1,6 @@
 #include "core/StartCheck.h"
 
+#include "core/ProgramFolder.h"
 #include "core/QvrError.h"
 #include "core/SharedProgramState.h"
 #include "core/StartEnvironment.h"
@@ -11,7 +12,7 @@
 #include "platform/Database.h"
 #include "platform/Recordset.h"
 
-#include <QDir>
+#include <QFileInfo>
 
 namespace {
 const QString reinstall = QStringLiteral("\r再インストールしてください。");
@@ -26,9 +27,21 @@ bool isUsualSeparator(QChar c, QChar usual)
     return c == usual || c == QLatin1Char('-') || c == QLatin1Char('_');
 }
 
-QString fileText(const QString &fileName, const char *what)
+// A reinstall mends a file of the installed folder, not the account's copy of the master
+// database: the box names the installed file the administrator replaces it with. It does not
+// advise removing the copy, as a file another program holds is told the same way.
+QString remedy(const QString &path)
 {
-    return QStringLiteral("このアプリケーションで使用しているファイル(") + fileName + QString::fromUtf8(what) + reinstall;
+    const QFileInfo file(path);
+    if (!isAccountProgramFolder(file.absolutePath()))
+        return reinstall;
+    return QStringLiteral("\r管理者に依頼して、インストールされたファイル(") + shippedFilePath(file.fileName())
+           + QStringLiteral(")で置き換えてください。");
+}
+
+QString fileText(const QString &path, const char *what)
+{
+    return QStringLiteral("このアプリケーションで使用しているファイル(") + path + QString::fromUtf8(what) + remedy(path);
 }
 
 // An option item compared exactly; a missing item or another value fails.
@@ -45,9 +58,9 @@ void requireOption(Recordset &options, StartCheck &check, const QString &item, c
 }
 } // namespace
 
-QString StartCheck::damagedText(const QString &fileName) { return fileText(fileName, ")が壊れている可能性があります。"); }
+QString StartCheck::damagedText(const QString &path) { return fileText(path, ")が壊れている可能性があります。"); }
 
-QString StartCheck::missingText(const QString &fileName) { return fileText(fileName, ")が見つかりません。"); }
+QString StartCheck::missingText(const QString &path) { return fileText(path, ")が見つかりません。"); }
 
 void StartCheck::arm(const QString &text, const QString &detail)
 {
@@ -65,10 +78,10 @@ void StartCheck::requireNotRoot(const QString &folder)
         throw InternalCancel();
 }
 
-void StartCheck::requireFile(const QString &folder, const QString &fileName)
+void StartCheck::requireFile(const QString &path)
 {
-    arm(missingText(fileName));
-    if (!gfnfFileExists(QDir(folder).filePath(fileName)))
+    arm(missingText(path));
+    if (!gfnfFileExists(path))
         throw InternalCancel();
 }
 
@@ -83,31 +96,43 @@ void StartCheck::requireFreeSpace(const QString &folder)
         throw InternalCancel();
 }
 
-void StartCheck::requireIdentity(Recordset &options, const QString &fileName, const QString &softName,
+void StartCheck::requireIdentity(Recordset &options, const QString &path, const QString &softName,
                                  const QString &version)
 {
-    arm(fileText(fileName, ")の内容が違います。"));
+    const QString fileName = QFileInfo(path).fileName();
+    arm(fileText(path, ")の内容が違います。"));
     requireOption(options, *this, QStringLiteral("ソフト名"), softName, fileName + QStringLiteral("のソフト名の項目がない"),
                   fileName + QStringLiteral("のソフト名エラー "));
-    arm(fileText(fileName, ")のバージョンが違います。"));
+    arm(fileText(path, ")のバージョンが違います。"));
     requireOption(options, *this, QStringLiteral("バージョン"), version,
                   fileName + QStringLiteral("のファイルバージョンの項目がない"),
                   fileName + QStringLiteral("のファイルバージョンエラー "));
 }
 
-void StartCheck::requireMaster(const QString &folder, const QString &fileName, const QString &softName,
-                               const QString &version, const QStringList &tables)
+void StartCheck::requireMaster(const QString &softName, const QString &version, const QStringList &tables)
 {
-    const QString path = QDir(folder).filePath(fileName);
-    arm(damagedText(fileName), QStringLiteral("OpenDatabase ") + path);
-    Database master(path, Database::Mode::ReadWrite);
+    const bool shipped = awaitsShippedMaster();
+    const QString path = masterDatabaseToCheck();
     {
-        setDetail(QStringLiteral("OpenRecordset tblOption"));
-        Recordset options(master, QStringLiteral("tblOption"));
-        requireIdentity(options, fileName, softName, version);
+        arm(damagedText(path), QStringLiteral("OpenDatabase ") + path);
+        // The installed file is only read, whoever runs the program.
+        Database master(path, shipped ? Database::Mode::ReadOnly : Database::Mode::ReadWrite);
+        {
+            setDetail(QStringLiteral("OpenRecordset tblOption"));
+            Recordset options(master, QStringLiteral("tblOption"));
+            requireIdentity(options, path, softName, version);
+        }
+        arm(damagedText(path));
+        requireTables(master, tables);
     }
-    arm(damagedText(fileName));
-    requireTables(master, tables);
+    if (!shipped)
+        return;
+    try {
+        adoptShippedMaster();
+    } catch (const QvrError &e) {
+        arm(programFolderRefusedText(e.description()));
+        throw InternalCancel();
+    }
 }
 
 void StartCheck::requireTables(Database &db, const QStringList &tables)

@@ -20,18 +20,17 @@ public:
 
     // The program folder is no drive root.
     void requireNotRoot(const QString &folder);
-    // The shipped database file lies in the folder.
-    void requireFile(const QString &folder, const QString &fileName);
+    // The database file is there.
+    void requireFile(const QString &path);
     // More than 5 MB are free on the folder's drive.
     void requireFreeSpace(const QString &folder);
     // The master database names the program and its version: the options' items "ソフト名"
     // and "バージョン" hold exactly these values.
-    void requireIdentity(Recordset &options, const QString &fileName, const QString &softName,
-                         const QString &version);
-    // The master database opens, names the program and its version (requireIdentity), and
-    // each of the tables opens.
-    void requireMaster(const QString &folder, const QString &fileName, const QString &softName, const QString &version,
-                       const QStringList &tables);
+    void requireIdentity(Recordset &options, const QString &path, const QString &softName, const QString &version);
+    // The master database (masterDatabaseToCheck) opens, names the program and its version
+    // (requireIdentity), and each of the tables opens. A shipped one that passed becomes the
+    // account's (adoptShippedMaster); one that failed is left where it is.
+    void requireMaster(const QString &softName, const QString &version, const QStringList &tables);
     // Each of the tables opens and reads, in order, on the open database.
     void requireTables(Database &db, const QStringList &tables);
     // A system that is not Japanese fails with message 161; then unusual date and time
@@ -39,9 +38,11 @@ public:
     // without a Japanese locale is told that alone, not the separators that follow from it.
     void checkLocale();
 
-    // The texts every file failure is told with.
-    static QString damagedText(const QString &fileName);
-    static QString missingText(const QString &fileName);
+    // The texts every file failure is told with: the file by its full path, and how it is
+    // mended (a shipped file by installing again, the account's copy of the master database
+    // by the administrator's replacing it with the installed one).
+    static QString damagedText(const QString &path);
+    static QString missingText(const QString &path);
 
     const QString &text() const { return m_text; }
     const QString &detail() const { return m_detail; }

@@ -1,5 +1,6 @@
 #include "devicedata/SoundOptions.h"
 
+#include "core/ProgramFolder.h"
 #include "core/ProgramState.h"
 #include "core/QvrError.h"
 #include "core/frmMsgBox.h"
@@ -73,14 +74,16 @@ void gsbLoadSoundOptions()
         }
 
         findItem(options, soundFolderItem);
+        // An account's own program folder is no place for the clerk's sounds: stored by an
+        // earlier run, it counts as none.
         const QString folder = options.value(valueField).toString();
-        if (folder.isEmpty()) {
-            state.gsSoundFolder = state.gsAppPath;
+        if (folder.isEmpty() || isAccountProgramFolder(folder)) {
+            state.gsSoundFolder = clerkFilesFolder();
         } else if (gfnfFolderExists(folder)) {
             state.gsSoundFolder = folder;
         } else {
-            state.gsSoundFolder = state.gsAppPath;
-            storeValue(options, state.gsAppPath);
+            state.gsSoundFolder = clerkFilesFolder();
+            storeValue(options, state.gsSoundFolder);
         }
     } catch (const InternalCancel &e) {
         gsbSettingDbError(e.description(), e.number(), e.description());

@@ -18,9 +18,11 @@ files=$(sort <<'LIST'
 bin/QVR-PC
 bin/QVR-PCQZ
 lib/qvr-pc/Comment.dat
+lib/qvr-pc/INSTALLED
 lib/qvr-pc/Master.dat
 lib/qvr-pc/QVR-PC
 lib/qvr-pcqz/Alarm.wav
+lib/qvr-pcqz/INSTALLED
 lib/qvr-pcqz/Mastqz.dat
 lib/qvr-pcqz/QVR-PCQZ
 LIST

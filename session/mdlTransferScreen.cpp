@@ -1,5 +1,6 @@
 #include "session/mdlTransferScreen.h"
 
+#include "core/DocumentsFolder.h"
 #include "core/MsgBoxShow.h"
 #include "core/ProgramState.h"
 #include "core/QvrError.h"
@@ -11,7 +12,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 QString gfnsFileFailureText(const QvrError &error)
 {
@@ -57,11 +57,9 @@ std::optional<ScheduleTarget> gfnReceivableScheduleTarget(const QString &path, c
 
 QString gfnsDocumentsUnitFolder()
 {
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString path = FileNames::inFolder(documents, QStringLiteral("QVR-X740"));
+    const QString path = FileNames::inFolder(documentsFolder(), QStringLiteral("QVR-X740"));
     try {
-        if (gfnfCreateFolder(documents))
-            gfnfCreateFolder(path);
+        gfnfCreateFolder(path);
     } catch (const QvrError &) {
         gsbErrorReport(QString(), false);
     }

@@ -48,8 +48,7 @@ struct ReceivedFileSize {
 // written.
 qint64 receiveSpaceNeeded(const std::vector<ReceivedFileSize> &writes);
 
-// "QVR-X740" in the documents folder, made when missing (with the documents folder, which a
-// fresh account may not have yet). A folder that cannot be made is told (message 92 for a
+// "QVR-X740" in the documents folder (core/DocumentsFolder.h), made when missing. A folder that cannot be made is told (message 92 for a
 // refused access, else through the error reporter, not fatal) and its path given all the same:
 // the screen shows it, and the operator may pick another.
 QString gfnsDocumentsUnitFolder();

@@ -10,12 +10,11 @@
 
 namespace {
 
-const QString masterName = QStringLiteral("Master.dat");
 const QString commentName = QStringLiteral("Comment.dat");
 
 void checkComment(StartCheck &check)
 {
-    check.arm(StartCheck::damagedText(commentName), QStringLiteral("OpenDatabase ") + commentName);
+    check.arm(StartCheck::damagedText(shippedFilePath(commentName)), QStringLiteral("OpenDatabase ") + commentName);
     // The comments are only ever read, where they were installed.
     Database comment(shippedFilePath(commentName), Database::Mode::ReadOnly);
     check.requireTables(comment, commentTableNames());
@@ -28,11 +27,10 @@ bool sbCheckEnvironment(const StartEnvironment &environment)
     return runStartChecks(environment, [](StartCheck &check) {
         const QString folder = gState().gsAppPath;
         check.requireNotRoot(folder);
-        check.requireFile(folder, masterName);
-        check.requireFile(gState().shippedFolder, commentName);
+        check.requireFile(masterDatabaseToCheck());
+        check.requireFile(shippedFilePath(commentName));
         check.requireFreeSpace(folder);
-        check.requireMaster(folder, masterName, QStringLiteral("QVR-X740ﾃﾞｰﾀ入力ｿﾌﾄ"), QStringLiteral("103"),
-                            projectTableNames());
+        check.requireMaster(QStringLiteral("QVR-X740ﾃﾞｰﾀ入力ｿﾌﾄ"), QStringLiteral("103"), projectTableNames());
         checkComment(check);
         check.checkLocale();
     });

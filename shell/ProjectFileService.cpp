@@ -3,6 +3,7 @@
 #include "core/Cp932.h"
 #include "core/FileHeader.h"
 #include "core/MainWindowRef.h"
+#include "core/ProgramFolder.h"
 #include "core/ProgramState.h"
 #include "core/ProjectSchema.h"
 #include "core/QvrError.h"
@@ -38,7 +39,6 @@ QString programFile(const char *name) { return QDir(gState().gsAppPath).filePath
 QString workPath() { return programFile("QVR-PC.dat"); }
 QString scratchPath() { return programFile("Temp.dat"); }
 QString masterPath() { return programFile("Master.dat"); }
-QString programFolder() { return gfnsAddBackslash(gState().gsAppPath); }
 
 // The file and drive errors a failed save shows to the operator rather than as a program fault.
 bool isFileOrDialogError(int number)
@@ -402,12 +402,14 @@ QString ProjectFileService::fnsGetLastFile()
     if (lastFile != kNew)
         writeOption(db, kLastFileItem, kNew);
 
+    // An account's own program folder is no place for the clerk's files: stored by an earlier
+    // run, it counts as none.
     const std::optional<QString> lastFolder = readOption(db, kLastFolderItem);
-    if (!lastFolder || lastFolder->isEmpty()) {
-        writeOption(db, kLastFolderItem, programFolder());
-        msLastFolder = programFolder();
+    if (!lastFolder || lastFolder->isEmpty() || isAccountProgramFolder(*lastFolder)) {
+        msLastFolder = gfnsAddBackslash(clerkFilesFolder());
+        writeOption(db, kLastFolderItem, msLastFolder);
     } else {
-        msLastFolder = gfnfFolderExists(*lastFolder) ? *lastFolder : programFolder();
+        msLastFolder = gfnfFolderExists(*lastFolder) ? *lastFolder : gfnsAddBackslash(clerkFilesFolder());
     }
     gsbCloseDatabase(db);
     return result;

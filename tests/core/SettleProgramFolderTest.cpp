@@ -1,5 +1,6 @@
-// Which folder a program writes in: the installed one where the account may write it, else the
-// account's own, made once from the shipped master database and kept from then on.
+// Which folder a program writes in: a build folder where the account may write it, else the
+// account's own; an installed copy never, whoever runs it. The account's folder receives the
+// shipped master database from the start checks, and keeps its own from then on.
 #include "core/ProgramFolder.h"
 #include "core/ProgramState.h"
 #include "tests/support/InstalledProgramFolder.h"
@@ -7,46 +8,55 @@
 
 #include <QDir>
 #include <QFile>
+#include <optional>
 
 namespace {
 
 using SettleProgramFolderTest = ProgramFolderTest;
 
-TEST_F(SettleProgramFolderTest, TheInstalledFolderServesWhereTheAccountMayWriteIt)
+TEST_F(SettleProgramFolderTest, OnlyABuildFolderTheAccountMayWriteServesAsItIs)
 {
-    const QString master = programFile(QStringLiteral("Master.dat"));
-    const QByteArray shipped = readWholeFile(master);
     const struct {
         const char *name;
-        QStringList refused; // in the installed folder; empty: none
-        bool wholeFolder;
+        bool installed;
+        std::optional<QStringList> refused; // in the program's folder
         bool accountFolder;
     } cases[] = {
-        {"writable", {}, false, false},
-        {"master refused", {QStringLiteral("Master.dat")}, false, true},
-        {"folder refused", {}, true, true},
+        {"writable build folder", false, std::nullopt, false},
+        {"build folder's master refused", false, QStringList{QStringLiteral("Master.dat")}, true},
+        {"build folder refused", false, QStringList{}, true},
+        {"installed, writable (root)", true, std::nullopt, true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
+        QTemporaryDir shipped;
+        ASSERT_TRUE(QFile::copy(programFile(QStringLiteral("Master.dat")), shipped.filePath(QStringLiteral("Master.dat"))));
+        std::optional<InstalledProgramFolder> installed;
+        if (c.installed)
+            installed.emplace(shipped.path());
+        if (c.refused)
+            refuseAccessTo(shipped.path(), *c.refused);
         QTemporaryDir data;
-        if (c.wholeFolder || !c.refused.isEmpty())
-            refuseAccessTo(programFolder.path(), c.refused);
         const QString account = accountProgramFolder(data.path(), QStringLiteral("QVR-PC"));
 
-        ASSERT_TRUE(settleProgramFolder(programFolder.path(), data.path()));
-        EXPECT_EQ(gState().gsAppPath, c.accountFolder ? account : programFolder.path());
-        EXPECT_EQ(gState().shippedFolder, programFolder.path());
-        EXPECT_EQ(shippedFilePath(QStringLiteral("Comment.dat")), programFile(QStringLiteral("Comment.dat")));
+        ASSERT_TRUE(settleProgramFolder(shipped.path(), data.path()));
+        EXPECT_EQ(gState().gsAppPath, c.accountFolder ? account : shipped.path());
+        EXPECT_EQ(gState().shippedFolder, shipped.path());
+        EXPECT_EQ(shippedFilePath(QStringLiteral("Comment.dat")), shipped.filePath(QStringLiteral("Comment.dat")));
         EXPECT_EQ(QFileInfo::exists(account), c.accountFolder);
-        if (c.accountFolder)
-            EXPECT_EQ(readWholeFile(QDir(account).filePath(QStringLiteral("Master.dat"))), shipped);
-        EXPECT_FALSE(QFile::exists(programFile(QStringLiteral(".write-test"))));
+        // The account's master database waits for the start checks to pass the shipped one.
+        EXPECT_EQ(awaitsShippedMaster(), c.accountFolder);
+        EXPECT_EQ(masterDatabaseToCheck(), shipped.filePath(QStringLiteral("Master.dat")));
+        EXPECT_FALSE(QFile::exists(shipped.filePath(QStringLiteral(".write-test"))));
+        if (installed)
+            installed->expectUntouched();
         giveAccessBack();
     }
 }
 
 TEST_F(SettleProgramFolderTest, TheAccountsOwnMasterIsKeptAtEveryLaterStart)
 {
+    const InstalledProgramFolder installed(programFolder.path());
     QTemporaryDir data;
     const QString account = accountProgramFolder(data.path(), QStringLiteral("QVR-PC"));
     ASSERT_TRUE(QDir().mkpath(account));
@@ -54,10 +64,11 @@ TEST_F(SettleProgramFolderTest, TheAccountsOwnMasterIsKeptAtEveryLaterStart)
     ASSERT_TRUE(own.open(QIODevice::WriteOnly));
     own.write("the account's settings");
     own.close();
-    refuseAccessTo(programFolder.path(), {});
 
     ASSERT_TRUE(settleProgramFolder(programFolder.path(), data.path()));
     EXPECT_EQ(gState().gsAppPath, account);
+    EXPECT_FALSE(awaitsShippedMaster());
+    EXPECT_EQ(masterDatabaseToCheck(), own.fileName());
     EXPECT_EQ(readWholeFile(own.fileName()), "the account's settings");
 }
 

@@ -22,9 +22,13 @@
 namespace {
 
 const QString reinstall = QStringLiteral("\r再インストールしてください。");
+// A file of the program folder is named by its full path; "<folder>" stands for the folder in
+// texts made before the test's folder is.
+const QString folderToken = QStringLiteral("<folder>");
 QString fileText(const QString &file, const QString &what)
 {
-    return QStringLiteral("このアプリケーションで使用しているファイル(") + file + QStringLiteral(")") + what + reinstall;
+    return QStringLiteral("このアプリケーションで使用しているファイル(") + folderToken + QLatin1Char('/') + file
+           + QStringLiteral(")") + what + reinstall;
 }
 
 using StartUpTest = StartUpFixture;
@@ -114,7 +118,7 @@ TEST_P(FailedCheckTest, StopsTheStartWithItsText)
 
     EXPECT_FALSE(gfnfStartProgram(env));
     ASSERT_EQ(PromptSeam::shown().size(), 1u) << shownTexts().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(PromptSeam::shown()[0].text, GetParam().text);
+    EXPECT_EQ(PromptSeam::shown()[0].text, QString(GetParam().text).replace(folderToken, programFolder.path()));
     EXPECT_EQ(PromptSeam::shown()[0].number, GetParam().number);
     EXPECT_TRUE(QFile::exists(programFile(QStringLiteral("QVR-NET.dat"))));
 }
@@ -195,7 +199,7 @@ TEST_F(StartUpTest, AMasterHeldByAnotherProgramIsToldLikeAnyFailedCheck)
     PromptSeam::queueAnswer(mbrOk);
 
     EXPECT_FALSE(gfnfStartProgram(environment()));
-    EXPECT_EQ(shownTexts(), QStringList{damagedMaster});
+    EXPECT_EQ(shownTexts(), QStringList{QString(damagedMaster).replace(folderToken, programFolder.path())});
     holder.rollback();
 }
 
@@ -208,7 +212,8 @@ TEST_F(StartUpTest, InDebugModeAFailedCheckAlsoReportsItsDetail)
 
     EXPECT_FALSE(gfnfStartProgram(environment()));
     EXPECT_EQ(shownTexts(), (QStringList{QStringLiteral("エラー！\r\rMaster.datのソフト名エラー QVR"),
-                                         fileText(master, QStringLiteral("の内容が違います。"))}));
+                                         fileText(master, QStringLiteral("の内容が違います。"))
+                                             .replace(folderToken, programFolder.path())}));
     EXPECT_TRUE(readWholeFile(programFile(QStringLiteral("QVR-PC.log"))).contains("Master.datのソフト名エラー QVR"));
 }
 

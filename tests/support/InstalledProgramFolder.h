@@ -1,24 +1,45 @@
 #pragma once
-// A program installed in a folder the account may not write: what the folder held when the test
-// began, to show that the program left it as it was, and what the program says when the account's
-// own folder cannot be written either.
+// A program installed for every account: its folder holds the install's marker, and what it held
+// when the test began is noted, to show that the program left it as it was whoever ran it. An
+// account of the test's own to run it as, and what the program says when the account's folder
+// cannot be written.
 
 #include <QByteArray>
 #include <QString>
-#include <QStringList>
+#include <QTemporaryDir>
+#include <map>
 
 class InstalledProgramFolder {
 public:
-    // Notes the files of `folder` and the contents of its master database `master`.
-    InstalledProgramFolder(const QString &folder, const QString &master);
-    // Expects the same files, and the master database byte for byte.
+    // Marks `folder` as installed and notes each of its files.
+    explicit InstalledProgramFolder(const QString &folder);
+    // Expects the same files, each byte for byte.
     void expectUntouched() const;
 
 private:
     QString m_folder;
-    QString m_master;
-    QStringList m_files;
-    QByteArray m_masterBytes;
+    std::map<QString, QByteArray> m_files;
+};
+
+// An account with a home of its own, where what the program makes in the documents folder stays
+// in the test's folders.
+class TestAccount {
+public:
+    TestAccount() = default;
+    // Gives the machine's home back when this account was the last one entered.
+    ~TestAccount();
+    TestAccount(const TestAccount &) = delete;
+    TestAccount &operator=(const TestAccount &) = delete;
+
+    // From now on the process runs as this account: HOME and XDG_CONFIG_HOME point into its home.
+    void enter() const;
+    QString dataFolder() const;
+    QString documentsFolder() const;
+    // The program's own folder under the account's data folder.
+    QString programFolder(const QString &program) const;
+
+private:
+    QTemporaryDir m_home;
 };
 
 // The program's own folder under an account's data folder.

@@ -1,5 +1,5 @@
-// The adapter tool installed in a folder the account may not write: the account keeps a program
-// folder of its own under its data folder, and every account its own settings.
+// The adapter tool installed for every account: no run writes the installed folder, and each
+// account keeps a program folder of its own under its data folder, with its own settings.
 #include "platform/MsgBoxCodes.h"
 #include "platform/PromptSeam.h"
 #include "tests/qztool/shell/QzStartFixture.h"
@@ -21,8 +21,8 @@ protected:
 
 TEST_F(QzAccountProgramFolderTest, EachAccountKeepsItsOwnFolderAndSettings)
 {
-    const InstalledProgramFolder installed(programFolder.path(), QStringLiteral("Mastqz.dat"));
-    refuseAccessTo(programFolder.path(), {});
+    // Left writable, as it is for root.
+    const InstalledProgramFolder installed(programFolder.path());
     QTemporaryDir first;
     QTemporaryDir second;
     const QDir firstFolder(accountProgramFolder(first.path(), QStringLiteral("QVR-PCQZ")));
@@ -51,7 +51,7 @@ TEST_F(QzAccountProgramFolderTest, EachAccountKeepsItsOwnFolderAndSettings)
 
 TEST_F(QzAccountProgramFolderTest, NeitherFolderWritableIsToldInJapaneseAndTheStartEnds)
 {
-    const InstalledProgramFolder installed(programFolder.path(), QStringLiteral("Mastqz.dat"));
+    const InstalledProgramFolder installed(programFolder.path());
     QTemporaryDir data;
     refuseAccessTo(programFolder.path(), {});
     refuseAccessTo(data.path(), {});
@@ -62,6 +62,31 @@ TEST_F(QzAccountProgramFolderTest, NeitherFolderWritableIsToldInJapaneseAndTheSt
     EXPECT_EQ(PromptSeam::shown()[0].text, refusedProgramFolderText(accountProgramFolder(data.path(), QStringLiteral("QVR-PCQZ"))));
     EXPECT_EQ(frmMain::loaded(), nullptr);
     installed.expectUntouched();
+}
+
+TEST_F(QzAccountProgramFolderTest, ADamagedInstalledMasterIsNamedAndNeverBecomesTheAccounts)
+{
+    const QString installedMaster = programFile(QStringLiteral("Mastqz.dat"));
+    const QByteArray shipped = readWholeFile(installedMaster);
+    writeProgramFile(QStringLiteral("Mastqz.dat"), "not a database");
+    const InstalledProgramFolder installed(programFolder.path());
+    QTemporaryDir data;
+    const QDir account(accountProgramFolder(data.path(), QStringLiteral("QVR-PCQZ")));
+    PromptSeam::queueAnswer(mbrOk);
+
+    EXPECT_FALSE(startAs(data));
+    ASSERT_EQ(PromptSeam::shown().size(), 1u);
+    EXPECT_EQ(PromptSeam::shown()[0].text, QStringLiteral("このアプリケーションで使用しているファイル(") + installedMaster
+                                                + QStringLiteral(")が壊れている可能性があります。\r再インストールしてください。"));
+    EXPECT_FALSE(QFile::exists(account.filePath(QStringLiteral("Mastqz.dat"))));
+    installed.expectUntouched();
+    frmMain::unload();
+
+    // Installed again, the account starts from the mended file.
+    writeProgramFile(QStringLiteral("Mastqz.dat"), shipped);
+    ASSERT_TRUE(startAs(data));
+    EXPECT_EQ(gQz().gsAppPath, account.path());
+    EXPECT_TRUE(QFile::exists(account.filePath(QStringLiteral("Mastqz.dat"))));
 }
 
 } // namespace

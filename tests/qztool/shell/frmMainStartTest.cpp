@@ -195,14 +195,14 @@ INSTANTIATE_TEST_SUITE_P(
         FailedCheck{"DriveRoot", [](QzStartTest &t) { t.environment.programFolder = QStringLiteral("/"); },
                     "ドライブのルートディレクトリでは使用できません。"},
         FailedCheck{"Missing", [](QzStartTest &t) { QFile::remove(t.programFile(QStringLiteral("Mastqz.dat"))); },
-                    "(Mastqz.dat)が見つかりません。"},
+                    "/Mastqz.dat)が見つかりません。"},
         FailedCheck{"ExactlyFiveMegabytes", [](QzStartTest &t) { t.freeBytes = 5.0 * 1048576; }, "の空容量が少ない為、"},
         FailedCheck{"Damaged", [](QzStartTest &t) { t.writeProgramFile(QStringLiteral("Mastqz.dat"), "not a database"); },
-                    "(Mastqz.dat)が壊れている可能性があります。"},
+                    "/Mastqz.dat)が壊れている可能性があります。"},
         FailedCheck{"OtherProgram", [](QzStartTest &t) { t.setOption(QStringLiteral("ソフト名"), QStringLiteral("QVR-X740")); },
-                    "(Mastqz.dat)の内容が違います。"},
+                    "/Mastqz.dat)の内容が違います。"},
         FailedCheck{"OtherVersion", [](QzStartTest &t) { t.setOption(QStringLiteral("バージョン"), QStringLiteral("101")); },
-                    "(Mastqz.dat)のバージョンが違います。"},
+                    "/Mastqz.dat)のバージョンが違います。"},
         // An account with no locale set is told what it needs, and nothing of the separators.
         FailedCheck{"NoLocale", [](QzStartTest &t) { t.environment.setLocale(QLocale::c()); },
                     "地域設定が日本語以外に設定されています。\rこの設定では、アプリケーションが正しく動作しません。\r"
