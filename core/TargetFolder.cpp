@@ -90,7 +90,7 @@ bool gfnfChooseTargetFolder(const QComboBox &cboDrive, QString &folder, QWidget 
     return true;
 }
 
-bool gfnfWaitForUsableFolder(const QString &root, const QString &folder, QWidget *owner,
+bool consentToReplaceOldFile(const QString &root, const QString &folder, QWidget *owner,
                              const OldFileQuestion *oldFile)
 {
     // The drive the folder lay on when it was first found usable. A medium taken out while a
@@ -137,6 +137,6 @@ void gsbWaitForUsableFolder(const QString &root, const QString &folder, QWidget 
                             const OldFileQuestion *oldFile)
 {
     // The old file goes at once, and the folder is checked again without it.
-    while (gfnfWaitForUsableFolder(root, folder, owner, oldFile))
+    while (consentToReplaceOldFile(root, folder, owner, oldFile))
         gsbDeleteFile(FileNames::inFolder(folder, oldFile->fileName));
 }

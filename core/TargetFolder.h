@@ -44,10 +44,10 @@ struct OldFileQuestion {
 // Waits for the folder (on the drive of `root`, ending in the separator) and asks about its old
 // file, deleting nothing: true when the old file is there and the operator agreed to replace it.
 // Without a question an old file is not looked for.
-bool gfnfWaitForUsableFolder(const QString &root, const QString &folder, QWidget *owner,
+bool consentToReplaceOldFile(const QString &root, const QString &folder, QWidget *owner,
                              const OldFileQuestion *oldFile);
 
-// As gfnfWaitForUsableFolder, deleting the old file on the operator's Yes and checking the folder
+// As consentToReplaceOldFile, deleting the old file on the operator's Yes and checking the folder
 // again. An old file the account may not delete throws QvrError 70 (gsbDeleteFile), for the
 // make's failure handler to tell.
 void gsbWaitForUsableFolder(const QString &root, const QString &folder, QWidget *owner,

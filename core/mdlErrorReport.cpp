@@ -160,12 +160,12 @@ bool tellRefused(const QString &cause, const QString &path, int number, const QS
     if (cause.isEmpty() || !isProgramFile(file))
         return false;
     gsbLogHandledError(number, description);
-    gsbTellFileCause(cause, file.filePath());
+    tellFileCause(cause, file.filePath());
     return true;
 }
 } // namespace
 
-void gsbTellFileCause(const QString &cause, const QString &path)
+void tellFileCause(const QString &cause, const QString &path)
 {
     StdDialogs::messageBox(cause + QStringLiteral(": ") + path, mbiExclamation, mbbOk);
 }

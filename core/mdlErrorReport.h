@@ -46,7 +46,7 @@ bool tellRefusedWrite(std::exception_ptr error);
 
 // The one message a file or folder the file system refuses is told with: the cause, in the
 // system's words, and the path.
-void gsbTellFileCause(const QString &cause, const QString &path);
+void tellFileCause(const QString &cause, const QString &path);
 
 // Inside a catch: the error being caught told as a refused write (tellRefusedWrite) or else
 // reported as non-fatal.

@@ -44,6 +44,7 @@ std::function<int(const QString &)> &fileSystemFault()
     static std::function<int(const QString &)> fault;
     return fault;
 }
+
 // Throws the refused delete of `path` (QvrError 70 with the system's cause) when `failure`, a
 // system error number, is a refused access.
 void throwIfRefused(int failure, const QString &path)
@@ -200,7 +201,7 @@ QString gfnsUnrecognisedFileText(const QString &path)
     return QLatin1Char('\'') + path + QStringLiteral("'\rはファイル形式を認識できませんでした。");
 }
 
-QStringList gfnsFilesToDelete(const QString &pathOrPattern)
+QStringList filesToDelete(const QString &pathOrPattern)
 {
     const QString normal = gfnsNormalPath(pathOrPattern);
     const QString name = lastComponent(normal);
@@ -217,7 +218,7 @@ QStringList gfnsFilesToDelete(const QString &pathOrPattern)
 
 void gsbDeleteFile(const QString &pathOrPattern)
 {
-    for (const QString &victim : gfnsFilesToDelete(pathOrPattern)) {
+    for (const QString &victim : filesToDelete(pathOrPattern)) {
         int failure = gfniFileSystemFault(victim);
         if (!failure && ::unlink(QFile::encodeName(victim).constData()) != 0)
             failure = errno;
@@ -229,7 +230,7 @@ void gsbDeleteFile(const QString &pathOrPattern)
     }
 }
 
-void gsbCheckDeletable(const QStringList &paths)
+void checkDeletable(const QStringList &paths)
 {
     for (const QString &path : paths) {
         const QString normal = gfnsNormalPath(path);
@@ -237,7 +238,7 @@ void gsbCheckDeletable(const QStringList &paths)
     }
 }
 
-std::int64_t gfnlFreedByDelete(const QString &path)
+std::int64_t bytesFreedByDelete(const QString &path)
 {
     struct stat file {};
     if (::lstat(QFile::encodeName(gfnsNormalPath(path)).constData(), &file) != 0 || file.st_nlink != 1)

@@ -60,7 +60,7 @@ QString gfnsUnrecognisedFileText(const QString &path);
 // Copy overwrites an existing target; move refuses one (error 58).
 void gsbCopyOrMoveFile(const QString &source, const QString &target, bool copy);
 // The files gsbDeleteFile would delete for the path or pattern.
-QStringList gfnsFilesToDelete(const QString &pathOrPattern);
+QStringList filesToDelete(const QString &pathOrPattern);
 // Deletes one file, or every file matching a pattern with "*" or "?" in its last component
 // (matched without regard to case, as the removable media's file system does); read-only files
 // too. A missing file or a pattern without matches is no failure. A refused access (another
@@ -71,10 +71,10 @@ void gsbDeleteFile(const QString &pathOrPattern);
 // changes; in a shared folder with the sticky bit, the file or the folder is the account's), so
 // that nothing is deleted when one of them would be refused: a refusal throws the QvrError 70
 // gsbDeleteFile would throw for it. The file-system seam answers first.
-void gsbCheckDeletable(const QStringList &paths);
+void checkDeletable(const QStringList &paths);
 // The bytes a delete of the file gives back to its file system: its allocated blocks, or 0 when
 // another name keeps them.
-std::int64_t gfnlFreedByDelete(const QString &path);
+std::int64_t bytesFreedByDelete(const QString &path);
 // Deletes a database file of the program's and the journal SQLite may have left beside it, as
 // gsbDeleteFile does (`path` names one file).
 void gsbDeleteDatabaseFile(const QString &path);

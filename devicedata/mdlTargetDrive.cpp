@@ -57,7 +57,7 @@ QStringList oldSoundFilesToDelete(const TargetDriveJob &job)
                                                               "すべて消去する場合は［はい]を、上書きする場合は［いいえ］を押してください。"),
                                                mbiQuestion, mbbYesNoCancel, mbdFirst);
     if (answer == mbrYes)
-        return gfnsFilesToDelete(job.folder + QStringLiteral("ONGEN*.DAT"));
+        return filesToDelete(job.folder + QStringLiteral("ONGEN*.DAT"));
     if (answer != mbrNo)
         throw InternalCancel();
     QStringList files;
@@ -74,12 +74,12 @@ void checkSpace(const TargetDriveJob &job, const QStringList &deletes)
 {
     std::int64_t freed = 0;
     for (const QString &file : deletes)
-        freed += gfnlFreedByDelete(file);
+        freed += bytesFreedByDelete(file);
     const std::int64_t needed = gfnlNeededSpace(job, gfnlClusterSize(job.root));
     if (double(needed) <= gfndblDriveFreeSpace(job.root) + double(freed))
         return;
     if (job.buildFolder)
-        gsbTellFileCause(gfnFileSystemError(ENOSPC).description, job.folder);
+        tellFileCause(gfnFileSystemError(ENOSPC).description, job.folder);
     else
         gfniShowMsg(kMsgNoSpace);
     throw InternalCancel();
@@ -109,12 +109,12 @@ bool gfnfCheckTargetDrive(const TargetDriveJob &job, QWidget *owner)
                                       QStringLiteral("古いスケジュールファイルが存在します。\r\n"
                                                      "古いファイルを消去して、新しいファイルを書き込みますか？")};
     QStringList deletes;
-    if (gfnfWaitForUsableFolder(job.root, job.folder, owner, job.schedule ? &oldSchedule : nullptr))
+    if (consentToReplaceOldFile(job.root, job.folder, owner, job.schedule ? &oldSchedule : nullptr))
         deletes << FileNames::inFolder(job.folder, scheduleFileName());
     // A file the account may not delete ends the make at the answer that would delete it.
-    gsbCheckDeletable(deletes);
+    checkDeletable(deletes);
     const QStringList oldSounds = oldSoundFilesToDelete(job);
-    gsbCheckDeletable(oldSounds);
+    checkDeletable(oldSounds);
     deletes << oldSounds;
     checkSpace(job, deletes);
     // Only a make that every answer and check let through changes the folder's old files.

@@ -37,8 +37,8 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <QDir>
+#include <QCryptographicHash>
 #include <QFileInfo>
-#include <QMap>
 #include <QScopeGuard>
 #include <cerrno>
 #include <sqlite3.h>
@@ -674,11 +674,14 @@ protected:
         put("ONGEN102.DAT", QByteArray(soundBytes, '2'));
         put("ONGEN103.DAT", QByteArray(soundBytes, '3'));
     }
-    static QMap<QString, QByteArray> contents(const QString &folder)
+    // Each file of the folder by name and a digest of its bytes.
+    static QStringList contents(const QString &folder)
     {
-        QMap<QString, QByteArray> files;
+        QStringList files;
         for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
-            files.insert(name, readWholeFile(folder + name));
+            files << name + u' '
+                         + QString::fromLatin1(
+                             QCryptographicHash::hash(readWholeFile(folder + name), QCryptographicHash::Sha256).toHex());
         return files;
     }
     // A small disk as the only removable drive, holding the old files and otherwise full.
@@ -705,10 +708,11 @@ TEST_F(OldFilesTest, AMakeRefusedOrCancelledAtTheOldFilesLeavesThemAsTheyWere)
         QList<int> shown;
     };
     const QString folder = unitFolder(QStringLiteral("E"));
-    for (const Case &c : {Case{"refused", mbrYes, true, {165, 0, 0, 92}}, Case{"cancelled", mbrCancel, false, {165, 0, 0}}}) {
+    for (const Case &c :
+         {Case{"refused", mbrYes, true, {165, 0, 0, 92}}, Case{"cancelled", mbrCancel, false, {165, 0, 0}}}) {
         SCOPED_TRACE(c.what);
         putOldFiles(folder, 1000);
-        const QMap<QString, QByteArray> before = contents(folder);
+        const QStringList before = contents(folder);
         PromptSeam::clear();
         if (c.refused)
             gsbSetFileSystemFault([](const QString &path) {
@@ -737,7 +741,7 @@ TEST_F(OldFilesTest, AStickWithoutRoomForTheNewFilesKeepsTheOldOnes)
     if (!disk.mounted())
         GTEST_SKIP() << "a tmpfs cannot be mounted here (needs root and mount rights)";
     const QString folder = stickOnDisk(disk, 1000);
-    const QMap<QString, QByteArray> before = contents(folder);
+    const QStringList before = contents(folder);
     PromptSeam::clear();
     PromptSeam::queueAnswer(mbrOk);    // do not pull the medium
     PromptSeam::queueAnswer(mbrYes);   // the old schedule

@@ -306,7 +306,8 @@ TEST_F(FileMakeUnitTest, ABuildFolderWithoutRoomIsToldByItsCauseAndFolder)
 
     const PromptSeam::Prompt &told = PromptSeam::shown().back();
     const QString cause = QString::fromLocal8Bit(std::strerror(ENOSPC)) + QStringLiteral(": ");
-    EXPECT_TRUE(told.text.startsWith(cause + QDir(tempRoot).absolutePath() + u'/') && told.text.endsWith(QStringLiteral("/QVR-X740/")))
+    EXPECT_TRUE(told.text.startsWith(cause + QDir(tempRoot).absolutePath() + u'/')
+                && told.text.endsWith(QStringLiteral("/QVR-X740/")))
         << told.text.toStdString();
     EXPECT_EQ(told.icon, mbiExclamation);
     EXPECT_EQ(unit.recorder().count(From::Client, cmdSoundDelete), 0);
