@@ -1,5 +1,6 @@
 // Fault runs over QVR-PC's unit-data screens that talk to the unit: each flow's steps met by
 // every fault (see tests/support/FaultRun.h).
+#include "link/QVRTcpipSocket.h"
 #include "tests/session/FileMakeUnitFixture.h"
 #include "tests/session/NetReceiveFixture.h"
 #include "tests/session/SendReceiveFixture.h"
@@ -8,9 +9,13 @@
 
 namespace {
 
-// The receive wait of the flows' sessions: long enough for a late answer after a keep-alive,
-// short enough that a silent unit ends a run quickly.
-constexpr int kReceiveWaitMs = 500;
+// The link as the program paces it, its gap between frames kept (a shorter one hides frames
+// handed over together), with the fault runs' receive wait.
+void paceLink(QVRTcpipSocket &link)
+{
+    link.setReceiveInterval(kFaultReceiveWaitMs);
+    link.setFrameGap(QVRTcpipSocket::FrameGapMs);
+}
 
 // Waits until the screen is given back to the clerk (`idle`) or has gone, then leaves it by 戻る
 // and waits until its session has ended. A transfer under way when the fault fired takes its own
@@ -33,7 +38,7 @@ void pressEnter(QWidget *window) { QTest::keyClick(window, Qt::Key_Return); }
 // back to the menu.
 class FileMakeWriteFlow : public FileMakeUnitFixture {
 public:
-    void begin() { hub->tcpSock->setReceiveInterval(kReceiveWaitMs); }
+    void begin() { paceLink(*hub->tcpSock); }
     void run()
     {
         open();
@@ -56,7 +61,7 @@ class NetReceiveFlow : public NetReceiveFixture {
 public:
     void begin()
     {
-        hub->tcpSock->setReceiveInterval(kReceiveWaitMs);
+        paceLink(*hub->tcpSock);
         unit.state().setHistory("one;two;three");
     }
     void run()
@@ -77,7 +82,7 @@ public:
 
 class SendReceiveFlow : public SendReceiveFixture {
 public:
-    void begin() { hub->tcpSock->setReceiveInterval(kReceiveWaitMs); }
+    void begin() { paceLink(*hub->tcpSock); }
     FakeUnit *faultUnit() { return &unit; }
 
 protected:
@@ -146,7 +151,7 @@ public:
 // 接続設定: the connection test, then 登録 back to the menu.
 class LanConnectTestFlow : public SetLanConnectFixture {
 public:
-    void begin() { hub->tcpSock->setReceiveInterval(kReceiveWaitMs); }
+    void begin() { paceLink(*hub->tcpSock); }
     void run()
     {
         open();

@@ -12,7 +12,7 @@
 namespace {
 
 // A flow over a live screen's fixture: the fake unit the faults come from, and the session's
-// receive wait shortened so that a unit fallen silent is given up on quickly.
+// receive wait shortened as the fault runs shorten it.
 template <class Fixture>
 class LiveFlow : public Fixture {
 public:
@@ -22,7 +22,7 @@ protected:
     void startProgramShortened()
     {
         this->startProgram();
-        frmNetLog::loaded()->tcpSock->setReceiveInterval(300);
+        frmNetLog::loaded()->tcpSock->setReceiveInterval(kFaultReceiveWaitMs);
     }
     // Waits until the screen's exchange with the unit is over (at once when the clerk's answer
     // started none) and the screen stands open.
@@ -176,7 +176,7 @@ public:
     void begin()
     {
         prepare();
-        frmNetLog::loaded()->tcpSock->setReceiveInterval(300);
+        frmNetLog::loaded()->tcpSock->setReceiveInterval(kFaultReceiveWaitMs);
     }
     void run()
     {

@@ -126,6 +126,14 @@ QString unusableFront()
     return frontWindows().join(QStringLiteral("; "));
 }
 
+QString unusableFrontDuringRun()
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    if (!modal || !modal->isVisible())
+        return unusableFront();
+    return unusable(modal);
+}
+
 FolderSnapshot snapshotFolder(const QString &folder, const QStringList &allowed)
 {
     FolderSnapshot snapshot;

@@ -6,9 +6,15 @@
 #include <QString>
 #include <QStringList>
 
+// How soon after an input, a box's answer or the flow's end the clerk can use the window in front.
+constexpr int kUsableWithinMs = 1000;
+
 // What makes the window in front unusable (a disabled form or a form whose every control is
 // disabled, a busy pointer, a box counted open that is not shown); empty when it is usable.
 QString unusableFront();
+// The same while a flow runs: a modal window shown in front (the next box, a progress or
+// connecting dialog) is what the clerk faces, so it alone is judged.
+QString unusableFrontDuringRun();
 
 // The program folder's contents: one entry per file (its digest), a database one per table (its
 // rows' digest), keyed by the path in the folder ("QVR-PC.dat#tblHoliday"); files or tables

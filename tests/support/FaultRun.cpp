@@ -1,5 +1,6 @@
 #include "tests/support/FaultRun.h"
 
+#include "platform/MsgBoxCodes.h"
 #include "platform/PromptSeam.h"
 #include "tests/support/FakeUnit.h"
 #include "tests/support/FaultChecks.h"
@@ -23,7 +24,6 @@
 namespace {
 
 constexpr int kRunTimeoutMs = 120000;
-constexpr int kUsableWithinMs = 1000;
 const char *const kInvariants = "abcdef";
 
 // --- inside a run's own process ---------------------------------------------------------------
@@ -287,6 +287,20 @@ QStringList promptsOf(const QList<QStringList> &log)
     return prompts;
 }
 
+// The error boxes shown in the run itself: a flow's fault-free run shows none (a link error, a
+// refusal, a fatal report all come with the critical icon).
+QStringList errorBoxesOf(const QList<QStringList> &log)
+{
+    QStringList boxes;
+    for (const QStringList &line : log) {
+        if (line.value(0) == QLatin1String("phase"))
+            break;
+        if (line.value(0) == QLatin1String("prompt") && line.value(4).toInt() == mbiCritical)
+            boxes << promptLine(line);
+    }
+    return boxes;
+}
+
 // Judges a run by its log: the checks its process made (c, d, e), and a, b and e from what it
 // logged.
 void judge(Run &run, const QList<QStringList> &log, const QString &ending, const PromptCounts &clean,
@@ -310,6 +324,9 @@ void judge(Run &run, const QList<QStringList> &log, const QString &ending, const
             run.failures[QLatin1Char(again ? 'e' : 'a')] << QStringLiteral("error out of a handler: ") + line.value(2);
     }
     const QStringList prompts = promptsOf(log);
+    if (run.plan.fault.isEmpty())
+        for (const QString &box : errorBoxesOf(log))
+            run.failures[QLatin1Char('b')] << QStringLiteral("an error box without a fault: ") + box;
     const bool fatalByDesign = !fatal.isEmpty() && std::any_of(fatalSteps.begin(), fatalSteps.end(), [&](const QString &step) {
         return QRegularExpression(QRegularExpression::wildcardToRegularExpression(step)).match(run.plan.step).hasMatch();
     });

@@ -46,6 +46,11 @@
 
 class FakeUnit;
 
+// The link's receive wait in the runs of flows with a unit: short, so that a unit fallen silent
+// is given up on soon, and above check c's bound, so that a screen that waits it out after the
+// unit has answered is seen.
+constexpr int kFaultReceiveWaitMs = 1500;
+
 // One program under test, made afresh for each run.
 class FaultFlowRun {
 public:

@@ -29,6 +29,8 @@ namespace {
 // Once its fault has fired, a run's waits last no longer than this: what does not come by then
 // will not come.
 constexpr int kWaitBoundMs = 2000;
+// How often the front is looked at while it is judged.
+constexpr int kFrontPollMs = 50;
 // Error numbers of a store refused to the account, and of a full disk.
 constexpr int kStoreRefused = 70;
 constexpr int kStoreDiskFull = 61;
@@ -96,6 +98,8 @@ FaultSteps::FaultSteps(const FaultPlan &plan, FaultLog &log, const FaultFlow &fl
                        const QStringList &folders)
     : m_plan(plan), m_log(log), m_flow(flow), m_unit(unit), m_folders(folders)
 {
+    m_frontTimer.setInterval(kFrontPollMs);
+    connect(&m_frontTimer, &QTimer::timeout, this, &FaultSteps::judgeFront);
     watchFrames();
     watchPrompts();
     watchStorage();
@@ -186,7 +190,7 @@ void FaultSteps::watchFrames()
 void FaultSteps::watchPrompts()
 {
     PromptSeam::setWatcher([this](const PromptSeam::Prompt &prompt, PromptSeam::Reply &reply) {
-        m_log.write(QStringLiteral("prompt"), {prompt.kind, QString::number(prompt.number), prompt.text});
+        m_log.write(QStringLiteral("prompt"), {prompt.kind, QString::number(prompt.number), prompt.text, QString::number(prompt.icon)});
         const bool box = prompt.kind == QLatin1String("msgbox") || prompt.kind == QLatin1String("stdmsgbox");
         if (std::exchange(m_ownPrompt, false)) {
             // The box of the harness's own close: answered by its first button, the link ended
@@ -209,6 +213,7 @@ void FaultSteps::watchPrompts()
         const QString signature = QStringLiteral("prompt %1 %2").arg(prompt.kind, prompt.number ? QString::number(prompt.number)
                                                                                                   : prompt.text.left(24));
         const QString fault = step(QStringLiteral("prompt"), signature, faults);
+        judgeFrontAfter(QStringLiteral("the answer to ") + signature);
         if (fault.startsWith(QLatin1String("answer")))
             reply.value = fault.mid(6).toInt();
         else if (fault == QLatin1String("cancel"))
@@ -276,6 +281,7 @@ bool FaultSteps::eventFilter(QObject *watched, QEvent *event)
     const QString signature =
         QStringLiteral("input %1 %2").arg(controlName(watched), click ? QStringLiteral("click") : QStringLiteral("key"));
     const QString fault = step(QStringLiteral("input"), signature, faults);
+    judgeFrontAfter(signature);
     if (!fault.isEmpty())
         closeMainWindow(fault == QLatin1String("mainCloseLinkEnd"));
     return false;
@@ -291,4 +297,50 @@ void FaultSteps::closeMainWindow(bool thenLinkEnd)
     windowSystemClose(*mainWindow());
     m_ownPrompt = m_ownPromptLinkEnd = false;
     --m_inside;
+}
+
+void FaultSteps::judgeFrontAfter(const QString &what)
+{
+    if (!m_armed || m_frontFailed || m_inside > 0)
+        return;
+    m_frontAfter = what;
+    m_frontClock.start();
+    m_frontTimer.start();
+}
+
+bool FaultSteps::unitAtWork()
+{
+    // An exchange still moving, or a request the unit has not answered (held back, or never to
+    // be): the program may wait on it with its screen locked. Keep-alives are the link's own
+    // traffic, not the screen's exchange.
+    if (!m_unit)
+        return false;
+    const QList<FakeUnitFrame> &frames = m_unit->recorder().frames();
+    const qsizetype seen = std::exchange(m_framesSeen, frames.size());
+    for (qsizetype i = frames.size() - 1; i >= 0; --i) {
+        if (frames.at(i).command == LanCommand::cmdConnKeep)
+            continue;
+        return i >= seen || frames.at(i).from == FakeUnitFrame::From::Client;
+    }
+    return false;
+}
+
+void FaultSteps::judgeFront()
+{
+    const QString front = unusableFrontDuringRun();
+    if (front.isEmpty() || !m_armed) {
+        m_frontAfter.clear();
+        m_frontTimer.stop();
+        return;
+    }
+    if (unitAtWork())
+        m_frontClock.restart();
+    if (m_frontClock.elapsed() <= kUsableWithinMs)
+        return;
+    m_frontFailed = true;
+    m_log.write(QStringLiteral("fail"), {QStringLiteral("c"), QStringLiteral("%1 ms after %2, the unit owing no answer: %3")
+                                                                 .arg(m_frontClock.elapsed())
+                                                                 .arg(m_frontAfter, front)});
+    m_frontAfter.clear();
+    m_frontTimer.stop();
 }

@@ -9,8 +9,10 @@
 #include <QFile>
 #include <QHash>
 #include <QObject>
+#include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 class FakeUnit;
 struct FaultFlow;
@@ -55,6 +57,11 @@ private:
     void closeMainWindow(bool thenLinkEnd);
     // The unit ends the link while a box shows; once the program has seen it, the box is answered.
     void endLinkUnder(QWidget *box);
+    // Check c while the flow runs: from an input or a box's answer on, the window in front must
+    // be usable within kUsableWithinMs, the time the unit spends on an answer it owes not counted.
+    void judgeFrontAfter(const QString &what);
+    void judgeFront();
+    bool unitAtWork();
 
     FaultPlan m_plan;
     FaultLog &m_log;
@@ -71,4 +78,9 @@ private:
     bool m_ownPrompt = false;       // the next prompt is the one the harness's close raised
     bool m_ownPromptLinkEnd = false;
     int m_inside = 0;               // inputs the harness itself is making
+    QTimer m_frontTimer;
+    QElapsedTimer m_frontClock;
+    QString m_frontAfter;           // what the front is being judged after, while it is
+    bool m_frontFailed = false;     // c is told once a run
+    qsizetype m_framesSeen = 0;     // the unit's frames up to the last look at the front
 };

@@ -141,7 +141,7 @@ public:
         ASSERT_TRUE(frmMain::Main(environment));
         QTRY_VERIFY_WITH_TIMEOUT(frmMain::loaded()->popupEnabled(), 5000);
         useRegisteredUnitWithoutMonitor();
-        qz::frmNetLog::loaded()->tcpSock->setReceiveInterval(600);
+        qz::frmNetLog::loaded()->tcpSock->setReceiveInterval(kFaultReceiveWaitMs);
     }
     void TearDown() override
     {
@@ -228,7 +228,7 @@ protected:
         qz::frmNetLog *hub = qz::frmNetLog::load();
         hub->timing = {20, 10, 20};
         hub->tcpSock->setFrameGap(5);
-        hub->tcpSock->setReceiveInterval(600);
+        hub->tcpSock->setReceiveInterval(kFaultReceiveWaitMs);
         hub->tmrConnKeep->setInterval(50);
         ASSERT_TRUE(frmMain::Main(environment));
     }
