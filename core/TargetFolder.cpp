@@ -132,11 +132,3 @@ bool consentToReplaceOldFile(const QString &root, const QString &folder, QWidget
         return false;
     }
 }
-
-void gsbWaitForUsableFolder(const QString &root, const QString &folder, QWidget *owner,
-                            const OldFileQuestion *oldFile)
-{
-    // The old file goes at once, and the folder is checked again without it.
-    while (consentToReplaceOldFile(root, folder, owner, oldFile))
-        gsbDeleteFile(FileNames::inFolder(folder, oldFile->fileName));
-}

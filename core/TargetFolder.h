@@ -2,9 +2,8 @@
 // The wait for a folder that can take new files for the main unit, shared by the screens that
 // write device data or a registration file: a ready medium, an existing folder that takes
 // files, no write protection, and the operator's consent to replace the old file of the same
-// name. The check starts again after the operator unprotected the medium; every refusal is
-// told and ends in InternalCancel, but for an old file the account may not delete, which the
-// make's failure handler tells (gfnfRunMake).
+// name, which the make deletes only once its own checks have passed. The check starts again
+// after the operator unprotected the medium; every refusal is told and ends in InternalCancel.
 
 #include <QString>
 #include <functional>
@@ -46,9 +45,3 @@ struct OldFileQuestion {
 // Without a question an old file is not looked for.
 bool consentToReplaceOldFile(const QString &root, const QString &folder, QWidget *owner,
                              const OldFileQuestion *oldFile);
-
-// As consentToReplaceOldFile, deleting the old file on the operator's Yes and checking the folder
-// again. An old file the account may not delete throws QvrError 70 (gsbDeleteFile), for the
-// make's failure handler to tell.
-void gsbWaitForUsableFolder(const QString &root, const QString &folder, QWidget *owner,
-                            const OldFileQuestion *oldFile);

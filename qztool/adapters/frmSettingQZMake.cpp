@@ -172,14 +172,14 @@ void frmSettingQZ::sbMake()
         progress->show();
         if (frmDlgProgress::mfnfWorking(1, QStringLiteral("ドライブのチェック中")))
             throw InternalCancel();
-        fnfCheckDrive(root, msMakeFolder, this);
+        const QzOldRegFile old = fnfCheckDrive(root, msMakeFolder, this);
 
         // The writer takes the data name as typed, blank-padded; the program keeps it trimmed.
         QzRegistrationValues values = qzRegistrationValues();
         values.gsRegDataName = txtDataName->text();
         gsbMakeRegFile(work, values, gQz().gsAppPath,
                        [](int position) { return frmDlgProgress::mfnfWorking(position, QString()); });
-        qzDeliverRegFile(gQz().gsAppPath, msMakeFolder);
+        qzDeliverRegFile(gQz().gsAppPath, msMakeFolder, old);
         frmDlgProgress::unload();
     }
 

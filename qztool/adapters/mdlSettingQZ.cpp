@@ -10,11 +10,13 @@
 #include "core/mdlFile.h"
 #include "core/mdlMsg.h"
 #include "platform/Database.h"
+#include "platform/FileNames.h"
 #include "qztool/adapters/QzAdapterSchema.h"
 #include "qztool/adapters/mdlRegFile.h"
 #include "qztool/shell/mdlQzLog.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -236,22 +238,34 @@ std::int32_t qzRegFileNeededSpace(std::int32_t clusterSize)
     return gfnlRoundUpUnit(QzRegLayout::FileSize, clusterSize);
 }
 
-void fnfCheckDrive(const QString &root, const QString &folder, QWidget *owner)
+QzOldRegFile fnfCheckDrive(const QString &root, const QString &folder, QWidget *owner)
 {
     if (frmDlgProgress::mfnfWorking(2, QString()))
         throw InternalCancel();
-    const OldFileQuestion oldFile{kRegFileName, QStringLiteral("古いＱＺ設定データファイルが存在します。\r\n"
-                                                               "古いファイルを消去して、新しいファイルを書き込みますか？")};
-    gsbWaitForUsableFolder(root, folder, owner, &oldFile);
+    const OldFileQuestion question{kRegFileName, QStringLiteral("古いＱＺ設定データファイルが存在します。\r\n"
+                                                                "古いファイルを消去して、新しいファイルを書き込みますか？")};
+    QzOldRegFile old;
+    if (consentToReplaceOldFile(root, folder, owner, &question)) {
+        old.path = FileNames::inFolder(folder, kRegFileName);
+        // A file the account may not delete ends the make at the answer that would delete it.
+        checkDeletable({old.path});
+    }
     if (frmDlgProgress::mfnfWorking(3, QString()))
         throw InternalCancel();
-    if (double(qzRegFileNeededSpace(gfnlClusterSize(root))) > gfndblDriveFreeSpace(root)) {
+    const double needed = qzRegFileNeededSpace(gfnlClusterSize(root));
+    const double free = gfndblDriveFreeSpace(root);
+    const double freed = old.path.isEmpty() ? 0 : double(bytesFreedByDelete(old.path));
+    if (needed > free + freed) {
         gfniShowMsg(kMsgNoSpace);
         throw InternalCancel();
     }
+    // The new file is written beside the old one and renamed over it; only a medium without
+    // room for both needs the old one gone first.
+    old.goesFirst = !old.path.isEmpty() && needed > free;
+    return old;
 }
 
-void qzDeliverRegFile(const QString &programFolder, const QString &folder)
+void qzDeliverRegFile(const QString &programFolder, const QString &folder, const QzOldRegFile &old)
 {
     const QString staging = gfnsAddBackslash(programFolder) + QzRegFileName::Staging;
     QFile file(staging);
@@ -259,8 +273,13 @@ void qzDeliverRegFile(const QString &programFolder, const QString &folder)
         throw QvrError(FileErr::FileNotFound, QStringLiteral("%1: %2").arg(staging, file.errorString()));
     const QByteArray bytes = file.readAll();
     file.close();
+    if (old.goesFirst)
+        gsbDeleteFile(old.path);
     // The scratch copy keeps the ".DAT" extension, so the stamp writes the unit's tag into it.
     gsbWriteFileReplacing(gfnsAddBackslash(folder) + kRegFileName, bytes,
                           [](const QString &scratch) { gsbWriteFileHeader(scratch, true); });
+    // An old file spelled in another case is not the one the new file replaced.
+    if (!old.path.isEmpty() && !old.goesFirst && QFileInfo(old.path).fileName() != kRegFileName)
+        gsbDeleteFile(old.path);
     QFile::remove(staging);
 }

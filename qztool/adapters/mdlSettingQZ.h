@@ -102,19 +102,30 @@ struct QzMakeCheck {
 };
 QzMakeCheck fnfCheckMake(Database &work, const IpOctetTexts &unitBox, bool networkUse, const Ipv4Bytes &gbUnitIp);
 
-// fnfCheckDrive: progress 2, the wait for a usable folder (the old "QZREGIST.DAT" goes only on
-// Yes), progress 3 and the room for the file in whole clusters. Every refusal is told and ends
-// in InternalCancel, as does a stop on the progress dialog.
-void fnfCheckDrive(const QString &root, const QString &folder, QWidget *owner);
+// The old "QZREGIST.DAT" the operator agreed to let go, in the spelling the folder holds;
+// empty when there is none. `goesFirst`: the medium has room for the new file only once the old
+// one is deleted, so the delivery deletes it just before writing.
+struct QzOldRegFile {
+    QString path;
+    bool goesFirst = false;
+};
+
+// fnfCheckDrive: progress 2, the wait for a usable folder with the question about an old
+// "QZREGIST.DAT", the account's right to delete that file, progress 3 and the room for the new
+// file in whole clusters, counted with what the old file gives back. It deletes nothing. Every
+// refusal is told and ends in InternalCancel (an old file the account may not delete in
+// QvrError 70, for the make's failure handler to tell), as does a stop on the progress dialog.
+QzOldRegFile fnfCheckDrive(const QString &root, const QString &folder, QWidget *owner);
 
 // Bytes the registration file takes on a drive with this cluster size.
 std::int32_t qzRegFileNeededSpace(std::int32_t clusterSize);
 
 // Puts the staging file "QZREGIST.tmp" of the program folder into the folder as "QZREGIST.DAT",
 // stamped with its header and byte sum. The stamped file gets its final name in one rename in
-// the folder, so a failure leaves no partial "QZREGIST.DAT"; the staging file is gone
-// afterwards.
-void qzDeliverRegFile(const QString &programFolder, const QString &folder);
+// the folder, so a failure leaves no partial "QZREGIST.DAT" and, unless it had to go first for
+// room, the old file as it was; the old file the operator let go is gone afterwards, as is the
+// staging file.
+void qzDeliverRegFile(const QString &programFolder, const QString &folder, const QzOldRegFile &old = {});
 
 // The file name of the delivered registration file.
 inline const QString kRegFileName = QStringLiteral("QZREGIST.DAT");

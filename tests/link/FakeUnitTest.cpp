@@ -397,6 +397,27 @@ TEST_F(FakeUnitTest, SilentUnitAnswersNothing)
     EXPECT_EQ(client.pendingEvents(), 0);
 }
 
+// Silence answers nothing, but the acknowledgement of the unit's data still settles what the
+// client owed it; a frame in its place stays a breach.
+TEST_F(FakeUnitTest, ASilentUnitStillTakesTheAcknowledgementOfItsData)
+{
+    protocolErrorsExpected = true;
+    connectSession();
+    EXPECT_EQ(complete(client.request(cmdFileInfoRq)), answer(0xA1, 0xF7));
+    EXPECT_EQ(complete(client.next()).size(), 10181);
+    unit.scenario().on(cmdFileInfo).silent();
+    client.acknowledge(cmdFileInfo);
+    EXPECT_EQ(complete(client.request(cmdConnKeep)).size(), 24);
+    EXPECT_EQ(unit.protocolErrors().join(u'\n').toStdString(), "");
+
+    EXPECT_EQ(complete(client.request(cmdFileInfoRq)), answer(0xA1, 0xF7));
+    EXPECT_EQ(complete(client.next()).size(), 10181);
+    unit.scenario().on(cmdConnKeep).silent();
+    client.send(cmdConnKeep);
+    EXPECT_EQ(complete(client.request(cmdDisconnect)), unitFrame(0xFE) + QByteArray(3, '\0'));
+    EXPECT_EQ(unit.protocolErrors().join(u'\n').toStdString(), "connection 1: 0xFB sent before 0xA2 was acknowledged");
+}
+
 TEST_F(FakeUnitTest, DropsTheLinkAfterFramesOrOnACommand)
 {
     unit.scenario().dropAfterFrames(2);

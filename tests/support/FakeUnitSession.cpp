@@ -110,13 +110,16 @@ void FakeUnitSession::handle(const QByteArray &frame)
     ++m_framesAnswered;
     const int dropAfter = m_unit.scenario().dropAfter();
     const bool closeAfter = dropAfter > 0 && m_framesAnswered >= dropAfter;
+    // A silent unit answers nothing, yet takes in the acknowledgement of the data it sent: the
+    // client owed it, and a disconnect that follows it is no breach.
+    const bool acknowledgement = takeAwaitedAck(frame);
     if (rule && rule->action == FakeUnitRule::Action::Silent) {
         if (closeAfter)
             close();
         return;
     }
     FakeUnitExchange ex(*this, frame, rule);
-    if (!takeAwaitedAck(frame))
+    if (!acknowledgement)
         dispatch(ex);
     queue(ex.takeOutput(), rule, closeAfter);
 }

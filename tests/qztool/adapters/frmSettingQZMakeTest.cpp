@@ -1,5 +1,6 @@
 // Making "QZREGIST.DAT" from the list editor onto test drives: the checks before, the
 // destination, the drive checks, the bytes delivered, and a stop on the way.
+#include "core/mdlFile.h"
 #include "core/mdlOption.h"
 #include "link/IPAddressTextBox.h"
 #include "core/ErrorReportWatcher.h"
@@ -8,8 +9,10 @@
 #include "tests/qztool/adapters/QzSettingFixture.h"
 #include "tests/support/Bytes.h"
 #include "tests/support/RefusedAnswer.h"
+#include "tests/support/SmallDisk.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QFile>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -18,6 +21,8 @@
 #include <QTest>
 #include <sqlite3.h>
 #include <QTimer>
+#include <cerrno>
+#include <functional>
 
 namespace {
 
@@ -209,6 +214,119 @@ TEST_F(SettingMakeTest, AnOldFileTheAccountMayNotDeleteIsToldAndKept)
     EXPECT_FALSE(frmDlgProgress::loaded());
     EXPECT_TRUE(form->cmdSend->isEnabled());
     EXPECT_TRUE(form->sstSetting->isEnabled());
+}
+
+// An earlier make's file and Yes to the old-file question: a make that then finds no room, is
+// stopped while writing, or whose write the medium refuses ends with its one message and the old
+// file as it was.
+TEST_F(SettingMakeTest, AMakeEndedAfterYesKeepsTheOldFile)
+{
+    struct Case {
+        const char *what;
+        std::function<void()> arrange;
+        QStringList shown;
+    };
+    for (int n = 1; n <= 5; ++n)
+        addAdapter(n, {10, 0, 0, std::uint8_t(n)});
+    const QByteArray old("an earlier make");
+    QDir().mkpath(QFileInfo(delivered()).path());
+    frmSettingQZ *form = editor(stick);
+    QTimer stopper;
+    QObject::connect(&stopper, &QTimer::timeout, [] {
+        if (frmDlgProgress *progress = frmDlgProgress::loaded(); progress && progress->pgbWorking->value() >= 6)
+            progress->cmdCancel->click();
+    });
+    const auto undo = [this, &stopper] {
+        stopper.stop();
+        gsbSetFileSystemFault({});
+        DriveTable::changeFakeDrive(stick, [](FakeDrive &d) { d.space.reset(); });
+    };
+    const auto restore = qScopeGuard(undo);
+    const Case cases[] = {
+        {"no room for the new file even without the old one",
+         [this] {
+             DriveSpace full;
+             full.blockSize = 4096;
+             full.totalBytes = 1 << 20;
+             DriveTable::changeFakeDrive(stick, [&](FakeDrive &d) { d.space = full; });
+         },
+         {QStringLiteral("165"), kOldFile, QStringLiteral("61")}},
+        {"stopped while writing", [&stopper] { stopper.start(0); }, {QStringLiteral("165"), kOldFile}},
+        {"the write refused",
+         [] {
+             gsbSetFileSystemFault([](const QString &path) { return QFileInfo(path).fileName() == "QZREGIST.DAT" ? ENOSPC : 0; });
+         },
+         {QStringLiteral("165"), kOldFile, QStringLiteral("59")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile file(delivered());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(old) == old.size());
+        file.close();
+        PromptSeam::clear();
+        c.arrange();
+        PromptSeam::queueAnswer(mbrOk);  // 165
+        PromptSeam::queueAnswer(mbrYes); // replace the old file
+        if (c.shown.size() > 2)
+            PromptSeam::queueAnswer(mbrOk);
+        QTest::mouseClick(form->cmdSend, Qt::LeftButton);
+        undo();
+
+        EXPECT_EQ(shownPrompts(), c.shown);
+        EXPECT_EQ(readWholeFile(delivered()), old);
+        EXPECT_EQ(QDir(QFileInfo(delivered()).path()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{QStringLiteral("QZREGIST.DAT")});
+        EXPECT_FALSE(stagingLeft());
+        EXPECT_TRUE(form->cmdSend->isEnabled());
+    }
+}
+
+// Yes replaces an old file in whatever case its name is spelled: the folder ends with the new
+// "QZREGIST.DAT" alone.
+TEST_F(SettingMakeTest, YesReplacesAnOldFileOfAnySpelling)
+{
+    addAdapter(1, {10, 0, 0, 1});
+    const QString folder = QFileInfo(delivered()).path();
+    QDir().mkpath(folder);
+    QFile old(folder + QStringLiteral("/qzregist.dat"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly) && old.write("old") == 3);
+    old.close();
+    frmSettingQZ *form = editor(stick);
+    PromptSeam::queueAnswer(mbrOk);  // 165
+    PromptSeam::queueAnswer(mbrYes); // replace the old file
+    PromptSeam::queueAnswer(mbrOk);  // 60
+    QTest::mouseClick(form->cmdSend, Qt::LeftButton);
+    EXPECT_EQ(shownPrompts(), (QStringList{QStringLiteral("165"), kOldFile, QStringLiteral("60")}));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("QZREGIST.DAT")});
+    EXPECT_EQ(readWholeFile(delivered()).size(), 6592);
+}
+
+// A full stick whose old file leaves room for the new one once it is gone: the room it gives
+// back counts, and the new file takes its place.
+TEST_F(SettingMakeTest, AFullStickTakesTheNewFileOnceTheOldOneIsGone)
+{
+    SmallDisk disk("64k");
+    if (!disk.mounted())
+        GTEST_SKIP() << "a tmpfs cannot be mounted here (needs root and mount rights)";
+    addAdapter(1, {10, 0, 0, 1});
+    const QString folder = disk.path() + QStringLiteral("/QVR-X740");
+    QDir().mkpath(folder);
+    QFile old(folder + QStringLiteral("/QZREGIST.DAT"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly) && old.write(QByteArray(6592, 'o')) == 6592);
+    old.close();
+    ASSERT_TRUE(disk.fill());
+    DriveTable::useFakeDrives({FakeDrive(disk.path(), DriveKind::Removable)});
+    frmSettingQZ *form = editor(disk.path());
+    PromptSeam::queueAnswer(mbrOk);  // 165
+    PromptSeam::queueAnswer(mbrYes); // replace the old file
+    PromptSeam::queueAnswer(mbrOk);  // 60
+    QTest::mouseClick(form->cmdSend, Qt::LeftButton);
+    EXPECT_EQ(shownPrompts(), (QStringList{QStringLiteral("165"), kOldFile, QStringLiteral("60")}));
+    const QByteArray made = readWholeFile(folder + QStringLiteral("/QZREGIST.DAT"));
+    EXPECT_EQ(made.size(), 6592);
+    EXPECT_EQ(made.left(8), QByteArray("QVR-X740"));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("QZREGIST.DAT")});
+    settle();
 }
 
 TEST_F(SettingMakeTest, AStopWhileWritingLeavesNoFileBehind)
