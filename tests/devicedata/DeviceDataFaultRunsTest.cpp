@@ -105,19 +105,19 @@ protected:
     }
 };
 
-// As above, with chime 20 another account's file in a shared folder: the file system refuses its
-// delete, so the make stops at the answer that would delete it, told as a folder that cannot be
-// used, and every old file stays.
+// As above, with message 3, which every answer lets go, another account's file in a shared
+// folder: the file system refuses its delete, so the make stops at the answer that would delete
+// it, told as a folder that cannot be used, and every old file stays.
 class FileMakeDriveRefusedFlow : public FileMakeDriveOldFilesFlow {
 public:
     void run()
     {
-        // Put in front of the fault runs' own seam, which counts and fails the file steps.
+        // In front of the fault runs' own seam, which still counts the file's steps: whatever
+        // fault they bring, the system refuses that file.
         auto behind = std::make_shared<std::function<int(const QString &)>>();
         *behind = gsbSetFileSystemFault([behind](const QString &path) {
-            if (const int fault = *behind ? (*behind)(path) : 0)
-                return fault;
-            return QFileInfo(path).fileName() == QLatin1String("ONGEN020.DAT") ? EACCES : 0;
+            const int fault = *behind ? (*behind)(path) : 0;
+            return QFileInfo(path).fileName() == QLatin1String("ONGEN103.DAT") ? EACCES : fault;
         });
         FileMakeDriveOldFilesFlow::run();
     }
@@ -193,7 +193,9 @@ public:
 
 const FaultFlow kFlows[] = {
     faultFlow<FileMakeDriveFlow>("FileMakeDrive"),
-    faultFlow<FileMakeDriveOldFilesFlow>("FileMakeDriveOldFiles"),
+    // An old file whose delete fails but as refused (a failing medium) ends the program by design.
+    faultFlow<FileMakeDriveOldFilesFlow>("FileMakeDriveOldFiles",
+                                         {.fatalSteps = {QStringLiteral("file ONGEN*.DAT"), QStringLiteral("file SCHEDULE.DAT")}}),
     faultFlow<FileMakeDriveRefusedFlow>("FileMakeDriveRefused"),
     faultFlow<FileMakeDriveFullFlow>("FileMakeDriveFull"),
     faultFlow<SetSettingFlow>("SetSetting"),
