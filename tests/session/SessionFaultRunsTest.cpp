@@ -83,20 +83,29 @@ protected:
     bool pressWriteUntilBack()
     {
         PromptSeam::queueAnswer(mbrYes);   // 156
-        PromptSeam::queueInteraction(pressEnter);   // the warning list
+        if (form->chkSchedule->isChecked())
+            PromptSeam::queueInteraction(pressEnter);   // the warning list
         QTest::mouseClick(form->cmdStart, Qt::LeftButton);
         (void)QTest::qWaitFor([&] { return !frmFileMake::loaded() || frmFileMake::loaded()->isEnabled(); }, 15000);
         return frmFileMake::loaded() != nullptr;
     }
 };
 
-// The unit's free sound memory one byte short of message 3: the plan refuses (74) and nothing is
-// sent; the clerk leaves the sounds out and writes the schedule alone.
+// The unit's free sound memory one byte short of message 3: the messages written alone, the plan
+// refuses (74) and nothing is sent; the clerk then writes the schedule alone.
 class FileMakeWriteNoRoomFlow : public FileMakeWriteAgainFlow {
 protected:
     void unitState() override { unit.state().setSoundCapacity(176400 + 44100 - 1); }
-    void assign() override { assignAll(1); }
-    void beforeNextPress() override { form->chkMakeSound->click(); }
+    void assign() override
+    {
+        assignAll(1);
+        form->chkSchedule->click();
+    }
+    void beforeNextPress() override
+    {
+        form->chkMakeSound->click();
+        form->chkSchedule->click();
+    }
 };
 
 // A day pattern on air: the unit refuses the schedule request (0xF3), the screen switches it to
