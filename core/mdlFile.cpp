@@ -15,6 +15,7 @@
 #include <cstring>
 #include <cstdlib>
 #include <limits>
+#include <utility>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -77,7 +78,10 @@ int deleteRefusal(const QString &path)
 }
 } // namespace
 
-void gsbSetFileSystemFault(std::function<int(const QString &path)> fault) { fileSystemFault() = std::move(fault); }
+std::function<int(const QString &path)> gsbSetFileSystemFault(std::function<int(const QString &path)> fault)
+{
+    return std::exchange(fileSystemFault(), std::move(fault));
+}
 
 int gfniFileSystemFault(const QString &path) { return fileSystemFault() ? fileSystemFault()(path) : 0; }
 

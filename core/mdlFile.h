@@ -94,7 +94,8 @@ bool gfnfCreateFolder(const QString &path);
 // Tests make the file system refuse as it refuses another account's file, where a test run as
 // root would be let through: a delete (gsbDeleteFile) or a replace (core/SafeFileWrite.h) of a
 // path for which the hook gives a system error number fails with that number; a read that can
-// do without an old file's content takes the file as unreadable. An empty hook removes it.
-void gsbSetFileSystemFault(std::function<int(const QString &path)> fault);
+// do without an old file's content takes the file as unreadable. An empty hook removes it. Gives
+// back the hook it replaces, so that a test can put its own refusals in front of another's.
+std::function<int(const QString &path)> gsbSetFileSystemFault(std::function<int(const QString &path)> fault);
 // The hook's error number for `path`; 0 without a hook.
 int gfniFileSystemFault(const QString &path);

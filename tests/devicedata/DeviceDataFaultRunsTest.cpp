@@ -1,5 +1,6 @@
 // Fault runs over QVR-PC's unit-data screens that write files: each flow's steps met by every
 // fault (see tests/support/FaultRun.h).
+#include "core/mdlFile.h"
 #include "devicedata/frmShowError.h"
 #include "platform/MsgBoxCodes.h"
 #include "tests/devicedata/FileMakeFixture.h"
@@ -7,9 +8,13 @@
 #include "tests/devicedata/SetSettingFixture.h"
 #include "tests/devicedata/WaveBytes.h"
 #include "tests/support/FaultRun.h"
+#include "tests/support/SmallDisk.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QTest>
+#include <cerrno>
+#include <memory>
 
 namespace {
 
@@ -17,7 +22,7 @@ namespace {
 // warning list; the screen closes back to the menu. The stick is watched with the program folder.
 class FileMakeDriveFlow : public FileMakeFixture {
 public:
-    QStringList faultFolders() { return {medium(QStringLiteral("E"))}; }
+    QStringList faultFolders() { return {stick()}; }
     void begin()
     {
         execute("DELETE FROM tblHoliday");   // an advisory finding: the warning list shows
@@ -27,11 +32,12 @@ public:
         writeSparseWave(wavFolder + QStringLiteral("/MSG_03.wav"), muLaw, 22050);
         gState().gsSoundFolder = wavFolder;
         gState().glMaxRecordTime = 60000;
+        layStick();
     }
     void run()
     {
-        QDir(medium(QStringLiteral("E"))).removeRecursively();
-        DriveTable::useFakeDrives({{medium("D"), DriveKind::Fixed}, {medium("E"), DriveKind::Removable}});
+        layStick();
+        DriveTable::useFakeDrives({{medium("D"), DriveKind::Fixed}, {stick(), DriveKind::Removable}});
         open();
         ASSERT_TRUE(screen);
         screen->chkMakeSound->click();
@@ -41,17 +47,108 @@ public:
             QTest::mouseClick(screen->cmdSoundAll, Qt::LeftButton);
         }
         PromptSeam::queueAnswer(mbrOk); // do not pull the medium
-        PromptSeam::queueInteraction([](QWidget *window) {
-            if (auto *list = qobject_cast<frmShowError *>(window))
-                QTest::keyClick(list, Qt::Key_Return);
-        });
-        PromptSeam::queueAnswer(mbrOk); // made
+        queueMakeAnswers();
         QTest::mouseClick(screen->cmdStart, Qt::LeftButton);
         // A make that did not go through leaves the screen open: the clerk goes back.
         if (screen && screen->isVisible())
             QTest::mouseClick(screen->cmdBack, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(screen.isNull(), 10000);
     }
+
+protected:
+    virtual QString stick() { return medium(QStringLiteral("E")); }
+    // What the stick holds before each make: nothing of an earlier one.
+    virtual void layStick() { QDir(stick() + QStringLiteral("/QVR-X740")).removeRecursively(); }
+    // The answers after the medium's: past the warning list to the made message.
+    virtual void queueMakeAnswers()
+    {
+        queueWarningList();
+        PromptSeam::queueAnswer(mbrOk); // made
+    }
+    static void queueWarningList()
+    {
+        PromptSeam::queueInteraction([](QWidget *window) {
+            if (auto *list = qobject_cast<frmShowError *>(window))
+                QTest::keyClick(list, Qt::Key_Return);
+        });
+    }
+};
+
+// The stick holds an earlier make's schedule and sounds: chime 16 (read-only) and message 3,
+// which the make writes again, and chime 20, which it does not. はい to both old-file questions:
+// every old file goes once the checks have passed.
+class FileMakeDriveOldFilesFlow : public FileMakeDriveFlow {
+protected:
+    void layStick() override
+    {
+        FileMakeDriveFlow::layStick();
+        const QString folder = stick() + QStringLiteral("/QVR-X740/");
+        QDir().mkpath(folder);
+        const auto put = [&](const QString &name, const QByteArray &bytes) {
+            QFile file(folder + name);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size()) << name.toStdString();
+        };
+        put(QStringLiteral("SCHEDULE.DAT"), QByteArray(4000, 's'));
+        for (int id : {16, 20, 103})
+            put(QStringLiteral("ONGEN%1.DAT").arg(id, 3, 10, QLatin1Char('0')), QByteArray(1000, char('0' + id % 10)));
+        ASSERT_TRUE(QFile::setPermissions(folder + QStringLiteral("ONGEN016.DAT"), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    }
+    void queueOldFileAnswers()
+    {
+        PromptSeam::queueAnswer(mbrYes); // the old schedule
+        PromptSeam::queueAnswer(mbrYes); // every old sound
+    }
+    void queueMakeAnswers() override
+    {
+        queueOldFileAnswers();
+        FileMakeDriveFlow::queueMakeAnswers();
+    }
+};
+
+// As above, with message 3, which every answer lets go, another account's file in a shared
+// folder: the file system refuses its delete, so the make stops at the answer that would delete
+// it, told as a folder that cannot be used, and every old file stays.
+class FileMakeDriveRefusedFlow : public FileMakeDriveOldFilesFlow {
+public:
+    void run()
+    {
+        // In front of the fault runs' own seam, which still counts the file's steps: whatever
+        // fault they bring, the system refuses that file.
+        auto behind = std::make_shared<std::function<int(const QString &)>>();
+        *behind = gsbSetFileSystemFault([behind](const QString &path) {
+            const int fault = *behind ? (*behind)(path) : 0;
+            return QFileInfo(path).fileName() == QLatin1String("ONGEN103.DAT") ? EACCES : fault;
+        });
+        FileMakeDriveOldFilesFlow::run();
+    }
+
+protected:
+    void queueMakeAnswers() override
+    {
+        queueOldFileAnswers();
+        PromptSeam::queueAnswer(mbrOk); // 92
+    }
+};
+
+// As the old-files flow on a stick with room for the old files but not the new ones, even with
+// the room the old ones give back: the shortage is told and every old file stays.
+class FileMakeDriveFullFlow : public FileMakeDriveOldFilesFlow {
+public:
+    void begin()
+    {
+        ASSERT_TRUE(disk.mounted()) << "a tmpfs cannot be mounted here (needs root and mount rights)";
+        FileMakeDriveOldFilesFlow::begin();
+    }
+
+protected:
+    QString stick() override { return disk.path(); }
+    void queueMakeAnswers() override
+    {
+        queueOldFileAnswers();
+        PromptSeam::queueAnswer(mbrOk); // 61
+    }
+
+    SmallDisk disk{"128k"};
 };
 
 // 装置設定: a time typed on the ten-key pad, the time correction switched to NTP and on to the
@@ -96,6 +193,11 @@ public:
 
 const FaultFlow kFlows[] = {
     faultFlow<FileMakeDriveFlow>("FileMakeDrive"),
+    // An old file whose delete fails but as refused (a failing medium) ends the program by design.
+    faultFlow<FileMakeDriveOldFilesFlow>("FileMakeDriveOldFiles",
+                                         {.fatalSteps = {QStringLiteral("file ONGEN*.DAT"), QStringLiteral("file SCHEDULE.DAT")}}),
+    faultFlow<FileMakeDriveRefusedFlow>("FileMakeDriveRefused"),
+    faultFlow<FileMakeDriveFullFlow>("FileMakeDriveFull"),
     faultFlow<SetSettingFlow>("SetSetting"),
     faultFlow<FirmwareWriteFlow>("FirmwareWrite"),
 };

@@ -56,6 +56,81 @@ public:
     FakeUnit *faultUnit() { return &unit; }
 };
 
+// The write against a unit in another state: 書込 as above, then 書込 once more (the clerk's
+// next press, every box of the first answered), and back to the menu.
+class FileMakeWriteAgainFlow : public FileMakeWriteFlow {
+public:
+    void run()
+    {
+        unitState();
+        open();
+        ASSERT_TRUE(form);
+        assign();
+        if (!pressWriteUntilBack())
+            return;
+        PromptSeam::clear();
+        beforeNextPress();
+        if (!pressWriteUntilBack())
+            return;
+        backToMenu<frmFileMake>(hub, [](frmFileMake &screen) { return screen.isEnabled(); });
+    }
+
+protected:
+    virtual void unitState() {}
+    virtual void assign()
+    {
+        assignAll(0);
+        assignAll(1);
+    }
+    virtual void beforeNextPress() {}
+    // 書込, はい to 156, the warning list passed; true once the screen is given back, false when
+    // it has gone.
+    bool pressWriteUntilBack()
+    {
+        PromptSeam::queueAnswer(mbrYes);   // 156
+        if (form->chkSchedule->isChecked())
+            PromptSeam::queueInteraction(pressEnter);   // the warning list
+        QTest::mouseClick(form->cmdStart, Qt::LeftButton);
+        (void)QTest::qWaitFor([&] { return !frmFileMake::loaded() || frmFileMake::loaded()->isEnabled(); }, 15000);
+        return frmFileMake::loaded() != nullptr;
+    }
+};
+
+// The unit's free sound memory one byte short of message 3: the messages written alone, the plan
+// refuses (74) and nothing is sent; the clerk then writes the schedule alone.
+class FileMakeWriteNoRoomFlow : public FileMakeWriteAgainFlow {
+protected:
+    void unitState() override { unit.state().setSoundCapacity(176400 + 44100 - 1); }
+    void assign() override
+    {
+        assignAll(1);
+        form->chkSchedule->click();
+    }
+    void beforeNextPress() override
+    {
+        form->chkMakeSound->click();
+        form->chkSchedule->click();
+    }
+};
+
+// A day pattern on air: the unit refuses the schedule request (0xF3), the screen switches it to
+// standby and asks again; the next press meets it in automatic broadcast.
+class FileMakeWriteOnAirFlow : public FileMakeWriteAgainFlow {
+protected:
+    void unitState() override { unit.state().setMode(0x11); }
+};
+
+// A unit with no schedule and without chime 16 (a new one): read without a schedule, the write
+// gives it both; the next press meets a unit with a schedule.
+class FileMakeWriteBareUnitFlow : public FileMakeWriteAgainFlow {
+protected:
+    void unitState() override
+    {
+        unit.state().setSchedule(QByteArray());
+        unit.state().removeSound(16);
+    }
+};
+
 // データ読込: the schedule, chime 16 and the history read into the folder, then back.
 class NetReceiveFlow : public NetReceiveFixture {
 public:
@@ -175,6 +250,9 @@ const QStringList kSessionFiles = {QStringLiteral("*.log"), QStringLiteral("Log/
 
 const FaultFlow kFlows[] = {
     faultFlow<FileMakeWriteFlow>("FileMakeWrite", {.allowedFiles = kSessionFiles, .refusals = kUnitDataRefusals}),
+    faultFlow<FileMakeWriteNoRoomFlow>("FileMakeWriteNoRoom", {.allowedFiles = kSessionFiles, .refusals = kUnitDataRefusals}),
+    faultFlow<FileMakeWriteOnAirFlow>("FileMakeWriteOnAir", {.allowedFiles = kSessionFiles, .refusals = kUnitDataRefusals}),
+    faultFlow<FileMakeWriteBareUnitFlow>("FileMakeWriteBareUnit", {.allowedFiles = kSessionFiles, .refusals = kUnitDataRefusals}),
     faultFlow<NetReceiveFlow>("NetReceive", {.allowedFiles = kSessionFiles, .refusals = kUnitDataRefusals}),
     faultFlow<SendReceiveSendFlow>("SendReceiveSend", {.allowedFiles = kSessionFiles, .refusals = kUnitDataRefusals}),
     faultFlow<SendReceiveReceiveFlow>("SendReceiveReceive", {.allowedFiles = kSessionFiles, .refusals = kUnitDataRefusals}),

@@ -424,16 +424,18 @@ void runFaultMatrix(const FaultFlow &flow)
     const QString cleanLog = logs.filePath(QStringLiteral("clean.log"));
     const RunOutput counting = runAll({FaultPlan{}}, [&](int) { return cleanLog; }, {}).at(0);
     const QList<QStringList> &counted = counting.log;
+    // A flow may show a box more than once by itself (a press repeated): the clean run is
+    // judged against its own counts.
+    PromptCounts cleanPrompts;
+    for (const QString &prompt : promptsOf(counted))
+        ++cleanPrompts[prompt];
     Run clean;
-    judge(clean, counted, counting.ending, {});
+    judge(clean, counted, counting.ending, cleanPrompts);
     for (auto it = clean.failures.begin(); it != clean.failures.end(); ++it)
         ADD_FAILURE() << "the fault-free run of " << flow.name << " fails (" << it.key().toLatin1()
                       << "): " << it.value().join(QStringLiteral("; ")).toStdString();
     if (!clean.failures.isEmpty())
         return;
-    PromptCounts cleanPrompts;
-    for (const QString &prompt : promptsOf(counted))
-        ++cleanPrompts[prompt];
 
     const QList<Step> steps = sampledSteps(counted);
     const quint32 runSeed = seed();
