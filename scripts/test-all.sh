@@ -8,5 +8,6 @@ scripts/build.sh build
 ctest --test-dir build -j"$(nproc)" --output-on-failure --timeout 300
 scripts/check-package.sh build
 if compgen -G "fuzz/*.cpp" >/dev/null; then
-    scripts/fuzz-run.sh
+    # Ten seconds a target in the test run; a longer run is the fuzz script's own.
+    FUZZ_SECONDS=${FUZZ_SECONDS:-10} scripts/fuzz-run.sh
 fi

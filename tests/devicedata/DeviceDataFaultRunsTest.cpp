@@ -196,7 +196,7 @@ const FaultFlow kFlows[] = {
     // An old file whose delete fails but as refused (a failing medium) ends the program by design.
     faultFlow<FileMakeDriveOldFilesFlow>("FileMakeDriveOldFiles",
                                          {.fatalSteps = {QStringLiteral("file ONGEN*.DAT"), QStringLiteral("file SCHEDULE.DAT")}}),
-    faultFlow<FileMakeDriveRefusedFlow>("FileMakeDriveRefused"),
+    faultFlow<FileMakeDriveRefusedFlow>("FileMakeDriveRefused", {.expectedBoxes = {92}}),
     faultFlow<FileMakeDriveFullFlow>("FileMakeDriveFull"),
     faultFlow<SetSettingFlow>("SetSetting"),
     faultFlow<FirmwareWriteFlow>("FirmwareWrite"),

@@ -9,6 +9,9 @@
 
 namespace {
 
+// The gap between frames of the flows whose point is not the pacing.
+constexpr int kQuickFrameGapMs = 5;
+
 // The link as the program paces it, its gap between frames kept (a shorter one hides frames
 // handed over together), with the fault runs' receive wait.
 void paceLink(QVRTcpipSocket &link)
@@ -60,6 +63,12 @@ public:
 // next press, every box of the first answered), and back to the menu.
 class FileMakeWriteAgainFlow : public FileMakeWriteFlow {
 public:
+    void begin()
+    {
+        FileMakeWriteFlow::begin();
+        // Two writes' many chunks at a quick gap: the program's pacing is FileMakeWrite's to keep.
+        hub->tcpSock->setFrameGap(kQuickFrameGapMs);
+    }
     void run()
     {
         unitState();
@@ -250,7 +259,8 @@ const QStringList kSessionFiles = {QStringLiteral("*.log"), QStringLiteral("Log/
 
 const FaultFlow kFlows[] = {
     faultFlow<FileMakeWriteFlow>("FileMakeWrite", {.allowedFiles = kSessionFiles, .refusals = kUnitDataRefusals}),
-    faultFlow<FileMakeWriteNoRoomFlow>("FileMakeWriteNoRoom", {.allowedFiles = kSessionFiles, .refusals = kUnitDataRefusals}),
+    faultFlow<FileMakeWriteNoRoomFlow>("FileMakeWriteNoRoom",
+                                      {.allowedFiles = kSessionFiles, .expectedBoxes = {74}, .refusals = kUnitDataRefusals}),
     faultFlow<FileMakeWriteOnAirFlow>("FileMakeWriteOnAir", {.allowedFiles = kSessionFiles, .refusals = kUnitDataRefusals}),
     faultFlow<FileMakeWriteBareUnitFlow>("FileMakeWriteBareUnit", {.allowedFiles = kSessionFiles, .refusals = kUnitDataRefusals}),
     faultFlow<NetReceiveFlow>("NetReceive", {.allowedFiles = kSessionFiles, .refusals = kUnitDataRefusals}),

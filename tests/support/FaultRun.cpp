@@ -287,15 +287,16 @@ QStringList promptsOf(const QList<QStringList> &log)
     return prompts;
 }
 
-// The error boxes shown in the run itself: a flow's fault-free run shows none (a link error, a
-// refusal, a fatal report all come with the critical icon).
-QStringList errorBoxesOf(const QList<QStringList> &log)
+// The error boxes shown in the run itself but those expected: a flow's fault-free run shows none
+// (a link error, a refusal, a fatal report all come with the critical icon).
+QStringList errorBoxesOf(const QList<QStringList> &log, const std::vector<int> &expected)
 {
     QStringList boxes;
     for (const QStringList &line : log) {
         if (line.value(0) == QLatin1String("phase"))
             break;
-        if (line.value(0) == QLatin1String("prompt") && line.value(4).toInt() == mbiCritical)
+        if (line.value(0) == QLatin1String("prompt") && line.value(4).toInt() == mbiCritical
+            && std::find(expected.begin(), expected.end(), line.value(2).toInt()) == expected.end())
             boxes << promptLine(line);
     }
     return boxes;
@@ -304,7 +305,7 @@ QStringList errorBoxesOf(const QList<QStringList> &log)
 // Judges a run by its log: the checks its process made (c, d, e), and a, b and e from what it
 // logged.
 void judge(Run &run, const QList<QStringList> &log, const QString &ending, const PromptCounts &clean,
-           const QStringList &fatalSteps = {})
+           const FaultFlow &flow)
 {
     bool again = false, done = false;
     QString fatal;
@@ -325,9 +326,9 @@ void judge(Run &run, const QList<QStringList> &log, const QString &ending, const
     }
     const QStringList prompts = promptsOf(log);
     if (run.plan.fault.isEmpty())
-        for (const QString &box : errorBoxesOf(log))
+        for (const QString &box : errorBoxesOf(log, flow.expectedBoxes))
             run.failures[QLatin1Char('b')] << QStringLiteral("an error box without a fault: ") + box;
-    const bool fatalByDesign = !fatal.isEmpty() && std::any_of(fatalSteps.begin(), fatalSteps.end(), [&](const QString &step) {
+    const bool fatalByDesign = !fatal.isEmpty() && std::any_of(flow.fatalSteps.begin(), flow.fatalSteps.end(), [&](const QString &step) {
         return QRegularExpression(QRegularExpression::wildcardToRegularExpression(step)).match(run.plan.step).hasMatch();
     });
     if (!done && !fatalByDesign)
@@ -430,7 +431,7 @@ void runFaultMatrix(const FaultFlow &flow)
     for (const QString &prompt : promptsOf(counted))
         ++cleanPrompts[prompt];
     Run clean;
-    judge(clean, counted, counting.ending, cleanPrompts);
+    judge(clean, counted, counting.ending, cleanPrompts, flow);
     for (auto it = clean.failures.begin(); it != clean.failures.end(); ++it)
         ADD_FAILURE() << "the fault-free run of " << flow.name << " fails (" << it.key().toLatin1()
                       << "): " << it.value().join(QStringLiteral("; ")).toStdString();
@@ -458,7 +459,7 @@ void runFaultMatrix(const FaultFlow &flow)
         runAll(plans, [&](int i) { return logs.filePath(QStringLiteral("run%1.log").arg(i)); }, cleanLog);
     for (int i = 0; i < plans.size(); ++i) {
         Run run{plans.at(i), {}, {}};
-        judge(run, outputs.at(i).log, outputs.at(i).ending, cleanPrompts, flow.fatalSteps);
+        judge(run, outputs.at(i).log, outputs.at(i).ending, cleanPrompts, flow);
         ++kinds[run.plan.fault];
         unreached += run.outcome == QLatin1String("unreached");
         if (run.outcome != QLatin1String("failed"))

@@ -68,6 +68,9 @@ struct FaultFlow {
     // Files of the program folder (wildcards allowed, "file#table" for a table) that may hold
     // anything after a fault: the logs by default.
     QStringList allowedFiles = {QStringLiteral("*.log"), QStringLiteral("Log/*")};
+    // The error boxes (by number) the flow's driver expects in its fault-free run: the refusal a
+    // starting state brings (another account's file, a unit without room). Any other fails b.
+    std::vector<int> expectedBoxes = {};
     // The results with which the unit may refuse the flow's requests.
     std::vector<int> refusals = {0xF6};
     // How late a late answer comes: after at least one keep-alive of the flow's session.
