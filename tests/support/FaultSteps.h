@@ -4,6 +4,7 @@
 // occurrence of its step. Steps, prompts and error reports are written to the run's log as they
 // happen, so the log tells what a run did even when the run ends the process.
 
+#include "tests/support/ClerkInputs.h"
 #include "tests/support/FaultChecks.h"
 
 #include <QFile>
@@ -55,6 +56,11 @@ private:
     void closeMainWindow(bool thenLinkEnd);
     // The unit ends the link while a box shows; once the program has seen it, the box is answered.
     void endLinkUnder(QWidget *box);
+    // The clerk's input given a second time, once the first has been handled or has yielded.
+    void repeatPress();
+    // Esc or ✕ on the screen in front before the input arrives; true when that took the
+    // input's control away, so the input never reaches it.
+    bool leaveScreenFirst(QWidget *screen, bool escape, QObject *input);
 
     FaultPlan m_plan;
     FaultLog &m_log;
@@ -71,4 +77,6 @@ private:
     bool m_ownPrompt = false;       // the next prompt is the one the harness's close raised
     bool m_ownPromptLinkEnd = false;
     int m_inside = 0;               // inputs the harness itself is making
+    RepeatedPress m_repeat;         // the press to give again
+    bool m_holdAnswers = false;     // the unit keeps its answers back until it has come
 };
