@@ -8,6 +8,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -117,7 +118,11 @@ QWidget *frontScreen()
 bool screenCloseOffered(QWidget *screen)
 {
     QWidget *frame = childWindowFrame(screen);
-    return frame == screen || (frame->windowFlags() & Qt::WindowCloseButtonHint);
+    if (frame != screen)
+        return frame->windowFlags() & Qt::WindowCloseButtonHint;
+    // A child screen that stands alone only because the test gave it no main window has no
+    // frame of its own in the program; a dialog or a window made as one has.
+    return mainWindow() || qobject_cast<QDialog *>(screen) || (screen->windowFlags() & Qt::CustomizeWindowHint);
 }
 
 void escapeOrCloseScreen(QWidget *screen, bool escape)

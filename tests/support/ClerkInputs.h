@@ -44,7 +44,7 @@ private:
 // the desktop's standard dialogs are no screens.
 QWidget *frontScreen();
 // Whether the clerk can reach the screen's ✕: a sub-window's frame draws it only where the
-// screen asked for it; the window system may offer it on any window.
+// screen asked for it; the window system may offer it on any window of the program's own.
 bool screenCloseOffered(QWidget *screen);
 // Esc on the screen, or its ✕ as the window system asks.
 void escapeOrCloseScreen(QWidget *screen, bool escape);
