@@ -17,8 +17,9 @@ GuardedApplication::GuardedApplication(int &argc, char **argv) : QApplication(ar
 {
     // The boxes that code without widgets asks for are shown by these windows.
     setMsgBoxWindow(&frmMsgBox::showRequest);
-    StdDialogs::setMessageBoxWindow([](const QString &text, int icon, int buttons, int defButton, const QString &title) {
-        const int answer = StdDialogs::messageBoxWindow(text, icon, buttons, defButton, title);
+    StdDialogs::setMessageBoxWindow([](const QString &text, int icon, int buttons, int defButton, const QString &title,
+                                       const PromptSeam::Interaction &drive) {
+        const int answer = StdDialogs::messageBoxWindow(text, icon, buttons, defButton, title, drive);
         // The answer goes nowhere if the screen that asked was unloaded meanwhile.
         stopIfUnloaded();
         return answer;

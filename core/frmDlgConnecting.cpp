@@ -63,7 +63,6 @@ frmDlgConnecting::frmDlgConnecting()
 
     centreInMainWindow(this);
     showFrame(1);
-    QCoreApplication::processEvents();
 }
 
 void frmDlgConnecting::showFrame(int index)

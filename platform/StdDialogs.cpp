@@ -3,7 +3,9 @@
 #include "platform/PromptSeam.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPointer>
@@ -41,6 +43,37 @@ QMessageBox::StandardButton standardButton(int result)
 
 DialogRunner runner;
 
+// The standard box with the desktop's rule for Esc and the close request: a set without a
+// cancel button (Yes/No, Abort/Retry/Ignore) keeps the box open, where Qt's box would take its
+// No or Abort for one. The program's own close goes through.
+class StandardBox : public QMessageBox {
+public:
+    StandardBox(int iMsgIcon, const QString &title, const QString &text, int cancel)
+        : QMessageBox(boxIcon(iMsgIcon), title, text, QMessageBox::NoButton, QApplication::activeWindow()), m_cancel(cancel)
+    {
+        setTextFormat(Qt::PlainText);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (!m_cancel && event->matches(QKeySequence::Cancel))
+            return;
+        QMessageBox::keyPressEvent(event);
+    }
+    void closeEvent(QCloseEvent *event) override
+    {
+        if (!m_cancel && event->spontaneous()) {
+            event->ignore();
+            return;
+        }
+        QMessageBox::closeEvent(event);
+    }
+
+private:
+    int m_cancel;
+};
+
 // Asks the seam. A scripted answer comes back as the text; outside scripted mode, or where the
 // test drives the real dialog (`drive` is then set), nothing.
 std::optional<QString> scriptedPath(const QString &kind, const QString &title, const QString &proposed,
@@ -77,21 +110,21 @@ QString chosenPath(QFileDialog &dialog, const PromptSeam::Interaction &drive)
 }
 } // namespace
 
-int messageBoxWindow(const QString &text, int iMsgIcon, int iButtons, int iDefButton, const QString &title)
+int messageBoxWindow(const QString &text, int iMsgIcon, int iButtons, int iDefButton, const QString &title,
+                     const PromptSeam::Interaction &drive)
 {
     const std::vector<int> set = msgButtonSet(iButtons);
     const int focus = msgFocusButton(iButtons, iDefButton);
     QString shown = text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    QMessageBox box(boxIcon(iMsgIcon), title.isEmpty() ? QGuiApplication::applicationDisplayName() : title, shown,
-                    QMessageBox::NoButton, QApplication::activeWindow());
-    box.setTextFormat(Qt::PlainText);
+    StandardBox box(iMsgIcon, title.isEmpty() ? QGuiApplication::applicationDisplayName() : title, shown,
+                    msgCancelButton(iButtons));
     for (int result : set)
-        box.addButton(standardButton(result));
+        box.addButton(standardButton(result))->setObjectName(QStringLiteral("cmdResult_%1").arg(result));
     box.setDefaultButton(standardButton(focus));
     if (const int cancel = msgCancelButton(iButtons))
         box.setEscapeButton(standardButton(cancel));
-    runDialog(box);
+    runDialog(box, drive);
     const QAbstractButton *pressed = box.clickedButton();
     for (int result : set)
         if (pressed && pressed == box.button(standardButton(result)))

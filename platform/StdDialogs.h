@@ -20,15 +20,19 @@ namespace StdDialogs {
 // The standard message box with the program's title as caption unless `title` is given;
 // returns the pressed button (MsgResult). Code without widgets may ask for it: the box is a
 // window that the programs' application object registers when it starts (GuardedApplication);
-// without one the prompt seam answers, in scripted mode the queued answer, else the box's
-// focused button.
+// without one the prompt seam answers, in scripted mode the queued answer (or, where the test
+// queued an interaction, the registered window driven by it), else the box's focused button.
 int messageBox(const QString &text, int iMsgIcon, int iButtons, int iDefButton = mbdFirst,
                const QString &title = {});
 
-// The box's window, and where it is registered.
-int messageBoxWindow(const QString &text, int iMsgIcon, int iButtons, int iDefButton, const QString &title);
+// The box's window, and where it is registered. Esc and the window system's close press the
+// set's cancel button where it has one (OK alone included) and otherwise do nothing, as on the
+// program's own box. Each button is named cmdResult_<MsgResult>. `drive`, a test's
+// interaction, is called with the box once it shows.
+int messageBoxWindow(const QString &text, int iMsgIcon, int iButtons, int iDefButton, const QString &title,
+                     const PromptSeam::Interaction &drive = {});
 using MessageBoxWindow = std::function<int(const QString &text, int iMsgIcon, int iButtons, int iDefButton,
-                                           const QString &title)>;
+                                           const QString &title, const PromptSeam::Interaction &drive)>;
 void setMessageBoxWindow(MessageBoxWindow window);
 
 // `filter` as Qt's file dialogs take it ("WAV (*.wav)"; a bare pattern is its own entry), its

@@ -17,15 +17,15 @@ int messageBox(const QString &text, int iMsgIcon, int iButtons, int iDefButton, 
 {
     const int focus = msgFocusButton(iButtons, iDefButton);
     const PromptSeam::Prompt prompt{QStringLiteral("stdmsgbox"), text, 0, iMsgIcon, iButtons, iDefButton};
-    const QVariant scripted = PromptSeam::answer(prompt, focus);
-    if (PromptSeam::isScripted()) {
-        const int answer = scripted.toInt();
+    const PromptSeam::Reply reply = PromptSeam::reply(prompt, focus);
+    if (reply.scripted && !reply.interaction) {
+        const int answer = reply.value.toInt();
         const std::vector<int> set = msgButtonSet(iButtons);
         if (std::find(set.begin(), set.end(), answer) == set.end())
             PromptSeam::reportUnexpected(QStringLiteral("answer %1 is no button of standard box: %2").arg(answer).arg(text));
         return answer;
     }
-    return window ? window(text, iMsgIcon, iButtons, iDefButton, title) : focus;
+    return window ? window(text, iMsgIcon, iButtons, iDefButton, title, reply.interaction) : focus;
 }
 
 } // namespace StdDialogs

@@ -88,6 +88,17 @@ TEST_F(SmallDialogsTest, ProgressRefusesTheWindowSystemsCloseAndEscape)
     EXPECT_TRUE(frmDlgProgress::mfnfWorking(2, QString()));
 }
 
+// Loading the box yields to nothing: a click waiting in the queue (a double click's second
+// press) must not reach the screen before the handler that loads the box has locked it.
+TEST_F(SmallDialogsTest, LoadingConnectingRunsNoWaitingEvent)
+{
+    bool ran = false;
+    QTimer::singleShot(0, [&ran] { ran = true; });
+    frmDlgConnecting::load()->show();
+    EXPECT_FALSE(ran);
+    QTRY_VERIFY(ran);
+}
+
 // The title bar offers no way out, and what the window system does anyway is undone.
 TEST_F(SmallDialogsTest, TheOperatorCannotCloseMinimiseOrMaximiseConnecting)
 {

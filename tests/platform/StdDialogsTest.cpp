@@ -2,7 +2,9 @@
 
 #include "platform/PromptSeam.h"
 #include "tests/support/ProgramFolderTest.h"
+#include "tests/support/WindowSystemClose.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
@@ -77,6 +79,41 @@ TEST_F(StdDialogsTest, RealBoxReturnsThePressedButton)
         EXPECT_EQ(StdDialogs::messageBox(QStringLiteral("x"), mbiExclamation, c.buttons, c.defaultButton), c.result);
     }
     PromptSeam::setScripted(true, [](const QString &what) { ADD_FAILURE() << what.toStdString(); });
+}
+
+// Esc and the window system's close answer a box's cancel button (OK alone included); a box
+// without one stays open for a button, as the program's own box does.
+TEST_F(StdDialogsTest, EscAndCloseAnswerOnlyACancelButton)
+{
+    const struct {
+        int buttons;
+        bool escape;
+        bool staysOpen;
+        int result; // pressed on a box that stayed open, else what Esc or the close gave
+    } cases[] = {
+        {mbbYesNo, true, true, mbrYes},
+        {mbbYesNo, false, true, mbrYes},
+        {mbbAbortRetryIgnore, true, true, mbrRetry},
+        {mbbAbortRetryIgnore, false, true, mbrRetry},
+        {mbbOkCancel, true, false, mbrCancel},
+        {mbbYesNoCancel, false, false, mbrCancel},
+        {mbbOk, true, false, mbrOk},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.buttons << (c.escape ? " Esc" : " close"));
+        bool stayed = false;
+        PromptSeam::queueInteraction([&](QWidget *box) {
+            if (c.escape)
+                QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Escape);
+            else
+                windowSystemClose(*box);
+            stayed = box->isVisible();
+            if (stayed)
+                box->findChild<QAbstractButton *>(QStringLiteral("cmdResult_%1").arg(c.result))->click();
+        });
+        EXPECT_EQ(StdDialogs::messageBox(QStringLiteral("x"), mbiQuestion, c.buttons), c.result);
+        EXPECT_EQ(stayed, c.staysOpen);
+    }
 }
 
 // The real open dialog: an entry given as a bare name reads as that name and lists the file of

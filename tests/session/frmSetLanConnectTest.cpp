@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QTcpServer>
 #include <QTest>
+#include <QTimer>
 
 using namespace LanCommand;
 
@@ -155,6 +156,25 @@ TEST_F(SetLanConnectTest, ASuccessfulTestReportsAndBackRestoresTheSettingsOfTheS
     QTest::mouseClick(form->cmdBack, Qt::LeftButton);
     EXPECT_EQ(gState().gbUnitIp, original);
     EXPECT_EQ(gState().glUnitPort, unit.port());
+}
+
+// A double click on 接続テスト: the second press, handled at the first chance the event loop
+// gets, meets a locked screen, and one test runs.
+TEST_F(SetLanConnectTest, ASecondPressWhileTheTestStartsMeetsALockedScreen)
+{
+    gState().gbUnitIp = {127, 0, 0, 1};
+    open();
+    PromptSeam::queueAnswer(mbrOk);
+    bool lockedAtSecond = false;
+    QTimer::singleShot(0, form, [&] {
+        lockedAtSecond = !form->cmdConnect->isEnabled();
+        QTest::mouseClick(form->cmdConnect, Qt::LeftButton);
+    });
+    QTest::mouseClick(form->cmdConnect, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->isEnabled() && !hub->isLoaded(); }, 5000));
+    EXPECT_TRUE(lockedAtSecond);
+    EXPECT_EQ(messagesShown(), QList<int>{110});
+    EXPECT_EQ(clientCommands(), (QList<quint8>{cmdConnectAuth, cmdDisconnect}));
 }
 
 TEST_F(SetLanConnectTest, AFailedTestIsReportedAndTheScreenComesBack)

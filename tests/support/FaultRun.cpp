@@ -379,6 +379,9 @@ QList<FaultPlan> choosePlans(const QList<Step> &steps, const std::string &flow, 
         const FaultPlan named{qEnvironmentVariable("QVR_FAULT_STEP"), qEnvironmentVariableIntValue("QVR_FAULT_OCC"), kind};
         return {named};
     }
+    // QVR_FAULT_ONLY=<kind>,<kind> keeps the matrix to those kinds.
+    if (const QStringList only = qEnvironmentVariable("QVR_FAULT_ONLY").split(u',', Qt::SkipEmptyParts); !only.isEmpty())
+        all.removeIf([&](const FaultPlan &plan) { return !only.contains(plan.fault); });
     if (qEnvironmentVariableIntValue("QVR_FAULT_ALL") == 1)
         return all;
     QRandomGenerator random(seed ^ quint32(qHash(QByteArray::fromStdString(flow))));

@@ -19,6 +19,7 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QUrl>
 #include <QWidget>
 #include <cerrno>
@@ -170,7 +171,7 @@ void FaultSteps::watchFrames()
             faults << QStringLiteral("refuse") + QString::number(result, 16).toUpper();
         const QString fault = step(QStringLiteral("frame"), signature, faults);
         if (fault.isEmpty())
-            return std::nullopt;
+            return m_holdAnswers ? std::optional(rule.delay(m_flow.lateMs)) : std::nullopt;
         if (fault == QLatin1String("close"))
             return rule.drop();
         if (fault == QLatin1String("hangUp"))
@@ -191,6 +192,10 @@ void FaultSteps::watchPrompts()
 {
     PromptSeam::setWatcher([this](const PromptSeam::Prompt &prompt, PromptSeam::Reply &reply) {
         m_log.write(QStringLiteral("prompt"), {prompt.kind, QString::number(prompt.number), prompt.text, QString::number(prompt.icon)});
+        if (m_repeat.pending()) {
+            m_repeat.drop();
+            m_holdAnswers = false;
+        }
         const bool box = prompt.kind == QLatin1String("msgbox") || prompt.kind == QLatin1String("stdmsgbox");
         if (std::exchange(m_ownPrompt, false)) {
             // The box of the harness's own close: answered by its first button, the link ended
@@ -207,6 +212,8 @@ void FaultSteps::watchPrompts()
                     faults << QStringLiteral("answer%1").arg(button);
             if (m_unit && prompt.kind == QLatin1String("msgbox") && !reply.interaction)
                 faults << QStringLiteral("linkEnd");
+            if (!reply.interaction)
+                faults << QStringLiteral("escape") << QStringLiteral("closeBox");
         } else if (!reply.value.toString().isEmpty() || reply.value.toBool()) {
             faults << QStringLiteral("cancel");
         }
@@ -220,6 +227,12 @@ void FaultSteps::watchPrompts()
             reply.value = reply.value.typeId() == QMetaType::Bool ? QVariant(false) : QVariant(QString());
         else if (fault == QLatin1String("linkEnd"))
             reply.interaction = [this](QWidget *shown) { endLinkUnder(shown); };
+        else if (fault == QLatin1String("escape") || fault == QLatin1String("closeBox"))
+            reply.interaction = [this, escape = fault == QLatin1String("escape"), answer = reply.value.toInt()](QWidget *shown) {
+                ++m_inside;
+                escapeOrCloseBox(shown, escape, answer);
+                --m_inside;
+            };
         return false;
     });
 }
@@ -268,7 +281,18 @@ bool FaultSteps::eventFilter(QObject *watched, QEvent *event)
     const bool key = event->type() == QEvent::KeyPress && !static_cast<QKeyEvent *>(event)->isAutoRepeat();
     if ((!click && !key) || !watched->isWidgetType() || m_inside > 0)
         return false;
+    // A press given twice comes before the clerk's next input, at the latest.
+    if (m_repeat.pending())
+        repeatPress();
     QStringList faults;
+    if (isRepeatablePress(watched, event))
+        faults << QStringLiteral("again");
+    QPointer<QWidget> screen = frontScreen();
+    if (screen) {
+        faults << QStringLiteral("screenEscape");
+        if (screenCloseOffered(screen))
+            faults << QStringLiteral("screenClose");
+    }
     // The main window's close is a fault only while a screen stands in front of the menu: from
     // the menu it ends the program, as the clerk asked.
     QWidget *main = mainWindow();
@@ -282,9 +306,38 @@ bool FaultSteps::eventFilter(QObject *watched, QEvent *event)
         QStringLiteral("input %1 %2").arg(controlName(watched), click ? QStringLiteral("click") : QStringLiteral("key"));
     const QString fault = step(QStringLiteral("input"), signature, faults);
     judgeFrontAfter(signature);
-    if (!fault.isEmpty())
+    if (fault == QLatin1String("again")) {
+        m_repeat = RepeatedPress(watched, event);
+        m_holdAnswers = m_unit != nullptr;
+        QTimer::singleShot(0, this, [this] { repeatPress(); });
+    } else if (fault == QLatin1String("screenEscape") || fault == QLatin1String("screenClose")) {
+        return screen && leaveScreenFirst(screen, fault == QLatin1String("screenEscape"), watched);
+    } else if (fault.startsWith(QLatin1String("mainClose"))) {
         closeMainWindow(fault == QLatin1String("mainCloseLinkEnd"));
+    }
     return false;
+}
+
+void FaultSteps::repeatPress()
+{
+    ++m_inside;
+    m_repeat.deliver();
+    --m_inside;
+    m_holdAnswers = false;
+}
+
+bool FaultSteps::leaveScreenFirst(QWidget *screen, bool escape, QObject *input)
+{
+    QPointer<QObject> control(input);
+    ++m_inside;
+    // A question the close raises is answered by its first button, as for the main window's.
+    m_ownPrompt = true;
+    escapeOrCloseScreen(screen, escape);
+    m_ownPrompt = false;
+    --m_inside;
+    // A screen that went takes its controls with it: the clerk's input has nothing to reach.
+    const auto *widget = qobject_cast<QWidget *>(control.data());
+    return !widget || !widget->isVisible();
 }
 
 void FaultSteps::closeMainWindow(bool thenLinkEnd)

@@ -4,6 +4,7 @@
 // occurrence of its step. Steps, prompts and error reports are written to the run's log as they
 // happen, so the log tells what a run did even when the run ends the process.
 
+#include "tests/support/ClerkInputs.h"
 #include "tests/support/FaultChecks.h"
 
 #include <QFile>
@@ -62,6 +63,11 @@ private:
     void judgeFrontAfter(const QString &what);
     void judgeFront();
     bool unitAtWork();
+    // The clerk's input given a second time, once the first has been handled or has yielded.
+    void repeatPress();
+    // Esc or ✕ on the screen in front before the input arrives; true when that took the
+    // input's control away, so the input never reaches it.
+    bool leaveScreenFirst(QWidget *screen, bool escape, QObject *input);
 
     FaultPlan m_plan;
     FaultLog &m_log;
@@ -83,4 +89,6 @@ private:
     QString m_frontAfter;           // what the front is being judged after, while it is
     bool m_frontFailed = false;     // c is told once a run
     qsizetype m_framesSeen = 0;     // the unit's frames up to the last look at the front
+    RepeatedPress m_repeat;         // the press to give again
+    bool m_holdAnswers = false;     // the unit keeps its answers back until it has come
 };

@@ -1,0 +1,151 @@
+#include "tests/support/ClerkInputs.h"
+
+#include "core/MainWindowRef.h"
+#include "tests/support/WindowSystemClose.h"
+
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QTest>
+
+namespace {
+
+bool isButtonKey(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+
+// A click the window system would not hand the control: a modal window of another stands over
+// it, or a pop-up takes the click to close itself.
+bool unreachable(QWidget *control)
+{
+    if (QApplication::activePopupWidget())
+        return true;
+    QWidget *modal = QApplication::activeModalWidget();
+    return modal && modal != control->window() && !modal->isAncestorOf(control);
+}
+
+bool isBoxOrStandardDialog(const QWidget *window)
+{
+    for (const char *kind : {"frmMsgBox", "QMessageBox", "QFileDialog", "QAbstractPrintDialog", "QPageSetupDialog",
+                             "QPrintPreviewDialog"})
+        if (window->inherits(kind))
+            return true;
+    return false;
+}
+
+bool isMain(const QWidget *window)
+{
+    return window == mainWindow() || window->objectName() == QLatin1String("frmMain");
+}
+
+} // namespace
+
+bool isRepeatablePress(QObject *receiver, QEvent *event)
+{
+    auto *widget = qobject_cast<QWidget *>(receiver);
+    if (!widget)
+        return false;
+    const auto *button = qobject_cast<QAbstractButton *>(widget);
+    if (event->type() == QEvent::MouseButtonRelease) {
+        if (button && button->isCheckable())
+            return false;
+        for (QWidget *w = widget; w; w = w->parentWidget())
+            if (qobject_cast<QAbstractSpinBox *>(w) || qobject_cast<QAbstractSlider *>(w) || qobject_cast<QComboBox *>(w))
+                return false;
+        return true;
+    }
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<QKeyEvent *>(event)->key();
+    return isButtonKey(key) || (key == Qt::Key_Space && button && !button->isCheckable());
+}
+
+RepeatedPress::RepeatedPress(QObject *receiver, QEvent *event)
+    : m_pending(true), m_control(qobject_cast<QWidget *>(receiver))
+{
+    if (event->type() == QEvent::MouseButtonRelease) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        m_click = true;
+        m_position = mouse->position().toPoint();
+        m_button = mouse->button();
+        m_modifiers = int(mouse->modifiers());
+    } else {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        m_key = key->key();
+        m_modifiers = int(key->modifiers());
+    }
+}
+
+void RepeatedPress::deliver()
+{
+    if (!std::exchange(m_pending, false) || !m_control || !m_control->isVisible())
+        return;
+    const auto modifiers = Qt::KeyboardModifiers(m_modifiers);
+    if (!m_click) {
+        // The keyboard goes to the window in front and its focus, as the window system sends it.
+        if (QGuiApplication::focusWindow() || QApplication::focusWidget())
+            QTest::keyClick(static_cast<QWidget *>(nullptr), Qt::Key(m_key), modifiers);
+        return;
+    }
+    if (!unreachable(m_control))
+        QTest::mouseClick(m_control, Qt::MouseButton(m_button), modifiers, m_position);
+}
+
+QWidget *frontScreen()
+{
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return isBoxOrStandardDialog(modal) ? nullptr : modal;
+    QWidget *main = mainWindow();
+    QWidget *active = QApplication::activeWindow();
+    if (main && main->isVisible() && (!active || active == main)) {
+        const auto *area = main->findChild<QMdiArea *>();
+        const QList<QMdiSubWindow *> frames = area ? area->subWindowList(QMdiArea::StackingOrder) : QList<QMdiSubWindow *>();
+        for (auto frame = frames.rbegin(); frame != frames.rend(); ++frame)
+            if ((*frame)->isVisible() && (*frame)->widget())
+                return (*frame)->widget()->objectName() == QLatin1String("frmMainMenu") ? nullptr : (*frame)->widget();
+        return nullptr;
+    }
+    if (!active || !active->isVisible() || isMain(active) || isBoxOrStandardDialog(active))
+        return nullptr;
+    return active;
+}
+
+bool screenCloseOffered(QWidget *screen)
+{
+    QWidget *frame = childWindowFrame(screen);
+    if (frame != screen)
+        return frame->windowFlags() & Qt::WindowCloseButtonHint;
+    // A child screen that stands alone only because the test gave it no main window has no
+    // frame of its own in the program; a dialog or a window made as one has.
+    return mainWindow() || qobject_cast<QDialog *>(screen) || (screen->windowFlags() & Qt::CustomizeWindowHint);
+}
+
+void escapeOrCloseScreen(QWidget *screen, bool escape)
+{
+    if (escape) {
+        QWidget *focus = screen->focusWidget();
+        QTest::keyClick(focus && focus->isVisible() ? focus : screen, Qt::Key_Escape);
+    } else {
+        windowSystemClose(*childWindowFrame(screen));
+    }
+}
+
+void escapeOrCloseBox(QWidget *box, bool escape, int answer)
+{
+    QPointer<QWidget> shown(box);
+    if (escape) {
+        QWidget *focus = box->focusWidget();
+        QTest::keyClick(focus ? focus : box, Qt::Key_Escape);
+    } else {
+        windowSystemClose(*box);
+    }
+    if (!shown || !shown->isVisible())
+        return;
+    if (auto *button = shown->findChild<QAbstractButton *>(QStringLiteral("cmdResult_%1").arg(answer)); button && button->isVisible())
+        button->click();
+}

@@ -1,0 +1,54 @@
+#pragma once
+// The clerk's own inputs as faults of a run: a press given twice, Esc or the window system's ✕
+// on a box, and Esc or ✕ on the screen in front. Each is delivered as the clerk's input is,
+// through QTest and the window system's close request, so that the program meets it where it
+// meets the clerk.
+
+#include <QPoint>
+#include <QPointer>
+#include <QWidget>
+
+class QEvent;
+class QObject;
+
+// A press the clerk can give twice (a double click, a key struck twice): a click on anything
+// but a toggle or a value control, Enter, and Space on a button. A second character typed, a
+// second Tab or a second toggle is another input the clerk made, not the same press again.
+bool isRepeatablePress(QObject *receiver, QEvent *event);
+
+// The press again, as the clerk gives it: a click on the same control at the same place, a key
+// to whatever has the keyboard now. Nothing when the control is gone or hidden, or when a
+// window the program holds modal stands over it, which would take the click away from it.
+class RepeatedPress {
+public:
+    RepeatedPress() = default;
+    RepeatedPress(QObject *receiver, QEvent *event);
+    bool pending() const { return m_pending; }
+    void deliver();
+    // A modal box or picker shown before the press came again takes it: the window system hands
+    // the clerk's second click to the box, not to the screen under it.
+    void drop() { m_pending = false; }
+
+private:
+    bool m_pending = false;
+    bool m_click = false;
+    QPointer<QWidget> m_control;
+    QPoint m_position;
+    int m_button = 0;
+    int m_key = 0;
+    int m_modifiers = 0;
+};
+
+// The screen standing in front: a modal dialog of the program, else the foremost sub-window of
+// the main window but its menu, else the program's active window but the main window. Boxes and
+// the desktop's standard dialogs are no screens.
+QWidget *frontScreen();
+// Whether the clerk can reach the screen's ✕: a sub-window's frame draws it only where the
+// screen asked for it; the window system may offer it on any window of the program's own.
+bool screenCloseOffered(QWidget *screen);
+// Esc on the screen, or its ✕ as the window system asks.
+void escapeOrCloseScreen(QWidget *screen, bool escape);
+
+// Esc, or the ✕ as the window system asks, on a box shown: a box that stays open then gets the
+// answer the flow meant to give it, by its button.
+void escapeOrCloseBox(QWidget *box, bool escape, int answer);
