@@ -17,8 +17,8 @@ set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 scratch=${PROOF_DIR:-$root/build-proofs}
-src=$scratch/src
-build=$scratch/build
+src=$(realpath -m "$scratch/src")
+build=$(realpath -m "$scratch/build")
 jobs=${PROOF_JOBS:-$(nproc)}
 
 field() { sed -n "s/^# $1: //p" "$2" | head -1; }
