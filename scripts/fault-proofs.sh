@@ -40,7 +40,7 @@ run_case() {
     IFS='|' read -r step occ kind <<<"$plan"
     cmake --build "$build" -j"$jobs" --target "$binary" >/dev/null || { echo "  build failed"; return 2; }
     out=$(cd "$build/bin" && QVR_FAULT_STEP=$step QVR_FAULT_OCC=$occ QVR_FAULT_KIND=$kind "./$binary" --gtest_filter="$flow" 2>&1)
-    grep -E 'FAULT-SUMMARY|breaks' <<<"$out" | sed 's/^/  /' | cut -c1-400
+    grep -E 'FAULT-SUMMARY|breaks|fault-free run of' <<<"$out" | sed 's/^/  /' | cut -c1-400
     grep -qE " breaks $check: |fault-free run of .* fails \($check\)" <<<"$out"
 }
 
