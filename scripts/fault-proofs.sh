@@ -11,14 +11,14 @@
 # A patch starts with its case, then the diff (`git diff` of the undone mend):
 #   # binary: test_shell
 #   # flow: Flows/LiveFaultRuns.Matrix/NetMoveUpDown
-#   # plan: frame 0x51|1|refuseF6
+#   # plan: frame 0x51|1|refuseF6       (step|occurrence|kind, or - for the fault-free run)
 #   # fails: c
 set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 scratch=${PROOF_DIR:-$root/build-proofs}
-src=$scratch/src
-build=$scratch/build
+src=$(realpath -m "$scratch/src")
+build=$(realpath -m "$scratch/build")
 jobs=${PROOF_JOBS:-$(nproc)}
 
 field() { sed -n "s/^# $1: //p" "$2" | head -1; }
@@ -34,10 +34,13 @@ cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAG
 run_case() {
     local patch=$1 binary flow plan check step occ kind out
     binary=$(field binary "$patch") flow=$(field flow "$patch") plan=$(field plan "$patch") check=$(field fails "$patch")
+    # "-": the fault-free run alone proves it (a planned kind no step offers adds a run that
+    # meets nothing).
+    [[ $plan == - ]] && plan='-|0|none'
     IFS='|' read -r step occ kind <<<"$plan"
     cmake --build "$build" -j"$jobs" --target "$binary" >/dev/null || { echo "  build failed"; return 2; }
     out=$(cd "$build/bin" && QVR_FAULT_STEP=$step QVR_FAULT_OCC=$occ QVR_FAULT_KIND=$kind "./$binary" --gtest_filter="$flow" 2>&1)
-    grep -E 'FAULT-SUMMARY|breaks' <<<"$out" | sed 's/^/  /' | cut -c1-400
+    grep -E 'FAULT-SUMMARY|breaks|fault-free run of' <<<"$out" | sed 's/^/  /' | cut -c1-400
     grep -qE " breaks $check: |fault-free run of .* fails \($check\)" <<<"$out"
 }
 

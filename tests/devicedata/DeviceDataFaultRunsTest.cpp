@@ -196,8 +196,8 @@ const FaultFlow kFlows[] = {
     // An old file whose delete fails but as refused (a failing medium) ends the program by design.
     faultFlow<FileMakeDriveOldFilesFlow>("FileMakeDriveOldFiles",
                                          {.fatalSteps = {QStringLiteral("file ONGEN*.DAT"), QStringLiteral("file SCHEDULE.DAT")}}),
-    faultFlow<FileMakeDriveRefusedFlow>("FileMakeDriveRefused", {.expectedBoxes = {92}}),
-    faultFlow<FileMakeDriveFullFlow>("FileMakeDriveFull"),
+    faultFlow<FileMakeDriveRefusedFlow>("FileMakeDriveRefused", {.expectedBoxes = {92}, .keepsOldFiles = true}),
+    faultFlow<FileMakeDriveFullFlow>("FileMakeDriveFull", {.keepsOldFiles = true}),
     faultFlow<SetSettingFlow>("SetSetting"),
     faultFlow<FirmwareWriteFlow>("FirmwareWrite"),
 };

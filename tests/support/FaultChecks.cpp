@@ -178,9 +178,16 @@ QStringList halfWritten(const QList<FolderSnapshot> &whole, const FolderSnapshot
 
 FolderSnapshot snapshotFolders(const QStringList &folders, const QStringList &allowed)
 {
+    FolderSnapshot snapshot = folders.isEmpty() ? FolderSnapshot() : snapshotFolder(folders.first(), allowed);
+    snapshot.insert(snapshotOtherFolders(folders, allowed));
+    return snapshot;
+}
+
+FolderSnapshot snapshotOtherFolders(const QStringList &folders, const QStringList &allowed)
+{
     FolderSnapshot snapshot;
-    for (qsizetype i = 0; i < folders.size(); ++i) {
-        const QString prefix = i == 0 ? QString() : QDir(folders.at(i)).dirName() + QLatin1Char('/');
+    for (qsizetype i = 1; i < folders.size(); ++i) {
+        const QString prefix = QDir(folders.at(i)).dirName() + QLatin1Char('/');
         const FolderSnapshot one = snapshotFolder(folders.at(i), allowed);
         for (auto it = one.begin(); it != one.end(); ++it)
             snapshot.insert(prefix + it.key(), it.value());

@@ -24,6 +24,8 @@ FolderSnapshot snapshotFolder(const QString &folder, const QStringList &allowed)
 // Several folders in one snapshot: the first (the program folder) keyed as above, each other's
 // keys led by its folder's name ("E/QVR-X740/SCHEDULE.DAT").
 FolderSnapshot snapshotFolders(const QStringList &folders, const QStringList &allowed);
+// The flow's other folders alone (the program folder, first, left out), keyed as above.
+FolderSnapshot snapshotOtherFolders(const QStringList &folders, const QStringList &allowed);
 // The entries of `after` that hold none of the whole contents (as before the run, when the fault
 // fired, after the fault-free run).
 QStringList halfWritten(const QList<FolderSnapshot> &whole, const FolderSnapshot &after);

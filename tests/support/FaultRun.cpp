@@ -118,6 +118,7 @@ void performRun(const FaultFlow &flow, const FaultPlan &plan, const QString &log
     const QStringList folders = program->folders();
     log.write(QStringLiteral("folders"), folders);
     const FolderSnapshot before = snapshotFolders(folders, flow.allowedFiles);
+    const FolderSnapshot othersBefore = snapshotOtherFolders(folders, flow.allowedFiles);
     {
         FaultSteps steps(plan, log, flow, program->unit(), folders);
         steps.arm(true);
@@ -134,6 +135,10 @@ void performRun(const FaultFlow &flow, const FaultPlan &plan, const QString &log
             log.write(QStringLiteral("fail"), {QStringLiteral("c"), front});
 
         const FolderSnapshot after = snapshotFolders(folders, flow.allowedFiles);
+        if (flow.keepsOldFiles)
+            if (const QStringList changed = halfWritten({othersBefore}, snapshotOtherFolders(folders, flow.allowedFiles));
+                !changed.isEmpty())
+                log.write(QStringLiteral("fail"), {QStringLiteral("d"), QStringLiteral("old files not kept: ") + changed.join(u' ')});
         if (plan.fault.isEmpty()) {
             for (auto it = after.begin(); it != after.end(); ++it)
                 log.write(QStringLiteral("snap"), {it.key(), it.value()});

@@ -71,6 +71,9 @@ struct FaultFlow {
     // The error boxes (by number) the flow's driver expects in its fault-free run: the refusal a
     // starting state brings (another account's file, a unit without room). Any other fails b.
     std::vector<int> expectedBoxes = {};
+    // A flow whose fault-free run ends refused (its starting state lets no make through): with a
+    // fault or without, its other folders (the medium) end as they started, byte for byte.
+    bool keepsOldFiles = false;
     // The results with which the unit may refuse the flow's requests.
     std::vector<int> refusals = {0xF6};
     // How late a late answer comes: after at least one keep-alive of the flow's session.
