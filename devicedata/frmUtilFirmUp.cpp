@@ -168,8 +168,8 @@ bool frmUtilFirmUp::fnfCheckFirmware(const QString &path)
 {
     try {
         QFile file(gfnsNormalPath(path));
-        if (!file.open(QIODevice::ReadOnly))
-            throw QvrError(FileErr::PathFileAccess, file.errorString() + QStringLiteral(": ") + file.fileName());
+        if (const ReadFailure failed = gfnOpenForReading(file))
+            throw QvrError(FileErr::PathFileAccess, failed.text + QStringLiteral(": ") + file.fileName());
         if (file.size() > INT32_MAX - 64)
             throw QvrError(ErrNo::Overflow, QStringLiteral("オーバーフローしました。: ") + file.fileName());
         const QByteArray image = file.readAll();

@@ -67,7 +67,7 @@ void gsbSaveUnitRegImage(const QByteArray &image)
     // without a moment in which only a moved-aside copy exists. An old file the account may
     // not read is only replaced: nothing of it is kept, as when there was none.
     std::optional<QByteArray> old;
-    if (QFile file(target); gfniFileSystemFault(target) == 0 && file.open(QIODevice::ReadOnly))
+    if (QFile file(target); !gfnOpenForReading(file))
         old = file.readAll();
     gsbWriteFileReplacing(target, image);
     QzRegistrationValues values;

@@ -4,7 +4,7 @@
 #include "core/QvrError.h"
 #include "core/mdlFile.h"
 #include "platform/Database.h"
-#include "platform/DatabaseWriteFault.h"
+#include "platform/DatabaseFault.h"
 #include "platform/MsgBoxCodes.h"
 #include "platform/PromptSeam.h"
 #include "tests/support/ProgramFolderTest.h"

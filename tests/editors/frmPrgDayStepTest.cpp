@@ -10,7 +10,7 @@
 #include "platform/SpreadGrid.h"
 #include "printing/frmSetPrinter.h"
 #include "schedule/mdlDayStep.h"
-#include "platform/DatabaseWriteFault.h"
+#include "platform/DatabaseFault.h"
 #include "tests/editors/DayStepFixture.h"
 #include "tests/support/SmallDisk.h"
 
