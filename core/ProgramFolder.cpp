@@ -126,10 +126,8 @@ void adoptShippedMaster()
 {
     const QString shipped = shippedFilePath(gProgram().masterDatabase);
     QFile file(shipped);
-    if (!file.open(QIODevice::ReadOnly)) {
-        const int error = openError(shipped, O_RDONLY); // the system's cause, for the message
-        throw QvrError(FileErr::PathFileAccess, *refusal(error ? error : EIO, shipped));
-    }
+    if (const ReadFailure failed = gfnOpenForReading(file))
+        throw QvrError(FileErr::PathFileAccess, *refusal(failed.error, shipped));
     gsbWriteFileReplacing(ownMaster(), file.readAll());
 }
 

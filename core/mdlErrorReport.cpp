@@ -189,9 +189,40 @@ bool tellRefusedWrite(std::exception_ptr error)
     }
 }
 
+namespace {
+// A database or file that failed for a cause of its storage (another program's lock, a disk that
+// fails or refuses, a file that is no database), whichever file it is, and that no handler told:
+// told by the cause and the file, not as a fault of the program.
+bool tellStorageFault(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const DbError &e) {
+        const bool damaged = e.number() == DbErrorNo::NotADatabase || e.number() == DbErrorNo::Corrupted;
+        const QString cause = e.heldByAnother()  ? gfnsHeldFileCause()
+                              : e.systemError()  ? systemCause(e.systemError())
+                              : damaged          ? QStringLiteral("データベースが壊れています")
+                                                 : QString();
+        if (cause.isEmpty() || e.file().isEmpty())
+            return false;
+        gsbLogHandledError(e.number(), e.description());
+        tellFileCause(cause, e.file());
+        return true;
+    } catch (const QvrError &e) {
+        if (!e.systemError() || e.file().isEmpty())
+            return false;
+        gsbLogHandledError(e.number(), e.description());
+        tellFileCause(systemCause(e.systemError()), e.file());
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+} // namespace
+
 void gsbTellCaughtError()
 {
-    if (!tellRefusedWrite(std::current_exception()))
+    if (!tellRefusedWrite(std::current_exception()) && !tellStorageFault(std::current_exception()))
         gsbErrorReport(QString(), false);
 }
 

@@ -40,9 +40,9 @@ QString folderPart(const QString &path) { return path.left(path.lastIndexOf(QLat
     std::abort(); // not reached: a fatal report ends the program
 }
 
-std::function<int(const QString &)> &fileSystemFault()
+FileSystemFault &fileSystemFault()
 {
-    static std::function<int(const QString &)> fault;
+    static FileSystemFault fault;
     return fault;
 }
 
@@ -62,7 +62,7 @@ void throwIfRefused(int failure, const QString &path)
 // owner of the file or of the folder remove it. The file-system seam answers first.
 int deleteRefusal(const QString &path)
 {
-    if (const int fault = gfniFileSystemFault(path))
+    if (const int fault = gfniFileSystemFault(path, FileAccess::Delete))
         return fault;
     const QByteArray folder = QFile::encodeName(withoutTrailingSeparator(folderPart(path)));
     if (::access(folder.constData(), W_OK | X_OK) != 0)
@@ -78,12 +78,36 @@ int deleteRefusal(const QString &path)
 }
 } // namespace
 
-std::function<int(const QString &path)> gsbSetFileSystemFault(std::function<int(const QString &path)> fault)
+FileSystemFault gsbSetFileAccessFault(FileSystemFault fault)
 {
     return std::exchange(fileSystemFault(), std::move(fault));
 }
 
-int gfniFileSystemFault(const QString &path) { return fileSystemFault() ? fileSystemFault()(path) : 0; }
+void gsbSetFileSystemFault(std::function<int(const QString &path)> fault)
+{
+    if (!fault) {
+        gsbSetFileAccessFault({});
+        return;
+    }
+    gsbSetFileAccessFault([fault = std::move(fault)](const QString &path, FileAccess access) {
+        return access == FileAccess::Read ? 0 : fault(path);
+    });
+}
+
+int gfniFileSystemFault(const QString &path, FileAccess access)
+{
+    return fileSystemFault() ? fileSystemFault()(path, access) : 0;
+}
+
+ReadFailure gfnOpenForReading(QFile &file)
+{
+    if (const int fault = gfniFileSystemFault(file.fileName(), FileAccess::Read))
+        return {fault, gfnFileSystemError(fault).description};
+    errno = 0;
+    if (file.open(QIODevice::ReadOnly))
+        return {};
+    return {errno ? errno : EIO, file.errorString()};
+}
 
 ErrorInfo gfnFileSystemError(int error)
 {
@@ -195,6 +219,10 @@ void gsbCopyOrMoveFile(const QString &source, const QString &target, bool copy)
         if (!existing.remove())
             throw QvrError(FileErr::PermissionDenied, existing.errorString());
     }
+    if (const int refused = gfniFileSystemFault(from, FileAccess::Read)) {
+        const ErrorInfo error = gfnFileSystemError(refused);
+        throw QvrError(error.number, error.description + QStringLiteral(": ") + from, from, refused);
+    }
     QFile file(from);
     if (!file.copy(to))
         throw QvrError(FileErr::PathFileAccess, file.errorString());
@@ -223,7 +251,7 @@ QStringList filesToDelete(const QString &pathOrPattern)
 void gsbDeleteFile(const QString &pathOrPattern)
 {
     for (const QString &victim : filesToDelete(pathOrPattern)) {
-        int failure = gfniFileSystemFault(victim);
+        int failure = gfniFileSystemFault(victim, FileAccess::Delete);
         if (!failure && ::unlink(QFile::encodeName(victim).constData()) != 0)
             failure = errno;
         if (!failure)

@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <functional>
 
+class QFile;
+
 class QvrError;
 
 namespace FileErr {
@@ -92,10 +94,25 @@ bool gfnfTellRefusedAccess(const QvrError &error);
 bool gfnfCreateFolder(const QString &path);
 
 // Tests make the file system refuse as it refuses another account's file, where a test run as
-// root would be let through: a delete (gsbDeleteFile) or a replace (core/SafeFileWrite.h) of a
-// path for which the hook gives a system error number fails with that number; a read that can
-// do without an old file's content takes the file as unreadable. An empty hook removes it. Gives
-// back the hook it replaces, so that a test can put its own refusals in front of another's.
-std::function<int(const QString &path)> gsbSetFileSystemFault(std::function<int(const QString &path)> fault);
+// root would be let through, or fail as a failing medium does: a read (gfnOpenForReading), a
+// delete (gsbDeleteFile) or a replace (core/SafeFileWrite.h) of a path for which the hook gives a
+// system error number fails with that number; a read that can do without an old file's content
+// takes the file as unreadable. An empty hook removes it. Gives back the hook it replaces, so that
+// a test can put its own refusals in front of another's.
+enum class FileAccess { Read, Replace, Delete };
+using FileSystemFault = std::function<int(const QString &path, FileAccess access)>;
+FileSystemFault gsbSetFileAccessFault(FileSystemFault fault);
+// The hook for replaces and deletes alone: reads go through.
+void gsbSetFileSystemFault(std::function<int(const QString &path)> fault);
 // The hook's error number for `path`; 0 without a hook.
-int gfniFileSystemFault(const QString &path);
+int gfniFileSystemFault(const QString &path, FileAccess access = FileAccess::Replace);
+
+// Why a file could not be opened for reading: the system's error number and what is told of it.
+struct ReadFailure {
+    int error = 0;
+    QString text;
+    explicit operator bool() const { return error != 0; }
+};
+// Opens the file for reading. The file-system seam answers first, told in the system's text of
+// its number; a real failure is told in the file's own errorString().
+ReadFailure gfnOpenForReading(QFile &file);

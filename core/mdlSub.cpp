@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cstdio>
+#include <exception>
 
 namespace {
 
@@ -99,5 +100,11 @@ void gsbSettingDbError(const QString &itemText, int errorNumber, const QString &
 {
     if (!itemText.isEmpty() && gShared().gfDebugMode)
         report(itemText, errorNumber, description, false);
+    // Inside the failure's catch, a lock, a failing disk or a file that is no database is told
+    // by its cause and the file rather than reported as the program's fault.
+    if (dbFailureReport(errorNumber) == DbFailureReport::NonFatal && std::current_exception()) {
+        gsbTellCaughtError();
+        return;
+    }
     reportDbFailure(ErrorInfo{errorNumber, description});
 }

@@ -168,8 +168,11 @@ bool frmUtilFirmUp::fnfCheckFirmware(const QString &path)
 {
     try {
         QFile file(gfnsNormalPath(path));
-        if (!file.open(QIODevice::ReadOnly))
-            throw QvrError(FileErr::PathFileAccess, file.errorString() + QStringLiteral(": ") + file.fileName());
+        if (const ReadFailure failed = gfnOpenForReading(file)) {
+            // The clerk's file, not the program, is at fault: its cause is told.
+            tellFileCause(failed.text, file.fileName());
+            return false;
+        }
         if (file.size() > INT32_MAX - 64)
             throw QvrError(ErrNo::Overflow, QStringLiteral("オーバーフローしました。: ") + file.fileName());
         const QByteArray image = file.readAll();

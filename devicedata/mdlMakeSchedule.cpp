@@ -70,8 +70,8 @@ QString programFile(const char *name)
 QByteArray readWhole(const QString &path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        fileError(file);
+    if (const ReadFailure failed = gfnOpenForReading(file))
+        throw QvrError(gfnFileSystemError(failed.error).number, QStringLiteral("%1: %2").arg(file.fileName(), failed.text));
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         fileError(file);

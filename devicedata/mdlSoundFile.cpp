@@ -28,7 +28,7 @@ WaveCheck checkWavePath(const QString &path, QFile &file)
     const QString normal = gfnsNormalPath(path);
     file.setFileName(normal);
     if (QFileInfo(normal).absoluteFilePath().size() > kMaxPathLength || !QFileInfo(normal).isFile() ||
-        !file.open(QIODevice::ReadOnly))
+        gfnOpenForReading(file))
         return {};
     const WaveCheck check = gfnCheckWave(file);
     if (check.verdict == WaveCheck::Corrupt)
@@ -136,9 +136,8 @@ void gsbMakeSoundFile(int gridType, SpreadGrid &grid, int row, const QString &fo
 void gsbSoundFileToWave(const QString &soundPath, const QString &wavePath)
 {
     QFile sound(gfnsNormalPath(soundPath));
-    if (!sound.open(QIODevice::ReadOnly))
-        throw QvrError(sound.error() == QFileDevice::PermissionsError ? FileErr::PermissionDenied : FileErr::FileNotFound,
-                       sound.errorString() + QStringLiteral(": ") + sound.fileName());
+    if (const ReadFailure failed = gfnOpenForReading(sound))
+        throw QvrError(FileErr::FileNotFound, failed.text + QStringLiteral(": ") + sound.fileName());
     const FileHeader header = FileHeader::fromBytes(sound.read(FileHeaderOffset::Size));
     const std::uint8_t formatCode = static_cast<std::uint8_t>(header.specific.at(0));
     const std::uint8_t trailingByte = static_cast<std::uint8_t>(header.specific.at(3));

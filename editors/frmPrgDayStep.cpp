@@ -57,7 +57,7 @@ frmPrgDayStep *frmPrgDayStep::instance()
     try {
         screen->Form_Load();
     } catch (...) {
-        gsbErrorReport(QString(), false);
+        gsbTellCaughtError();
         unload();
         return nullptr;
     }

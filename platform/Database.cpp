@@ -1,5 +1,5 @@
 #include "platform/Database.h"
-#include "platform/DatabaseWriteFault.h"
+#include "platform/DatabaseFault.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -111,38 +111,58 @@ void bindAll(sqlite3_stmt *stmt, const QVariantList &params)
     }
 }
 
-std::function<int(const QString &, const QString &)> &writeFault()
+// The database whose open runs its own first read, which the hook meets as the open.
+const Database *openingDatabase = nullptr;
+
+DatabaseFault &accessFault()
 {
-    static std::function<int(const QString &, const QString &)> fault;
+    static DatabaseFault fault;
     return fault;
 }
 
-// The error SQLite gives for a write that fails with `code`.
+// The error SQLite gives for an open or a statement that fails with `code`.
 [[noreturn]] void throwFault(const Database &db, int code, const QString &context)
 {
+    // The handle keeps the system's number of its own last failure, not of this one.
+    const int systemError = (code & 0xff) == SQLITE_IOERR ? EIO : fileSystemCause(db.handle(), code, db.path());
     throw DbError(mapSqliteError(code), QStringLiteral("%1 (%2)").arg(QString::fromUtf8(sqlite3_errstr(code)), context),
-                  db.path(), fileSystemCause(db.handle(), code, db.path()), isHeld(code));
+                  db.path(), systemError, isHeld(code));
 }
 
-// A write the test's hook fails: a statement that changes the file, or the commit that ends a
-// transaction.
-void checkWriteFault(const Database &db, sqlite3_stmt *statement)
+void checkFault(const Database &db, const QString &sql, DbAccess access)
 {
-    if (!writeFault())
+    if (const int code = accessFault()(db.path(), sql, access))
+        throwFault(db, code, sql.isEmpty() ? QStringLiteral("open") : sql);
+}
+
+// A statement the test's hook fails: one that reads rows, one that changes the file, or the
+// commit that ends a transaction. Other transaction control goes through.
+void checkStatementFault(const Database &db, sqlite3_stmt *statement)
+{
+    if (!accessFault())
         return;
     const char *sql = sqlite3_sql(statement);
     const bool commit = sqlite3_strnicmp(sql, "COMMIT", 6) == 0;
-    if (sqlite3_stmt_readonly(statement) && !commit)
-        return;
-    if (const int code = writeFault()(db.path(), QString::fromUtf8(sql)))
-        throwFault(db, code, QString::fromUtf8(sql));
+    const bool reads = sqlite3_strnicmp(sql, "SELECT", 6) == 0 || sqlite3_strnicmp(sql, "WITH", 4) == 0;
+    if (!sqlite3_stmt_readonly(statement) || commit)
+        checkFault(db, QString::fromUtf8(sql), DbAccess::Write);
+    else if (reads)
+        checkFault(db, QString::fromUtf8(sql), DbAccess::Read);
 }
 
 } // namespace
 
+void setDatabaseFault(DatabaseFault fault) { accessFault() = std::move(fault); }
+
 void setDatabaseWriteFault(std::function<int(const QString &path, const QString &sql)> fault)
 {
-    writeFault() = std::move(fault);
+    if (!fault) {
+        setDatabaseFault({});
+        return;
+    }
+    setDatabaseFault([fault = std::move(fault)](const QString &path, const QString &sql, DbAccess access) {
+        return access == DbAccess::Write ? fault(path, sql) : 0;
+    });
 }
 
 DbError::DbError(int number, const QString &description)
@@ -185,8 +205,8 @@ Statement::~Statement()
 
 bool Statement::next()
 {
-    if (sqlite3_stmt_busy(m_stmt) == 0)
-        checkWriteFault(m_db, m_stmt);
+    if (sqlite3_stmt_busy(m_stmt) == 0 && &m_db != openingDatabase)
+        checkStatementFault(m_db, m_stmt);
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW)
         return true;
@@ -293,13 +313,19 @@ void Database::open(const QString &path, Mode mode)
     m_handle = handle;
     m_path = path;
     sqlite3_busy_timeout(handle, busyTimeoutMs);
-    // A file that is not a database only shows itself on the first read.
+    // A file that is not a database only shows itself on the first read, which is the open's
+    // own: a test's hook fails it as the open.
+    openingDatabase = this;
     try {
+        if (accessFault())
+            checkFault(*this, {}, DbAccess::Open);
         scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
     } catch (...) {
+        openingDatabase = nullptr;
         close();
         throw;
     }
+    openingDatabase = nullptr;
 }
 
 void Database::openImage(const QByteArray &bytes)
@@ -364,9 +390,8 @@ void Database::executeScript(const QString &sql)
     if (!m_handle)
         throw DbError(DbErrorNo::Other, QStringLiteral("database is not open"));
     dropPrepared();
-    if (writeFault())
-        if (const int code = writeFault()(m_path, sql))
-            throwFault(*this, code, sql);
+    if (accessFault())
+        checkFault(*this, sql, DbAccess::Write);
     char *error = nullptr;
     if (sqlite3_exec(m_handle, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
         const QString message = QString::fromUtf8(error);

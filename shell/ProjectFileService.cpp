@@ -88,8 +88,8 @@ QString openFailureDetail(const ErrorInfo &error)
 QByteArray readFileFrom(const QString &path, qint64 offset, qint64 maxBytes = -1)
 {
     QFile file(gfnsNormalPath(path));
-    if (!file.open(QIODevice::ReadOnly))
-        throw QvrError(file.exists() ? FileErr::PathFileAccess : FileErr::FileNotFound, file.errorString() + QStringLiteral(": ") + path);
+    if (const ReadFailure failed = gfnOpenForReading(file))
+        throw QvrError(file.exists() ? FileErr::PathFileAccess : FileErr::FileNotFound, failed.text + QStringLiteral(": ") + path);
     if (!file.seek(offset))
         throw QvrError(FileErr::PathFileAccess, file.errorString() + QStringLiteral(": ") + path);
     const QByteArray bytes = maxBytes < 0 ? file.readAll() : file.read(maxBytes);

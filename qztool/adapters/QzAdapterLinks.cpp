@@ -1,5 +1,6 @@
 #include "qztool/adapters/QzAdapterLinks.h"
 
+#include "core/QvrError.h"
 #include "core/mdlErrorReport.h"
 #include "core/SafeFileWrite.h"
 #include "core/mdlFile.h"
@@ -13,6 +14,7 @@
 #include "qztool/shell/frmMain.h"
 #include "qztool/shell/frmNetLog.h"
 #include "qztool/shell/frmSetOption.h"
+#include "qztool/shell/mdlQzSetting.h"
 #include "qztool/shell/mdlQzWindow.h"
 
 #include <QDir>
@@ -23,14 +25,17 @@ namespace {
 
 QString programFile(const QString &name) { return QDir(gQz().gsAppPath).filePath(name); }
 
-// The work database; a program that cannot open it cannot go on.
+// The work database. One that cannot be opened is told here; what needed it is not stored,
+// as after any failed store, and the tool goes on.
 Database &openWork(std::optional<Database> &work)
 {
     try {
-        work.emplace(programFile(QStringLiteral("QZTemp.dat")));
+        work.emplace(gfnsWorkDatabasePath());
     } catch (const DbError &fault) {
-        gsbErrorReport(fault.description(), true);
+        gsbTellWorkDatabaseFault(fault);
+        throw InternalCancel(fault.description());
     }
+    gsbWorkDatabaseRead();
     return *work;
 }
 
@@ -67,7 +72,7 @@ void gsbSaveUnitRegImage(const QByteArray &image)
     // without a moment in which only a moved-aside copy exists. An old file the account may
     // not read is only replaced: nothing of it is kept, as when there was none.
     std::optional<QByteArray> old;
-    if (QFile file(target); gfniFileSystemFault(target) == 0 && file.open(QIODevice::ReadOnly))
+    if (QFile file(target); !gfnOpenForReading(file))
         old = file.readAll();
     gsbWriteFileReplacing(target, image);
     QzRegistrationValues values;

@@ -17,6 +17,7 @@
 #include "qztool/shell/frmMain.h"
 #include "qztool/shell/frmNetLog.h"
 #include "qztool/shell/mdlQzLog.h"
+#include "qztool/shell/mdlQzSetting.h"
 #include "qztool/shell/mdlQzWindow.h"
 
 #include <QApplication>
@@ -244,8 +245,16 @@ void frmMonitorQZ::rebindIfPortChanged(quint16 port)
 
 void frmMonitorQZ::msbReadSetting(bool fReadStatus)
 {
-    Database work(workDatabasePath());
-    for (const QzAdapterRow &row : qzReadAdapterRows(work, QStringLiteral("tblMonitorQZ"))) {
+    std::vector<QzAdapterRow> rows;
+    try {
+        Database work(workDatabasePath());
+        rows = qzReadAdapterRows(work, QStringLiteral("tblMonitorQZ"));
+        gsbWorkDatabaseRead();
+    } catch (const DbError &fault) {
+        // Monitoring goes on without the adapters' names.
+        gsbTellWorkDatabaseFault(fault);
+    }
+    for (const QzAdapterRow &row : rows) {
         const int n = row.fldNum;
         if (n < 1 || n > AdapterCount)
             continue;
@@ -387,8 +396,12 @@ void frmMonitorQZ::msbMonitorCancelled(std::uint8_t reason, bool popup)
     gQz().gfMonitorEntry = false;
     msbPicBackColorInit(true);
     msbEventErrRetry(qzCancelText(reason), popup);
-    Database work(workDatabasePath());
-    work.execute(QStringLiteral("DELETE FROM tblMonitorQZ"));
+    try {
+        Database work(workDatabasePath());
+        work.execute(QStringLiteral("DELETE FROM tblMonitorQZ"));
+    } catch (const DbError &fault) {
+        gsbTellWorkDatabaseFault(fault);
+    }
 }
 
 void frmMonitorQZ::msbWriteLog(const QzMonitorEvent &event) { gsbWriteDebugLog(event.text, true, event.category); }

@@ -56,10 +56,8 @@ QByteArray readWhole(const QString &path)
     QFile file(path);
     if (!file.exists())
         throw QvrError(FileErr::FileNotFound, QStringLiteral("%1 がありません。").arg(path));
-    if (!file.open(QIODevice::ReadOnly))
-        throw QvrError(file.error() == QFileDevice::PermissionsError ? FileErr::PermissionDenied
-                                                                       : FileErr::PathFileAccess,
-                       QStringLiteral("%1: %2").arg(path, file.errorString()));
+    if (const ReadFailure failed = gfnOpenForReading(file))
+        throw QvrError(FileErr::PathFileAccess, QStringLiteral("%1: %2").arg(path, failed.text));
     return file.readAll();
 }
 

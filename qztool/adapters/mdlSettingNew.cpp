@@ -47,8 +47,8 @@ QByteArray qzReadChosenRegFile(const QString &chosenFile)
     QFile file(gfnsNormalPath(chosenFile));
     if (!file.exists())
         throw QvrError(FileErr::FileNotFound, chosenFile);
-    if (!file.open(QIODevice::ReadOnly))
-        throw QvrError(FileErr::PathFileAccess, QStringLiteral("%1: %2").arg(chosenFile, file.errorString()));
+    if (const ReadFailure failed = gfnOpenForReading(file))
+        throw QvrError(FileErr::PathFileAccess, QStringLiteral("%1: %2").arg(chosenFile, failed.text));
     const QByteArray bytes = file.readAll();
     if (bytes.size() < QzRegLayout::FileSize
         || bytes.mid(FileHeaderOffset::FileType, kFileType.size()) != kFileType)

@@ -269,8 +269,8 @@ void qzDeliverRegFile(const QString &programFolder, const QString &folder, const
 {
     const QString staging = gfnsAddBackslash(programFolder) + QzRegFileName::Staging;
     QFile file(staging);
-    if (!file.open(QIODevice::ReadOnly))
-        throw QvrError(FileErr::FileNotFound, QStringLiteral("%1: %2").arg(staging, file.errorString()));
+    if (const ReadFailure failed = gfnOpenForReading(file))
+        throw QvrError(FileErr::FileNotFound, QStringLiteral("%1: %2").arg(staging, failed.text));
     const QByteArray bytes = file.readAll();
     file.close();
     if (old.goesFirst)

@@ -1,3 +1,4 @@
+#include "core/mdlFile.h"
 #include "qztool/shell/mdlQzCommand.h"
 
 #include "core/QvrError.h"
@@ -56,8 +57,8 @@ bool gfnfSendRegFile(const QString &path)
 {
     try {
         QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            throw QvrError(FileNotFound, file.errorString());
+        if (const ReadFailure failed = gfnOpenForReading(file))
+            throw QvrError(FileNotFound, failed.text);
         const QByteArray bytes = file.readAll();
         if (bytes.isEmpty())
             throw QvrError(PastEndOfFile, path);

@@ -5,6 +5,7 @@
 #include "qztool/shell/QzProgramState.h"
 
 #include <QFile>
+#include <utility>
 
 using namespace SettingStore;
 
@@ -112,6 +113,7 @@ bool fnfMakeWorkDatabase()
         }
         if ((QFile::exists(target) && !QFile::remove(target)) || !QFile::rename(scratch, target))
             throw QvrError(75, QStringLiteral("パス名が無効です。"));
+        gsbWorkDatabaseRead();
         return true;
     } catch (...) {
         QFile::remove(scratch);
@@ -121,3 +123,22 @@ bool fnfMakeWorkDatabase()
 }
 
 QString gfnsWorkDatabasePath() { return gQz().gsAppPath + QStringLiteral("/QZTemp.dat"); }
+
+namespace {
+bool workFaultTold = false;
+} // namespace
+
+void gsbTellWorkDatabaseFault(const DbError &fault)
+{
+    if (std::exchange(workFaultTold, true)) {
+        gsbLogHandledError(fault.number(), fault.description());
+        return;
+    }
+    // A disk or a lock has a cause of its own; a file that opens but is no database has none.
+    if (tellRefusedWrite(fault))
+        return;
+    gsbLogHandledError(fault.number(), fault.description());
+    tellFileCause(QStringLiteral("データベースが壊れています"), fault.file().isEmpty() ? gfnsWorkDatabasePath() : fault.file());
+}
+
+void gsbWorkDatabaseRead() { workFaultTold = false; }

@@ -8,6 +8,8 @@
 #include <QString>
 #include <cstdint>
 
+class DbError;
+
 // Rows of tblLocalSetting in "Mastqz.dat".
 enum QzLocalSettingNo : int {
     qlsMonitor = 2,
@@ -36,3 +38,11 @@ bool fnfMakeWorkDatabase();
 
 // "QZTemp.dat" in the program folder.
 QString gfnsWorkDatabasePath();
+
+// Tells a work database that cannot be opened or read while the tool runs (a failing disk,
+// another program's lock, a file that is no database) by its cause and the file, once while the
+// fault lasts: the monitor reads the file at each change the unit reports, unasked. The caller
+// goes on without what it would have read; the file is built anew at the next start.
+void gsbTellWorkDatabaseFault(const DbError &fault);
+// The work database was built or read again: a later fault is told anew.
+void gsbWorkDatabaseRead();

@@ -1,10 +1,11 @@
 #include "core/mdlErrorReport.h"
+#include "core/ErrorReportWatcher.h"
 
 #include "core/ProgramState.h"
 #include "core/QvrError.h"
 #include "core/mdlFile.h"
 #include "platform/Database.h"
-#include "platform/DatabaseWriteFault.h"
+#include "platform/DatabaseFault.h"
 #include "platform/MsgBoxCodes.h"
 #include "platform/PromptSeam.h"
 #include "tests/support/ProgramFolderTest.h"
@@ -14,7 +15,9 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <cerrno>
 #include <cstdio>
+#include <functional>
 #include <sqlite3.h>
 
 namespace {
@@ -153,6 +156,35 @@ TEST_F(ErrorReportTest, AFileAnotherProgramHoldsIsToldInJapaneseNamingTheFile)
     ASSERT_EQ(PromptSeam::shown().size(), 1u);
     EXPECT_EQ(PromptSeam::shown()[0].text, told);
     EXPECT_EQ(PromptSeam::shown()[0].icon, mbiExclamation);
+}
+
+// A storage fault that no handler told reaches the boundary: a file that is no database, or a
+// disk failing under any file, is told by its cause and the file, not as a program fault; any
+// other error is still reported.
+TEST_F(ErrorReportTest, AStorageFaultAtTheBoundaryIsToldByItsCauseAndTheFile)
+{
+    const QString clerkFile = QDir::temp().filePath(QStringLiteral("clerk.dat"));
+    const struct {
+        std::function<void()> fail;
+        QString told;
+    } cases[] = {
+        {[&] { throw DbError(DbErrorNo::NotADatabase, QStringLiteral("file is not a database (open)"), clerkFile, 0); },
+         QStringLiteral("データベースが壊れています: ") + clerkFile},
+        {[&] { throw QvrError(FileErr::PathFileAccess, QStringLiteral("read"), clerkFile, EIO); },
+         gfnFileSystemError(EIO).description + QStringLiteral(": ") + clerkFile},
+    };
+    QStringList reports;
+    gsbSetErrorReportWatcher([&](const QString &report, bool) { reports << report; });
+    const auto unwatch = qScopeGuard([] { gsbSetErrorReportWatcher({}); });
+    for (const auto &c : cases) {
+        PromptSeam::queueAnswer(mbrOk);
+        gsbRunGuarded(c.fail);
+        ASSERT_FALSE(PromptSeam::shown().empty());
+        EXPECT_EQ(PromptSeam::shown().back().text, c.told);
+    }
+    EXPECT_TRUE(reports.isEmpty()) << reports.join('|').toStdString();
+    gsbRunGuarded([] { throw DbError(DbErrorNo::DuplicateKey, QStringLiteral("UNIQUE constraint failed")); });
+    EXPECT_EQ(reports.size(), 1);
 }
 
 // A program's database that the disk refuses (full, read-only) ends the program, where its

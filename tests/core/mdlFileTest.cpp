@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -156,6 +157,33 @@ TEST_F(FileHelpersTest, ARefusedDeleteIsLeftToTheCallerAndOtherFailuresAreFatal)
         gsbDeleteFile(old);
     };
     EXPECT_EXIT(deleteOnAFailingMedium(), testing::ExitedWithCode(EXIT_FAILURE), "重大なエラー\rNo.75\r");
+}
+
+// A read asks the file-system seam first and fails with its number, the file left unopened; the
+// hook for changes alone lets reads through; a real failure is told as QFile tells it.
+TEST_F(FileHelpersTest, AReadMeetsTheSeamsFaultOrTheSystemsCause)
+{
+    const QString path = writeProgramFile(QStringLiteral("QZREGIST.DAT"), "bytes");
+    const auto noFault = qScopeGuard([] { gsbSetFileAccessFault({}); });
+    gsbSetFileAccessFault([](const QString &, FileAccess access) { return access == FileAccess::Read ? EIO : 0; });
+    QFile faulted(path);
+    const ReadFailure failed = gfnOpenForReading(faulted);
+    EXPECT_EQ(failed.error, EIO);
+    EXPECT_EQ(failed.text, gfnFileSystemError(EIO).description);
+    EXPECT_FALSE(faulted.isOpen());
+    EXPECT_EQ(gfniFileSystemFault(path), 0);
+
+    gsbSetFileSystemFault([](const QString &) { return EACCES; });
+    QFile read(path);
+    EXPECT_FALSE(gfnOpenForReading(read));
+    EXPECT_EQ(read.readAll(), QByteArray("bytes"));
+    EXPECT_EQ(gfniFileSystemFault(path, FileAccess::Delete), EACCES);
+
+    gsbSetFileAccessFault({});
+    QFile missing(root() + QStringLiteral("/missing.dat"));
+    const ReadFailure absent = gfnOpenForReading(missing);
+    EXPECT_EQ(absent.error, ENOENT);
+    EXPECT_EQ(absent.text, missing.errorString());
 }
 
 TEST_F(FileHelpersTest, FoldersAreCreatedOneLevelAndDeletedWhole)

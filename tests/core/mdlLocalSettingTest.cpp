@@ -163,16 +163,22 @@ TEST_F(LocalSettingTest, UsersCarryPasswordAndEightRights)
     EXPECT_FALSE(gfnfGetUserSetting(3, read));
 }
 
-TEST_F(LocalSettingTest, AnUnopenableMasterIsAQuietFailure)
+// A master that is no database is told by that cause and the file; one that lacks the table is a
+// quiet failure.
+TEST_F(LocalSettingTest, AnUnopenableMasterIsToldAndAMissingTableIsAQuietFailure)
 {
     writeProgramFile(QStringLiteral("Master.dat"), QByteArray(4096, 'x'));
     PasswordSetting setting;
+    PromptSeam::queueAnswer(mbrOk);
     EXPECT_FALSE(gfnfGetPasswordSetting(setting));
+    ASSERT_EQ(PromptSeam::shown().size(), 1u);
+    EXPECT_EQ(PromptSeam::shown()[0].text, QStringLiteral("データベースが壊れています: ") + programFile(QStringLiteral("Master.dat")));
 
     QFile::remove(programFile(QStringLiteral("Master.dat")));
     Database(programFile(QStringLiteral("Master.dat")), Database::Mode::Create)
         .execute(QStringLiteral("CREATE TABLE tblOther (x)"));
     EXPECT_FALSE(gfnfGetPasswordSetting(setting)) << "no tblLocalSetting";
+    EXPECT_EQ(PromptSeam::shown().size(), 1u);
 }
 
 // A stored value too wide for what the program reads it into ends the program rather than

@@ -114,10 +114,11 @@ public:
     {
         // In front of the fault runs' own seam, which still counts the file's steps: whatever
         // fault they bring, the system refuses that file.
-        auto behind = std::make_shared<std::function<int(const QString &)>>();
-        *behind = gsbSetFileSystemFault([behind](const QString &path) {
-            const int fault = *behind ? (*behind)(path) : 0;
-            return QFileInfo(path).fileName() == QLatin1String("ONGEN103.DAT") ? EACCES : fault;
+        auto behind = std::make_shared<FileSystemFault>();
+        *behind = gsbSetFileAccessFault([behind](const QString &path, FileAccess access) {
+            const int fault = *behind ? (*behind)(path, access) : 0;
+            const bool refused = access != FileAccess::Read && QFileInfo(path).fileName() == QLatin1String("ONGEN103.DAT");
+            return refused ? EACCES : fault;
         });
         FileMakeDriveOldFilesFlow::run();
     }

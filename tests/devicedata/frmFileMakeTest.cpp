@@ -10,7 +10,7 @@
 #include "core/mdlLocalSetting.h"
 #include "devicedata/frmFileMake.h"
 #include "devicedata/frmShowError.h"
-#include "platform/DatabaseWriteFault.h"
+#include "platform/DatabaseFault.h"
 #include "platform/MsgBoxCodes.h"
 #include "platform/PromptSeam.h"
 #include "platform/SpreadGrid.h"

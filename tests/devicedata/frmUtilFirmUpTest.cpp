@@ -1,5 +1,6 @@
 #include "core/ProgramState.h"
 #include "core/mdlDrive.h"
+#include "core/mdlFile.h"
 #include "devicedata/frmUtilFirmUp.h"
 #include "platform/MsgBoxCodes.h"
 #include "platform/PromptSeam.h"
@@ -14,7 +15,9 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
+#include <cerrno>
 #include <csignal>
 #include <sys/resource.h>
 
@@ -199,6 +202,23 @@ TEST_F(FirmUpTest, DebugModeShowsSizesAndARefusedImageKeepsTheLoadedOne)
 
     QTest::mouseClick(screen->cmdBack, Qt::LeftButton);
     QTRY_VERIFY(screen.isNull());
+}
+
+// An image the system will not read is the file's fault: the cause and the file are told, also
+// outside debug mode, and the image taken before stays.
+TEST_F(FirmUpTest, AnImageThatCannotBeReadIsToldByItsCauseAndTheLoadedOneStays)
+{
+    ASSERT_NE(open(imagePath), nullptr);
+    const QString other = writeProgramFile(QStringLiteral("images/other.bin"), readWholeFile(imagePath));
+    gsbSetFileAccessFault([&](const QString &path, FileAccess access) {
+        return access == FileAccess::Read && QFileInfo(path).fileName() == QLatin1String("other.bin") ? EIO : 0;
+    });
+    const auto lift = qScopeGuard([] { gsbSetFileAccessFault({}); });
+    PromptSeam::queueAnswer(other);
+    PromptSeam::queueAnswer(mbrOk);
+    QTest::mouseClick(screen->cmdSelectFile, Qt::LeftButton);
+    EXPECT_EQ(PromptSeam::shown().back().text, gfnFileSystemError(EIO).description + QStringLiteral(": ") + other);
+    EXPECT_EQ(screen->lblFileName->text(), QStringLiteral("fw.bin"));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // back commits the pattern's row and hands the refreshed list back.
 #include "core/ProgramState.h"
 #include "core/WindowsFonts.h"
+#include "core/mdlFile.h"
 #include "editors/frmPrgDayPattern.h"
 #include "editors/frmPrgDayStep.h"
 #include "platform/MsgBoxCodes.h"
@@ -10,7 +11,7 @@
 #include "platform/SpreadGrid.h"
 #include "printing/frmSetPrinter.h"
 #include "schedule/mdlDayStep.h"
-#include "platform/DatabaseWriteFault.h"
+#include "platform/DatabaseFault.h"
 #include "tests/editors/DayStepFixture.h"
 #include "tests/support/SmallDisk.h"
 
@@ -104,6 +105,30 @@ void expectStepListReadsAsOne(const SpreadGrid *grid)
         }
     }
     EXPECT_EQ(QFontInfo(grid->item(0, 0)->font()).family(), QFontInfo(QFont(kFixedGothic)).family());
+}
+
+// The comment lists cannot be read (a failing disk under the shipped comments): the cause and
+// the file are told, the step editor does not open, and the list stays.
+TEST_F(PrgDayStepTest, CommentsThatCannotBeReadAreToldByTheirCauseAndTheEditorStaysShut)
+{
+    open();
+    ASSERT_TRUE(screen);
+    QString failed;
+    setDatabaseFault([&](const QString &path, const QString &, DbAccess access) {
+        if (access != DbAccess::Read || !path.endsWith(QLatin1String("Comment.dat")))
+            return 0;
+        failed = path;
+        return SQLITE_IOERR;
+    });
+    PromptSeam::queueAnswer(mbrOk);
+    retype(screen->txtPatternNo, QStringLiteral("1"));
+    click(screen->cmdShowPrgStep);
+    setDatabaseFault({});
+    EXPECT_EQ(frmPrgDayStep::loaded(), nullptr);
+    ASSERT_FALSE(failed.isEmpty());
+    ASSERT_FALSE(PromptSeam::shown().empty());
+    EXPECT_EQ(PromptSeam::shown().back().text, gfnFileSystemError(EIO).description + QStringLiteral(": ") + failed);
+    EXPECT_TRUE(screen->isVisible());
 }
 
 TEST_F(PrgDayStepTest, LoadedAndInsertedStepsShowAlikeAlsoAfterReopening)

@@ -1,7 +1,7 @@
 // The chime and message register driven as the operator drives it.
 #include "core/ProgramState.h"
 #include "editors/mdlSetMessage.h"
-#include "platform/DatabaseWriteFault.h"
+#include "platform/DatabaseFault.h"
 #include "platform/MsgBoxCodes.h"
 #include "platform/Printers.h"
 #include "platform/PromptSeam.h"

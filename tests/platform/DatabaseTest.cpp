@@ -1,11 +1,14 @@
 #include "platform/Database.h"
+#include "platform/DatabaseFault.h"
 #include "platform/FieldColumns.h"
 #include "platform/Recordset.h"
 #include "tests/support/ProgramFolderTest.h"
 
 #include <QElapsedTimer>
 #include <QScopeGuard>
+#include <cerrno>
 #include <functional>
+#include <sqlite3.h>
 
 namespace {
 
@@ -87,6 +90,59 @@ TEST_F(DatabaseTest, AFileAnotherConnectionHoldsIsWaitedForThenError3051)
         EXPECT_GE(waited.elapsed(), kWaitMs - 50);
         holder.rollback();
         EXPECT_NO_THROW(c.work(program));
+    }
+}
+
+// The test hook is asked once for each open, each statement that reads rows and each write (a
+// transaction's begin, which takes the write lock, and its commit among them), and an open or read it fails throws what
+// the same fault of the file itself throws: a held file, a failing disk, a file that is no
+// database.
+TEST_F(DatabaseTest, AHookFailsOpensAndReadsAsTheFileItselfWould)
+{
+    QStringList asked;
+    const auto noFault = qScopeGuard([] { setDatabaseFault({}); });
+    setDatabaseFault([&](const QString &file, const QString &sql, DbAccess access) {
+        EXPECT_EQ(file, path);
+        asked << QStringLiteral("%1 %2").arg(int(access)).arg(sql.section(QLatin1Char(' '), 0, 0));
+        return 0;
+    });
+    {
+        Database other(path);
+        Transaction t(other);
+        other.scalar(QStringLiteral("SELECT count(*) FROM tblStep"));
+        other.execute(QStringLiteral("DELETE FROM tblStep WHERE fldNo = 3"));
+        t.commit();
+    }
+    EXPECT_EQ(asked, QStringList({QStringLiteral("0 "), QStringLiteral("2 BEGIN"), QStringLiteral("1 SELECT"), QStringLiteral("2 DELETE"),
+                                  QStringLiteral("2 COMMIT")}));
+
+    struct Case {
+        const char *what;
+        DbAccess access;
+        int code;
+        int number;
+        int systemError;
+        bool held;
+    };
+    const Case cases[] = {
+        {"open, a lock held", DbAccess::Open, SQLITE_BUSY, DbErrorNo::FileInUse, 0, true},
+        {"open, no database", DbAccess::Open, SQLITE_NOTADB, DbErrorNo::NotADatabase, 0, false},
+        {"read, a failing disk", DbAccess::Read, SQLITE_IOERR, DbErrorNo::Other, EIO, false},
+        {"read, a lock held", DbAccess::Read, SQLITE_BUSY, DbErrorNo::FileInUse, 0, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        setDatabaseFault([&](const QString &, const QString &, DbAccess access) { return access == c.access ? c.code : 0; });
+        try {
+            Database other(path);
+            other.scalar(QStringLiteral("SELECT count(*) FROM tblStep"));
+            ADD_FAILURE() << "went through";
+        } catch (const DbError &e) {
+            EXPECT_EQ(e.number(), c.number);
+            EXPECT_EQ(e.systemError(), c.systemError);
+            EXPECT_EQ(e.heldByAnother(), c.held);
+            EXPECT_EQ(e.file(), path);
+        }
     }
 }
 

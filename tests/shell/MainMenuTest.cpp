@@ -21,7 +21,7 @@
 #include "shell/frmMaintenance.h"
 #include "printing/frmSetPrinter.h"
 #include "tests/printing/RecordingPage.h"
-#include "platform/DatabaseWriteFault.h"
+#include "platform/DatabaseFault.h"
 #include "tests/shell/MainMenuFixture.h"
 #include "tests/support/SmallDisk.h"
 #include "tests/support/QtWaitChecks.h"

@@ -7,7 +7,7 @@
 #include "core/mdlLocalSetting.h"
 #include "link/LanFrame.h"
 #include "live/frmNetYear.h"
-#include "platform/DatabaseWriteFault.h"
+#include "platform/DatabaseFault.h"
 #include "platform/SpreadGrid.h"
 #include "schedule/frmInputPattern.h"
 #include "session/frmNetLog.h"

@@ -80,6 +80,13 @@ FolderSnapshot cleanSnapshot(const QString &cleanLog)
     return snapshot;
 }
 
+// The kinds of step that write a file: the database's writes, a replace or delete, a store.
+const QStringList &writingKinds()
+{
+    static const QStringList kinds = {QStringLiteral("db"), QStringLiteral("file"), QStringLiteral("store")};
+    return kinds;
+}
+
 // The files a flow writes again after the planned step, in the fault-free run: a failed write
 // there is followed by writes that go through, so the file ends neither old nor new, and rightly.
 QStringList writtenAfter(const FaultPlan &plan, const QString &cleanLog)
@@ -90,7 +97,7 @@ QStringList writtenAfter(const FaultPlan &plan, const QString &cleanLog)
         if (line.value(0) != QLatin1String("step"))
             continue;
         const QString kind = line.value(1);
-        if (after && kind != QLatin1String("frame") && kind != QLatin1String("prompt") && kind != QLatin1String("input"))
+        if (after && writingKinds().contains(kind))
             files << line.value(2).section(QLatin1Char(' '), 1, 1);
         after = after || (line.value(2) == plan.step && line.value(3).toInt() == plan.occurrence);
     }
@@ -279,15 +286,20 @@ QString promptLine(const QStringList &line)
     return line.value(1) + QLatin1Char(' ') + line.value(2) + QLatin1Char(' ') + line.value(3).simplified();
 }
 
-// The prompts shown in the run itself, before the run again.
-QStringList promptsOf(const QList<QStringList> &log)
+// The prompts shown in the run itself, before the run again. Under a lasting fault every action
+// of the clerk's meets it anew, so check b counts a message once for each input that led to it:
+// `perInput` marks each prompt with the number of the clerk's inputs before it.
+QStringList promptsOf(const QList<QStringList> &log, bool perInput = false)
 {
     QStringList prompts;
+    int inputs = 0;
     for (const QStringList &line : log) {
         if (line.value(0) == QLatin1String("phase"))
             break;
+        if (line.value(0) == QLatin1String("step") && line.value(1) == QLatin1String("input"))
+            ++inputs;
         if (line.value(0) == QLatin1String("prompt"))
-            prompts << promptLine(line);
+            prompts << (perInput ? promptLine(line) + QStringLiteral("\tafter input %1").arg(inputs) : promptLine(line));
     }
     return prompts;
 }
@@ -342,8 +354,8 @@ void judge(Run &run, const QList<QStringList> &log, const QString &ending, const
     if (linkEnd >= 0 && linkEnd + 1 < prompts.size())
         run.failures[QLatin1Char('b')] << QStringLiteral("after 86: ") + prompts.mid(linkEnd + 1).join(QStringLiteral(" / "));
     PromptCounts counts;
-    for (const QString &prompt : prompts)
-        if (++counts[prompt] == std::max(1, clean.value(prompt)) + 1)
+    for (const QString &prompt : promptsOf(log, run.plan.fault.endsWith(QLatin1Char('+'))))
+        if (++counts[prompt] == std::max(1, clean.value(prompt.section(QLatin1Char('\t'), 0, 0))) + 1)
             run.failures[QLatin1Char('b')] << QStringLiteral("shown more than once: ") + prompt;
     if (run.outcome.isEmpty())
         run.outcome = run.failures.isEmpty() ? QStringLiteral("passed") : QStringLiteral("failed");

@@ -3,11 +3,14 @@
 // screen tests drive it) runs once to count its steps, then once for each step and each fault
 // that can happen there, with that fault injected at that step. The seams count the steps and
 // fire the faults themselves: the fake unit (a frame the program sends), the prompt seam (a box
-// or picker shown), the clerk's input (a click or key), the database (a statement that writes,
-// a commit), the file system (a file replaced or deleted) and the session's stores. After every
-// injected run the same checks hold for every flow:
+// or picker shown), the clerk's input (a click or key), the database (an open, a statement that
+// reads, one that writes, a commit), the file system (a file read, replaced or deleted) and the
+// session's stores. A storage fault whose kind ends in "+" lasts once fired, to the end of the
+// run's first phase: the same file (a full disk: every file of its folder) answers every later
+// step of its kind with it. After every injected run the same checks hold for every flow:
 //   a  no fatal end, no error out of a handler, no crash;
-//   b  after the link's end (86) nothing more is shown, and no message twice;
+//   b  after the link's end (86) nothing more is shown, and no message twice (under a lasting
+//      fault, no message twice for one input of the clerk's);
 //   c  within a second, the window in front is usable: enabled, with enabled controls, no busy
 //      pointer, no box counted open that is not shown;
 //   d  every file of the watched folders (the program folder and the flow's others: a medium,

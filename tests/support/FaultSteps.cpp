@@ -4,7 +4,7 @@
 #include "core/ErrorReportWatcher.h"
 #include "core/mdlFile.h"
 #include "link/LanFrame.h"
-#include "platform/DatabaseWriteFault.h"
+#include "platform/DatabaseFault.h"
 #include "platform/MsgBoxCodes.h"
 #include "platform/PromptWatcher.h"
 #include "session/mdlNetReceive.h"
@@ -40,6 +40,14 @@ constexpr int kStoreDiskFull = 61;
 QString statementSignature(const QString &sql)
 {
     return sql.simplified().section(QLatin1Char(' '), 0, 2).section(QLatin1Char('('), 0, 0);
+}
+
+// A read's signature: the table it reads from (its first words are alike: "SELECT * FROM").
+QString readSignature(const QString &sql)
+{
+    const QString simple = sql.simplified();
+    const qsizetype from = simple.indexOf(QLatin1String(" FROM "), 0, Qt::CaseInsensitive);
+    return from < 0 ? statementSignature(sql) : QStringLiteral("FROM ") + simple.mid(from + 6).section(QLatin1Char(' '), 0, 0);
 }
 
 // The named control an input went to (a grid's viewport names its grid).
@@ -115,8 +123,8 @@ FaultSteps::~FaultSteps()
     qApp->removeEventFilter(this);
     gsbSetErrorReportWatcher({});
     PromptSeam::setWatcher({});
-    setDatabaseWriteFault({});
-    gsbSetFileSystemFault({});
+    setDatabaseFault({});
+    gsbSetFileAccessFault({});
     gsbSetStoreFault({});
     if (m_unit)
         m_unit->scenario().setFrameHook({});
@@ -250,27 +258,112 @@ void FaultSteps::endLinkUnder(QWidget *box)
     }
 }
 
+namespace {
+
+// A storage kind that, once fired, lasts to the end of the run's first phase: the disk stays
+// full, the lock stays held, the file stays refused.
+QStringList withLasting(QStringList kinds, const QStringList &lasting)
+{
+    for (const QString &kind : lasting)
+        kinds << kind + QLatin1Char('+');
+    return kinds;
+}
+
+QString absolute(const QString &path) { return QFileInfo(gfnsNormalPath(path)).absoluteFilePath(); }
+
+} // namespace
+
+QString FaultSteps::lastingAnswer(const QString &kind, const QString &path, bool writes) const
+{
+    const QString &fault = m_lasting.fault;
+    if (fault.isEmpty() || !m_armed)
+        return {};
+    const bool database = kind.startsWith(QLatin1String("db"));
+    const bool sameFile = absolute(path) == m_lasting.path;
+    // A full disk refuses every write to its folders' files, databases and files alike.
+    if (fault == QLatin1String("dbFull") || fault == QLatin1String("ENOSPC")) {
+        const bool sameFolder = QFileInfo(absolute(path)).absolutePath() == QFileInfo(m_lasting.path).absolutePath();
+        return !writes || !sameFolder ? QString() : database ? QStringLiteral("dbFull") : QStringLiteral("ENOSPC");
+    }
+    if (fault == QLatin1String("dbLocked"))
+        return database && sameFile ? fault : QString();
+    if (fault == QLatin1String("dbReadOnly"))
+        return kind == QLatin1String("db") && sameFile ? fault : QString();
+    // A file refused to a read stays refused to every access; one refused to a change is read
+    // still.
+    const bool refusedHere = m_lasting.kind == QLatin1String("read") || kind != QLatin1String("read");
+    return !database && sameFile && refusedHere ? fault : QString();
+}
+
+QString FaultSteps::storageStep(const QString &kind, const QString &signature, const QString &path,
+                                const QStringList &faults, bool writes)
+{
+    const QString lasting = lastingAnswer(kind, path, writes);
+    QString fault = step(kind, signature, faults);
+    if (fault.endsWith(QLatin1Char('+'))) {
+        fault.chop(1);
+        m_lasting = {fault, kind, absolute(path)};
+    }
+    return fault.isEmpty() ? lasting : fault;
+}
+
+namespace {
+int databaseCode(const QString &fault)
+{
+    static const QHash<QString, int> codes = {{QStringLiteral("dbFull"), SQLITE_FULL},
+                                              {QStringLiteral("dbLocked"), SQLITE_BUSY},
+                                              {QStringLiteral("dbReadOnly"), SQLITE_READONLY},
+                                              {QStringLiteral("dbIOErr"), SQLITE_IOERR},
+                                              {QStringLiteral("dbNotADb"), SQLITE_NOTADB}};
+    return codes.value(fault);
+}
+
+int fileCode(const QString &fault)
+{
+    return fault == QLatin1String("EACCES") ? EACCES : fault == QLatin1String("ENOSPC") ? ENOSPC : fault == QLatin1String("EIO") ? EIO : 0;
+}
+} // namespace
+
 void FaultSteps::watchStorage()
 {
-    setDatabaseWriteFault([this](const QString &path, const QString &sql) {
+    const QStringList writeFaults = withLasting({QStringLiteral("dbFull"), QStringLiteral("dbLocked"), QStringLiteral("dbReadOnly")},
+                                                {QStringLiteral("dbFull"), QStringLiteral("dbLocked"), QStringLiteral("dbReadOnly")});
+    const QStringList readFaults = withLasting({QStringLiteral("dbLocked"), QStringLiteral("dbIOErr"), QStringLiteral("dbNotADb")},
+                                               {QStringLiteral("dbLocked")});
+    setDatabaseFault([this, writeFaults, readFaults](const QString &path, const QString &sql, DbAccess access) {
         // A database in memory has no file a disk, a lock or the account could refuse.
         if (path.isEmpty() || path == QLatin1String(":memory:"))
             return 0;
-        const QString fault = step(QStringLiteral("db"),
-                                   QStringLiteral("db %1 %2").arg(QFileInfo(path).fileName(), statementSignature(sql)),
-                                   {QStringLiteral("dbFull"), QStringLiteral("dbLocked"), QStringLiteral("dbReadOnly")});
-        return fault == QLatin1String("dbFull")     ? SQLITE_FULL
-               : fault == QLatin1String("dbLocked") ? SQLITE_BUSY
-               : fault.isEmpty()                    ? 0
-                                                    : SQLITE_READONLY;
+        const QString file = QFileInfo(path).fileName();
+        if (access == DbAccess::Write)
+            return databaseCode(storageStep(QStringLiteral("db"), QStringLiteral("db %1 %2").arg(file, statementSignature(sql)),
+                                            path, writeFaults, true));
+        if (access == DbAccess::Open)
+            return databaseCode(storageStep(QStringLiteral("dbopen"), QStringLiteral("dbopen ") + file, path, readFaults, false));
+        // A statement read again meets what its first read met: only the first is faulted.
+        const QString signature = QStringLiteral("dbread %1 %2").arg(file, readSignature(sql));
+        return databaseCode(storageStep(QStringLiteral("dbread"), signature, path,
+                                        m_seen.contains(signature) ? QStringList() : readFaults, false));
     });
-    const QStringList fileFaults = {QStringLiteral("EACCES"), QStringLiteral("ENOSPC")};
-    gsbSetFileSystemFault([this, fileFaults](const QString &path) {
-        const QString fault = step(QStringLiteral("file"), QStringLiteral("file ") + QFileInfo(path).fileName(), fileFaults);
-        return fault.isEmpty() ? 0 : fault == QLatin1String("EACCES") ? EACCES : ENOSPC;
+    const QStringList changeFaults = withLasting({QStringLiteral("EACCES"), QStringLiteral("ENOSPC")},
+                                                 {QStringLiteral("EACCES"), QStringLiteral("ENOSPC")});
+    const QStringList deleteFaults = withLasting({QStringLiteral("EACCES"), QStringLiteral("ENOSPC")}, {QStringLiteral("EACCES")});
+    const QStringList fileReadFaults = withLasting({QStringLiteral("EACCES"), QStringLiteral("EIO")}, {QStringLiteral("EACCES")});
+    gsbSetFileAccessFault([this, changeFaults, deleteFaults, fileReadFaults](const QString &path, FileAccess access) {
+        const QString file = QFileInfo(path).fileName();
+        if (access == FileAccess::Read) {
+            const QString signature = QStringLiteral("read ") + file;
+            return fileCode(storageStep(QStringLiteral("read"), signature, path,
+                                        m_seen.contains(signature) ? QStringList() : fileReadFaults, false));
+        }
+        // A full disk lets a delete through: it lasts only for writes.
+        const bool replace = access == FileAccess::Replace;
+        return fileCode(storageStep(QStringLiteral("file"), QStringLiteral("file ") + file, path,
+                                    replace ? changeFaults : deleteFaults, replace));
     });
-    gsbSetStoreFault([this, fileFaults](const QString &path) {
-        const QString fault = step(QStringLiteral("store"), QStringLiteral("store ") + QFileInfo(path).fileName(), fileFaults);
+    gsbSetStoreFault([this, changeFaults](const QString &path) {
+        const QString fault = storageStep(QStringLiteral("store"), QStringLiteral("store ") + QFileInfo(path).fileName(), path,
+                                          changeFaults, true);
         return fault.isEmpty() ? 0 : fault == QLatin1String("EACCES") ? kStoreRefused : kStoreDiskFull;
     });
 }

@@ -55,6 +55,12 @@ private:
     void watchFrames();
     void watchPrompts();
     void watchStorage();
+    // A storage step: counts it, fires its planned fault, and answers for a lasting fault that
+    // holds there (`writes`: the step changes the file). The fault's kind without its "+".
+    QString storageStep(const QString &kind, const QString &signature, const QString &path, const QStringList &faults,
+                        bool writes);
+    // The kind the lasting fault answers at this step, or an empty string where it does not hold.
+    QString lastingAnswer(const QString &kind, const QString &path, bool writes) const;
     void closeMainWindow(bool thenLinkEnd);
     // The unit ends the link while a box shows; once the program has seen it, the box is answered.
     void endLinkUnder(QWidget *box);
@@ -91,4 +97,10 @@ private:
     qsizetype m_framesSeen = 0;     // the unit's frames up to the last look at the front
     RepeatedPress m_repeat;         // the press to give again
     bool m_holdAnswers = false;     // the unit keeps its answers back until it has come
+    // A lasting storage fault once fired: its kind without "+", the step kind and file it fired at.
+    struct Lasting {
+        QString fault;
+        QString kind;
+        QString path;
+    } m_lasting;
 };

@@ -2,7 +2,7 @@
 // the unit, and the registration file transferred to it.
 #include "core/frmDlgConnecting.h"
 #include "core/frmDlgProgress.h"
-#include "platform/DatabaseWriteFault.h"
+#include "platform/DatabaseFault.h"
 #include "link/IPAddressTextBox.h"
 #include "platform/MsgBoxCodes.h"
 #include "platform/PromptSeam.h"

@@ -1,5 +1,7 @@
 #include "core/Cp932.h"
+#include "core/mdlFile.h"
 #include "core/mdlOption.h"
+#include "platform/DatabaseFault.h"
 #include "platform/MsgBoxCodes.h"
 #include "platform/PromptSeam.h"
 #include "qztool/adapters/frmMonitorQZ.h"
@@ -9,6 +11,9 @@
 #include "tests/qztool/shell/QzSessionFixture.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <sqlite3.h>
 #include <QFrame>
 #include <QLabel>
 #include <QListWidget>
@@ -231,6 +236,46 @@ TEST_F(QzMonitorTest, RemoteCheckListsWhatTheUnitFlags)
     EXPECT_TRUE(lines.contains(QStringLiteral("リモート番号１２は録音の無い 開始チャイム が設定されています。")));
     EXPECT_TRUE(lines.contains(
         QStringLiteral("リモート番号２０は録音の無い 開始チャイム メッセージ 終了チャイム が設定されています。")));
+}
+
+// A work database that cannot be opened while the tool runs is told once, by its cause and the
+// file, also when the monitor reads it again at the unit's next change; the remote check stores
+// nothing, and monitoring and the next check go on.
+TEST_F(QzMonitorTest, AWorkDatabaseThatCannotBeOpenedIsToldOnceAndTheToolGoesOn)
+{
+    frmMonitorQZ *monitor = start();
+    quiet();
+    unit.adapters().setRemoteState(1, 2);
+    const QString work = programFile(QStringLiteral("QZTemp.dat"));
+    const struct {
+        int code;
+        QString cause;
+    } cases[] = {{SQLITE_IOERR, gfnFileSystemError(EIO).description}, {SQLITE_NOTADB, QStringLiteral("データベースが壊れています")}};
+    QByteArray states(QzMonitorLayout::AdapterCount, char(qasNone));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.code);
+        setDatabaseFault([&](const QString &path, const QString &, DbAccess access) {
+            return access == DbAccess::Open && QFileInfo(path).fileName() == QLatin1String("QZTemp.dat") ? c.code : 0;
+        });
+        const size_t shown = PromptSeam::shown().size();
+        const int lines = monitor->lstLog->count();
+        PromptSeam::queueAnswer(mbrOk);
+        monitor->cmdRemoteData->click();
+        QTRY_VERIFY_WITH_TIMEOUT(monitor->lstLog->count() > lines && !hubLoaded(), 5000);
+        EXPECT_TRUE(listLines(monitor).first().startsWith(QStringLiteral("ＱＺ設定データの保存に失敗しました。")));
+        states[0] = char(states[0] == char(qasNormal) ? qasNone : qasNormal); // the monitor reads the list again
+        unit.status().setAdapterStates(states);
+        const int before = acks();
+        unit.status().sendMonitorInfo();
+        QTRY_VERIFY_WITH_TIMEOUT(acks() > before, 2000);
+        ASSERT_EQ(PromptSeam::shown().size(), shown + 1);
+        EXPECT_EQ(PromptSeam::shown().back().text, c.cause + QStringLiteral(": ") + work);
+
+        setDatabaseFault({});
+        monitor->cmdRemoteData->click();
+        QTRY_VERIFY_WITH_TIMEOUT(listLines(monitor).first() == QStringLiteral("リモート番号　１は登録がありません。") && !hubLoaded(), 5000);
+        EXPECT_TRUE(frmMain::loaded() && frmMonitorQZ::loaded() == monitor);
+    }
 }
 
 // A second press while the unit is slow to answer the first: the first session ends without

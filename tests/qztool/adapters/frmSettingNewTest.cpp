@@ -1,6 +1,6 @@
 // The start-of-setting dialog: the ways to a list, the hand-over to the editor, a refused file
 // and the cancel.
-#include "platform/DatabaseWriteFault.h"
+#include "platform/DatabaseFault.h"
 #include "platform/MsgBoxCodes.h"
 #include "qztool/adapters/mdlRegFile.h"
 #include "qztool/shell/frmNetLog.h"

@@ -4,7 +4,7 @@
 #include "core/mdlOption.h"
 #include "link/IPAddressTextBox.h"
 #include "core/ErrorReportWatcher.h"
-#include "platform/DatabaseWriteFault.h"
+#include "platform/DatabaseFault.h"
 #include "platform/MsgBoxCodes.h"
 #include "tests/qztool/adapters/QzSettingFixture.h"
 #include "tests/support/Bytes.h"

@@ -2,7 +2,7 @@
 // delete and close.
 #include "core/SharedProgramState.h"
 #include "link/IPAddressTextBox.h"
-#include "platform/DatabaseWriteFault.h"
+#include "platform/DatabaseFault.h"
 #include "platform/MsgBoxCodes.h"
 #include "platform/SpreadGrid.h"
 #include "platform/SystemBeep.h"

@@ -481,15 +481,15 @@ TEST_F(QzSessionTest, FailedSaveOfTheRegistrationDataKeepsTheOldFileAndEndsTheSe
 TEST_F(QzSessionTest, AnOldImageThatCannotBeReadIsReplaced)
 {
     writeProgramFile(QStringLiteral("QZ-NET.DAT"), QByteArray(6592, 'o'));
-    int asked = 0; // the first ask is the read of the old image; the replace asks again
-    gsbSetFileSystemFault([&](const QString &path) {
-        return path.endsWith(QLatin1String("QZ-NET.DAT")) && asked++ == 0 ? EACCES : 0;
+    int asked = 0; // the read of the old image
+    gsbSetFileAccessFault([&](const QString &path, FileAccess access) {
+        return path.endsWith(QLatin1String("QZ-NET.DAT")) && access == FileAccess::Read && asked++ == 0 ? EACCES : 0;
     });
-    const auto noFault = qScopeGuard([] { gsbSetFileSystemFault({}); });
+    const auto noFault = qScopeGuard([] { gsbSetFileAccessFault({}); });
     RecordingOwner owner;
     openEndingOnDisconnect(owner, cmReadOnly, nmReceive);
     QTRY_VERIFY_WITH_TIMEOUT(!hubLoaded(), 5000);
-    EXPECT_GE(asked, 2);
+    EXPECT_EQ(asked, 1);
     EXPECT_TRUE(PromptSeam::shown().empty());
     EXPECT_EQ(readWholeFile(programFile(QStringLiteral("QZ-NET.DAT"))), registrationImage());
     EXPECT_EQ(monitorTableRows(), 2);
