@@ -461,6 +461,9 @@ bool FaultSteps::unitAtWork()
     // traffic, not the screen's exchange.
     if (!m_unit)
         return false;
+    // Fallen silent, the unit owes every answer, a keep-alive's too, until the program gives up.
+    if (m_silent)
+        return true;
     const QList<FakeUnitFrame> &frames = m_unit->recorder().frames();
     const qsizetype seen = std::exchange(m_framesSeen, frames.size());
     for (qsizetype i = frames.size() - 1; i >= 0; --i) {
