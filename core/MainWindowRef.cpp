@@ -175,6 +175,15 @@ void showChildWindow(QWidget *screen, bool backToMenu, bool closeBox)
     focusOpeningControl(screen);
 }
 
+void closeUnopenedScreen(QWidget *screen)
+{
+    // Out of the list first: the screen's later destruction then hands nothing back twice.
+    const auto removed = menuScreens.removeIf([screen](const QPointer<QWidget> &open) { return open == screen; });
+    childWindowFrame(screen)->close();
+    if (removed > 0 && childClosed && menuScreens.isEmpty())
+        childClosed();
+}
+
 void placeChildWindow(QWidget *screen)
 {
     if (QMdiArea *area = workArea()) {

@@ -27,6 +27,9 @@ void centreInMainWindow(QWidget *dialog);
 // With backToMenu false the screen opens in front of another screen, which takes control back
 // itself when it closes: the menu does not return then.
 void showChildWindow(QWidget *screen, bool backToMenu = true, bool closeBox = false);
+// Closes a screen shown so that could not open, from the handler that opened it: the menu comes
+// back before that handler returns, not after it.
+void closeUnopenedScreen(QWidget *screen);
 // Places a screen that outlives its showings (it is hidden, not closed, between them) in the
 // main window's work area, centred, as a frame without window buttons that follows it, and
 // leaves it hidden: showing, hiding and deleting the screen does the same to its frame.

@@ -48,10 +48,11 @@ bool gfnfRunMake(const std::function<void()> &make, int fileErrorMessage)
             gfniShowMsg(fileErrorMessage);
         else
             gsbErrorReport(QString(), false);
-    } catch (const DbError &error) {
-        // A program file the disk or another program refused is told by that cause; a project
-        // that could not be read is told as a failed make, its cause in the debug log.
-        if (tellRefusedWrite(error))
+    } catch (const DbError &) {
+        // A database that a lock, the disk or its damage kept from the make is told by that
+        // cause and its file; any other failure to read the project is told as a failed make,
+        // its cause in the debug log.
+        if (tellStorageFault(std::current_exception()))
             return false;
         gsbErrorReport(QString(), false);
         gfniShowMsg(fileErrorMessage);

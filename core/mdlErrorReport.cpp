@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -165,9 +166,28 @@ bool tellRefused(const QString &cause, const QString &path, int number, const QS
 }
 } // namespace
 
+namespace {
+int toldOnceScopes = 0;
+QSet<QString> toldInScope;
+} // namespace
+
+FileCauseToldOnce::FileCauseToldOnce() { ++toldOnceScopes; }
+
+FileCauseToldOnce::~FileCauseToldOnce()
+{
+    if (--toldOnceScopes == 0)
+        toldInScope.clear();
+}
+
 void tellFileCause(const QString &cause, const QString &path)
 {
-    StdDialogs::messageBox(cause + QStringLiteral(": ") + path, mbiExclamation, mbbOk);
+    const QString text = cause + QStringLiteral(": ") + path;
+    if (toldOnceScopes > 0) {
+        if (toldInScope.contains(text))
+            return;
+        toldInScope.insert(text);
+    }
+    StdDialogs::messageBox(text, mbiExclamation, mbbOk);
 }
 
 bool tellRefusedWrite(const DbError &error)
@@ -189,10 +209,8 @@ bool tellRefusedWrite(std::exception_ptr error)
     }
 }
 
-namespace {
-// A database or file that failed for a cause of its storage (another program's lock, a disk that
-// fails or refuses, a file that is no database), whichever file it is, and that no handler told:
-// told by the cause and the file, not as a fault of the program.
+QString gfnsDamagedDatabaseCause() { return QStringLiteral("データベースが壊れています"); }
+
 bool tellStorageFault(std::exception_ptr error)
 {
     try {
@@ -201,7 +219,7 @@ bool tellStorageFault(std::exception_ptr error)
         const bool damaged = e.number() == DbErrorNo::NotADatabase || e.number() == DbErrorNo::Corrupted;
         const QString cause = e.heldByAnother()  ? gfnsHeldFileCause()
                               : e.systemError()  ? systemCause(e.systemError())
-                              : damaged          ? QStringLiteral("データベースが壊れています")
+                              : damaged          ? gfnsDamagedDatabaseCause()
                                                  : QString();
         if (cause.isEmpty() || e.file().isEmpty())
             return false;
@@ -218,13 +236,14 @@ bool tellStorageFault(std::exception_ptr error)
         return false;
     }
 }
-} // namespace
 
-void gsbTellCaughtError()
+void gsbTellStorageOrReport(bool fatal)
 {
     if (!tellRefusedWrite(std::current_exception()) && !tellStorageFault(std::current_exception()))
-        gsbErrorReport(QString(), false);
+        gsbErrorReport(QString(), fatal);
 }
+
+void gsbTellCaughtError() { gsbTellStorageOrReport(false); }
 
 void gsbRunGuarded(const std::function<void()> &handler)
 {

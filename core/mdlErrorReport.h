@@ -48,8 +48,28 @@ bool tellRefusedWrite(std::exception_ptr error);
 // system's words, and the path.
 void tellFileCause(const QString &cause, const QString &path);
 
-// Inside a catch: the error being caught told as a refused write (tellRefusedWrite) or else
-// reported as non-fatal.
+// While one lives, each such message is shown once: one action that meets the same lock or disk
+// at each of its reads tells it once (the repeats are in the debug log).
+class FileCauseToldOnce {
+public:
+    FileCauseToldOnce();
+    ~FileCauseToldOnce();
+    FileCauseToldOnce(const FileCauseToldOnce &) = delete;
+    FileCauseToldOnce &operator=(const FileCauseToldOnce &) = delete;
+};
+
+// The cause a database that opens but is no database, or is damaged, is told with.
+QString gfnsDamagedDatabaseCause();
+
+// A database or file that failed for a cause of its storage (another program's lock, a disk that
+// fails or refuses, a file that is no database), whichever file it is: told by the cause and the
+// file, not as a fault of the program. False, and nothing told, for any other error.
+bool tellStorageFault(std::exception_ptr error);
+
+// Inside a catch: the error being caught told as a refused write (tellRefusedWrite) or a storage
+// fault (tellStorageFault), or else reported (gsbErrorReport), fatal or not.
+void gsbTellStorageOrReport(bool fatal);
+// The same, where nothing else is fatal.
 void gsbTellCaughtError();
 
 // Runs a screen's event handler inside Qt's event delivery, where no exception may pass: an

@@ -88,6 +88,22 @@ void CalendarEditor::openBesidePalette(int scheduleMode, const std::vector<QWidg
     setEnabled(true);
 }
 
+void CalendarEditor::abandonOpening()
+{
+    mBusy.reset();
+    try {
+        returnToYear(false);
+    } catch (...) {
+        // The palette could not serve the annual screen again (the same fault still there): that
+        // screen is given back all the same, and the first failure is the one told.
+        if (frmPrgYear *year = yearScreen()) {
+            year->show();
+            year->setEnabled(true);
+        }
+        childWindowFrame(this)->close();
+    }
+}
+
 void CalendarEditor::watchGrid(SpreadGrid *grid, CellComments *comments)
 {
     grid->setOperationMode(SpreadGrid::OpReadOnly);

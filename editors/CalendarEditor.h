@@ -61,7 +61,12 @@ protected:
     {
         Editor *editor = Editor::load();
         showChild(editor);
-        editor->Form_Load();
+        try {
+            editor->Form_Load();
+        } catch (...) {
+            editor->abandonOpening();
+            throw;
+        }
     }
     // The opening shared by the base and yearly-holiday editors: placed beside the palette,
     // which is re-targeted to the editor's painting areas, the grids loaded, nothing changed.
@@ -117,6 +122,9 @@ protected:
 private:
     void cmdPrint_Click();
     static void showChild(CalendarEditor *editor);
+    // An editor that could not load goes, half-filled grids and all, before anything is painted on
+    // them, and the annual screen takes control back; the caller tells the failure.
+    void abandonOpening();
     void showCellTip(SpreadGrid *grid, QPoint at);
 
     std::map<SpreadGrid *, CellComments *> mTips;

@@ -118,7 +118,7 @@ frmPrgYear *frmPrgYear::openFromMenu()
     frmPrgYear *form = load();
     showChildWindow(form);
     if (!form->Form_Load()) {
-        childWindowFrame(form)->close();
+        closeUnopenedScreen(form);
         return nullptr;
     }
     return form;

@@ -351,7 +351,10 @@ bool ProjectFileService::fnfNewFile()
         createProjectDatabase(scratchPath(), masterPath(), gState().gfSchoolMode);
         placeExtractedDatabase();
     } catch (...) {
-        gsbErrorReport(QString(), true);
+        removeDatabaseFile(scratchPath());
+        // A lock, a failing disk or a damaged master leaves the open project as it was: told, not fatal.
+        gsbTellStorageOrReport(true);
+        menuEnabled(true);
         return false;
     }
     sbShowFileName(kNew);

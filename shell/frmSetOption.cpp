@@ -4,6 +4,7 @@
 #include "core/ProgramState.h"
 #include "core/ScreenKit.h"
 #include "core/frmMsgBox.h"
+#include "core/mdlErrorReport.h"
 #include "core/mdlInput.h"
 #include "core/mdlMsg.h"
 #include "schedule/TimeChartView.h"
@@ -133,6 +134,8 @@ QWidget *frmSetOption::buildHolidayTab()
 
 void frmSetOption::Form_Load()
 {
+    // Both settings come from the master database: a lock on it is told once.
+    const FileCauseToldOnce once;
     NightCheck range;
     if (gfnfGetNightCheck(range)) {
         chkNightTime->setChecked(range.on == 1);

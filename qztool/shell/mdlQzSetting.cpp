@@ -138,7 +138,7 @@ void gsbTellWorkDatabaseFault(const DbError &fault)
     if (tellRefusedWrite(fault))
         return;
     gsbLogHandledError(fault.number(), fault.description());
-    tellFileCause(QStringLiteral("データベースが壊れています"), fault.file().isEmpty() ? gfnsWorkDatabasePath() : fault.file());
+    tellFileCause(gfnsDamagedDatabaseCause(), fault.file().isEmpty() ? gfnsWorkDatabasePath() : fault.file());
 }
 
 void gsbWorkDatabaseRead() { workFaultTold = false; }
