@@ -508,7 +508,7 @@ TEST_F(ProjectFileServiceTest, ASaveIsDoneThoughTheProgramFolderRefusesToStoreIt
 
 // New has no project to fall back on: a program folder with no room for one ends the program
 // with the report, and the open project is never half replaced.
-TEST_F(ProjectFileServiceTest, ANewProjectOnAFullProgramFolderEndsTheProgram)
+TEST_F(ProjectFileServiceTest, ANewProjectOnAFullProgramFolderIsToldAndKeepsTheProject)
 {
     SmallDisk disk("1m");
     if (!disk.mounted())
@@ -518,12 +518,11 @@ TEST_F(ProjectFileServiceTest, ANewProjectOnAFullProgramFolderEndsTheProgram)
     const QString working = disk.filePath(QStringLiteral("QVR-PC.dat"));
     const QByteArray before = readWholeFile(working);
     ASSERT_TRUE(disk.fill());
-    // The child, forked on this full disk, prints the boxes it would have shown.
-    const auto newProject = [this] {
-        PromptSeam::setScripted(true, [](const QString &what) { std::fprintf(stderr, "[%s]\n", what.toUtf8().constData()); });
-        service.fnfNewFile();
-    };
-    EXPECT_EXIT(newProject(), testing::ExitedWithCode(EXIT_FAILURE), "重大なエラー\r");
+    PromptSeam::clear();
+    PromptSeam::queueAnswer(mbrOk);
+    EXPECT_FALSE(service.fnfNewFile());
+    ASSERT_EQ(PromptSeam::shown().size(), 1u);
+    EXPECT_TRUE(PromptSeam::shown()[0].text.contains(disk.filePath(QString()))) << PromptSeam::shown()[0].text.toStdString();
     EXPECT_EQ(readWholeFile(working), before);
 }
 
