@@ -131,6 +131,17 @@ public:
     }
 };
 
+// The same over an earlier make's file on the drive: the old-file question, its delete and the
+// space check are steps, and the old file stays whole until the new one replaces it.
+class NewListFileOverOldFlow : public NewListFileFlow {
+public:
+    void begin()
+    {
+        NewListFileFlow::begin();
+        writeProgramFile(QStringLiteral("D/QZREGIST.DAT"), QByteArray(1024, '\x5A'));
+    }
+};
+
 // The adapter tool started with the real hub and the fake unit, the LAN on, nothing registered.
 class QzLinkFlow : public QzSessionFixture {
 public:
@@ -304,6 +315,7 @@ public:
 const FaultFlow kFlows[] = {
     faultFlow<OpenRegistrationFlow>("OpenRegistrationFile"),
     faultFlow<NewListFileFlow>("NewListFile"),
+    faultFlow<NewListFileOverOldFlow>("NewListFileOverOld"),
     faultFlow<ReceiveListFlow>("ReceiveList", {.lateMs = 200}),
     faultFlow<SendListFlow>("SendList", {.refusals = {0xF1, 0xF6}, .lateMs = 200}),
     // The start ends the program on a work database it cannot build, with its fatal report.
