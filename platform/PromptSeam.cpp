@@ -6,6 +6,7 @@ namespace {
 struct Queued {
     QVariant value;
     Interaction interaction;
+    QString forKind;
 };
 
 bool scripted = false;
@@ -32,7 +33,7 @@ void setWatcher(Watcher w) { watcher = std::move(w); }
 
 void queueAnswer(const QVariant &answer) { answers.push_back({answer, {}}); }
 
-void queueInteraction(Interaction drive) { answers.push_back({{}, std::move(drive)}); }
+void queueInteraction(Interaction drive, const QString &forKind) { answers.push_back({{}, std::move(drive), forKind}); }
 
 int pendingAnswers() { return static_cast<int>(answers.size()); }
 
@@ -54,11 +55,12 @@ Reply reply(const Prompt &prompt, const QVariant &fallback)
         return {};
     shownPrompts.push_back(prompt);
     Reply r{true, fallback, {}};
-    if (!answers.empty())
+    const bool queued = !answers.empty() && (answers.front().forKind.isEmpty() || answers.front().forKind == prompt.kind);
+    if (queued)
         r = {true, answers.front().value, answers.front().interaction};
     if (watcher && watcher(prompt, r))
         return r;
-    if (answers.empty())
+    if (!queued)
         reportUnexpected(QStringLiteral("unexpected ") + describe(prompt));
     else
         answers.pop_front();

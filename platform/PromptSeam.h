@@ -33,9 +33,10 @@ bool isScripted();
 void queueAnswer(const QVariant &answer);
 // Drives a prompt that can show itself for real (the program's message box): the prompt
 // shows its window, calls the function with it, and when the function returns with the
-// window still open, closes it unanswered, so a test never waits on it.
+// window still open, closes it unanswered, so a test never waits on it. An interaction queued
+// for one kind of prompt (a screen's) waits for that kind: a box shown before it finds no answer.
 using Interaction = std::function<void(QWidget *window)>;
-void queueInteraction(Interaction drive);
+void queueInteraction(Interaction drive, const QString &forKind = {});
 int pendingAnswers();
 void clear();
 

@@ -121,6 +121,18 @@ void writeOption(Database &db, const QString &item, const QString &value)
                {item, value});
 }
 
+// The start's bookkeeping in "Master.dat": a write the file system or a lock refuses is told, and
+// the start goes on without it (the next start then does not know this run was interrupted).
+void keepOption(Database &db, const QString &item, const QString &value)
+{
+    try {
+        writeOption(db, item, value);
+    } catch (const DbError &error) {
+        if (!tellRefusedWrite(error))
+            throw;
+    }
+}
+
 void showFailureInDebugMode(const QString &detail)
 {
     if (gState().gfDebugMode)
@@ -395,6 +407,7 @@ bool ProjectFileService::fnfConfirmSave()
 
 QString ProjectFileService::fnsGetLastFile()
 {
+    const FileCauseToldOnce once;
     Database db;
     gsbOpenDatabase(db, masterPath());
     const std::optional<QString> lastFile = readOption(db, kLastFileItem);
@@ -403,14 +416,14 @@ QString ProjectFileService::fnsGetLastFile()
     // tells the next start that this run was interrupted. Stored already, it is not written
     // again: every write of "Master.dat" waits for the disk.
     if (lastFile != kNew)
-        writeOption(db, kLastFileItem, kNew);
+        keepOption(db, kLastFileItem, kNew);
 
     // An account's own program folder is no place for the clerk's files: stored by an earlier
     // run, it counts as none.
     const std::optional<QString> lastFolder = readOption(db, kLastFolderItem);
     if (!lastFolder || lastFolder->isEmpty() || isAccountProgramFolder(*lastFolder)) {
         msLastFolder = gfnsAddBackslash(clerkFilesFolder());
-        writeOption(db, kLastFolderItem, msLastFolder);
+        keepOption(db, kLastFolderItem, msLastFolder);
     } else {
         msLastFolder = gfnfFolderExists(*lastFolder) ? *lastFolder : gfnsAddBackslash(clerkFilesFolder());
     }
@@ -484,7 +497,7 @@ bool ProjectFileService::fnfTestDatabase(const QString &path)
     }
 }
 
-void ProjectFileService::sbRestoreOrNew()
+bool ProjectFileService::fnfRestoreOrNew()
 {
     if (QFileInfo::exists(workPath()) && gfniShowMsg(111) == mbrYes) {
         if (fnfTestDatabase(workPath())) {
@@ -494,11 +507,11 @@ void ProjectFileService::sbRestoreOrNew()
             sbShowFileName(kRestored);
             gState().gfEdited = true;
             showEdited();
-            return;
+            return true;
         }
         gfniShowMsg(112);
     }
-    fnfNewFile();
+    return fnfNewFile();
 }
 
 void ProjectFileService::menuEnabled(bool on)

@@ -88,8 +88,8 @@ public:
     // True when the file opens as a sound project database; failures are told in debug mode.
     bool fnfTestDatabase(const QString &path);
     // Start-up without a last file: offers to restore a "QVR-PC.dat" an interrupted run left
-    // behind, else starts a new project.
-    void sbRestoreOrNew();
+    // behind, else starts a new project. False when neither could be had (told by its cause).
+    bool fnfRestoreOrNew();
 
 private:
     void menuEnabled(bool on);

@@ -373,7 +373,8 @@ bool frmMainMenu::Form_Load()
         lblVersion->setText(gfnsVersionText(gState().gfDebugMode ? 3 : 2, false));
         gState().gfEdited = false;
 
-        gsbOpenLastProject(mFiles);
+        if (!gsbOpenLastProject(mFiles))
+            return false;
 
         if (mRights.mfScheduleRight && mRights.mfNetworkRight) {
             optMode_0->setChecked(true);

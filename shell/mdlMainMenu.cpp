@@ -24,21 +24,19 @@ void tellLastFileLost(const QString &path, const QString &what)
 }
 } // namespace
 
-void gsbOpenLastProject(ProjectFileService &files)
+bool gsbOpenLastProject(ProjectFileService &files)
 {
     const QString last = files.fnsGetLastFile();
-    if (last == ProjectFileService::kNew) {
-        files.sbRestoreOrNew();
-        return;
-    }
+    if (last == ProjectFileService::kNew)
+        return files.fnfRestoreOrNew();
     if (QFileInfo(gfnsNormalPath(last)).isFile()) {
         if (files.fnfOpenFile(last))
-            return;
+            return true;
         tellLastFileLost(last, QStringLiteral("は開くことができませんでした。"));
     } else {
         tellLastFileLost(last, QStringLiteral("が見つかりませんでした。"));
     }
-    files.fnfNewFile();
+    return files.fnfNewFile();
 }
 
 void gsbCleanProgramFolder()

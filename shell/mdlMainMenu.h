@@ -11,8 +11,9 @@ class ProjectFileService;
 
 // The project a run starts with: the last project file when it still opens, else the project an
 // interrupted run left behind when the operator wants it restored, else a new one. A last file
-// that is gone or refused is told before the new project is made.
-void gsbOpenLastProject(ProjectFileService &files);
+// that is gone or refused is told before the new project is made. False when no project could
+// be made (told by its cause): the program cannot go on.
+bool gsbOpenLastProject(ProjectFileService &files);
 
 // The end of a normal run: "Master.dat" compacted, and the working project, the network scratch
 // file and the unit's session copy removed from the program folder, each with its journal.

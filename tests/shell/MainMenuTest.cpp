@@ -429,6 +429,39 @@ TEST_F(MainMenuTest, AnOpenWhosePurgeOfPastYearsIsRefusedIsToldAndOpens)
     EXPECT_TRUE(menuShowing());
 }
 
+// The start notes in "Master.dat" that a run is under way: a disk that refuses that note is told
+// once, and the clerk works on.
+TEST_F(MainMenuTest, AStartWhoseNoteInTheMasterDatabaseIsRefusedIsToldOnceAndGoesOn)
+{
+    setDatabaseWriteFault([](const QString &path, const QString &sql) {
+        return path.endsWith(QLatin1String("Master.dat")) && sql.contains(QLatin1String("tblOption")) ? SQLITE_FULL : 0;
+    });
+    PromptSeam::queueAnswer(mbrOk);
+    const bool started = start() != nullptr;
+    setDatabaseWriteFault({});
+
+    ASSERT_TRUE(started);
+    EXPECT_TRUE(toldRefusedWrite(0, ENOSPC, programFile(QStringLiteral("Master.dat"))));
+    EXPECT_EQ(control<QLabel>(QStringLiteral("lblLoadFileName"))->text(), QStringLiteral("新規"));
+    EXPECT_TRUE(menuShowing());
+}
+
+// Without its working project the program cannot go on: a start whose disk refuses it tells the
+// cause and the file, and ends there, with no second message blaming a missing file.
+TEST_F(MainMenuTest, AStartThatCannotMakeItsProjectTellsWhyAndEnds)
+{
+    setDatabaseWriteFault([](const QString &path, const QString &) {
+        return path.endsWith(QLatin1String("Temp.dat")) ? SQLITE_FULL : 0;
+    });
+    PromptSeam::queueAnswer(mbrOk);
+    const bool started = start() != nullptr;
+    setDatabaseWriteFault({});
+
+    EXPECT_FALSE(started);
+    EXPECT_TRUE(toldRefusedWrite(0, ENOSPC, programFile(QStringLiteral("Temp.dat"))));
+    EXPECT_FALSE(QFile::exists(programFile(QStringLiteral("QVR-PC.dat"))));
+}
+
 struct StartCase {
     const char *name;
     std::function<void(MainMenuTest &)> prepare;

@@ -564,7 +564,7 @@ TEST_F(ProjectFileServiceTest, InterruptedRunIsOfferedForRestoration)
     ProjectFileService next;
     gState().gfEdited = false;
     answer(mbrYes);
-    next.sbRestoreOrNew();
+    next.fnfRestoreOrNew();
     EXPECT_EQ(next.msFullFileName, kRestored);
     EXPECT_EQ(next.display().lblLoadFileName, kRestored);
     EXPECT_FALSE(next.display().lblLoadFileDate.startsWith(QLatin1Char('-')));
@@ -625,7 +625,7 @@ TEST_F(ProjectFileServiceTest, BrokenOrDeclinedRestorationStartsANewProject)
         answer(c.answer);
         if (c.answer == mbrYes)
             answer(mbrOk);
-        next.sbRestoreOrNew();
+        next.fnfRestoreOrNew();
         EXPECT_EQ(promptsSince(from), c.prompts);
         EXPECT_EQ(next.msFullFileName, kNew);
         EXPECT_EQ(chimeComment(), QString());
@@ -751,7 +751,7 @@ TEST_F(ProjectFileServiceTest, AHotJournalIsRolledBackOnRestoreAndDroppedByANewP
         ProjectFileService next;
         const size_t from = PromptSeam::shown().size();
         answer(c.answer);
-        next.sbRestoreOrNew();
+        next.fnfRestoreOrNew();
         EXPECT_EQ(promptsSince(from), std::vector<QString>{QStringLiteral("msgbox 111")});
         EXPECT_EQ(next.msFullFileName, c.name);
         EXPECT_FALSE(QFile::exists(work() + QStringLiteral("-journal")));
@@ -783,7 +783,7 @@ TEST_F(ProjectFileServiceTest, AKillWhileANewProjectReplacesTheOldLeavesTheOldOn
 
     ProjectFileService next;
     answer(mbrYes);
-    next.sbRestoreOrNew();
+    next.fnfRestoreOrNew();
     EXPECT_EQ(next.msFullFileName, kRestored);
     EXPECT_EQ(readWholeFile(work()), committed);
     EXPECT_EQ(chimeComment(), QStringLiteral("保存済み"));

@@ -22,7 +22,8 @@ protected:
     }
     void open(const std::function<void(frmSetOption &)> &fill)
     {
-        PromptSeam::queueInteraction([fill](QWidget *dialog) { fill(*qobject_cast<frmSetOption *>(dialog)); });
+        PromptSeam::queueInteraction([fill](QWidget *dialog) { fill(*qobject_cast<frmSetOption *>(dialog)); },
+                                       QStringLiteral("option"));
         frmMainMenu::loaded()->mnuSettingOption->trigger();
     }
     static void type(QLineEdit *box, const QString &text)

@@ -20,7 +20,8 @@ protected:
     // Opens the dialog from the Setting menu and lets `fill` work in it.
     void openAndFill(const std::function<void(frmSetPassword &)> &fill)
     {
-        PromptSeam::queueInteraction([fill](QWidget *dialog) { fill(*qobject_cast<frmSetPassword *>(dialog)); });
+        PromptSeam::queueInteraction([fill](QWidget *dialog) { fill(*qobject_cast<frmSetPassword *>(dialog)); },
+                                       QStringLiteral("password-setting"));
         frmMainMenu::loaded()->mnuSettingPassword->trigger();
     }
     QString userRow(int id) const

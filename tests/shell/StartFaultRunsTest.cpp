@@ -21,7 +21,7 @@ public:
 };
 
 const FaultFlow kFlows[] = {
-    // A start that cannot build the working project's files ends the program with its report.
+    // A start that cannot build the working project's files tells why and ends the program.
     faultFlow<StartExitFlow>("StartExit", {.fatalSteps = {QStringLiteral("db Temp.dat*"), QStringLiteral("file QVR-PC.dat")}}),
 };
 

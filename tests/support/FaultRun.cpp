@@ -324,12 +324,16 @@ QStringList errorBoxesOf(const QList<QStringList> &log, const std::vector<int> &
 void judge(Run &run, const QList<QStringList> &log, const QString &ending, const PromptCounts &clean,
            const FaultFlow &flow)
 {
-    bool again = false, done = false;
+    bool again = false, done = false, fired = false, toldAfterFault = false;
     QString fatal;
     for (const QStringList &line : log) {
         const QString &tag = line.value(0);
         if (tag == QLatin1String("phase"))
             again = true;
+        else if (tag == QLatin1String("fired"))
+            fired = true;
+        else if (tag == QLatin1String("prompt") && fired && !again)
+            toldAfterFault = true;
         else if (tag == QLatin1String("done"))
             done = true;
         else if (tag == QLatin1String("unreached"))
@@ -345,7 +349,7 @@ void judge(Run &run, const QList<QStringList> &log, const QString &ending, const
     if (run.plan.fault.isEmpty())
         for (const QString &box : errorBoxesOf(log, flow.expectedBoxes))
             run.failures[QLatin1Char('b')] << QStringLiteral("an error box without a fault: ") + box;
-    const bool fatalByDesign = !fatal.isEmpty() && std::any_of(flow.fatalSteps.begin(), flow.fatalSteps.end(), [&](const QString &step) {
+    const bool fatalByDesign = (!fatal.isEmpty() || toldAfterFault) && std::any_of(flow.fatalSteps.begin(), flow.fatalSteps.end(), [&](const QString &step) {
         return QRegularExpression(QRegularExpression::wildcardToRegularExpression(step)).match(run.plan.step).hasMatch();
     });
     if (!done && !fatalByDesign)

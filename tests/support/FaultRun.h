@@ -82,8 +82,8 @@ struct FaultFlow {
     // How late a late answer comes: after at least one keep-alive of the flow's session.
     int lateMs = 300;
     // Steps (wildcards allowed) whose failure ends the program by design, with its fatal report
-    // (a start or a new project that cannot build its work files): such a run ends there, as the
-    // program does, and is not held against check a.
+    // or with the fault told (a start that cannot build its work files): such a run ends there, as
+    // the program does, and is not held against check a.
     QStringList fatalSteps = {};
 };
 
