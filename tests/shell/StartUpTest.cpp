@@ -1,6 +1,7 @@
 // The start routine run as the program runs it, in a prepared program folder.
 #include "core/MainWindowRef.h"
 #include "core/ProgramState.h"
+#include "platform/DatabaseFault.h"
 #include "platform/DriveTable.h"
 #include "shell/EnvironmentCheck.h"
 #include "shell/StartRoutine.h"
@@ -17,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QPushButton>
 #include <QToolBar>
+#include <sqlite3.h>
 #include <functional>
 
 namespace {
@@ -201,6 +203,21 @@ TEST_F(StartUpTest, AMasterHeldByAnotherProgramIsToldLikeAnyFailedCheck)
     EXPECT_FALSE(gfnfStartProgram(environment()));
     EXPECT_EQ(shownTexts(), QStringList{QString(damagedMaster).replace(folderToken, programFolder.path())});
     holder.rollback();
+}
+
+TEST_F(StartUpTest, AMasterOnAFailingDiskIsToldByItsCauseAndTheStartEnds)
+{
+    setDatabaseFault([](const QString &path, const QString &, DbAccess access) {
+        return access == DbAccess::Open && path.endsWith(QLatin1String("Master.dat")) ? SQLITE_IOERR : 0;
+    });
+    PromptSeam::queueAnswer(mbrOk);
+    const bool started = gfnfStartProgram(environment());
+    setDatabaseFault({});
+
+    EXPECT_FALSE(started);
+    ASSERT_EQ(shownTexts().size(), 1) << shownTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(shownTexts()[0].contains(QStringLiteral("入力/出力エラーです")));
+    EXPECT_TRUE(shownTexts()[0].contains(programFile(master)));
 }
 
 TEST_F(StartUpTest, InDebugModeAFailedCheckAlsoReportsItsDetail)

@@ -365,8 +365,43 @@ void judge(Run &run, const QList<QStringList> &log, const QString &ending, const
         run.outcome = run.failures.isEmpty() ? QStringLiteral("passed") : QStringLiteral("failed");
 }
 
+// What a step does, whatever it does it to: a storage step's kind, file and statement verb (the
+// table it names left out), any other step's signature.
+QString familyOf(const Step &step)
+{
+    const bool storage = step.kind.startsWith(QLatin1String("db")) || step.kind == QLatin1String("file");
+    return storage ? step.signature.section(u' ', 0, 2) : step.signature;
+}
+
+// The steps inside the middle turns of a loop: a stretch in which the same families come round
+// again with a period of one to three steps (a table copied after table, a chunk after chunk).
+// The first, the second and the last turn stay.
+std::vector<bool> middleTurns(const QList<Step> &steps)
+{
+    constexpr int kLongestPeriod = 3;
+    const qsizetype n = steps.size();
+    QStringList family;
+    for (const Step &step : steps)
+        family << familyOf(step);
+    std::vector<bool> middle(std::size_t(n), false);
+    for (int period = 1; period <= kLongestPeriod; ++period) {
+        qsizetype start = 0;
+        for (qsizetype i = period; i <= n; ++i) {
+            if (i < n && family.at(i) == family.at(i - period))
+                continue;
+            // [start, i) repeats with this period: turns of `period` steps from start.
+            const qsizetype turns = (i - start) / period;
+            for (qsizetype turn = 2; turn < turns - 1; ++turn)
+                for (qsizetype k = 0; k < period; ++k)
+                    middle[std::size_t(start + turn * period + k)] = true;
+            start = i - period + 1;
+        }
+    }
+    return middle;
+}
+
 // The steps of the counting run, each signature's occurrences sampled at the first, the second
-// and the last: a loop's steps stand for each other.
+// and the last, and a loop's middle turns left out: a loop's steps stand for each other.
 QList<Step> sampledSteps(const QList<QStringList> &log)
 {
     QList<Step> steps;
@@ -377,8 +412,14 @@ QList<Step> sampledSteps(const QList<QStringList> &log)
                                  line.value(4).split(u',', Qt::SkipEmptyParts)});
             last[line.value(2)] = line.value(3).toInt();
         }
-    steps.removeIf([&](const Step &s) { return s.occurrence > 2 && s.occurrence != last.value(s.signature); });
-    return steps;
+    const std::vector<bool> middle = middleTurns(steps);
+    QList<Step> sampled;
+    for (qsizetype i = 0; i < steps.size(); ++i) {
+        const Step &s = steps.at(i);
+        if (!middle[std::size_t(i)] && (s.occurrence <= 2 || s.occurrence == last.value(s.signature)))
+            sampled << s;
+    }
+    return sampled;
 }
 
 // The runs: the one the environment names, every step and fault, or a seeded slice that meets
@@ -465,6 +506,22 @@ void runFaultMatrix(const FaultFlow &flow)
     const QList<Step> steps = sampledSteps(counted);
     const quint32 runSeed = seed();
     const QList<FaultPlan> plans = choosePlans(steps, flow.name, runSeed);
+    // QVR_FAULT_PLAN_ONLY=1: the size of the matrix, per kind, without running it.
+    if (qEnvironmentVariableIntValue("QVR_FAULT_PLAN_ONLY") == 1) {
+        QMap<QString, int> perKind;
+        for (const FaultPlan &plan : plans)
+            ++perKind[plan.fault];
+        QStringList counts;
+        for (auto it = perKind.begin(); it != perKind.end(); ++it)
+            counts << QStringLiteral("%1:%2").arg(it.key()).arg(it.value());
+        std::cout << QStringLiteral("FAULT-PLAN flow=%1 runs=%2 seconds=%3 %4\n")
+                         .arg(QString::fromStdString(flow.name))
+                         .arg(plans.size())
+                         .arg(clock.elapsed() / 1000.0, 0, 'f', 1)
+                         .arg(counts.join(u' '))
+                         .toStdString();
+        return;
+    }
     QMap<QChar, int> failedBy;
     QMap<QString, int> kinds;
     QStringList offered, watched;
