@@ -187,8 +187,12 @@ void verifyOpenProject(Database &db, qint64 size)
     try {
         found = shapesOf(db);
     } catch (const DbError &e) {
+        // A disk that fails, a lock another program holds, a file that is no database: told by
+        // their own cause, never as a damaged schema.
+        if (e.systemError() || e.heldByAnother() || e.number() == DbErrorNo::NotADatabase)
+            throw;
         // A schema SQLite cannot even describe is a damaged file like any other.
-        throw DbError(DbErrorNo::Corrupted, QStringLiteral("データベースが壊れています。(%1)").arg(e.description()));
+        throw DbError(DbErrorNo::Corrupted, QStringLiteral("データベースが壊れています。(%1)").arg(e.description()), e.file(), 0);
     }
     for (const QString &table : projectTableNames()) {
         const TableShape &expected = projectShapes()[table.toLower()];

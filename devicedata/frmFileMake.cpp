@@ -440,8 +440,9 @@ void frmFileMake::Form_Load()
     sbShapeGrids();
     sbApplyMode();
     if (miMakeMode == mkDrive) {
+        // The master database told why it could not be read: the screen does not open.
         if (!gfnfGetOption(targetOption(), msTargetFolder))
-            gsbErrorReport(QString(), true);
+            throw InternalCancel();
         Database project(programFile("QVR-PC.dat"));
         sbFillSoundNames(project);
         gsbFillDriveCombo(*cboDrive, msTargetFolder);

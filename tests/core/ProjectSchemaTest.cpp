@@ -1,7 +1,12 @@
 #include "core/ProjectSchema.h"
 #include "platform/Database.h"
+#include "platform/DatabaseFault.h"
 #include "tests/support/AlteredDatabase.h"
 #include "tests/support/ProgramFolderTest.h"
+
+#include <QScopeGuard>
+#include <cerrno>
+#include <sqlite3.h>
 
 namespace {
 
@@ -130,6 +135,37 @@ TEST_F(ProjectSchemaTest, TheProjectCheckRefusesWhatTheProgramCouldNotWorkOn)
             error = e.number();
         }
         EXPECT_EQ(error, c.error);
+    }
+}
+
+// A read the disk or another program refuses while the check reads the tables' shapes is told by
+// that cause and the file, not taken for a damaged project.
+TEST_F(ProjectSchemaTest, TheProjectCheckPassesOnAFailingReadAsItIs)
+{
+    createProjectTables(db);
+    db.close();
+    const QString path = programFile(QStringLiteral("QVR-PC.dat"));
+    const struct {
+        const char *what;
+        int code;
+        bool held;
+        int systemError;
+    } cases[] = {{"input/output error", SQLITE_IOERR, false, EIO}, {"held by another", SQLITE_BUSY, true, 0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        setDatabaseFault([&c](const QString &, const QString &sql, DbAccess access) {
+            return access == DbAccess::Read && sql.contains(QLatin1String("pragma_table_info")) ? c.code : 0;
+        });
+        const auto noFault = qScopeGuard([] { setDatabaseFault({}); });
+        try {
+            verifyProjectDatabase(path);
+            ADD_FAILURE() << "accepted";
+        } catch (const DbError &e) {
+            EXPECT_NE(e.number(), DbErrorNo::Corrupted);
+            EXPECT_EQ(e.heldByAnother(), c.held);
+            EXPECT_EQ(e.systemError(), c.systemError);
+            EXPECT_EQ(e.file(), path);
+        }
     }
 }
 

@@ -191,6 +191,22 @@ TEST_F(FileMakeTest, AProjectThatRefusesItsUsageIsToldByItsCause)
     EXPECT_EQ(namedOnMenu, QStringLiteral("(untouched)"));
 }
 
+// The master database another program holds when the screen loads: the lock is told once, by
+// its cause and the file, and the screen does not open; the program goes on.
+TEST_F(FileMakeTest, AMasterDatabaseHeldAtTheLoadIsToldAndTheScreenDoesNotOpen)
+{
+    setDatabaseFault([](const QString &path, const QString &, DbAccess) {
+        return path.endsWith(QLatin1String("Master.dat")) ? SQLITE_BUSY : 0;
+    });
+    const auto noFault = qScopeGuard([] { setDatabaseFault({}); });
+    PromptSeam::queueAnswer(mbrOk);
+    EXPECT_EQ(open(), nullptr);
+    ASSERT_EQ(PromptSeam::shown().size(), 1u);
+    EXPECT_EQ(PromptSeam::shown().at(0).text,
+              QStringLiteral("他のアプリケーションが使用中です: ") + programFile(QStringLiteral("Master.dat")));
+    QTRY_VERIFY(screen.isNull());
+}
+
 // The master database refuses to store the folder of a make that went through: the refusal is
 // told, and the make still ends as made, with its file in place.
 TEST_F(FileMakeTest, AFolderTheMasterDatabaseCannotStoreStillEndsTheMake)
