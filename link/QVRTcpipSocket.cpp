@@ -37,8 +37,15 @@ bool acknowledgesUnitData(const QByteArray &frame)
 QVRTcpipSocket::QVRTcpipSocket(std::unique_ptr<const LanResultPolicy> policy, QObject *parent)
     : QObject(parent), m_receiver(std::move(policy))
 {
-    for (QTimer *timer : {&m_connectWait, &m_sendWait, &m_receiveWait, &m_frameGap, &m_devideTimer})
+    // Children by name, as the hubs' own timers are, so that the control's waits can be found.
+    const std::pair<QTimer *, const char *> timers[] = {{&m_connectWait, "connectWait"}, {&m_sendWait, "sendWait"},
+                                                        {&m_receiveWait, "receiveWait"}, {&m_frameGap, "frameGap"},
+                                                        {&m_devideTimer, "devideTimer"}};
+    for (const auto &[timer, name] : timers) {
         makeSingleShot(*timer);
+        timer->setParent(this);
+        timer->setObjectName(QLatin1String(name));
+    }
     m_frameGap.setInterval(FrameGapMs);
     loadProperties(Properties{});
 

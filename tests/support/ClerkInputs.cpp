@@ -9,7 +9,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QCursor>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
@@ -148,4 +150,30 @@ void escapeOrCloseBox(QWidget *box, bool escape, int answer)
         return;
     if (auto *button = shown->findChild<QAbstractButton *>(QStringLiteral("cmdResult_%1").arg(answer)); button && button->isVisible())
         button->click();
+}
+
+QStringList trayMenuKinds(QMenu *menu)
+{
+    QStringList kinds;
+    if (!menu)
+        return kinds;
+    for (const QAction *action : menu->actions())
+        if (!action->isSeparator() && action->isVisible() && action->isEnabled() && action->objectName().startsWith(QLatin1String("mnu")))
+            kinds << QStringLiteral("trayMenu") + action->objectName().mid(3);
+    return kinds;
+}
+
+void pickTrayMenuEntry(QMenu *menu, const QString &kind)
+{
+    QAction *entry = menu->findChild<QAction *>(QStringLiteral("mnu") + kind.mid(QStringLiteral("trayMenu").size()));
+    if (!entry)
+        return;
+    menu->popup(QCursor::pos());
+    if (!QTest::qWaitFor([menu] { return menu->isVisible(); }, 1000))
+        return;
+    // The clerk's click on the entry: the menu closes and the entry runs.
+    if (entry->isEnabled())
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
+    else
+        menu->hide();
 }

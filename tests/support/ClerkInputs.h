@@ -5,10 +5,12 @@
 // meets the clerk.
 
 #include <QPoint>
+#include <QStringList>
 #include <QPointer>
 #include <QWidget>
 
 class QEvent;
+class QMenu;
 class QObject;
 
 // A press the clerk can give twice (a double click, a key struck twice): a click on anything
@@ -52,3 +54,9 @@ void escapeOrCloseScreen(QWidget *screen, bool escape);
 // Esc, or the ✕ as the window system asks, on a box shown: a box that stays open then gets the
 // answer the flow meant to give it, by its button.
 void escapeOrCloseBox(QWidget *box, bool escape, int answer);
+
+// The entries the clerk can pick in the menu of the notification area, as kinds: "trayMenu<Entry>"
+// for each enabled entry named "mnu<Entry>".
+QStringList trayMenuKinds(QMenu *menu);
+// The menu opened as the icon's right click opens it, and the entry of the kind clicked.
+void pickTrayMenuEntry(QMenu *menu, const QString &kind);

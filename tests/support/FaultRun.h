@@ -40,6 +40,7 @@
 // once, drawn by a fixed seed (QVR_FAULT_SEED draws another), with QVR_FAULT_ALL=1 every step
 // and kind; QVR_FAULT_JOBS runs that many at once (4 by default).
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -48,6 +49,8 @@
 #include <vector>
 
 class FakeUnit;
+class QMenu;
+class QTimer;
 
 // The link's receive wait in the runs of flows with a unit: short, so that a unit fallen silent
 // is given up on soon, and above check c's bound, so that a screen that waits it out after the
@@ -85,6 +88,15 @@ struct FaultFlow {
     // or with the fault told (a start that cannot build its work files): such a run ends there, as
     // the program does, and is not held against check a.
     QStringList fatalSteps = {};
+    // The program's timers by fault kind ("timer<Name>"): at an input, a prompt or a frame, one
+    // that is running expires there, as if its time had run out, and the flow goes on.
+    std::function<QMap<QString, QTimer *>()> timers = {};
+    // The program's menu in the notification area while the clerk can open it (null otherwise):
+    // while a request is out (the unit holding its answer back), the clerk picks one of its
+    // enabled entries ("trayMenu<Entry>").
+    std::function<QMenu *()> trayMenu = {};
+    // While a request is out, the clerk closes the window in front by its ✕ ("windowClose").
+    bool windowClose = false;
 };
 
 namespace faultdetail {

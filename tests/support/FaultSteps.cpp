@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPointer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -135,14 +136,15 @@ QString FaultSteps::step(const QString &kind, const QString &signature, const QS
 {
     if (!m_armed)
         return {};
+    const QStringList offered = faults + runningTimerKinds(kind);
     const int occurrence = ++m_seen[signature];
     if (!signature.startsWith(QLatin1String("keepalive"))) {
         m_lastStep = signature;
         m_keepAliveDue = true;
     }
-    m_log.write(QStringLiteral("step"), {kind, signature, QString::number(occurrence), faults.join(u',')});
+    m_log.write(QStringLiteral("step"), {kind, signature, QString::number(occurrence), offered.join(u',')});
     if (m_fired || m_plan.fault.isEmpty() || signature != m_plan.step || occurrence != m_plan.occurrence
-        || !faults.contains(m_plan.fault))
+        || !offered.contains(m_plan.fault))
         return {};
     m_fired = true;
     testWaitBound() = kWaitBoundMs;
@@ -152,7 +154,45 @@ QString FaultSteps::step(const QString &kind, const QString &signature, const QS
     m_atFault.removeIf([](FolderSnapshot::iterator entry) { return entry.value().startsWith(QLatin1String("unreadable")); });
     m_armed = true;
     m_log.write(QStringLiteral("fired"), {m_plan.step, m_plan.fault});
+    if (m_plan.fault.startsWith(QLatin1String("timer"))) {
+        expireTimer(m_plan.fault, kind == QLatin1String("frame"));
+        return {};
+    }
     return m_plan.fault;
+}
+
+QStringList FaultSteps::runningTimerKinds(const QString &kind) const
+{
+    QStringList kinds;
+    if (!m_flow.timers || !QStringList{QStringLiteral("input"), QStringLiteral("prompt"), QStringLiteral("frame")}.contains(kind))
+        return kinds;
+    const QMap<QString, QTimer *> timers = m_flow.timers();
+    for (auto it = timers.begin(); it != timers.end(); ++it)
+        if (it.value() && it.value()->isActive())
+            kinds << it.key();
+    return kinds;
+}
+
+void FaultSteps::expireTimer(const QString &kind, bool later)
+{
+    const auto expire = [this, kind] {
+        QTimer *timer = m_flow.timers().value(kind);
+        if (!timer || !timer->isActive())
+            return;
+        // As the time running out ends it: a single shot stops, a repeating timer starts its next
+        // interval; then what it times runs.
+        if (timer->isSingleShot())
+            timer->stop();
+        else
+            timer->start();
+        QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection);
+    };
+    // A frame is met inside the fake unit's handling: the timer fires from the event loop, as
+    // the unit's answer is on its way.
+    if (later)
+        QTimer::singleShot(0, this, expire);
+    else
+        expire();
 }
 
 void FaultSteps::watchFrames()
@@ -177,9 +217,14 @@ void FaultSteps::watchFrames()
                               QStringLiteral("spoilt"), QStringLiteral("late")};
         for (int result : m_flow.refusals)
             faults << QStringLiteral("refuse") + QString::number(result, 16).toUpper();
+        faults << clerkWhileRequestOutKinds();
         const QString fault = step(QStringLiteral("frame"), signature, faults);
         if (fault.isEmpty())
             return m_holdAnswers ? std::optional(rule.delay(m_flow.lateMs)) : std::nullopt;
+        if (clerkWhileRequestOutKinds().contains(fault)) {
+            QTimer::singleShot(0, this, [this, fault] { clerkWhileRequestOut(fault); });
+            return rule.delay(m_flow.lateMs);
+        }
         if (fault == QLatin1String("close"))
             return rule.drop();
         if (fault == QLatin1String("hangUp"))
@@ -492,4 +537,38 @@ void FaultSteps::judgeFront()
                                                                  .arg(m_frontAfter, front)});
     m_frontAfter.clear();
     m_frontTimer.stop();
+}
+
+QStringList FaultSteps::clerkWhileRequestOutKinds() const
+{
+    QStringList kinds = m_flow.trayMenu ? trayMenuKinds(m_flow.trayMenu()) : QStringList();
+    if (m_flow.windowClose && frontScreen())
+        kinds << QStringLiteral("windowClose");
+    return kinds;
+}
+
+void FaultSteps::clerkWhileRequestOut(const QString &fault)
+{
+    ++m_inside;
+    // A question the clerk's choice raises is answered by its first button, as for a close.
+    m_ownPrompt = true;
+    if (fault == QLatin1String("windowClose")) {
+        if (QWidget *screen = frontScreen())
+            escapeOrCloseScreen(screen, false);
+    } else if (QMenu *menu = m_flow.trayMenu ? m_flow.trayMenu() : nullptr) {
+        const QWidgetList before = QApplication::topLevelWidgets();
+        pickTrayMenuEntry(menu, fault);
+        // The clerk closes again by its ✕ what the entry brought up, once it takes the close (a
+        // screen waits, locked, for the session under it to end), so that the flow goes on from
+        // its own screens.
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (QPointer<QWidget> opened(window); !before.contains(window) && window->isVisible() && window->isWindow()) {
+                (void)QTest::qWaitFor([opened] { return !opened || opened->isEnabled(); }, kWaitBoundMs);
+                if (opened && opened->isVisible())
+                    escapeOrCloseScreen(opened, false);
+            }
+    }
+    m_ownPrompt = false;
+    --m_inside;
+    judgeFrontAfter(QStringLiteral("the clerk's ") + fault);
 }

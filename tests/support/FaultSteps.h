@@ -62,6 +62,13 @@ private:
     // The kind the lasting fault answers at this step, or an empty string where it does not hold.
     QString lastingAnswer(const QString &kind, const QString &path, bool writes) const;
     void closeMainWindow(bool thenLinkEnd);
+    // The flow's timers running now, by kind, at a step of this kind that a timer can meet.
+    QStringList runningTimerKinds(const QString &kind) const;
+    // The timer of the kind expires, at once or (`later`) from the event loop.
+    void expireTimer(const QString &kind, bool later);
+    // What the clerk can do in the notification area and on the windows while a request is out.
+    QStringList clerkWhileRequestOutKinds() const;
+    void clerkWhileRequestOut(const QString &fault);
     // The unit ends the link while a box shows; once the program has seen it, the box is answered.
     void endLinkUnder(QWidget *box);
     // Check c while the flow runs: from an input or a box's answer on, the window in front must

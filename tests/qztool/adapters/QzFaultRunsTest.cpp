@@ -15,10 +15,12 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 using namespace LanCommand;
 
@@ -245,39 +247,9 @@ protected:
     }
 };
 
-// The option dialog opened while registered (the registration cancelled first), a value
-// changed and 登録; the tool registers again.
-class OptionWhileRegisteredFlow : public StartExitFlow {
-public:
-    void begin()
-    {
-        StartExitFlow::begin();
-        startTool();
-        QTRY_VERIFY_WITH_TIMEOUT(frmMain::loaded()->popupEnabled() && gQz().gfMonitorEntry, 5000);
-    }
-    void run()
-    {
-        QPointer<frmMain> window = frmMain::loaded();
-        ASSERT_TRUE(window);
-        window->mnuSettingOption->trigger();
-        QPointer<frmSetOption> dialog = frmSetOption::loaded();
-        ASSERT_TRUE(dialog);
-        QTRY_VERIFY_WITH_TIMEOUT(dialog && dialog->isEnabled() && dialog->cmdEntry->isEnabled(), 5000);
-        if (!dialog->chkMonitorPort->isChecked())
-            dialog->chkMonitorPort->click();
-        dialog->txtMonitorPort->setText(QString::number(++port));
-        QTest::mouseClick(dialog->cmdEntry, Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(!frmSetOption::loaded() || !frmSetOption::loaded()->isVisible(), 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(window && window->popupEnabled(), 5000);
-    }
-
-private:
-    int port = 40000;
-};
-
-// The monitor from the tray menu with monitoring on (the real monitor), its リモート設定確認,
-// and 戻る.
-class MonitorRemoteCheckFlow : public StartExitFlow {
+// The tool started as a clerk starts it with monitoring on and the real monitor: registered, its
+// watchdog fed by the unit's status datagrams, the tray menu usable.
+class MonitoringFlow : public StartExitFlow {
 public:
     void begin()
     {
@@ -287,18 +259,82 @@ public:
         ASSERT_TRUE(gfnfSetNetworkSetting(1, 1));
         unit.status().setIntervalMs(100);
         frmMonitorQZ::load()->timing.secondMs = 100;
-        unit.adapters().setRemoteState(12, 5);
         startTool();
         QTRY_VERIFY_WITH_TIMEOUT(frmMonitorQZ::loaded() && frmMonitorQZ::loaded()->formLoaded(), 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(frmMain::loaded()->popupEnabled(), 5000);
+        waitRegistered();
     }
     void TearDown() override
     {
+        PromptSeam::clear();
+        frmSettingQZ::unload();
+        frmSettingNew::unload();
         frmMonitorQZ::unloadMonitor();
         StartExitFlow::TearDown();
     }
+
+protected:
+    // The monitor a fault popped up closed by its 戻る, as the clerk does before the tray menu.
+    static void dismissMonitor()
+    {
+        if (frmMonitorQZ *monitor = frmMonitorQZ::loaded(); monitor && monitor->isVisible()) {
+            QTRY_VERIFY_WITH_TIMEOUT(monitor->isEnabled(), 5000);
+            QTest::mouseClick(monitor->cmdBack, Qt::LeftButton);
+        }
+    }
+    // The registration standing again, the tray menu usable.
+    static void waitRegistered()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(frmMain::loaded() && frmMain::loaded()->popupEnabled() && gQz().gfMonitorEntry, 5000);
+    }
+};
+
+// The option dialog from the tray menu while registered (the registration cancelled first), the
+// monitor port changed and 登録; the tool registers again.
+class OptionWhileRegisteredFlow : public MonitoringFlow {
+public:
     void run()
     {
+        dismissMonitor();
+        QPointer<frmMain> window = frmMain::loaded();
+        ASSERT_TRUE(window);
+        window->mnuSettingOption->trigger();
+        QPointer<frmSetOption> dialog = frmSetOption::loaded();
+        ASSERT_TRUE(dialog);
+        QTRY_VERIFY_WITH_TIMEOUT(dialog && dialog->isEnabled() && dialog->cmdEntry->isEnabled(), 5000);
+        if (!dialog->chkMonitorPort->isChecked())
+            dialog->chkMonitorPort->click();
+        dialog->txtMonitorPort->setText(QString::number(freeUdpPort()));
+        QTest::mouseClick(dialog->cmdEntry, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!frmSetOption::loaded() || !frmSetOption::loaded()->isVisible(), 5000);
+        waitRegistered();
+    }
+};
+
+// QZ設定 from the tray menu while registered: the start dialog's 「QVR-X740から取得する」, the
+// unit's list in the editor, and 戻る; the tool registers again.
+class ReceiveListWhileMonitoringFlow : public MonitoringFlow {
+public:
+    void run()
+    {
+        dismissMonitor();
+        startWay(2);
+        QTRY_VERIFY_WITH_TIMEOUT(frmSettingQZ::loaded(), 5000);
+        leaveEditor();
+        waitRegistered();
+    }
+};
+
+// The monitor from the tray menu (the real monitor), its リモート設定確認, and 戻る.
+class MonitorRemoteCheckFlow : public MonitoringFlow {
+public:
+    void begin()
+    {
+        unit.adapters().setRemoteState(12, 5);
+        MonitoringFlow::begin();
+    }
+    void run()
+    {
+        dismissMonitor();
         QPointer<frmMain> window = frmMain::loaded();
         ASSERT_TRUE(window);
         window->mnuMonitor->trigger();
@@ -312,16 +348,50 @@ public:
     }
 };
 
+// The tool's timers a flow can meet: the re-registration timer, the monitor's watchdog, and the
+// link's keep-alive, receive wait and wait before the disconnect.
+QMap<QString, QTimer *> qzTimers()
+{
+    QMap<QString, QTimer *> timers;
+    if (frmMain *main = frmMain::loaded())
+        timers[QStringLiteral("timerRestart")] = main->tmrRestart;
+    if (frmMonitorQZ *monitor = frmMonitorQZ::loaded())
+        timers[QStringLiteral("timerWatchdog")] = monitor->tmrKeepAlive;
+    if (qz::frmNetLog *hub = qz::frmNetLog::loaded()) {
+        timers[QStringLiteral("timerConnKeep")] = hub->tmrConnKeep;
+        timers[QStringLiteral("timerReceiveWait")] = hub->tcpSock->findChild<QTimer *>(QStringLiteral("receiveWait"));
+        timers[QStringLiteral("timerCloseWait")] = hub->session.tmrSendInterval;
+    }
+    return timers;
+}
+
+// The tray menu while its icon's right click opens it.
+QMenu *qzTrayMenu()
+{
+    frmMain *main = frmMain::loaded();
+    return main && main->popupEnabled() ? main->mnuPopup : nullptr;
+}
+
+// The options of a flow of the tool: its timers and the clerk's tray menu and window closes.
+FaultFlow qzOptions(FaultFlow options = {})
+{
+    options.timers = qzTimers;
+    options.trayMenu = qzTrayMenu;
+    options.windowClose = true;
+    return options;
+}
+
 const FaultFlow kFlows[] = {
-    faultFlow<OpenRegistrationFlow>("OpenRegistrationFile"),
-    faultFlow<NewListFileFlow>("NewListFile"),
-    faultFlow<NewListFileOverOldFlow>("NewListFileOverOld"),
-    faultFlow<ReceiveListFlow>("ReceiveList", {.lateMs = 200}),
-    faultFlow<SendListFlow>("SendList", {.refusals = {0xF1, 0xF6}, .lateMs = 200}),
+    faultFlow<OpenRegistrationFlow>("OpenRegistrationFile", qzOptions()),
+    faultFlow<NewListFileFlow>("NewListFile", qzOptions()),
+    faultFlow<NewListFileOverOldFlow>("NewListFileOverOld", qzOptions()),
+    faultFlow<ReceiveListFlow>("ReceiveList", qzOptions({.lateMs = 200})),
+    faultFlow<SendListFlow>("SendList", qzOptions({.refusals = {0xF1, 0xF6}, .lateMs = 200})),
     // The start ends the program on a work database it cannot build, with its fatal report.
-    faultFlow<StartExitFlow>("StartExit", {.lateMs = 200, .fatalSteps = {QStringLiteral("db QZTemp.dat.part *")}}),
-    faultFlow<OptionWhileRegisteredFlow>("OptionWhileRegistered", {.lateMs = 200}),
-    faultFlow<MonitorRemoteCheckFlow>("MonitorRemoteCheck", {.lateMs = 200}),
+    faultFlow<StartExitFlow>("StartExit", qzOptions({.lateMs = 200, .fatalSteps = {QStringLiteral("db QZTemp.dat.part *")}})),
+    faultFlow<OptionWhileRegisteredFlow>("OptionWhileRegistered", qzOptions({.lateMs = 200})),
+    faultFlow<ReceiveListWhileMonitoringFlow>("ReceiveListWhileMonitoring", qzOptions({.lateMs = 200})),
+    faultFlow<MonitorRemoteCheckFlow>("MonitorRemoteCheck", qzOptions({.lateMs = 200})),
 };
 
 } // namespace
