@@ -227,7 +227,11 @@ void frmSettingNew::openFile()
 void frmSettingNew::openEditor(int way)
 {
     try {
-        frmSettingQZ::open(way != wayFile && gQz().gfNetworkUse ? mmTransfer : mmFile);
+        if (!frmSettingQZ::open(way != wayFile && gQz().gfNetworkUse ? mmTransfer : mmFile)) {
+            // Its cause has been told; the operator may try again.
+            sbEnableControls(true);
+            return;
+        }
     } catch (const DbError &error) {
         reportWorkFailure(error.description());
         return;

@@ -104,8 +104,10 @@ frmSettingQZ *frmSettingQZ::open(int makeMode)
     const bool fresh = !loaded();
     frmSettingQZ *form = load();
     try {
-        if (fresh && !form->Form_Load())
-            return form;
+        if (fresh && !form->Form_Load()) {
+            unload();
+            return nullptr;
+        }
     } catch (const DbError &) {
         // The list could not be read: the opener tells it, and no editor stays behind.
         unload();
@@ -303,10 +305,9 @@ bool frmSettingQZ::Form_Load()
     chkPortChange_Click();
     txtDataName->clear();
 
-    if (!gfnfGetOption(kMakeFolderOption, msMakeFolder)) {
-        gsbErrorReport(kMakeFolderOption + QStringLiteral("の項目が読めません。"), true);
+    // A master database that refused the read has told its cause: the editor does not open.
+    if (!gfnfGetOption(kMakeFolderOption, msMakeFolder))
         return false;
-    }
     cmdDriveUpdate_Click();
     optMakeMode[mmTransfer]->setEnabled(gQz().gfNetworkUse);
     sbLoadList();

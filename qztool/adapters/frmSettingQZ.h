@@ -39,6 +39,7 @@ public:
     ~frmSettingQZ() override;
 
     // Loads the editor, selects the making mode and shows it (the start dialog's hand-over).
+    // None when the editor could not load (its cause told).
     static frmSettingQZ *open(int makeMode);
 
     // The link session's events while a transfer runs (the hub's handler has run first).

@@ -355,6 +355,8 @@ void frmSetOption::openSession(quint8 connectMode, qint32 netMode)
 
 void frmSetOption::cmdEntry_Click()
 {
+    // Both writes below meet the same master database: a lock or a disk is told once.
+    const FileCauseToldOnce once;
     // Enter may press "登録" while a port box still holds what is no number.
     mNetworkPortBox->settle();
     mMonitorPortBox->settle();

@@ -18,7 +18,6 @@ constexpr int EntryLength = 28;
 constexpr int AddressOffset = 21;
 constexpr int PortOffset = 25;
 constexpr int SpanOffset = 27;
-constexpr int FileNotFound = 53;
 constexpr int PastEndOfFile = 62; // an empty file
 } // namespace
 
@@ -57,8 +56,10 @@ bool gfnfSendRegFile(const QString &path)
 {
     try {
         QFile file(path);
+        // A file the system refuses is told by its cause and the file, not as the tool's fault.
         if (const ReadFailure failed = gfnOpenForReading(file))
-            throw QvrError(FileNotFound, failed.text);
+            throw QvrError(gfnFileSystemError(failed.error).number, failed.text + QStringLiteral(": ") + path, path,
+                           failed.error);
         const QByteArray bytes = file.readAll();
         if (bytes.isEmpty())
             throw QvrError(PastEndOfFile, path);
@@ -68,7 +69,7 @@ bool gfnfSendRegFile(const QString &path)
             session->msbSendData(LanCommand::cmdQzSettingSend, frame + bytes);
         return true;
     } catch (...) {
-        gsbErrorReport(QString(), false);
+        gsbTellCaughtError();
         return false;
     }
 }

@@ -19,8 +19,8 @@ QString qzMonitorEntryText(bool fEntry, const IpBytes &localIp, int port);
 // A dotted IPv4 address as four bytes (the parts that do not read as a number give 0).
 IpBytes qzIpBytes(const QString &dotted);
 
-// Sends the file as one 0x84 frame; false (reported as not fatal) when it cannot be read or
-// sent.
+// Sends the file as one 0x84 frame; false when it cannot be read (a file the system refuses told
+// by its cause and the file, any other failure reported as not fatal) or sent.
 bool gfnfSendRegFile(const QString &path);
 
 // Sends 0x8A, registering (true) or cancelling (false); gfMonitorEntry follows at once.

@@ -2,6 +2,7 @@
 // the unit, and the registration file transferred to it.
 #include "core/frmDlgConnecting.h"
 #include "core/frmDlgProgress.h"
+#include "core/mdlFile.h"
 #include "platform/DatabaseFault.h"
 #include "link/IPAddressTextBox.h"
 #include "platform/MsgBoxCodes.h"
@@ -27,6 +28,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QUdpSocket>
+#include <cerrno>
 #include <memory>
 #include <optional>
 #include <sqlite3.h>
@@ -288,6 +290,29 @@ TEST_F(SettingTransferTest, ALinkCutDuringTheFileLeavesTheEditorUsableAndTheImag
     PromptSeam::queueAnswer(mbrNo);
     QTest::mouseClick(form->cmdBack, Qt::LeftButton);
     EXPECT_EQ(PromptSeam::shown().back().number, 20022);
+}
+
+// A made file the system refuses as it is read for sending is told by its cause and the file,
+// not as the tool's fault; nothing is sent.
+TEST_F(SettingTransferTest, AMadeFileTheSystemRefusesToReadIsToldByItsCause)
+{
+    addAdapter(1);
+    for (int error : {EIO, EACCES}) {
+        SCOPED_TRACE(error);
+        PromptSeam::clear();
+        QString refused;
+        gsbSetFileAccessFault([&](const QString &path, FileAccess access) {
+            if (access != FileAccess::Read || !path.endsWith(QLatin1String("/QZREGIST.DAT")))
+                return 0;
+            refused = path;
+            return error;
+        });
+        const auto noFault = qScopeGuard([] { gsbSetFileAccessFault({}); });
+        startTransfer({mbrOk});
+        QTRY_VERIFY_WITH_TIMEOUT(!refused.isEmpty() && !frmSettingQZ::loaded() && !hubLoaded(), 5000);
+        EXPECT_EQ(shownNumbers(), (QStringList{QStringLiteral("156"), gfnFileSystemError(error).description + QStringLiteral(": ") + refused}));
+        EXPECT_TRUE(clientFrames(cmdQzSettingSend).isEmpty());
+    }
 }
 
 TEST_F(SettingTransferTest, TheListReceivedFromTheUnitOpensTheEditorInTransferMode)

@@ -1,5 +1,6 @@
 // The start-of-setting dialog: the ways to a list, the hand-over to the editor, a refused file
 // and the cancel.
+#include "core/mdlFile.h"
 #include "platform/DatabaseFault.h"
 #include "platform/MsgBoxCodes.h"
 #include "qztool/adapters/mdlRegFile.h"
@@ -15,6 +16,7 @@
 #include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
+#include <cerrno>
 #include <sqlite3.h>
 
 namespace {
@@ -180,6 +182,40 @@ TEST_F(SettingNewTest, AWorkTableThatFailsIsToldAndTheDialogStaysOperable)
         EXPECT_TRUE(frmMain::loaded()->popupEnabled());
         work().execute(QStringLiteral("DELETE FROM tblSettingQZ"));
     }
+}
+
+// A master database that cannot give the editor its make folder (a failing disk, another
+// program's lock) is told by its cause and the file; no editor opens and the dialog takes another
+// try.
+TEST_F(SettingNewTest, AMasterThatCannotGiveTheMakeFolderIsToldAndTheDialogStaysOperable)
+{
+    const QString master = programFile(QStringLiteral("Mastqz.dat"));
+    const struct {
+        int code;
+        QString cause;
+    } cases[] = {{SQLITE_IOERR, gfnFileSystemError(EIO).description}, {SQLITE_BUSY, QStringLiteral("他のアプリケーションが使用中です")}};
+    frmSettingNew *form = dialog();
+    form->optMode[0]->click();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.code);
+        PromptSeam::clear();
+        setDatabaseFault([&](const QString &path, const QString &, DbAccess access) {
+            return access == DbAccess::Open && path == master ? c.code : 0;
+        });
+        const auto noFault = qScopeGuard([] { setDatabaseFault({}); });
+        PromptSeam::queueAnswer(mbrOk);
+        QTest::mouseClick(form->cmdOk, Qt::LeftButton);
+        settle();
+        ASSERT_EQ(PromptSeam::shown().size(), 1u);
+        EXPECT_EQ(PromptSeam::shown()[0].text, c.cause + QStringLiteral(": ") + master);
+        EXPECT_FALSE(frmSettingQZ::loaded());
+        ASSERT_EQ(frmSettingNew::loaded(), form);
+        EXPECT_TRUE(form->cmdOk->isEnabled());
+    }
+    setDatabaseFault({});
+    QTest::mouseClick(form->cmdOk, Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(frmSettingQZ::loaded());
 }
 
 // A registration file whose list the work database refuses (another program holds it, or the

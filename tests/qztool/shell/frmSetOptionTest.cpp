@@ -1,5 +1,7 @@
+#include "core/mdlFile.h"
 #include "core/mdlOption.h"
 #include "link/IPAddressTextBox.h"
+#include "platform/DatabaseFault.h"
 #include "platform/MsgBoxCodes.h"
 #include "platform/PromptSeam.h"
 #include "tests/qztool/shell/QzSessionFixture.h"
@@ -8,7 +10,10 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
+#include <cerrno>
+#include <sqlite3.h>
 
 using namespace LanCommand;
 using From = FakeUnitFrame::From;
@@ -185,6 +190,20 @@ TEST_F(QzOptionTest, FailedStoreKeepsTheDialogAndTheValuesItFound)
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(gQz().glMonitorPort, port);
     EXPECT_EQ(firstStart(), QStringLiteral("1"));
+}
+
+// A master database the disk refuses at each of 登録's writes is told once for the press.
+TEST_F(QzOptionTest, AFullDiskUnderTheMasterIsToldOncePerPress)
+{
+    frmSetOption *dialog = open();
+    const QString master = programFile(QStringLiteral("Mastqz.dat"));
+    setDatabaseWriteFault([&](const QString &path, const QString &) { return path == master ? SQLITE_FULL : 0; });
+    const auto noFault = qScopeGuard([] { setDatabaseWriteFault({}); });
+    PromptSeam::queueAnswer(mbrOk);
+    QTest::mouseClick(dialog->cmdEntry, Qt::LeftButton);
+    ASSERT_EQ(PromptSeam::shown().size(), 1u);
+    EXPECT_EQ(PromptSeam::shown()[0].text, gfnFileSystemError(ENOSPC).description + QStringLiteral(": ") + master);
+    EXPECT_TRUE(dialog->isVisible());
 }
 
 TEST_F(QzOptionTest, EnterWithALetterInThePortStoresThePortItHeld)
