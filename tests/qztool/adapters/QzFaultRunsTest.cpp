@@ -387,8 +387,8 @@ const FaultFlow kFlows[] = {
     faultFlow<NewListFileOverOldFlow>("NewListFileOverOld", qzOptions()),
     faultFlow<ReceiveListFlow>("ReceiveList", qzOptions({.lateMs = 200})),
     faultFlow<SendListFlow>("SendList", qzOptions({.refusals = {0xF1, 0xF6}, .lateMs = 200})),
-    // The start ends the program on a work database it cannot build, with its fatal report.
-    faultFlow<StartExitFlow>("StartExit", qzOptions({.lateMs = 200, .fatalSteps = {QStringLiteral("db QZTemp.dat.part *")}})),
+    // The start ends the program on a work database it cannot open, read or build, with its report.
+    faultFlow<StartExitFlow>("StartExit", qzOptions({.lateMs = 200, .fatalSteps = {QStringLiteral("db* QZTemp.dat.part*")}})),
     faultFlow<OptionWhileRegisteredFlow>("OptionWhileRegistered", qzOptions({.lateMs = 200})),
     faultFlow<ReceiveListWhileMonitoringFlow>("ReceiveListWhileMonitoring", qzOptions({.lateMs = 200})),
     faultFlow<MonitorRemoteCheckFlow>("MonitorRemoteCheck", qzOptions({.lateMs = 200})),
