@@ -131,9 +131,11 @@ bool frmPrgYear::Form_Load()
         return false;
     show();
     yieldToEvents();
-    gsbOpenDatabase(gdbSchedule, gState().gsAppPath + QStringLiteral("/QVR-PC.dat"));
     bool loaded = false;
     gsbRunGuarded([&] {
+        // A project another program holds, on a failing disk or no database is told by its
+        // cause and the file, and the screen does not open: the program goes on.
+        gdbSchedule.open(gState().gsAppPath + QStringLiteral("/QVR-PC.dat"), Database::Mode::ReadWrite);
         frmInputPattern::load()->Form_Load(gdbSchedule, mScreen->paletteHost());
         gsbFillYearList(*mScreen);
         loaded = true;

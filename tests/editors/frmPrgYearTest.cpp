@@ -1,6 +1,8 @@
 // The annual special-day screen as the program opens it: its palette, the project it holds
 // open, painting through it, closing and opening again.
 
+#include "core/mdlFile.h"
+#include "platform/DatabaseFault.h"
 #include "platform/SystemBeep.h"
 #include "tests/editors/EditorFixture.h"
 #include "tests/editors/PrintFromScreen.h"
@@ -13,6 +15,8 @@
 #include <QLabel>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <cerrno>
+#include <sqlite3.h>
 
 namespace {
 
@@ -91,6 +95,36 @@ TEST_F(PrgYearTest, BackClosesThePaletteAndAReopenStartsAfresh)
     EXPECT_FALSE(year->screen().mfZoomUp);
     EXPECT_EQ(year->screen().miNowMonth, QDate::currentDate().month());
     EXPECT_TRUE(frmInputPattern::load()->isVisible());
+}
+
+// A project that cannot be opened (another program's lock, a failing disk, a file that is no
+// database) is told once by its cause and the file; the screen does not open, and the program
+// goes on: it opens once the fault is gone.
+TEST_F(PrgYearTest, AProjectThatCannotBeOpenedIsToldAndTheScreenStaysClosed)
+{
+    const QString path = programFile(QStringLiteral("QVR-PC.dat"));
+    const struct {
+        int code;
+        QString cause;
+    } cases[] = {{SQLITE_BUSY, QStringLiteral("他のアプリケーションが使用中です")},
+                 {SQLITE_IOERR, gfnFileSystemError(EIO).description},
+                 {SQLITE_NOTADB, QStringLiteral("データベースが壊れています")}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.code);
+        const size_t before = PromptSeam::shown().size();
+        setDatabaseFault([&](const QString &file, const QString &, DbAccess access) {
+            return access == DbAccess::Open && file == path ? c.code : 0;
+        });
+        PromptSeam::queueAnswer(mbrOk);
+        EXPECT_FALSE(openYear());
+        setDatabaseFault({});
+        QTRY_VERIFY(!frmPrgYear::loaded());
+        EXPECT_FALSE(frmInputPattern::loaded());
+        ASSERT_EQ(PromptSeam::shown().size(), before + 1);
+        EXPECT_EQ(PromptSeam::shown().back().text, c.cause + QStringLiteral(": ") + path);
+    }
+    ASSERT_TRUE(openYear());
+    EXPECT_TRUE(year->isEnabled());
 }
 
 TEST_F(PrgYearTest, F1DoesNothing)
