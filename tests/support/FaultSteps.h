@@ -111,4 +111,5 @@ private:
     } m_lasting;
     RepeatedPress m_yieldPress;      // the clerk's last press, while it can be given again
     QPointer<QWidget> m_yieldControl;
+    size_t m_promptsAtPress = 0;     // the prompts shown up to that press
 };

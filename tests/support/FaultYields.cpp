@@ -2,6 +2,7 @@
 // the link can end and the clerk's input can land while the handler that yielded is unfinished.
 // The fault arrives inside the yield, before the events it lets run.
 
+#include "platform/PromptSeam.h"
 #include "platform/YieldSeam.h"
 #include "tests/support/FakeUnit.h"
 #include "tests/support/FaultSteps.h"
@@ -16,6 +17,7 @@ void FaultSteps::noteYieldPress(QObject *watched, QEvent *event)
     const bool repeatable = isRepeatablePress(watched, event);
     m_yieldPress = repeatable ? RepeatedPress(watched, event) : RepeatedPress();
     m_yieldControl = repeatable ? qobject_cast<QWidget *>(watched) : nullptr;
+    m_promptsAtPress = PromptSeam::shown().size();
 }
 
 void FaultSteps::yieldStep(const QString &function)
@@ -23,7 +25,10 @@ void FaultSteps::yieldStep(const QString &function)
     QStringList faults;
     if (m_unit && m_unit->openConnections() > 0)
         faults << QStringLiteral("linkEnd");
-    if (m_yieldPress.pending() && m_yieldControl && m_yieldControl->isVisible() && m_yieldControl->isEnabled())
+    // A box or picker shown since the press took its second click, as the window system hands it
+    // to the modal window: at the yields after it the press is given again no more.
+    if (m_yieldPress.pending() && m_yieldControl && m_yieldControl->isVisible() && m_yieldControl->isEnabled()
+        && PromptSeam::shown().size() == m_promptsAtPress)
         faults << QStringLiteral("again");
     QWidget *screen = frontScreen();
     if (screen) {
