@@ -6,7 +6,7 @@
 
 #include <QDialog>
 
-void gsbRunModalPrompt(QDialog &dialog, const QString &kind)
+void gsbRunModalPrompt(QDialog &dialog, const QString &kind, const std::source_location &where)
 {
     const PromptSeam::Reply reply = PromptSeam::reply({kind, dialog.windowTitle()}, {});
     if (reply.scripted && !reply.interaction) {
@@ -15,5 +15,5 @@ void gsbRunModalPrompt(QDialog &dialog, const QString &kind)
         return;
     }
     focusWhenShown(&dialog);
-    StdDialogs::runDialog(dialog, reply.interaction);
+    StdDialogs::runDialog(dialog, reply.interaction, where);
 }

@@ -6,9 +6,12 @@
 // screen that opened it closes it, and the handler stops there.
 
 #include <QString>
+#include <source_location>
 
 class QDialog;
 
 // Runs the dialog modally, announced to the seam as a prompt of `kind` with the dialog's title.
-// With scripting on and no interaction queued the dialog is not shown at all.
-void gsbRunModalPrompt(QDialog &dialog, const QString &kind);
+// With scripting on and no interaction queued the dialog is not shown at all. A yield of the
+// function that calls it.
+void gsbRunModalPrompt(QDialog &dialog, const QString &kind,
+                       const std::source_location &where = std::source_location::current());

@@ -5,7 +5,9 @@
 // whose screen is unloaded already opens none. The programs' application object runs every
 // modal dialog this way (platform/StdDialogs.h).
 
+#include <source_location>
+
 class QDialog;
 
-// Runs the dialog modally and returns its result.
-int gsbRunModalWait(QDialog &dialog);
+// Runs the dialog modally and returns its result: a yield of the function that calls it.
+int gsbRunModalWait(QDialog &dialog, const std::source_location &where = std::source_location::current());

@@ -1,5 +1,7 @@
 #include "core/ScreenLifetime.h"
 
+#include "platform/YieldSeam.h"
+
 #include <QCoreApplication>
 #include <QObject>
 #include <QPointer>
@@ -165,9 +167,9 @@ void stopIfUnloaded()
         throw ScreenUnloaded();
 }
 
-void yieldToEvents()
+void yieldToEvents(const std::source_location &where)
 {
-    QCoreApplication::processEvents();
+    gsbProcessEvents(QEventLoop::AllEvents, where);
     stopIfUnloaded();
 }
 

@@ -2,9 +2,9 @@
 
 #include "core/MainWindowRef.h"
 #include "core/ScreenKit.h"
+#include "platform/YieldSeam.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QPainter>
@@ -115,5 +115,5 @@ void frmDlgConnecting::reject() {}
 void frmDlgConnecting::tmrImageChange_Timer()
 {
     showFrame(miImageIndex % static_cast<int>(imgProgress.size()) + 1);
-    QCoreApplication::processEvents();
+    gsbProcessEvents();
 }

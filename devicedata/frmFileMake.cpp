@@ -39,6 +39,7 @@
 #include "platform/StdDialogs.h"
 #include "platform/SystemBeep.h"
 #include "platform/WavePlayer.h"
+#include "platform/YieldSeam.h"
 #include "schedule/mdlUsage.h"
 
 #include <QApplication>
@@ -1047,7 +1048,7 @@ void frmFileMake::sbMake()
     sbEnableControls(true, false);
     close();
     gsbReleaseFileSystem();
-    QCoreApplication::processEvents();
+    gsbProcessEvents();
     if (removable)
         QTimer::singleShot(kRemovalDelayMs, qApp, [root] { gfnfShowRemoveDevice(root); });
 }

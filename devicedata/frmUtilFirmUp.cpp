@@ -15,6 +15,7 @@
 #include "devicedata/FirmwareFile.h"
 #include "platform/FileNames.h"
 #include "platform/StdDialogs.h"
+#include "platform/YieldSeam.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -233,7 +234,7 @@ void frmUtilFirmUp::writeFirmware(const QString &root, const QString &target)
 {
     {
         WaitCursor busy;
-        QCoreApplication::processEvents();
+        gsbProcessEvents();
         const QString folder = QFileInfo(target).path();
         if (!gfnfFolderExists(folder) && !gfnfCreateFolder(folder)) {
             gsbErrorReport(QStringLiteral("フォルダが作成できない: ") + folder, false);

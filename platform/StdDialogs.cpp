@@ -177,7 +177,7 @@ bool printerSetup(QWidget *parent, QPrinter *printer, const QString &name)
     return runDialog(dialog) == QDialog::Accepted;
 }
 
-int runDialog(QDialog &dialog, const PromptSeam::Interaction &drive)
+int runDialog(QDialog &dialog, const PromptSeam::Interaction &drive, const std::source_location &where)
 {
     if (drive) {
         QPointer<QDialog> self(&dialog);
@@ -187,7 +187,7 @@ int runDialog(QDialog &dialog, const PromptSeam::Interaction &drive)
                 self->done(QDialog::Rejected);
         });
     }
-    return runner ? runner(dialog) : dialog.exec();
+    return runner ? runner(dialog, where) : dialog.exec();
 }
 
 void setDialogRunner(DialogRunner run) { runner = std::move(run); }

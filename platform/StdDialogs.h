@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <functional>
+#include <source_location>
 
 class QDialog;
 class QPrinter;
@@ -49,9 +50,11 @@ bool printerSetup(QWidget *parent, QPrinter *printer, const QString &name);
 
 // Runs a modal dialog (these and the programs' own) as the program registered and returns its
 // result; by default it simply runs. `drive`, a test's interaction, is called with the dialog
-// once it shows, and a dialog the interaction leaves open is closed unanswered.
-int runDialog(QDialog &dialog, const PromptSeam::Interaction &drive = {});
-using DialogRunner = std::function<int(QDialog &dialog)>;
+// once it shows, and a dialog the interaction leaves open is closed unanswered. The dialog's loop
+// is a yield of the function `where` names.
+int runDialog(QDialog &dialog, const PromptSeam::Interaction &drive = {},
+              const std::source_location &where = std::source_location::current());
+using DialogRunner = std::function<int(QDialog &dialog, const std::source_location &where)>;
 void setDialogRunner(DialogRunner runner);
 
 } // namespace StdDialogs

@@ -8,12 +8,12 @@
 #include "core/mdlMsg.h"
 #include "platform/MsgBoxCodes.h"
 #include "platform/Printers.h"
+#include "platform/YieldSeam.h"
 #include "printing/PrintJob.h"
 #include "printing/PrintOptions.h"
 #include "printing/PrintTarget.h"
 #include "printing/mdlPaperSize.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -135,7 +135,7 @@ void PrintDialogParts::saveBoxes() const
 void PrintDialogParts::showPrintProgress(int iPage, int iPageCount) const
 {
     lblPrint->setText(QStringLiteral("%1/%2 ﾍﾟｰｼﾞを印刷中です。").arg(iPage, 2).arg(iPageCount, 3));
-    QApplication::processEvents();
+    gsbProcessEvents();
     if (mfStopRequest)
         throw InternalCancel();
 }

@@ -6,6 +6,7 @@
 #include "core/mdlMsg.h"
 #include "platform/Printers.h"
 #include "platform/Twips.h"
+#include "platform/YieldSeam.h"
 #include "printing/PrintDialogParts.h"
 #include "printing/PrintJob.h"
 #include "printing/PrintTarget.h"
@@ -13,7 +14,6 @@
 #include "printing/mdlApi.h"
 #include "printing/mdlPaperSize.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
@@ -129,7 +129,7 @@ void gsbRunPrint(PrintRunHost &host)
         job.miPrintBottom = job.miPaperHeight - job.miMarginBottom;
         parts.lblPrint->clear();
         parts.lblPrint->show();
-        QApplication::processEvents();
+        gsbProcessEvents();
         result = host.runLayout();
         if (target->failed())
             throw QvrError(ErrNo::PrinterError, QStringLiteral("the printer refused the document or a page"));
@@ -170,6 +170,6 @@ void gsbRunPrint(PrintRunHost &host)
         return;
     host.enableDialog(true);
     dialog->hide();
-    QApplication::processEvents();
+    gsbProcessEvents();
     dialog->done(QDialog::Accepted);
 }

@@ -5,10 +5,10 @@
 #include "core/WaitCursor.h"
 #include "core/mdlErrorReport.h"
 #include "platform/Twips.h"
+#include "platform/YieldSeam.h"
 #include "printing/PrintJob.h"
 #include "printing/PrintRun.h"
 
-#include <QApplication>
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
@@ -114,7 +114,7 @@ void frmPrintPreview::turnPage(int step)
                              static_cast<QWidget *>(cmdBack), static_cast<QWidget *>(vsbPage),
                              static_cast<QWidget *>(hsbPage)})
         control->setEnabled(false);
-    QApplication::processEvents();
+    gsbProcessEvents();
     m_host->printJob().giPageNo += step;
     const QPointer<frmPrintPreview> alive(this);
     gsbRunPrint(*m_host);

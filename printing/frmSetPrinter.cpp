@@ -16,6 +16,7 @@
 #include "platform/Printers.h"
 #include "platform/StdDialogs.h"
 #include "platform/SystemBeep.h"
+#include "platform/YieldSeam.h"
 #include "printing/PrintTarget.h"
 #include "platform/SpreadGrid.h"
 #include "printing/frmSelDayPattern.h"
@@ -31,7 +32,6 @@
 #include "printing/mdlRuledList.h"
 #include "schedule/mdlMonthCalendar.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
@@ -509,7 +509,7 @@ void frmSetPrinter::sbEnableControls(bool fEnable)
              txtWidthLine, updWidthLine, fraObject, fraRange, fraMargin, fraPrinter, fraPaper}, !fEnable);
     if (fEnable)
         mBusy.reset();
-    QApplication::processEvents();
+    gsbProcessEvents();
 }
 
 void frmSetPrinter::sbShowPrintProgress(int iPage, int iPageCount) { parts.showPrintProgress(iPage, iPageCount); }
@@ -518,7 +518,7 @@ int frmSetPrinter::fniPrintHeader()
 {
     gsbStartPrintPage(job, chkMargin->isChecked(), gState().gfDebugMode);
     const int y0 = printPageHeader(job, fileNameSource ? fileNameSource() : QString());
-    QApplication::processEvents();
+    gsbProcessEvents();
     return y0;
 }
 

@@ -6,9 +6,9 @@
 #include "core/ProgramState.h"
 #include "core/mdlMsg.h"
 #include "platform/Printers.h"
+#include "platform/YieldSeam.h"
 #include "printing/frmSetPrinter.h"
 
-#include <QApplication>
 #include <QPointer>
 #include <QScopeGuard>
 
@@ -28,5 +28,5 @@ void gsbShowPrintSetting(int iPrintMode, int iPatternNo, const QString &database
         const auto closed = qScopeGuard([&dialog] { delete dialog.data(); });
         gsbRunModalWait(*dialog);
     }
-    QApplication::processEvents();
+    gsbProcessEvents();
 }

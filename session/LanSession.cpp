@@ -12,10 +12,10 @@
 #include "link/LanFrame.h"
 #include "platform/Database.h"
 #include "platform/MsgBoxCodes.h"
+#include "platform/YieldSeam.h"
 #include "session/NetStatusStrip.h"
 #include "session/mdlNetwork.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QEventLoop>
@@ -471,7 +471,7 @@ void LanSession::msbSendTimeAdjust()
 {
     const QPointer<QObject> owner = m_parentForm;
     while (NetworkActive()) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        gsbProcessEvents(QEventLoop::WaitForMoreEvents);
         if (!isLoaded() || !m_parentForm || owner != m_parentForm)
             return;
     }

@@ -9,11 +9,11 @@
 #include "core/mdlFile.h"
 #include "core/mdlMsg.h"
 #include "link/LanFrame.h"
+#include "platform/YieldSeam.h"
 #include "session/NetStatusStrip.h"
 #include "session/frmNetLog.h"
 
 #include <QAbstractButton>
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -23,8 +23,9 @@
 
 namespace {
 
-void waitMs(int ms)
+void waitMs(int ms, const std::source_location &where = std::source_location::current())
 {
+    gsbNoteYield(where);
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
@@ -51,7 +52,7 @@ void runClosingStep(const std::function<void()> &step)
                 return;
             }
         }
-        QCoreApplication::processEvents();
+        gsbProcessEvents();
     }
 }
 

@@ -6,8 +6,8 @@
 #include "core/mdlLocalSetting.h"
 #include "platform/Database.h"
 #include "platform/StdDialogs.h"
+#include "platform/YieldSeam.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <array>
 
@@ -205,7 +205,7 @@ void sbMenuEnabled(MainMenuControls &menu, const MainMenuRights &rights, bool fE
         menu.mnuFile->setEnabled(false);
         menu.mnuHelp->setEnabled(false);
     }
-    QCoreApplication::processEvents();
+    gsbProcessEvents();
 }
 
 void msbGetSetting(MainMenuControls &menu, bool fNetwork, const QDate &today)

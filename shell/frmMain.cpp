@@ -13,6 +13,7 @@
 #include "core/mdlMsg.h"
 #include "devicedata/SoundOptions.h"
 #include "platform/MasterJournals.h"
+#include "platform/YieldSeam.h"
 #include "shell/CircleShape.h"
 #include "session/NetStatusStrip.h"
 #include "shell/EnvironmentCheck.h"
@@ -183,7 +184,7 @@ bool frmMain::Form_Load(const StartEnvironment &environment)
         || refuseSecondInstance(gState().gsAppPath))
         return false;
     std::optional<WaitCursor> hourglass(std::in_place);
-    QCoreApplication::processEvents();
+    gsbProcessEvents();
     removeCloseItem();
     const QDir folder(gState().gsAppPath);
     gState().gfDebugMode = gfnfFileExists(folder.filePath(debugLogName));
@@ -196,7 +197,7 @@ bool frmMain::Form_Load(const StartEnvironment &environment)
         hourglass.reset();
         setWindowTitle(QGuiApplication::applicationDisplayName());
         showMaximized();
-        QCoreApplication::processEvents();
+        gsbProcessEvents();
         leaveDebugModeWhenAsked();
         if (const std::optional<bool> school = gfnEditionSwitch(environment.commandLine))
             gState().gfSchoolMode = *school;
@@ -254,7 +255,7 @@ bool frmMain::sbSelectEdition()
     }
     if (!frmAskSchool::ask())
         return false;
-    QCoreApplication::processEvents();
+    gsbProcessEvents();
     gsbStoreEdition(gState().gfSchoolMode);
     return true;
 }

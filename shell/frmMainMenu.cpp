@@ -9,6 +9,7 @@
 #include "core/mdlMsg.h"
 #include "platform/StdDialogs.h"
 #include "platform/SystemBeep.h"
+#include "platform/YieldSeam.h"
 #include "printing/frmSetPrinter.h"
 #include "shell/MainMenuDispatch.h"
 #include "shell/MenuControlWidgets.h"
@@ -20,7 +21,6 @@
 #include "shell/frmSetOption.h"
 #include "shell/frmSetPassword.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QKeyEvent>
@@ -356,7 +356,7 @@ bool frmMainMenu::Form_Load()
         frame()->setEnabled(false);
         showMenu(false);
         std::optional<WaitCursor> busy(std::in_place);
-        QCoreApplication::processEvents();
+        gsbProcessEvents();
 
         cmdMenu[99]->move(kExitPosition);
         resize(width(), cmdMenu[99]->geometry().bottom() + 1 + 20);
@@ -390,7 +390,7 @@ bool frmMainMenu::Form_Load()
         showRunState();
         takeOverMenuBar();
         showMenu(true);
-        QCoreApplication::processEvents();
+        gsbProcessEvents();
         busy.reset();
         sbMenuEnabled(true);
         gsbWriteDebugLog(QStringLiteral("メインメニューロード終了"));
@@ -410,7 +410,7 @@ void frmMainMenu::Form_Activate()
     txtImeOff->show();
     txtImeOff->setInputMethodHints(Qt::ImhNone);
     txtImeOff->setFocus();
-    QCoreApplication::processEvents();
+    gsbProcessEvents();
     // The frame is drawn with the menu (paintEvent); a move repaints what it uncovers, and a
     // menu that stays where it is needs no repaint.
     centreInMainWindow();
@@ -516,7 +516,7 @@ void frmMainMenu::cmdMenu_Click(int index)
     try {
         if (index >= 11 && index <= 17)
             sbPrepareStatusStrip();
-        QCoreApplication::processEvents();
+        gsbProcessEvents();
         mRights.miFocusMenu = index;
         if (index == 99) {
             Tag = QStringLiteral("終了");
@@ -651,7 +651,7 @@ void frmMainMenu::openService(int service)
     if (service == MenuService::SendReceive) {
         msbHideMenu();
         sbPrepareStatusStrip();
-        QCoreApplication::processEvents();
+        gsbProcessEvents();
     }
     try {
         entry->open();

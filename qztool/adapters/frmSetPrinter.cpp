@@ -10,12 +10,12 @@
 #include "platform/Printers.h"
 #include "platform/StdDialogs.h"
 #include "platform/Twips.h"
+#include "platform/YieldSeam.h"
 #include "printing/PrinterTestPage.h"
 #include "qztool/adapters/mdlPrintAdapterList.h"
 #include "qztool/shell/QzProgramState.h"
 #include "qztool/shell/mdlQzSetting.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontInfo>
@@ -209,7 +209,7 @@ void frmSetPrinter::sbEnableDialog(bool fEnable)
              updMargin[3], txtWidthLine, updWidthLine, fraMargin, fraPrinter, fraPaper}, !fEnable);
     if (fEnable)
         mBusy.reset();
-    QApplication::processEvents();
+    gsbProcessEvents();
 }
 
 bool frmSetPrinter::printerChosen()

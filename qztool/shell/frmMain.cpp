@@ -11,6 +11,7 @@
 #include "link/LanFrame.h"
 #include "platform/SystemBeep.h"
 #include "platform/Twips.h"
+#include "platform/YieldSeam.h"
 #include "qztool/shell/QzEnvironmentCheck.h"
 #include "qztool/shell/QzProgramState.h"
 #include "qztool/shell/QzScreenLinks.h"
@@ -198,7 +199,7 @@ bool frmMain::Form_Load(const QzStartEnvironment &environment)
 {
     QzProgramState &state = gQz();
     const WaitCursor hourglass;
-    QCoreApplication::processEvents();
+    gsbProcessEvents();
 
     if (!settleProgramFolder(environment.programFolder, environment.dataFolder))
         return false;

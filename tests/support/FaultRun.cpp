@@ -422,6 +422,16 @@ QList<Step> sampledSteps(const QList<QStringList> &log)
     return sampled;
 }
 
+// The steps the seeded slice draws from: the yields' faults are the clerk's and the link's own
+// kinds met at other moments, so they stay in the whole matrix and leave the slice's draw, and
+// the kinds it meets, as they are.
+QList<Step> sliceSteps(QList<Step> steps)
+{
+    if (qEnvironmentVariableIntValue("QVR_FAULT_ALL") != 1)
+        steps.removeIf([](const Step &step) { return step.kind == QLatin1String("yield"); });
+    return steps;
+}
+
 // The runs: the one the environment names, every step and fault, or a seeded slice that meets
 // at most kSliceKinds of the flow's fault kinds once each (QVR_FAULT_KINDS says how many), so
 // that the test run stays short. The kinds the flow meets at the fewest steps go first (a refusal
@@ -505,7 +515,7 @@ void runFaultMatrix(const FaultFlow &flow)
 
     const QList<Step> steps = sampledSteps(counted);
     const quint32 runSeed = seed();
-    const QList<FaultPlan> plans = choosePlans(steps, flow.name, runSeed);
+    const QList<FaultPlan> plans = choosePlans(sliceSteps(steps), flow.name, runSeed);
     // QVR_FAULT_PLAN_ONLY=1: the size of the matrix, per kind, without running it.
     if (qEnvironmentVariableIntValue("QVR_FAULT_PLAN_ONLY") == 1) {
         QMap<QString, int> perKind;

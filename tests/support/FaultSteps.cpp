@@ -7,6 +7,7 @@
 #include "platform/DatabaseFault.h"
 #include "platform/MsgBoxCodes.h"
 #include "platform/PromptWatcher.h"
+#include "platform/YieldSeam.h"
 #include "session/mdlNetReceive.h"
 #include "tests/support/FakeUnit.h"
 #include "tests/support/FaultRun.h"
@@ -113,6 +114,7 @@ FaultSteps::FaultSteps(const FaultPlan &plan, FaultLog &log, const FaultFlow &fl
     watchFrames();
     watchPrompts();
     watchStorage();
+    watchYields();
     gsbSetErrorReportWatcher([this](const QString &report, bool fatal) {
         m_log.write(QStringLiteral("report"), {fatal ? QStringLiteral("fatal") : QString(), report});
     });
@@ -127,6 +129,7 @@ FaultSteps::~FaultSteps()
     setDatabaseFault({});
     gsbSetFileAccessFault({});
     gsbSetStoreFault({});
+    gsbSetYieldWatcher({});
     if (m_unit)
         m_unit->scenario().setFrameHook({});
     testWaitBound() = 0;
@@ -422,6 +425,7 @@ bool FaultSteps::eventFilter(QObject *watched, QEvent *event)
     // A press given twice comes before the clerk's next input, at the latest.
     if (m_repeat.pending())
         repeatPress();
+    noteYieldPress(watched, event);
     QStringList faults;
     if (isRepeatablePress(watched, event))
         faults << QStringLiteral("again");

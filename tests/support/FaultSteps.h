@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
@@ -55,6 +56,11 @@ private:
     void watchFrames();
     void watchPrompts();
     void watchStorage();
+    // Each yield of the program is a step: the link's end, or the clerk's input, arrives there.
+    void watchYields();
+    void yieldStep(const QString &function);
+    // The clerk's last input, to give again inside a yield.
+    void noteYieldPress(QObject *watched, QEvent *event);
     // A storage step: counts it, fires its planned fault, and answers for a lasting fault that
     // holds there (`writes`: the step changes the file). The fault's kind without its "+".
     QString storageStep(const QString &kind, const QString &signature, const QString &path, const QStringList &faults,
@@ -110,4 +116,7 @@ private:
         QString kind;
         QString path;
     } m_lasting;
+    RepeatedPress m_yieldPress;      // the clerk's last press, while it can be given again
+    QPointer<QWidget> m_yieldControl;
+    size_t m_promptsAtPress = 0;     // the prompts shown up to that press
 };
