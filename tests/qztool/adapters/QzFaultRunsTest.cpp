@@ -315,7 +315,9 @@ public:
 const FaultFlow kFlows[] = {
     faultFlow<OpenRegistrationFlow>("OpenRegistrationFile"),
     faultFlow<NewListFileFlow>("NewListFile"),
-    faultFlow<NewListFileOverOldFlow>("NewListFileOverOld"),
+    // The old file is let go only as the new one replaces it.
+    faultFlow<NewListFileOverOldFlow>("NewListFileOverOld", {.setFiles = {QStringLiteral("D/*")},
+                                                             .pointOfNoReturn = QStringLiteral("file QZREGIST.DAT #2")}),
     faultFlow<ReceiveListFlow>("ReceiveList", {.lateMs = 200}),
     faultFlow<SendListFlow>("SendList", {.refusals = {0xF1, 0xF6}, .lateMs = 200}),
     // The start ends the program on a work database it cannot build, with its fatal report.
