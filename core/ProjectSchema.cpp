@@ -187,6 +187,9 @@ void verifyOpenProject(Database &db, qint64 size)
     try {
         found = shapesOf(db);
     } catch (const DbError &e) {
+        // A file held by another program or a failing disk is not damaged: told by its cause.
+        if (e.heldByAnother() || e.systemError() != 0)
+            throw;
         // A schema SQLite cannot even describe is a damaged file like any other.
         throw DbError(DbErrorNo::Corrupted, QStringLiteral("データベースが壊れています。(%1)").arg(e.description()));
     }

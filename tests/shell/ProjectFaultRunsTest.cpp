@@ -80,8 +80,9 @@ public:
     }
 };
 
-// A save's project file is its set: old or new whole, the file given up only as it is replaced.
-const FaultFlow kSave = {.setFiles = {QStringLiteral("school.qvp")}, .pointOfNoReturn = QStringLiteral("file school.qvp #1")};
+// A save's project file is its set: old or new whole, whatever step fails (it is renamed over
+// the old one).
+const FaultFlow kSave = {.setFiles = {QStringLiteral("school.qvp")}};
 
 const FaultFlow kFlows[] = {
     // A new project that its scratch file cannot take ends the program; the working project

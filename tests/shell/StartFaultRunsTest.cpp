@@ -35,7 +35,7 @@ public:
 // then 終了.
 class AccountFullFlow : public MainMenuFixture {
 public:
-    QStringList faultFolders() { return {disk.path()}; }
+    QString faultProgramFolder() { return disk.path(); }
     void begin()
     {
         ASSERT_TRUE(disk.mounted()) << "a tmpfs cannot be mounted here (needs root and mount rights)";
@@ -91,11 +91,14 @@ public:
     AccountFilledFlow() { fillAfterStart = true; }
 };
 
+const QStringList kAccountAllowed = {QStringLiteral("*.log"), QStringLiteral("Log/*"), QStringLiteral(".filler")};
+
 const FaultFlow kFlows[] = {
     // A start that cannot build the working project's files tells why and ends the program.
     faultFlow<StartExitFlow>("StartExit", {.fatalSteps = {QStringLiteral("db Temp.dat*"), QStringLiteral("file QVR-PC.dat")}}),
-    faultFlow<AccountFullFlow>("AccountFull"),
-    faultFlow<AccountFilledFlow>("AccountFilled"),
+    // The disk's filler is the flow's own.
+    faultFlow<AccountFullFlow>("AccountFull", {.allowedFiles = kAccountAllowed}),
+    faultFlow<AccountFilledFlow>("AccountFilled", {.allowedFiles = kAccountAllowed}),
 };
 
 } // namespace

@@ -459,8 +459,9 @@ QStringList otherCausesTold(const QList<QStringList> &log, QString fault)
         if (tag == QLatin1String("phase"))
             break;
         fired = fired || tag == QLatin1String("fired");
+        // A box names the file a fault hit, or its folder (one the program cannot write in).
         if (tag == QLatin1String("hit"))
-            hitFiles << QFileInfo(line.value(2)).fileName();
+            hitFiles << QFileInfo(line.value(2)).fileName() << QFileInfo(line.value(2)).absolutePath();
         if (tag != QLatin1String("prompt") || !fired)
             continue;
         const QString text = line.value(3);

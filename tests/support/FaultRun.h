@@ -111,7 +111,10 @@ class FixtureRun final : public FaultFlowRun {
         void down() { this->TearDown(); }
         QStringList paths()
         {
+            // A flow whose program runs from a folder of its own (a small disk) names it.
             QStringList folders{this->programFolder.path()};
+            if constexpr (requires(Flow &f) { f.faultProgramFolder(); })
+                folders = QStringList{this->faultProgramFolder()};
             if constexpr (requires(Flow &f) { f.faultFolders(); })
                 folders += this->faultFolders();
             return folders;
