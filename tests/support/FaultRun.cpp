@@ -444,8 +444,9 @@ bool linkFault(const QString &fault)
 
 // Check b's causes: under a storage fault every box after it that tells a storage cause tells
 // the fault's own and names a file the fault hit, and none tells the link's end; under a link
-// fault no box tells a storage cause.
-QStringList otherCausesTold(const QList<QStringList> &log, QString fault)
+// fault no box tells a storage cause. A box the fault-free run shows too (a disk full from the
+// start) is the starting state's, not the fault's.
+QStringList otherCausesTold(const QList<QStringList> &log, QString fault, const PromptCounts &clean)
 {
     if (fault.endsWith(QLatin1Char('+')))
         fault.chop(1);
@@ -462,7 +463,7 @@ QStringList otherCausesTold(const QList<QStringList> &log, QString fault)
         // A box names the file a fault hit, or its folder (one the program cannot write in).
         if (tag == QLatin1String("hit"))
             hitFiles << QFileInfo(line.value(2)).fileName() << QFileInfo(line.value(2)).absolutePath();
-        if (tag != QLatin1String("prompt") || !fired)
+        if (tag != QLatin1String("prompt") || !fired || clean.contains(promptLine(line)))
             continue;
         const QString text = line.value(3);
         const QStringList told = causesTold(text);
@@ -506,7 +507,7 @@ void judge(Run &run, const QList<QStringList> &log, const QString &ending, const
             run.failures[QLatin1Char(again ? 'e' : 'a')] << QStringLiteral("error out of a handler: ") + line.value(2);
     }
     const QStringList prompts = promptsOf(log);
-    if (const QStringList other = otherCausesTold(log, run.plan.fault); !other.isEmpty())
+    if (const QStringList other = otherCausesTold(log, run.plan.fault, clean); !other.isEmpty())
         run.failures[QLatin1Char('b')] << other;
     if (run.plan.fault.isEmpty())
         for (const QString &box : errorBoxesOf(log, flow.expectedBoxes))
