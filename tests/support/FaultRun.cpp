@@ -139,34 +139,36 @@ void logSets(FaultLog &log, const QList<FolderSnapshot> &sets)
     }
 }
 
-// Whether the run had met the make's point of no return when its fault fired.
+// Whether the run's make met its point of no return: before its fault, or after it, as a make
+// that went on with what the fault left it (a sound the clerk did not assign).
 bool pastNoReturn(const FaultFlow &flow, const QString &logPath)
 {
     if (flow.pointOfNoReturn.isEmpty())
         return false;
     const QRegularExpression point(QRegularExpression::wildcardToRegularExpression(flow.pointOfNoReturn));
-    bool met = false;
     for (const QStringList &line : readFaultLog(logPath)) {
-        met = met || (line.value(0) == QLatin1String("step") && point.match(line.value(2) + QStringLiteral(" #") + line.value(3)).hasMatch());
-        if (line.value(0) == QLatin1String("fired"))
-            return met;
+        if (line.value(0) == QLatin1String("phase"))
+            break;
+        if (line.value(0) == QLatin1String("step") && point.match(line.value(2) + QStringLiteral(" #") + line.value(3)).hasMatch())
+            return true;
     }
     return false;
 }
 
 // Check d over the made sets: each whole, as it was or as the fault-free run left it.
-// The files the run replaced through the file system's seam, none of its faults met: each is whole
-// (written beside, then renamed into place).
+// The files the run last changed through the file system's seam without meeting a fault: each is
+// whole (written beside, then renamed into place).
 QStringList rewrittenFiles(const QString &logPath)
 {
-    QStringList replaced, hit;
+    QStringList replaced;
     for (const QStringList &line : readFaultLog(logPath)) {
+        if (line.value(0) == QLatin1String("phase"))
+            break;
         if (line.value(0) == QLatin1String("step") && line.value(1) == QLatin1String("file"))
             replaced << line.value(2).section(u' ', 1);
         if (line.value(0) == QLatin1String("hit"))
-            hit << QFileInfo(line.value(2)).fileName();
+            replaced.removeAll(QFileInfo(line.value(2)).fileName());
     }
-    replaced.removeIf([&](const QString &file) { return hit.contains(file); });
     return replaced;
 }
 
