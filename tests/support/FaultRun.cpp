@@ -446,7 +446,7 @@ bool linkFault(const QString &fault)
 
 // Check b's causes: under a storage fault every box after it that tells a storage cause tells
 // the fault's own and names a file the fault hit, and none tells the link's end; under a link
-// fault no box tells a storage cause. A box the fault-free run shows too (a disk full from the
+// fault no box tells a storage cause. A cause the fault-free run tells too (a disk full from the
 // start) is the starting state's, not the fault's.
 QStringList otherCausesTold(const QList<QStringList> &log, QString fault, const PromptCounts &clean)
 {
@@ -455,7 +455,9 @@ QStringList otherCausesTold(const QList<QStringList> &log, QString fault, const 
     const bool storage = storageCauses().contains(fault);
     if (!storage && !linkFault(fault))
         return {};
-    QStringList hitFiles, failures;
+    QStringList hitFiles, failures, startingCauses;
+    for (auto it = clean.begin(); it != clean.end(); ++it)
+        startingCauses += causesTold(it.key());
     bool fired = false;
     for (const QStringList &line : log) {
         const QString &tag = line.value(0);
@@ -465,10 +467,12 @@ QStringList otherCausesTold(const QList<QStringList> &log, QString fault, const 
         // A box names the file a fault hit, or its folder (one the program cannot write in).
         if (tag == QLatin1String("hit"))
             hitFiles << QFileInfo(line.value(2)).fileName() << QFileInfo(line.value(2)).absolutePath();
-        if (tag != QLatin1String("prompt") || !fired || clean.contains(promptLine(line)))
+        if (tag != QLatin1String("prompt") || !fired)
             continue;
         const QString text = line.value(3);
         const QStringList told = causesTold(text);
+        if (!told.isEmpty() && std::all_of(told.begin(), told.end(), [&](const QString &cause) { return startingCauses.contains(cause); }))
+            continue;
         const bool ownCause = !told.isEmpty() && std::all_of(told.begin(), told.end(), [&](const QString &cause) {
             return storageCauses().value(fault).contains(cause);
         });
