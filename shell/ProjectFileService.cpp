@@ -296,6 +296,8 @@ void ProjectFileService::sbWriteProjectFile(const QString &path)
     try {
         verifyProjectDatabase(workPath());
     } catch (const DbError &e) {
+        if (e.heldByAnother() || e.systemError() != 0)
+            throw;
         throw DbError(e.number(), QStringLiteral("作業中のスケジュールデータが壊れているため保存できません。\r") + e.description());
     }
     const QDateTime now = QDateTime::currentDateTime();
@@ -327,7 +329,7 @@ bool ProjectFileService::fnfSaveFile(const QString &path)
         if (isFileOrDialogError(error.number) || isDamagedDatabaseError(error.number))
             StdDialogs::messageBox(error.description, mbiExclamation, mbbOk);
         else if (error.number != ErrNo::InternalCancel)
-            gsbErrorReport(QString(), true);
+            gsbTellStorageOrReport(true);
         menuEnabled(true);
         return false;
     }

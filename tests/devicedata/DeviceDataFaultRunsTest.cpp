@@ -193,10 +193,13 @@ public:
 };
 
 const FaultFlow kFlows[] = {
-    faultFlow<FileMakeDriveFlow>("FileMakeDrive"),
+    // The make writes its first file, or (over an earlier make) deletes the first old file it was
+    // let to, once every answer and check let it through.
+    faultFlow<FileMakeDriveFlow>("FileMakeDrive", {.pointOfNoReturn = QStringLiteral("file SCHEDULE.DAT #1")}),
     // An old file whose delete fails but as refused (a failing medium) ends the program by design.
     faultFlow<FileMakeDriveOldFilesFlow>("FileMakeDriveOldFiles",
-                                         {.fatalSteps = {QStringLiteral("file ONGEN*.DAT"), QStringLiteral("file SCHEDULE.DAT")}}),
+                                         {.fatalSteps = {QStringLiteral("file ONGEN*.DAT"), QStringLiteral("file SCHEDULE.DAT")},
+                                          .pointOfNoReturn = QStringLiteral("file SCHEDULE.DAT #2")}),
     faultFlow<FileMakeDriveRefusedFlow>("FileMakeDriveRefused", {.expectedBoxes = {92}, .keepsOldFiles = true}),
     faultFlow<FileMakeDriveFullFlow>("FileMakeDriveFull", {.keepsOldFiles = true}),
     faultFlow<SetSettingFlow>("SetSetting"),

@@ -80,13 +80,17 @@ public:
     }
 };
 
+// A save's project file is its set: old or new whole, whatever step fails (it is renamed over
+// the old one).
+const FaultFlow kSave = {.setFiles = {QStringLiteral("school.qvp")}};
+
 const FaultFlow kFlows[] = {
     // A new project that its scratch file cannot take ends the program; the working project
     // stays whole and the next start offers it for restoration.
     faultFlow<ProjectNewFlow>("ProjectNew", {.fatalSteps = {QStringLiteral("db Temp.dat*")}}),
     faultFlow<ProjectOpenFlow>("ProjectOpen"),
-    faultFlow<ProjectSaveFlow>("ProjectSave"),
-    faultFlow<ProjectSaveAsFlow>("ProjectSaveAs"),
+    faultFlow<ProjectSaveFlow>("ProjectSave", kSave),
+    faultFlow<ProjectSaveAsFlow>("ProjectSaveAs", kSave),
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "core/ProjectSchema.h"
 #include "core/QvrError.h"
 #include "platform/Database.h"
+#include "platform/DatabaseFault.h"
 #include "platform/MsgBoxCodes.h"
 #include "platform/PromptSeam.h"
 #include "tests/support/AlteredDatabase.h"
@@ -22,6 +23,7 @@
 #include <cstdio>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace {
 const QString kNew = ProjectFileService::kNew;
@@ -169,6 +171,36 @@ TEST_F(ProjectFileServiceTest, SaveOverABiggerFileLeavesExactlyHeaderAndDatabase
     const QByteArray before = readWholeFile(path);
     EXPECT_FALSE(service.fnfSaveFile(kNew));
     EXPECT_EQ(readWholeFile(path), before);
+}
+
+// The check of the working project before a save meets a lock or a failing disk: told by that
+// cause and the working project's file, never as a damaged project; the old file stays.
+TEST_F(ProjectFileServiceTest, ASaveWhoseCheckMeetsALockOrAFailingDiskIsToldByItsCause)
+{
+    const QString path = savedProject(QStringLiteral("p.qvp"));
+    const QByteArray old = readWholeFile(path);
+    const QString work = programFile(QStringLiteral("QVR-PC.dat"));
+    const struct {
+        int code;
+        QString cause;
+    } cases[] = {{SQLITE_BUSY, QStringLiteral("他のアプリケーションが使用中です")},
+                 {SQLITE_IOERR, QString::fromLocal8Bit(std::strerror(EIO))}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.code);
+        editChimeComment(QStringLiteral("変更"));
+        setDatabaseFault([&](const QString &file, const QString &sql, DbAccess access) {
+            const bool check = access == DbAccess::Read && sql.contains(QLatin1String("sqlite_master"));
+            return check && QFileInfo(file).fileName() == QLatin1String("QVR-PC.dat") ? c.code : 0;
+        });
+        const size_t from = PromptSeam::shown().size();
+        answer(mbrOk);
+        const bool saved = service.fnfSaveFile(path);
+        setDatabaseFault({});
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(promptsSince(from), std::vector<QString>{QStringLiteral("stdmsgbox:") + c.cause + QStringLiteral(": ") + work});
+        EXPECT_EQ(readWholeFile(path), old);
+        EXPECT_TRUE(gState().gfEdited);
+    }
 }
 
 TEST_F(ProjectFileServiceTest, SaveWritesOverTheOpenProjectFileAndAsksForOthers)

@@ -194,3 +194,75 @@ FolderSnapshot snapshotOtherFolders(const QStringList &folders, const QStringLis
     }
     return snapshot;
 }
+
+QList<FolderSnapshot> splitSets(const FolderSnapshot &snapshot, const QStringList &folders, const QStringList &setFiles)
+{
+    QList<FolderSnapshot> sets(std::max<qsizetype>(folders.size(), 1));
+    for (auto it = snapshot.begin(); it != snapshot.end(); ++it) {
+        const QString &key = it.key();
+        qsizetype folder = folders.size() - 1;
+        while (folder > 0 && !key.startsWith(QDir(folders.at(folder)).dirName() + QLatin1Char('/')))
+            --folder;
+        if (folder > 0)
+            sets[folder].insert(key.section(u'/', 1), it.value());
+        else if (matches(key.section(u'#', 0, 0), setFiles))
+            sets[0].insert(key, it.value());
+    }
+    return sets;
+}
+
+FolderSnapshot outsideSets(FolderSnapshot snapshot, const QStringList &folders, const QStringList &setFiles)
+{
+    QStringList prefixes;
+    for (qsizetype i = 1; i < folders.size(); ++i)
+        prefixes << QDir(folders.at(i)).dirName() + QLatin1Char('/');
+    snapshot.removeIf([&](FolderSnapshot::iterator entry) {
+        const QString &key = entry.key();
+        return matches(key.section(u'#', 0, 0), setFiles)
+               || std::any_of(prefixes.begin(), prefixes.end(), [&](const QString &prefix) { return key.startsWith(prefix); });
+    });
+    return snapshot;
+}
+
+namespace {
+// A snapshot's entries by file: a database's tables together.
+QMap<QString, FolderSnapshot> byFile(const FolderSnapshot &snapshot)
+{
+    QMap<QString, FolderSnapshot> files;
+    for (auto it = snapshot.begin(); it != snapshot.end(); ++it)
+        files[it.key().section(u'#', 0, 0)].insert(it.key(), it.value());
+    return files;
+}
+} // namespace
+
+QString brokenSet(const FolderSnapshot &old, const FolderSnapshot &made, const QStringList &rewritten,
+                  const FolderSnapshot &after, bool pastNoReturn)
+{
+    const QMap<QString, FolderSnapshot> oldFiles = byFile(old), madeFiles = byFile(made), afterFiles = byFile(after);
+    QStringList names = oldFiles.keys() + madeFiles.keys() + afterFiles.keys();
+    names.removeDuplicates();
+    names.sort();
+    QStringList differ, broken;
+    bool allOld = true, allNew = true;
+    for (const QString &name : names) {
+        const FolderSnapshot was = oldFiles.value(name), newFile = madeFiles.value(name), now = afterFiles.value(name);
+        // A file this run replaced is new too: a make stamps its files with the time.
+        const bool isNew = now == newFile || (!now.isEmpty() && rewritten.contains(name.section(u'/', -1), Qt::CaseInsensitive));
+        allOld = allOld && now == was;
+        allNew = allNew && isNew;
+        if (now == was)
+            continue;
+        const QString state = isNew ? (now.isEmpty() ? QStringLiteral("gone") : QStringLiteral("made"))
+                              : now.isEmpty() ? QStringLiteral("gone")
+                                              : QStringLiteral("neither");
+        differ << name + QLatin1Char(' ') + state;
+        // Gone: let go by the clerk only when the make deletes or rewrites it.
+        if (state == QLatin1String("neither") || (state == QLatin1String("gone") && was == newFile))
+            broken << differ.last();
+    }
+    if (allOld || allNew)
+        return {};
+    if (!pastNoReturn)
+        return QStringLiteral("neither the old set nor the new: ") + differ.join(QStringLiteral(", "));
+    return broken.isEmpty() ? QString() : QStringLiteral("past the point of no return: ") + broken.join(QStringLiteral(", "));
+}

@@ -29,3 +29,18 @@ FolderSnapshot snapshotOtherFolders(const QStringList &folders, const QStringLis
 // The entries of `after` that hold none of the whole contents (as before the run, when the fault
 // fired, after the fault-free run).
 QStringList halfWritten(const QList<FolderSnapshot> &whole, const FolderSnapshot &after);
+
+// The sets a make writes, out of a snapshot of the watched folders: the program folder's files
+// that match `setFiles`, then each of the flow's other folders, one snapshot each, keyed as in
+// snapshotFolder.
+QList<FolderSnapshot> splitSets(const FolderSnapshot &snapshot, const QStringList &folders, const QStringList &setFiles);
+// `snapshot` without the entries the sets hold: the other folders' and the program folder's
+// set files.
+FolderSnapshot outsideSets(FolderSnapshot snapshot, const QStringList &folders, const QStringList &setFiles);
+// What breaks a set: empty when `after` is the old set or the made set whole (a file this run
+// replaced whole, named in `rewritten`, counts as made). Past the make's point of no return a file
+// by file mix is whole too: each file (a database with every table) old or made, an old file
+// gone only where the clerk let it go (the make deletes or rewrites it). Otherwise the files
+// that differ from the old set.
+QString brokenSet(const FolderSnapshot &old, const FolderSnapshot &made, const QStringList &rewritten,
+                  const FolderSnapshot &after, bool pastNoReturn);

@@ -1,5 +1,8 @@
 #include "tests/support/FaultRun.h"
 
+#include "core/HandledError.h"
+#include "core/mdlErrorReport.h"
+#include "core/mdlFile.h"
 #include "platform/MsgBoxCodes.h"
 #include "platform/PromptSeam.h"
 #include "tests/support/FakeUnit.h"
@@ -11,6 +14,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
@@ -18,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
+#include <cerrno>
 #include <gtest/gtest-spi.h>
 #include <iostream>
 
@@ -110,6 +115,76 @@ QStringList unwrittenLater(QStringList entries, const QStringList &laterFiles)
     return entries;
 }
 
+// The made sets of the fault-free run, as its log holds them.
+QList<FolderSnapshot> cleanSets(const QString &cleanLog)
+{
+    QList<FolderSnapshot> sets;
+    for (const QStringList &line : readFaultLog(cleanLog))
+        if (line.value(0) == QLatin1String("set")) {
+            const int index = line.value(1).toInt();
+            while (sets.size() <= index)
+                sets << FolderSnapshot();
+            if (!line.value(2).isEmpty())
+                sets[index][line.value(2)] = line.value(3);
+        }
+    return sets;
+}
+
+void logSets(FaultLog &log, const QList<FolderSnapshot> &sets)
+{
+    for (qsizetype i = 0; i < sets.size(); ++i) {
+        log.write(QStringLiteral("set"), {QString::number(i)});
+        for (auto it = sets.at(i).begin(); it != sets.at(i).end(); ++it)
+            log.write(QStringLiteral("set"), {QString::number(i), it.key(), it.value()});
+    }
+}
+
+// Whether the run's make met its point of no return: before its fault, or after it, as a make
+// that went on with what the fault left it (a sound the clerk did not assign).
+bool pastNoReturn(const FaultFlow &flow, const QString &logPath)
+{
+    if (flow.pointOfNoReturn.isEmpty())
+        return false;
+    const QRegularExpression point(QRegularExpression::wildcardToRegularExpression(flow.pointOfNoReturn));
+    for (const QStringList &line : readFaultLog(logPath)) {
+        if (line.value(0) == QLatin1String("phase"))
+            break;
+        if (line.value(0) == QLatin1String("step") && point.match(line.value(2) + QStringLiteral(" #") + line.value(3)).hasMatch())
+            return true;
+    }
+    return false;
+}
+
+// Check d over the made sets: each whole, as it was or as the fault-free run left it.
+// The files the run last changed through the file system's seam without meeting a fault: each is
+// whole (written beside, then renamed into place).
+QStringList rewrittenFiles(const QString &logPath)
+{
+    QStringList replaced;
+    for (const QStringList &line : readFaultLog(logPath)) {
+        if (line.value(0) == QLatin1String("phase"))
+            break;
+        if (line.value(0) == QLatin1String("step") && line.value(1) == QLatin1String("file"))
+            replaced << line.value(2).section(u' ', 1);
+        if (line.value(0) == QLatin1String("hit"))
+            replaced.removeAll(QFileInfo(line.value(2)).fileName());
+    }
+    return replaced;
+}
+
+void judgeSets(FaultLog &log, const QStringList &folders, const QList<FolderSnapshot> &before,
+               const QList<FolderSnapshot> &made, const QStringList &rewritten, const QList<FolderSnapshot> &after,
+               bool past)
+{
+    for (qsizetype i = 0; i < after.size(); ++i)
+        if (const QString broken = brokenSet(before.value(i), made.value(i), rewritten, after.at(i), past);
+            !broken.isEmpty())
+            log.write(QStringLiteral("fail"), {QStringLiteral("d"), QStringLiteral("the files of %1: %2")
+                                                                        .arg(i == 0 ? QStringLiteral("the program folder")
+                                                                                    : QDir(folders.at(i)).dirName(),
+                                                                             broken)});
+}
+
 void performRun(const FaultFlow &flow, const FaultPlan &plan, const QString &logPath, const QString &cleanLog)
 {
     FaultLog log(logPath);
@@ -146,12 +221,20 @@ void performRun(const FaultFlow &flow, const FaultPlan &plan, const QString &log
             if (const QStringList changed = halfWritten({othersBefore}, snapshotOtherFolders(folders, flow.allowedFiles));
                 !changed.isEmpty())
                 log.write(QStringLiteral("fail"), {QStringLiteral("d"), QStringLiteral("old files not kept: ") + changed.join(u' ')});
+        const auto sets = [&](const FolderSnapshot &snapshot) { return splitSets(snapshot, folders, flow.setFiles); };
+        const QList<FolderSnapshot> setsAfter = sets(after);
+        const auto outside = [&](const FolderSnapshot &snapshot) { return outsideSets(snapshot, folders, flow.setFiles); };
         if (plan.fault.isEmpty()) {
             for (auto it = after.begin(); it != after.end(); ++it)
                 log.write(QStringLiteral("snap"), {it.key(), it.value()});
-        } else if (QStringList half = halfWritten({before, steps.atFault(), cleanSnapshot(cleanLog)}, after);
-                   !(half = unwrittenLater(half, writtenAfter(plan, cleanLog))).isEmpty()) {
-            log.write(QStringLiteral("fail"), {QStringLiteral("d"), QStringLiteral("neither old nor new: ") + half.join(u' ')});
+            logSets(log, setsAfter);
+        } else {
+            judgeSets(log, folders, sets(before), cleanSets(cleanLog), rewrittenFiles(logPath), setsAfter,
+                      pastNoReturn(flow, logPath));
+            if (QStringList half = halfWritten({outside(before), outside(steps.atFault()), outside(cleanSnapshot(cleanLog))},
+                                               outside(after));
+                !(half = unwrittenLater(half, writtenAfter(plan, cleanLog))).isEmpty())
+                log.write(QStringLiteral("fail"), {QStringLiteral("d"), QStringLiteral("neither old nor new: ") + half.join(u' ')});
         }
 
         log.write(QStringLiteral("phase"), {QStringLiteral("again")});
@@ -319,6 +402,90 @@ QStringList errorBoxesOf(const QList<QStringList> &log, const std::vector<int> &
     return boxes;
 }
 
+// The causes a box tells a storage fault by, each kind's own (its lasting "+" form alike): the
+// system's texts, the held file's and the damaged database's.
+const QMap<QString, QStringList> &storageCauses()
+{
+    static const QMap<QString, QStringList> causes = [] {
+        const auto system = [](int error) { return gfnFileSystemError(error).description; };
+        return QMap<QString, QStringList>{{QStringLiteral("EACCES"), {system(EACCES)}},
+                                          {QStringLiteral("ENOSPC"), {system(ENOSPC)}},
+                                          {QStringLiteral("EIO"), {system(EIO)}},
+                                          {QStringLiteral("dbFull"), {system(ENOSPC)}},
+                                          {QStringLiteral("dbLocked"), {gfnsHeldFileCause()}},
+                                          // The account may not write the file, or no one may.
+                                          {QStringLiteral("dbReadOnly"), {system(EROFS), system(EACCES)}},
+                                          {QStringLiteral("dbIOErr"), {system(EIO)}},
+                                          {QStringLiteral("dbNotADb"), {gfnsDamagedDatabaseCause()}}};
+    }();
+    return causes;
+}
+
+QStringList causesTold(const QString &text)
+{
+    static const QStringList all = [] {
+        QStringList causes = {gfnFileSystemError(EPERM).description, gfnFileSystemError(EDQUOT).description};
+        for (const QStringList &kind : storageCauses())
+            causes += kind;
+        causes.removeDuplicates();
+        return causes;
+    }();
+    QStringList told;
+    for (const QString &cause : all)
+        if (text.contains(cause))
+            told << cause;
+    return told;
+}
+
+bool linkFault(const QString &fault)
+{
+    static const QStringList kinds = {QStringLiteral("close"), QStringLiteral("hangUp"), QStringLiteral("silent"),
+                                      QStringLiteral("spoilt"), QStringLiteral("late")};
+    return kinds.contains(fault) || fault.startsWith(QLatin1String("refuse"));
+}
+
+// Check b's causes: under a storage fault every box after it that tells a storage cause tells
+// the fault's own and names a file the fault hit, and none tells the link's end; under a link
+// fault no box tells a storage cause. A cause the fault-free run tells too (a disk full from the
+// start) is the starting state's, not the fault's.
+QStringList otherCausesTold(const QList<QStringList> &log, QString fault, const PromptCounts &clean)
+{
+    if (fault.endsWith(QLatin1Char('+')))
+        fault.chop(1);
+    const bool storage = storageCauses().contains(fault);
+    if (!storage && !linkFault(fault))
+        return {};
+    QStringList hitFiles, failures, startingCauses;
+    for (auto it = clean.begin(); it != clean.end(); ++it)
+        startingCauses += causesTold(it.key());
+    bool fired = false;
+    for (const QStringList &line : log) {
+        const QString &tag = line.value(0);
+        if (tag == QLatin1String("phase"))
+            break;
+        fired = fired || tag == QLatin1String("fired");
+        // A box names the file a fault hit, or its folder (one the program cannot write in).
+        if (tag == QLatin1String("hit"))
+            hitFiles << QFileInfo(line.value(2)).fileName() << QFileInfo(line.value(2)).absolutePath();
+        if (tag != QLatin1String("prompt") || !fired)
+            continue;
+        const QString text = line.value(3);
+        const QStringList told = causesTold(text);
+        if (!told.isEmpty() && std::all_of(told.begin(), told.end(), [&](const QString &cause) { return startingCauses.contains(cause); }))
+            continue;
+        const bool ownCause = !told.isEmpty() && std::all_of(told.begin(), told.end(), [&](const QString &cause) {
+            return storageCauses().value(fault).contains(cause);
+        });
+        // A cause told with its file ("<cause>: <path>") names a file the fault hit.
+        const bool namesFile = std::any_of(told.begin(), told.end(), [&](const QString &cause) { return text.contains(cause + QStringLiteral(": ")); });
+        const bool namesHitFile = std::any_of(hitFiles.begin(), hitFiles.end(), [&](const QString &file) { return text.contains(file); });
+        const bool linkEnd = text.contains(QStringLiteral("本体から通信が切断されました"));
+        if ((!storage && !told.isEmpty()) || (storage && ((!told.isEmpty() && (!ownCause || (namesFile && !namesHitFile))) || linkEnd)))
+            failures << QStringLiteral("told another cause: ") + promptLine(line);
+    }
+    return failures;
+}
+
 // Judges a run by its log: the checks its process made (c, d, e), and a, b and e from what it
 // logged.
 void judge(Run &run, const QList<QStringList> &log, const QString &ending, const PromptCounts &clean,
@@ -346,6 +513,8 @@ void judge(Run &run, const QList<QStringList> &log, const QString &ending, const
             run.failures[QLatin1Char(again ? 'e' : 'a')] << QStringLiteral("error out of a handler: ") + line.value(2);
     }
     const QStringList prompts = promptsOf(log);
+    if (const QStringList other = otherCausesTold(log, run.plan.fault, clean); !other.isEmpty())
+        run.failures[QLatin1Char('b')] << other;
     if (run.plan.fault.isEmpty())
         for (const QString &box : errorBoxesOf(log, flow.expectedBoxes))
             run.failures[QLatin1Char('b')] << QStringLiteral("an error box without a fault: ") + box;

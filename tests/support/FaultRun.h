@@ -15,7 +15,9 @@
 //      pointer, no box counted open that is not shown;
 //   d  every file of the watched folders (the program folder and the flow's others: a medium,
 //      a target folder) holds its old content or the fault-free run's new content whole (a
-//      database table by table), but the flow's allowed files;
+//      database table by table), but the flow's allowed files; each other folder, and the
+//      program folder's set files, as a set: its old files whole or its new files whole, or,
+//      past the make's point of no return, each file old or new and only old files let go gone;
 //   e  the flow, run again at once without a fault, succeeds;
 //   f  the fake unit saw no breach of the protocol (a frame into a running stream, a chunk
 //      left unacknowledged), with a fault or without.
@@ -88,6 +90,14 @@ struct FaultFlow {
     // or with the fault told (a start that cannot build its work files): such a run ends there, as
     // the program does, and is not held against check a.
     QStringList fatalSteps = {};
+    // The files of the program folder (wildcards allowed) that the flow's make writes as one set,
+    // as each of its other folders is one: after a run each set holds its old files whole or the
+    // fault-free run's whole (check d).
+    QStringList setFiles = {};
+    // The step ("<signature> #<occurrence>", wildcards allowed) from which the make lets old files go and
+    // writes new ones: a fault met there or later may leave the files written by then beside the
+    // old files kept, the old files the clerk let go (deleted or rewritten) gone.
+    QString pointOfNoReturn = {};
     // The program's timers by fault kind ("timer<Name>"): at an input, a prompt or a frame, one
     // that is running expires there, as if its time had run out, and the flow goes on.
     std::function<QMap<QString, QTimer *>()> timers = {};
@@ -113,7 +123,10 @@ class FixtureRun final : public FaultFlowRun {
         void down() { this->TearDown(); }
         QStringList paths()
         {
+            // A flow whose program runs from a folder of its own (a small disk) names it.
             QStringList folders{this->programFolder.path()};
+            if constexpr (requires(Flow &f) { f.faultProgramFolder(); })
+                folders = QStringList{this->faultProgramFolder()};
             if constexpr (requires(Flow &f) { f.faultFolders(); })
                 folders += this->faultFolders();
             return folders;

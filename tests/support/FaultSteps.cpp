@@ -352,7 +352,11 @@ QString FaultSteps::storageStep(const QString &kind, const QString &signature, c
         fault.chop(1);
         m_lasting = {fault, kind, absolute(path)};
     }
-    return fault.isEmpty() ? lasting : fault;
+    const QString hit = fault.isEmpty() ? lasting : fault;
+    // The file a storage fault hit: the file a box telling its cause may name.
+    if (!hit.isEmpty())
+        m_log.write(QStringLiteral("hit"), {hit, absolute(path)});
+    return hit;
 }
 
 namespace {

@@ -384,7 +384,9 @@ FaultFlow qzOptions(FaultFlow options = {})
 const FaultFlow kFlows[] = {
     faultFlow<OpenRegistrationFlow>("OpenRegistrationFile", qzOptions()),
     faultFlow<NewListFileFlow>("NewListFile", qzOptions()),
-    faultFlow<NewListFileOverOldFlow>("NewListFileOverOld", qzOptions()),
+    // The old file is let go only as the new one replaces it.
+    faultFlow<NewListFileOverOldFlow>("NewListFileOverOld", qzOptions({.setFiles = {QStringLiteral("D/*")},
+                                                                       .pointOfNoReturn = QStringLiteral("file QZREGIST.DAT #2")})),
     faultFlow<ReceiveListFlow>("ReceiveList", qzOptions({.lateMs = 200})),
     faultFlow<SendListFlow>("SendList", qzOptions({.refusals = {0xF1, 0xF6}, .lateMs = 200})),
     // The start ends the program on a work database it cannot open, read or build, with its report.
