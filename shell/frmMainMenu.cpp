@@ -568,10 +568,13 @@ void frmMainMenu::closeEvent(QCloseEvent *event)
 void frmMainMenu::Form_Unload()
 {
     try {
+        const FileCauseToldOnce once;
         mFiles.sbSaveLastFile();
         gsbCleanProgramFolder();
     } catch (...) {
-        gsbErrorReport(QString(), true);
+        // A disk or another program that refuses the end's bookkeeping is told by its cause; the
+        // program ends all the same.
+        gsbTellStorageOrReport(true);
     }
     emit programEnded();
 }

@@ -21,12 +21,14 @@
 #include "shell/frmMaintenance.h"
 #include "printing/frmSetPrinter.h"
 #include "tests/printing/RecordingPage.h"
+#include "core/mdlFile.h"
 #include "platform/DatabaseFault.h"
 #include "tests/shell/MainMenuFixture.h"
 #include "tests/support/SmallDisk.h"
 #include "tests/support/QtWaitChecks.h"
 
 #include <QAction>
+#include <QScopeGuard>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -460,6 +462,26 @@ TEST_F(MainMenuTest, AStartThatCannotMakeItsProjectTellsWhyAndEnds)
     EXPECT_FALSE(started);
     EXPECT_TRUE(toldRefusedWrite(0, ENOSPC, programFile(QStringLiteral("Temp.dat"))));
     EXPECT_FALSE(QFile::exists(programFile(QStringLiteral("QVR-PC.dat"))));
+}
+
+// 終了 whose working copy the account may not delete: told by its cause and the file, and the
+// program ends as it would.
+TEST_F(MainMenuTest, AnEndWhoseWorkingCopyCannotBeDeletedIsToldAndEnds)
+{
+    ASSERT_TRUE(start());
+    bool ended = false;
+    QObject::connect(menu, &frmMainMenu::programEnded, [&ended] { ended = true; });
+    const QString work = programFile(QStringLiteral("QVR-PC.dat"));
+    gsbSetFileAccessFault([work](const QString &path, FileAccess access) {
+        return access == FileAccess::Delete && path == work ? EACCES : 0;
+    });
+    const auto noFault = qScopeGuard([] { gsbSetFileAccessFault({}); });
+    PromptSeam::clear();
+    PromptSeam::queueAnswer(mbrOk);
+    QTest::mouseClick(button(99), Qt::LeftButton);
+
+    EXPECT_TRUE(ended);
+    EXPECT_TRUE(toldRefusedWrite(0, EACCES, work));
 }
 
 struct StartCase {
