@@ -343,13 +343,11 @@ bool QzSession::msbStoreReceived(const std::function<void()> &store)
         const QString text = QStringLiteral("ＱＺ設定データの保存に失敗しました。")
                              + (known ? QStringLiteral("(%1)").arg(known->number()) : QString());
         gsbAppLog(text + QLatin1Char(' ') + QString::fromUtf8(fault.what()), alcError);
-        if (ownerIsMainOrMonitor()) {
+        hideConnecting();
+        if (ownerIsMainOrMonitor())
             reportToMonitor(text);
-        } else {
-            hideConnecting();
-            if (!told)
-                view().showLinkText(text);
-        }
+        else if (!told)
+            view().showLinkText(text);
         return false;
     }
 }

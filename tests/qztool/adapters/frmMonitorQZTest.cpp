@@ -1,4 +1,5 @@
 #include "core/Cp932.h"
+#include "core/frmDlgConnecting.h"
 #include "core/mdlFile.h"
 #include "core/mdlOption.h"
 #include "platform/DatabaseFault.h"
@@ -19,6 +20,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QRadioButton>
 #include <QTest>
 #include <QUdpSocket>
@@ -276,6 +278,27 @@ TEST_F(QzMonitorTest, AWorkDatabaseThatCannotBeOpenedIsToldOnceAndTheToolGoesOn)
         QTRY_VERIFY_WITH_TIMEOUT(listLines(monitor).first() == QStringLiteral("リモート番号　１は登録がありません。") && !hubLoaded(), 5000);
         EXPECT_TRUE(frmMain::loaded() && frmMonitorQZ::loaded() == monitor);
     }
+}
+
+// A store of the remote check that the disk refuses ends the check: the communicating dialog goes
+// as the failure is listed, not only once the session has closed.
+TEST_F(QzMonitorTest, ARefusedStoreOfTheRemoteCheckTakesTheCommunicatingDialogAwayAtOnce)
+{
+    frmMonitorQZ *monitor = start();
+    quiet();
+    unit.adapters().setRemoteState(1, 2);
+    setDatabaseWriteFault([](const QString &path, const QString &sql) {
+        return QFileInfo(path).fileName() == QLatin1String("QZTemp.dat") && sql.contains(QLatin1String("tblRemoteData"))
+                   ? SQLITE_FULL
+                   : 0;
+    });
+    const auto noFault = qScopeGuard([] { setDatabaseWriteFault({}); });
+    PromptSeam::queueAnswer(mbrOk);
+    monitor->cmdRemoteData->click();
+    QTRY_VERIFY_WITH_TIMEOUT(listLines(monitor).first().startsWith(QStringLiteral("ＱＺ設定データの保存に失敗しました。")), 5000);
+    const frmDlgConnecting *dialog = frmDlgConnecting::loaded();
+    EXPECT_FALSE(dialog && dialog->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!hubLoaded(), 5000);
 }
 
 // A second press while the unit is slow to answer the first: the first session ends without
