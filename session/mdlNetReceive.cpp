@@ -41,8 +41,11 @@ std::function<int(const QString &)> &storeFault()
 void checkFault(const QString &path)
 {
     if (storeFault())
-        if (const int number = storeFault()(path))
-            throw QvrError(number, gfnFileSystemError(EACCES).description + QStringLiteral(": ") + path);
+        if (const int number = storeFault()(path)) {
+            // Told in the system's words for the refusal the number stands for.
+            const int cause = number == gfnFileSystemError(ENOSPC).number ? ENOSPC : EACCES;
+            throw QvrError(number, gfnFileSystemError(cause).description + QStringLiteral(": ") + path);
+        }
 }
 
 QByteArray bytesAt(const QByteArray &frame, int offset, int count) { return frame.mid(offset, count); }
