@@ -446,6 +446,8 @@ TEST_F(NetReceiveTest, TheOpenProjectIsOpenedAtOnceAndAFailedCopyKeepsTheOldFile
     PromptSeam::queueAnswer(mbrYes);   // 129
     PromptSeam::queueAnswer(mbrOk);    // the error text
     clickSend();
+    // The store is refused until the read has given the screen back, however long it takes.
+    ASSERT_TRUE(waitIdle());
     gsbSetStoreFault({});
     EXPECT_TRUE(PromptSeam::shown().back().text.endsWith(QLatin1String("(70)")));
     EXPECT_EQ(messagesShown(), (QList<int>{129, 0}));
@@ -456,6 +458,7 @@ TEST_F(NetReceiveTest, TheOpenProjectIsOpenedAtOnceAndAFailedCopyKeepsTheOldFile
     form->chkSchedule->setChecked(true);
     PromptSeam::queueAnswer(mbrYes);   // 129
     clickSend();
+    ASSERT_TRUE(waitIdle());
     EXPECT_EQ(readWholeFile(projectPath), unit.state().schedule());
     EXPECT_EQ(loaded, QStringList{projectPath});
     EXPECT_EQ(messagesShown(), (QList<int>{129, 0, 129}));
