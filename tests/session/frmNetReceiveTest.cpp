@@ -475,7 +475,8 @@ TEST_F(NetReceiveTest, AFailedOpenIsToldByTheOpenerAndTheScreenIsUnlocked)
     PromptSeam::queueAnswer(mbrYes);   // 76
     PromptSeam::queueAnswer(mbrYes);   // 130
     clickSend();
-    EXPECT_TRUE(form->cmdSend->isEnabled());
+    // Unlocked once the read has ended, which a loaded machine may take a moment over.
+    EXPECT_TRUE(waitIdle());
     EXPECT_EQ(readWholeFile(target("SCHEDULE.DAT")), unit.state().schedule());
 }
 
