@@ -6,7 +6,7 @@
 
 #include <QDialog>
 
-void gsbRunModalPrompt(QDialog &dialog, const QString &kind, const std::source_location &where)
+void gsbRunModalPrompt(QDialog &dialog, const QString &kind, const char *where)
 {
     const PromptSeam::Reply reply = PromptSeam::reply({kind, dialog.windowTitle()}, {});
     if (reply.scripted && !reply.interaction) {

@@ -6,7 +6,6 @@
 // screen that opened it closes it, and the handler stops there.
 
 #include <QString>
-#include <source_location>
 
 class QDialog;
 
@@ -14,4 +13,4 @@ class QDialog;
 // With scripting on and no interaction queued the dialog is not shown at all. A yield of the
 // function that calls it.
 void gsbRunModalPrompt(QDialog &dialog, const QString &kind,
-                       const std::source_location &where = std::source_location::current());
+                       const char *where = __builtin_FUNCTION());

@@ -6,7 +6,7 @@
 #include <QDialog>
 #include <QTimer>
 
-int gsbRunModalWait(QDialog &dialog, const std::source_location &where)
+int gsbRunModalWait(QDialog &dialog, const char *where)
 {
     stopIfUnloaded();
     int result = QDialog::Rejected;

@@ -5,9 +5,8 @@
 // whose screen is unloaded already opens none. The programs' application object runs every
 // modal dialog this way (platform/StdDialogs.h).
 
-#include <source_location>
 
 class QDialog;
 
 // Runs the dialog modally and returns its result: a yield of the function that calls it.
-int gsbRunModalWait(QDialog &dialog, const std::source_location &where = std::source_location::current());
+int gsbRunModalWait(QDialog &dialog, const char *where = __builtin_FUNCTION());

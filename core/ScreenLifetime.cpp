@@ -167,7 +167,7 @@ void stopIfUnloaded()
         throw ScreenUnloaded();
 }
 
-void yieldToEvents(const std::source_location &where)
+void yieldToEvents(const char *where)
 {
     gsbProcessEvents(QEventLoop::AllEvents, where);
     stopIfUnloaded();

@@ -14,7 +14,6 @@
 // receiver; a dialog torn down sends events while its children are half destroyed).
 
 #include <functional>
-#include <source_location>
 #include <vector>
 
 class QObject;
@@ -69,7 +68,7 @@ void stopIfUnloaded();
 
 // A yield inside a handler: lets pending events run (the link's among them), then stops as
 // stopIfUnloaded does, before the handler reads anything of a screen that may have gone.
-void yieldToEvents(const std::source_location &where = std::source_location::current());
+void yieldToEvents(const char *where = __builtin_FUNCTION());
 
 // Closes the screen once the event under way has been handled, so its closing does not run
 // inside that event (a session that has ended closes its screen so). Until the close runs, its

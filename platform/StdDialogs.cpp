@@ -177,7 +177,7 @@ bool printerSetup(QWidget *parent, QPrinter *printer, const QString &name)
     return runDialog(dialog) == QDialog::Accepted;
 }
 
-int runDialog(QDialog &dialog, const PromptSeam::Interaction &drive, const std::source_location &where)
+int runDialog(QDialog &dialog, const PromptSeam::Interaction &drive, const char *where)
 {
     if (drive) {
         QPointer<QDialog> self(&dialog);

@@ -10,7 +10,6 @@
 
 #include <QString>
 #include <functional>
-#include <source_location>
 
 class QDialog;
 class QPrinter;
@@ -53,8 +52,8 @@ bool printerSetup(QWidget *parent, QPrinter *printer, const QString &name);
 // once it shows, and a dialog the interaction leaves open is closed unanswered. The dialog's loop
 // is a yield of the function `where` names.
 int runDialog(QDialog &dialog, const PromptSeam::Interaction &drive = {},
-              const std::source_location &where = std::source_location::current());
-using DialogRunner = std::function<int(QDialog &dialog, const std::source_location &where)>;
+              const char *where = __builtin_FUNCTION());
+using DialogRunner = std::function<int(QDialog &dialog, const char *where)>;
 void setDialogRunner(DialogRunner runner);
 
 } // namespace StdDialogs

@@ -7,15 +7,14 @@
 #include <QEventLoop>
 #include <QString>
 #include <functional>
-#include <source_location>
 
 // Called as each yield begins, with the name of the function that yields.
 using YieldWatcher = std::function<void(const QString &function)>;
 void gsbSetYieldWatcher(YieldWatcher watcher);
 
-// Tells the watcher of a yield in the function `where` lies in.
-void gsbNoteYield(const std::source_location &where);
+// Tells the watcher of a yield in the function named `where` (the compiler names the caller).
+void gsbNoteYield(const char *where);
 
 // Lets pending events run: a yield of the function that calls it.
 void gsbProcessEvents(QEventLoop::ProcessEventsFlags flags = QEventLoop::AllEvents,
-                      const std::source_location &where = std::source_location::current());
+                      const char *where = __builtin_FUNCTION());

@@ -23,7 +23,7 @@
 
 namespace {
 
-void waitMs(int ms, const std::source_location &where = std::source_location::current())
+void waitMs(int ms, const char *where = __builtin_FUNCTION())
 {
     gsbNoteYield(where);
     QEventLoop loop;
