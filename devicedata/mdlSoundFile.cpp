@@ -137,7 +137,7 @@ void gsbSoundFileToWave(const QString &soundPath, const QString &wavePath)
 {
     QFile sound(gfnsNormalPath(soundPath));
     if (const ReadFailure failed = gfnOpenForReading(sound))
-        throw QvrError(FileErr::FileNotFound, failed.text + QStringLiteral(": ") + sound.fileName());
+        throw QvrError(gfnFileSystemError(failed.error).number, failed.text + QStringLiteral(": ") + sound.fileName());
     const FileHeader header = FileHeader::fromBytes(sound.read(FileHeaderOffset::Size));
     const std::uint8_t formatCode = static_cast<std::uint8_t>(header.specific.at(0));
     const std::uint8_t trailingByte = static_cast<std::uint8_t>(header.specific.at(3));
