@@ -25,6 +25,8 @@
 #include <cerrno>
 #include <gtest/gtest-spi.h>
 #include <iostream>
+#include <sched.h>
+#include <sys/mount.h>
 
 namespace {
 
@@ -286,6 +288,17 @@ struct RunOutput {
     QString ending;
 };
 
+// Run in the forked child before the test program starts again: a mount namespace of its own,
+// private, so that what a run mounts (a small disk) ends with its process however the run ends. A
+// run killed or ended by a fatal report would otherwise leave its mount behind, and every later
+// run would read one more line of the mount table at each look at the drives. Where the process
+// may not (not root), it mounts nothing either.
+void isolateMounts()
+{
+    if (::unshare(CLONE_NEWNS) == 0)
+        (void)::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr);
+}
+
 std::unique_ptr<QProcess> startRun(const FaultPlan &plan, const QString &logPath, const QString &cleanLog)
 {
     auto child = std::make_unique<QProcess>();
@@ -301,6 +314,7 @@ std::unique_ptr<QProcess> startRun(const FaultPlan &plan, const QString &logPath
     child->setStandardOutputFile(logPath + QStringLiteral(".out"));
     // A folder that stays: an earlier test of the same program may have left a removed one.
     child->setWorkingDirectory(QCoreApplication::applicationDirPath());
+    child->setChildProcessModifier(isolateMounts);
     child->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + testFilter()});
     return child;
 }
