@@ -1,5 +1,6 @@
 #include "core/GuardedApplication.h"
 
+#include "core/DisabledScreenClose.h"
 #include "core/FocusSelection.h"
 #include "core/FormKeys.h"
 #include "core/WindowsFonts.h"
@@ -40,7 +41,7 @@ bool GuardedApplication::notify(QObject *receiver, QEvent *event)
     gsbRunGuarded(receiver, [&] {
         showSelectionWithFocusOnly(receiver, event);
         offerSelectedOptions(receiver, event);
-        handled = strayKeyRelease(receiver, event) || formKeyPress(receiver, event)
+        handled = refusedWhileDisabled(receiver, event) || strayKeyRelease(receiver, event) || formKeyPress(receiver, event)
                   || QApplication::notify(receiver, event);
     });
     // A close that went through unloads a screen deleted on close at once, though its deletion

@@ -8,6 +8,7 @@
 #include "platform/PromptSeam.h"
 #include "platform/SpreadGrid.h"
 #include "tests/support/ProgramFolderTest.h"
+#include "tests/support/WindowSystemClose.h"
 
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -19,6 +20,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyleOptionTitleBar>
 #include <QtTest/QTest>
 #include <cstdlib>
 
@@ -190,6 +192,51 @@ TEST_F(FramedScreenTest, AScreenLargerThanTheWorkAreaKeepsItsCornerInside)
     EXPECT_EQ(frame->pos(), QPoint(0, 0));
     EXPECT_TRUE(frame->windowFlags() & Qt::WindowCloseButtonHint);
     screen->close();
+}
+
+// The ✕ of the frame's title bar, where the style draws it.
+QPoint closeBoxOf(QWidget *frame)
+{
+    QStyleOptionTitleBar option;
+    option.initFrom(frame);
+    option.subControls = QStyle::SC_All;
+    option.titleBarFlags = frame->windowFlags();
+    option.rect = QRect(0, 0, frame->width(), frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, frame));
+    return frame->style()->subControlRect(QStyle::CC_TitleBar, &option, QStyle::SC_TitleBarCloseButton, frame).center();
+}
+
+// A screen disables itself while it loads or works under a handler: its ✕ then closes nothing,
+// whether clicked or asked by the window system, until the screen is enabled again; the
+// program's own close goes through.
+TEST_F(FramedScreenTest, TheCloseBoxOfADisabledScreenClosesNothing)
+{
+    auto *screen = new QWidget;
+    setFormSize(screen, 4500, 3000);
+    showChildWindow(screen, true, true);
+    QPointer<QWidget> frame = childWindowFrame(screen);
+    ASSERT_NE(frame.data(), screen);
+    const QPoint closeBox = closeBoxOf(frame);
+
+    screen->setEnabled(false);
+    QTest::mouseMove(frame, closeBox);
+    QTest::mouseClick(frame, Qt::LeftButton, {}, closeBox);
+    EXPECT_FALSE(windowSystemClose(*frame));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(frame);
+    EXPECT_TRUE(screen->isVisible());
+
+    screen->setEnabled(true);
+    QTest::mouseMove(frame, closeBox);
+    QTest::mouseClick(frame, Qt::LeftButton, {}, closeBox);
+    QTRY_VERIFY(!frame);
+
+    auto *busy = new QWidget;
+    setFormSize(busy, 4500, 3000);
+    showChildWindow(busy, true, true);
+    frame = childWindowFrame(busy);
+    busy->setEnabled(false);
+    frame->close();
+    QTRY_VERIFY(!frame);
 }
 
 // A program without a main window (the adapter tool) centres its screens on the desktop.
