@@ -568,13 +568,16 @@ void FaultSteps::clerkWhileRequestOut(const QString &fault)
         pickTrayMenuEntry(menu, fault);
         // The clerk closes again by its ✕ what the entry brought up, once it takes the close (a
         // screen waits, locked, for the session under it to end), so that the flow goes on from
-        // its own screens.
+        // its own screens. Each is watched from the start: waiting for one lets the others go.
+        QList<QPointer<QWidget>> opened;
         for (QWidget *window : QApplication::topLevelWidgets())
-            if (QPointer<QWidget> opened(window); !before.contains(window) && window->isVisible() && window->isWindow()) {
-                (void)QTest::qWaitFor([opened] { return !opened || opened->isEnabled(); }, kWaitBoundMs);
-                if (opened && opened->isVisible())
-                    escapeOrCloseScreen(opened, false);
-            }
+            if (!before.contains(window) && window->isVisible() && window->isWindow())
+                opened << window;
+        for (const QPointer<QWidget> &window : opened) {
+            (void)QTest::qWaitFor([window] { return !window || window->isEnabled(); }, kWaitBoundMs);
+            if (window && window->isVisible())
+                escapeOrCloseScreen(window, false);
+        }
     }
     m_ownPrompt = false;
     --m_inside;
