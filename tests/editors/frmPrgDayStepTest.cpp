@@ -465,8 +465,10 @@ TEST_F(PrgDayStepTest, AProjectHeldAtAStoreIsToldOncePerPress)
     addPattern(3, QStringLiteral("通常"), false);
     openEditor(3);
     const QString path = programFile(QStringLiteral("QVR-PC.dat"));
-    setDatabaseFault([&](const QString &file, const QString &, DbAccess access) {
-        return access != DbAccess::Open && file == path ? SQLITE_BUSY : 0;
+    bool held = false;
+    setDatabaseFault([&](const QString &file, const QString &sql, DbAccess access) {
+        held = held || (file == path && sql.startsWith(QLatin1String("INSERT INTO tblBroadcast")));
+        return held && access != DbAccess::Open && file == path ? SQLITE_BUSY : 0;
     });
     PromptSeam::queueAnswer(mbrOk);
     addStep(8, 0, QStringLiteral("始業"));
