@@ -1,5 +1,6 @@
 #include "core/mdlErrorReport.h"
 #include "core/ErrorReportWatcher.h"
+#include "core/FileCauseWatch.h"
 
 #include "core/SharedProgramState.h"
 #include "core/QvrError.h"
@@ -169,6 +170,7 @@ bool tellRefused(const QString &cause, const QString &path, int number, const QS
 namespace {
 int toldOnceScopes = 0;
 QSet<QString> toldInScope;
+int causesTold = 0;   // every cause told, shown or left out as told already
 } // namespace
 
 FileCauseToldOnce::FileCauseToldOnce() { ++toldOnceScopes; }
@@ -179,9 +181,14 @@ FileCauseToldOnce::~FileCauseToldOnce()
         toldInScope.clear();
 }
 
+FileCauseWatch::FileCauseWatch() : mToldBefore(causesTold) {}
+
+bool FileCauseWatch::told() const { return causesTold != mToldBefore; }
+
 void tellFileCause(const QString &cause, const QString &path)
 {
     const QString text = cause + QStringLiteral(": ") + path;
+    ++causesTold;
     if (toldOnceScopes > 0) {
         if (toldInScope.contains(text))
             return;

@@ -17,6 +17,7 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 #include <algorithm>
 
@@ -90,17 +91,11 @@ void CalendarEditor::openBesidePalette(int scheduleMode, const std::vector<QWidg
 
 void CalendarEditor::abandonOpening()
 {
-    mBusy.reset();
     try {
         returnToYear(false);
     } catch (...) {
-        // The palette could not serve the annual screen again (the same fault still there): that
-        // screen is given back all the same, and the first failure is the one told.
-        if (frmPrgYear *year = yearScreen()) {
-            year->show();
-            year->setEnabled(true);
-        }
-        childWindowFrame(this)->close();
+        // The palette could not serve the annual screen again (the same fault still there): the
+        // first failure is the one told.
     }
 }
 
@@ -281,6 +276,17 @@ CellWritten CalendarEditor::noteWritten(CellComments *comments)
 
 void CalendarEditor::returnToYear(bool changed, bool relayout)
 {
+    // A palette or a recomputation that meets a lock or a failing disk stops the way back: the
+    // annual screen is given back usable all the same, and the editor closes; the caller tells
+    // the failure.
+    const auto giveBack = qScopeGuard([this] {
+        mBusy.reset();
+        if (frmPrgYear *year = yearScreen()) {
+            year->show();
+            gsbEnableYearForm(year->screen(), true);
+        }
+        childWindowFrame(this)->close();
+    });
     hide();
     yieldToEvents();
     if (frmInputPattern::loaded())
@@ -292,7 +298,5 @@ void CalendarEditor::returnToYear(bool changed, bool relayout)
             gsbDrawYearMonths(year->screen());
         else if (changed)
             gsbRefreshYearSchedule(year->screen());
-        year->setEnabled(true);
     }
-    childWindowFrame(this)->close();
 }

@@ -110,7 +110,7 @@ protected:
 
     // Hands control back to the annual screen: the palette serves it again, it is restored,
     // recomputed (relaid out with relayout) when anything was written, enabled, and the editor
-    // closes.
+    // closes. A failure on the way is thrown after the screen is enabled and the editor closed.
     void returnToYear(bool changed, bool relayout = false);
 
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -1,8 +1,10 @@
 #include "editors/frmPrgDayStep.h"
 
 #include "core/CommentPickList.h"
+#include "core/FileCauseWatch.h"
 #include "core/MainWindowRef.h"
 #include "core/ProgramState.h"
+#include "core/QvrError.h"
 #include "core/ScreenHeightFit.h"
 #include "core/ScreenKit.h"
 #include "core/ScreenLifetime.h"
@@ -56,12 +58,14 @@ frmPrgDayStep *frmPrgDayStep::instance()
     placeChildWindow(screen);
     try {
         screen->Form_Load();
+        return screen;
+    } catch (const InternalCancel &) {
+        // The load has told why it stopped.
     } catch (...) {
         gsbTellCaughtError();
-        unload();
-        return nullptr;
     }
-    return screen;
+    unload();
+    return nullptr;
 }
 
 frmPrgDayStep::frmPrgDayStep()
@@ -163,8 +167,13 @@ void frmPrgDayStep::Form_Load()
 
     for (int i = 0; i < 3; ++i)
         mComments[i]->setPresetTable(presets.at(i));
+    const FileCauseWatch storage;
     if (!gfnfLoadTimeWindow()) {
-        // The settings store has told the operator; nothing can be checked without the window.
+        // A lock or disk that kept the window from being read has been told by its cause and
+        // file: the editor does not open and the program goes on.
+        if (storage.told())
+            throw InternalCancel();
+        // The row itself is missing: nothing can be checked without the window.
         std::fflush(nullptr);
         std::_Exit(EXIT_FAILURE);
     }

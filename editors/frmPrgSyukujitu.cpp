@@ -216,43 +216,45 @@ int frmPrgSyukujitu::rowCode(int row) const { return sstSyukujitu->GetText(colCo
 
 void frmPrgSyukujitu::sbReadSyukujitu()
 {
-    sbEnableControls(false);
-    SpreadGrid &grid = *sstSyukujitu;
-    grid.hide();
-    grid.setReDraw(false);
-    clearCells(grid, {1, 1, kRows, colCode});
-    grid.setColHiddenAt(colMonth, true);
-    grid.setColHiddenAt(colCode, true);
-    for (int row = 1; row <= kRows; ++row) {
-        YearGrid::setBack(grid, colDate, row, kGrey);
-        YearGrid::setBack(grid, colName, row, kGrey);
-    }
-    int row = 0;
-    for (const SyukujituRow &holiday : gfnReadSyukujitu(yearScreen()->project())) {
-        if (++row > kRows)
-            break;
-        grid.SetText(colDate, row, gfnsHolidayRuleToStr(holiday.month, holiday.code));
-        grid.SetText(colName, row, holiday.name);
-        grid.SetText(colMonth, row, QString::number(holiday.month));
-        grid.SetText(colCode, row, QString::number(holiday.code));
-        const int patterns[] = {holiday.syukujitu, holiday.monday, holiday.sunday};
-        for (int col = colHoliday; col <= colSunday; ++col) {
-            grid.SetText(col, row, gfnsOffOrNumber(patterns[col - colHoliday]));
-            YearGrid::setBack(grid, col, row, sbGetPatternColor(patterns[col - colHoliday]));
+    // A read that fails ends the busy state all the same.
+    busyWhile([this] {
+        SpreadGrid &grid = *sstSyukujitu;
+        grid.hide();
+        grid.setReDraw(false);
+        clearCells(grid, {1, 1, kRows, colCode});
+        grid.setColHiddenAt(colMonth, true);
+        grid.setColHiddenAt(colCode, true);
+        for (int row = 1; row <= kRows; ++row) {
+            YearGrid::setBack(grid, colDate, row, kGrey);
+            YearGrid::setBack(grid, colName, row, kGrey);
         }
-        if (gfnfHolidayHasOnlyItsOwnPattern(holiday.code))
-            for (int col = colMonday; col <= colSunday; ++col) {
-                grid.SetText(col, row, QString());
-                YearGrid::setBack(grid, col, row, kBlack);
+        int row = 0;
+        for (const SyukujituRow &holiday : gfnReadSyukujitu(yearScreen()->project())) {
+            if (++row > kRows)
+                break;
+            grid.SetText(colDate, row, gfnsHolidayRuleToStr(holiday.month, holiday.code));
+            grid.SetText(colName, row, holiday.name);
+            grid.SetText(colMonth, row, QString::number(holiday.month));
+            grid.SetText(colCode, row, QString::number(holiday.code));
+            const int patterns[] = {holiday.syukujitu, holiday.monday, holiday.sunday};
+            for (int col = colHoliday; col <= colSunday; ++col) {
+                grid.SetText(col, row, gfnsOffOrNumber(patterns[col - colHoliday]));
+                YearGrid::setBack(grid, col, row, sbGetPatternColor(patterns[col - colHoliday]));
             }
-    }
-    if (gState().gfDebugMode) {
-        grid.setColHiddenAt(colMonth, false);
-        grid.setColHiddenAt(colCode, false);
-    }
-    grid.setReDraw(true);
-    grid.show();
-    sbEnableControls(true);
+            if (gfnfHolidayHasOnlyItsOwnPattern(holiday.code))
+                for (int col = colMonday; col <= colSunday; ++col) {
+                    grid.SetText(col, row, QString());
+                    YearGrid::setBack(grid, col, row, kBlack);
+                }
+        }
+        if (gState().gfDebugMode) {
+            grid.setColHiddenAt(colMonth, false);
+            grid.setColHiddenAt(colCode, false);
+        }
+        grid.setReDraw(true);
+        grid.show();
+        sbEnableControls(true);
+    });
 }
 
 void frmPrgSyukujitu::sbSetSyukujituPattern(int month, int code, int mask, int pattern)

@@ -10,6 +10,7 @@
 #include "core/mdlDisplayText.h"
 #include "core/mdlErrorReport.h"
 #include "core/mdlSub.h"
+#include "editors/EditorScreen.h"
 #include "editors/mdlShowSchedule.h"
 #include "platform/SpreadGrid.h"
 #include "platform/SystemBeep.h"
@@ -115,7 +116,10 @@ frmShowSchedule *frmShowSchedule::openFromMenu()
         frame->setFixedSize(frame->sizeHint());
         frame->show();
     }
-    form->Form_Load();
+    if (!form->Form_Load()) {
+        closeUnopenedScreen(form);
+        return nullptr;
+    }
     return form;
 }
 
@@ -243,7 +247,7 @@ void frmShowSchedule::buildControls()
     setHeightBands(this, {{kGridTop + kGridHeight - 8, 4 * 31}});
 }
 
-void frmShowSchedule::Form_Load()
+bool frmShowSchedule::Form_Load()
 {
     setEnabled(false);
     QWidget *frame = parentWidget() ? parentWidget() : this;
@@ -262,7 +266,15 @@ void frmShowSchedule::Form_Load()
     setLegend(lblYear, dcSpecialDay);
     yieldToEvents();
 
-    gsbOpenDatabase(gdbSchedule, gState().gsAppPath + QStringLiteral("/QVR-PC.dat"));
+    bool opened = false;
+    gsbRunGuarded([&] {
+        // A project another program holds, on a failing disk or no database is told by its
+        // cause and the file, and the view does not open: the program goes on.
+        gdbSchedule = gfnOpenProject();
+        opened = true;
+    });
+    if (!opened)
+        return false;
 
     const int firstYear = gState().giStartYear;
     {
@@ -282,6 +294,7 @@ void frmShowSchedule::Form_Load()
         selectMonth(month - 1);
     });
     setEnabled(true);
+    return true;
 }
 
 bool frmShowSchedule::eventFilter(QObject *watched, QEvent *event)

@@ -21,7 +21,8 @@ class SpreadGrid;
 class frmShowSchedule : public QWidget, public SingleInstance<frmShowSchedule> {
     Q_OBJECT
 public:
-    // The one view, opened in the main window's work area on the months around today.
+    // The one view, opened in the main window's work area on the months around today; null,
+    // and the screen closed, when it cannot be loaded.
     static frmShowSchedule *openFromMenu();
 
     // clock gives the date the view opens on.
@@ -29,8 +30,9 @@ public:
     // Closing destroys the view, which closes its database.
     ~frmShowSchedule() override;
 
-    // Shows the screen centred in the main window and draws the months around today.
-    void Form_Load();
+    // Shows the screen centred in the main window and draws the months around today. False
+    // when the project cannot be opened (told by its cause and the file).
+    bool Form_Load();
 
     QComboBox *cboYear;
     QComboBox *cboMonth;

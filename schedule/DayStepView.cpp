@@ -40,6 +40,14 @@ void gsbStepListLook(SpreadGrid *grid, int firstRow, int lastRow)
 
 namespace {
 
+// Runs a handler of one input of the operator's: a lock or disk met by its write and again by
+// the reload after it is told once.
+void runInput(const std::function<void()> &handler)
+{
+    const FileCauseToldOnce once;
+    gsbRunGuarded(handler);
+}
+
 // One of the window's lists as the engine sees it.
 class SpreadGridRows : public DayStepGrid {
 public:
@@ -120,7 +128,7 @@ protected:
             if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
                 return false;
             int code = 13;
-            gsbRunGuarded([&] { gsbStepEnterKey(m_view, widget, code); });
+            runInput([&] { gsbStepEnterKey(m_view, widget, code); });
             return code == 0;
         }
         case QEvent::MouseButtonPress:
@@ -139,7 +147,7 @@ protected:
                 auto *mouse = static_cast<QMouseEvent *>(event);
                 const int button = mouseButtonCode(mouse->button());
                 const int shift = shiftCode(mouse->modifiers());
-                gsbRunGuarded([&] { gsbDeleteAllBroadcastSteps(m_view, *m_view.gdbSchedule, m_patternNo(), button, shift); });
+                runInput([&] { gsbDeleteAllBroadcastSteps(m_view, *m_view.gdbSchedule, m_patternNo(), button, shift); });
             }
             return false;
         case QEvent::FocusIn:
@@ -301,7 +309,7 @@ void DayStepView::connectEvents(std::function<int()> patternNo, DayStepHooks hoo
     keepOwnEnterRule(c.window);
 
     auto on = [](auto *sender, auto signal, std::function<void()> handler) {
-        QObject::connect(sender, signal, sender, [handler] { gsbRunGuarded(handler); });
+        QObject::connect(sender, signal, sender, [handler] { runInput(handler); });
     };
     auto command = [this, patternNo](auto run, QPushButton *button) {
         return [this, patternNo, run, button] {

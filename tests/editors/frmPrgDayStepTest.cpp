@@ -1,5 +1,6 @@
 // The step editor opened from the day-pattern list and driven as the operator drives it; going
 // back commits the pattern's row and hands the refreshed list back.
+#include "core/HandledError.h"
 #include "core/ProgramState.h"
 #include "core/WindowsFonts.h"
 #include "core/mdlFile.h"
@@ -423,6 +424,61 @@ TEST_F(PrgDayStepTest, PickersAndPresetSubEntriesServeTheStepInputs)
 // The out-of-hours check cannot work without its window: the program ends rather than let
 // steps be stored unchecked. The store's own report is the only message; it runs in a child
 // process.
+// A lock, a failing disk or a damaged file keeps the time window in "Master.dat" from being read:
+// the cause and the file are told once, the editor does not open, the list comes back, and the
+// editor opens once the file can be read.
+TEST_F(PrgDayStepTest, ATimeWindowTheStorageKeepsBackIsToldAndTheEditorStaysShut)
+{
+    addPattern(3, QStringLiteral("通常"), false);
+    open();
+    const QString master = programFile(QStringLiteral("Master.dat"));
+    const struct {
+        DbAccess access;
+        int code;
+        QString cause;
+    } cases[] = {{DbAccess::Open, SQLITE_BUSY, gfnsHeldFileCause()},
+                 {DbAccess::Read, SQLITE_IOERR, gfnFileSystemError(EIO).description},
+                 {DbAccess::Open, SQLITE_NOTADB, QStringLiteral("データベースが壊れています")}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.code);
+        const size_t before = PromptSeam::shown().size();
+        setDatabaseFault([&](const QString &path, const QString &, DbAccess access) {
+            return access == c.access && path == master ? c.code : 0;
+        });
+        PromptSeam::queueAnswer(mbrOk);
+        retype(screen->txtPatternNo, QStringLiteral("3"));
+        click(screen->cmdShowPrgStep);
+        setDatabaseFault({});
+        EXPECT_EQ(frmPrgDayStep::loaded(), nullptr);
+        ASSERT_EQ(PromptSeam::shown().size(), before + 1);
+        EXPECT_EQ(PromptSeam::shown().back().text, c.cause + QStringLiteral(": ") + master);
+        EXPECT_TRUE(screen->isVisible());
+        EXPECT_TRUE(screen->isEnabled());
+    }
+    openEditor(3);
+}
+
+// Another program holds the project from a step's store on: the store and the list's reload
+// after it meet the same lock, which the one press tells once.
+TEST_F(PrgDayStepTest, AProjectHeldAtAStoreIsToldOncePerPress)
+{
+    addPattern(3, QStringLiteral("通常"), false);
+    openEditor(3);
+    const QString path = programFile(QStringLiteral("QVR-PC.dat"));
+    bool held = false;
+    setDatabaseFault([&](const QString &file, const QString &sql, DbAccess access) {
+        held = held || (file == path && sql.startsWith(QLatin1String("INSERT INTO tblBroadcast")));
+        return held && access != DbAccess::Open && file == path ? SQLITE_BUSY : 0;
+    });
+    PromptSeam::queueAnswer(mbrOk);
+    addStep(8, 0, QStringLiteral("始業"));
+    setDatabaseFault({});
+    ASSERT_EQ(PromptSeam::shown().size(), 1u);
+    EXPECT_EQ(PromptSeam::shown().back().text, gfnsHeldFileCause() + QStringLiteral(": ") + path);
+    EXPECT_TRUE(editor->isEnabled());
+    EXPECT_EQ(project.scalar(QStringLiteral("SELECT COUNT(*) FROM tblBroadcast WHERE fldPatternNo = 3")).toInt(), 0);
+}
+
 TEST_F(PrgDayStepTest, AnUnreadableTimeWindowEndsTheProgramWhenTheEditorLoads)
 {
     {

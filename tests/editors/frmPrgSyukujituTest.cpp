@@ -2,9 +2,11 @@
 // view mode, editing the list in edit mode, the defaults in "Master.dat", and what closing does
 // to the annual screen. The project starts with the shipped holidays (17, in month order).
 
+#include "core/HandledError.h"
 #include "core/mdlDisplayText.h"
 #include "editors/frmPrgSyukujitu.h"
 #include "editors/mdlSyukujitu.h"
+#include "platform/DatabaseFault.h"
 #include "platform/MsgBoxCodes.h"
 #include "platform/PromptSeam.h"
 #include "platform/SystemBeep.h"
@@ -20,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <sqlite3.h>
 
 namespace {
 
@@ -205,6 +208,42 @@ TEST_F(PrgSyukujituTest, ClosingRecomputesAfterAPaintAndLaysOutAfterAListChange)
     QTRY_VERIFY(editor.isNull());
     EXPECT_EQ(layouts.count(), 1);
     EXPECT_EQ(holidays(), 16);
+}
+
+// Another program takes the project while the editor is open: 戻る tells the lock once, whether
+// the annual screen is recomputed (a paint) or laid out afresh (a list change), and gives that
+// screen back usable, the editor closed and no busy pointer left.
+TEST_F(PrgSyukujituTest, BackUnderAHeldProjectGivesTheAnnualScreenBack)
+{
+    const QString path = programFile(QStringLiteral("QVR-PC.dat"));
+    for (const bool listChange : {false, true}) {
+        SCOPED_TRACE(listChange);
+        ASSERT_TRUE(openEditor());
+        if (listChange) {
+            editMode(true);
+            QTest::mouseClick(grid().viewport(), Qt::LeftButton, {}, cellCentre(grid(), 2, 1));
+            PromptSeam::queueAnswer(mbrYes);
+            QTest::mouseClick(editor->cmdDelete, Qt::LeftButton);
+            editMode(false);
+        } else {
+            palette(palRegister, 44);
+            clickCell(grid(), 1, 3);
+        }
+        const size_t before = PromptSeam::shown().size();
+        setDatabaseFault([&](const QString &file, const QString &, DbAccess access) {
+            return access != DbAccess::Open && file == path ? SQLITE_BUSY : 0;
+        });
+        PromptSeam::queueAnswer(mbrOk);
+        QTest::mouseClick(editor->cmdBack, Qt::LeftButton);
+        setDatabaseFault({});
+        QTRY_VERIFY(editor.isNull());
+        ASSERT_EQ(PromptSeam::shown().size(), before + 1);
+        EXPECT_EQ(PromptSeam::shown().back().text, gfnsHeldFileCause() + QStringLiteral(": ") + path);
+        EXPECT_TRUE(year->isVisible());
+        EXPECT_TRUE(year->isEnabled());
+        EXPECT_TRUE(year->cmdBack->isEnabled());
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    }
 }
 
 // ---- edit mode

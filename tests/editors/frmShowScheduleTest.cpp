@@ -1,11 +1,14 @@
 // The schedule view driven as the operator drives it: four months of the project's calendar
 // with their totals, the lists that choose the first month, and the hidden four-month buttons.
 
+#include "core/HandledError.h"
 #include "core/MainWindowRef.h"
 #include "core/ProgramState.h"
+#include "core/mdlFile.h"
 #include "editors/frmShowSchedule.h"
 #include "tests/editors/PrintFromScreen.h"
 #include "editors/mdlShowSchedule.h"
+#include "platform/DatabaseFault.h"
 #include "platform/MsgBoxCodes.h"
 #include "platform/PromptSeam.h"
 #include "platform/SpreadGrid.h"
@@ -18,7 +21,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <cerrno>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -167,6 +172,35 @@ TEST_F(ShowScheduleTest, ShowsFourMonthsFromTodayWithTheirDaysColoursAndTotals)
     // The view writes nothing.
     EXPECT_FALSE(gState().gfEdited);
     EXPECT_TRUE(control<QPushButton>(QStringLiteral("cmdPrint"))->isEnabled());
+}
+
+// The project is held by another program, on a failing disk or no database: the view tells the
+// cause and the file once and stays closed, and opens once the project can be read.
+TEST_F(ShowScheduleTest, AProjectThatCannotBeOpenedIsToldAndTheViewStaysClosed)
+{
+    const QString path = programFile(QStringLiteral("QVR-PC.dat"));
+    const struct {
+        int code;
+        QString cause;
+    } cases[] = {{SQLITE_BUSY, gfnsHeldFileCause()},
+                 {SQLITE_IOERR, gfnFileSystemError(EIO).description},
+                 {SQLITE_NOTADB, QStringLiteral("データベースが壊れています")}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.code);
+        const size_t before = PromptSeam::shown().size();
+        setDatabaseFault([&](const QString &file, const QString &, DbAccess access) {
+            return access == DbAccess::Open && file == path ? c.code : 0;
+        });
+        PromptSeam::queueAnswer(mbrOk);
+        EXPECT_EQ(frmShowSchedule::openFromMenu(), nullptr);
+        setDatabaseFault({});
+        QTRY_VERIFY(!frmShowSchedule::loaded());
+        ASSERT_EQ(PromptSeam::shown().size(), before + 1);
+        EXPECT_EQ(PromptSeam::shown().back().text, c.cause + QStringLiteral(": ") + path);
+    }
+    form = frmShowSchedule::openFromMenu();
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(form->isEnabled());
 }
 
 TEST_F(ShowScheduleTest, AProjectWithoutBroadcastTimeCountsNothingAndNamesTheSchoolTotals)
