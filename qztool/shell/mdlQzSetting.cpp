@@ -151,4 +151,12 @@ void gsbTellWorkDatabaseFault(const DbError &fault)
     tellFileCause(gfnsDamagedDatabaseCause(), fault.file().isEmpty() ? gfnsWorkDatabasePath() : fault.file());
 }
 
+bool gsbTellWorkDatabaseRefusal(const DbError &fault)
+{
+    if (!fault.heldByAnother() && fault.systemError() == 0)
+        return false;
+    gsbTellWorkDatabaseFault(fault);
+    return true;
+}
+
 void gsbWorkDatabaseRead() { workFaultTold = false; }

@@ -45,5 +45,8 @@ QString gfnsWorkDatabasePath();
 // fault lasts: the monitor reads the file at each change the unit reports, unasked. The caller
 // goes on without what it would have read; the file is built anew at the next start.
 void gsbTellWorkDatabaseFault(const DbError &fault);
+// The same for a fault a store met, where it is a refusal of the disk or another program's lock;
+// false, with nothing told, for a failure of any other kind, which is the caller's to tell.
+bool gsbTellWorkDatabaseRefusal(const DbError &fault);
 // The work database was built or read again: a later fault is told anew.
 void gsbWorkDatabaseRead();
