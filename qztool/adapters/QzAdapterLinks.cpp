@@ -25,24 +25,33 @@ namespace {
 
 QString programFile(const QString &name) { return QDir(gQz().gsAppPath).filePath(name); }
 
-// The work database. One that cannot be opened is told here; what needed it is not stored,
-// as after any failed store, and the tool goes on.
-Database &openWork(std::optional<Database> &work)
+// Stores the unit's data in the work database. A fault of it is told as the monitor's own reads
+// tell it, once while it lasts, so that a lock the store met is not told again by the next read;
+// what needed it is not stored, as after any failed store, and the tool goes on.
+template <typename Work>
+auto onWorkDatabase(Work work)
 {
+    std::optional<Database> db;
     try {
-        work.emplace(gfnsWorkDatabasePath());
+        db.emplace(gfnsWorkDatabasePath());
     } catch (const DbError &fault) {
         gsbTellWorkDatabaseFault(fault);
         throw InternalCancel(fault.description());
     }
     gsbWorkDatabaseRead();
-    return *work;
+    try {
+        return work(*db);
+    } catch (const DbError &fault) {
+        if (!gsbTellWorkDatabaseRefusal(fault))
+            throw;
+        throw InternalCancel(fault.description());
+    }
 }
 
 void readRemoteData(const QByteArray &frame, bool remoteCheck)
 {
-    std::optional<Database> work;
-    const std::vector<QzMonitorEvent> events = gsbReadRemoteData(openWork(work), frame, remoteCheck);
+    const std::vector<QzMonitorEvent> events =
+        onWorkDatabase([&](Database &work) { return gsbReadRemoteData(work, frame, remoteCheck); });
     const QzMonitorLink &monitor = gQzLinks().monitor;
     if (!monitor.msbAddEventLog)
         return;
@@ -77,8 +86,8 @@ void gsbSaveUnitRegImage(const QByteArray &image)
     gsbWriteFileReplacing(target, image);
     QzRegistrationValues values;
     try {
-        std::optional<Database> work;
-        values = gsbReadRegFile(openWork(work), gQz().gsAppPath, QStringLiteral("tblMonitorQZ"));
+        values = onWorkDatabase(
+            [](Database &work) { return gsbReadRegFile(work, gQz().gsAppPath, QStringLiteral("tblMonitorQZ")); });
     } catch (...) {
         if (old)
             gsbWriteFileReplacing(target, *old);

@@ -337,8 +337,9 @@ bool QzSession::msbStoreReceived(const std::function<void()> &store)
         return true;
     } catch (const std::exception &fault) {
         // The old image and tables stay; the session ends as after a link error, without
-        // what would follow. A write the disk or another program refused is told by its cause.
-        const bool told = tellRefusedWrite(std::current_exception());
+        // what would follow. A write the disk or another program refused is told by its cause;
+        // the internal cancel comes from a store that has told its fault itself.
+        const bool told = dynamic_cast<const InternalCancel *>(&fault) || tellRefusedWrite(std::current_exception());
         const QvrError *known = dynamic_cast<const QvrError *>(&fault);
         const QString text = QStringLiteral("ＱＺ設定データの保存に失敗しました。")
                              + (known ? QStringLiteral("(%1)").arg(known->number()) : QString());

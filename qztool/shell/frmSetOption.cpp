@@ -188,19 +188,36 @@ void frmSetOption::Show()
         return;
     }
     frmSetOption *dialog = load();
-    dialog->Form_Load();
+    if (!dialog->Form_Load()) {
+        unload();
+        return;
+    }
     if (frmSetOption *opened = loaded()) {
         opened->show();
         opened->raise();
     }
 }
 
-void frmSetOption::Form_Load()
+bool frmSetOption::Form_Load()
 {
     QzProgramState &state = gQz();
     gsbAppLog(QStringLiteral("オプション設定画面起動"), alcInfo);
     if (frmMain *main = frmMain::loaded())
         main->msbEnablePopupMenu(false);
+
+    // Read before the registration is cancelled: a store the disk or another program refuses
+    // (its cause told) leaves the registration, its timer and the tray menu as they were.
+    std::uint8_t storedMonitor = 0;
+    bool rowMissing = false;
+    if (!gfnfGetNetworkSetting(storedMonitor, &rowMissing)) {
+        Form_Unload();
+        if (rowMissing) {
+            if (frmMain *main = frmMain::loaded())
+                main->Form_Unload();
+        }
+        return false;
+    }
+
     if (state.gfMonitorEntry) {
         sbEnableControls(false);
         openSession(cmMonitor, nmMonitorCancel);
@@ -218,12 +235,6 @@ void frmSetOption::Form_Load()
     }
     centreScreen(this);
 
-    std::uint8_t storedMonitor = 0;
-    if (!gfnfGetNetworkSetting(storedMonitor)) {
-        if (frmMain *main = frmMain::loaded())
-            main->Form_Unload();
-        return;
-    }
     mfNetworkUse = state.gfNetworkUse;
     mbUnitIp = state.gbUnitIp;
     mlUnitPort = state.glUnitPort;
@@ -246,6 +257,7 @@ void frmSetOption::Form_Load()
     if (frmMain *main = frmMain::loaded())
         main->msbRestartTimer(false, 60000);
     gsbWriteDebugLog(QStringLiteral("●オプションフォームロード完了"));
+    return true;
 }
 
 void frmSetOption::Form_Unload()

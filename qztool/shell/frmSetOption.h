@@ -83,7 +83,9 @@ private slots:
 
 private:
     void buildControls();
-    void Form_Load();
+    // False when the dialog does not open: its settings could not be read (the cause told;
+    // a missing row ends the tool).
+    bool Form_Load();
     void Form_Unload();
     void applyDependencies();
     // False when the address had to be corrected first: nothing is taken then.

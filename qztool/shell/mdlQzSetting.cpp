@@ -34,31 +34,41 @@ void setValue1(Database &db, int row, const QString &missingText, const QVariant
     writeFields(rows, {{"fldValue1", value}});
 }
 
+void readNetworkSetting(Database &db, std::uint8_t &storedMonitor)
+{
+    // Everything is read before anything is kept, so a failing row changes no setting.
+    QzProgramState read = gQz();
+    const Recordset network = findLocalRow(db, qlsNetwork, networkMissing);
+    read.gfNetworkUse = toInt16(network.value(QStringLiteral("fldEnable"))) == 1;
+    for (int i = 0; i < 4; ++i)
+        read.gbUnitIp[i] = toByte(network.value(QLatin1String(valueFields[i])));
+    read.glUnitPort = portFromDigits(findLocalRow(db, qlsPort, portMissing));
+    const std::uint8_t monitor = toByte(findLocalRow(db, qlsMonitor, monitorMissing).value(QStringLiteral("fldEnable")));
+    read.gfMonitorUse = read.gfNetworkUse && monitor == 1;
+    const std::uint8_t span = toByte(value1(db, qlsMonitorSpan, monitorSpanMissing));
+    read.gbMonitorSpan = span == 0 ? 10 : span;
+    read.glMonitorPort = portFromDigits(findLocalRow(db, qlsMonitorPort, monitorPortMissing));
+    read.gbKeepAliveSpan = toByte(value1(db, qlsKeepAlive, keepAliveMissing));
+    read.gfAlarmSound = toInt16(value1(db, qlsAlarmSound, alarmMissing)) == 1;
+    read.gfTerminalPopup = toInt16(value1(db, qlsTerminalPopup, popupMissing)) == 1;
+    read.giRetrySpan = toInt16(value1(db, qlsRetrySpan, retryMissing));
+    read.gbLogMode = 0;
+    gQz() = read;
+    storedMonitor = monitor;
+}
 
 } // namespace
 
-bool gfnfGetNetworkSetting(std::uint8_t &storedMonitor)
+bool gfnfGetNetworkSetting(std::uint8_t &storedMonitor, bool *rowMissing)
 {
     return withMaster([&](Database &db) {
-        // Everything is read before anything is kept, so a failing row changes no setting.
-        QzProgramState read = gQz();
-        const Recordset network = findLocalRow(db, qlsNetwork, networkMissing);
-        read.gfNetworkUse = toInt16(network.value(QStringLiteral("fldEnable"))) == 1;
-        for (int i = 0; i < 4; ++i)
-            read.gbUnitIp[i] = toByte(network.value(QLatin1String(valueFields[i])));
-        read.glUnitPort = portFromDigits(findLocalRow(db, qlsPort, portMissing));
-        const std::uint8_t monitor = toByte(findLocalRow(db, qlsMonitor, monitorMissing).value(QStringLiteral("fldEnable")));
-        read.gfMonitorUse = read.gfNetworkUse && monitor == 1;
-        const std::uint8_t span = toByte(value1(db, qlsMonitorSpan, monitorSpanMissing));
-        read.gbMonitorSpan = span == 0 ? 10 : span;
-        read.glMonitorPort = portFromDigits(findLocalRow(db, qlsMonitorPort, monitorPortMissing));
-        read.gbKeepAliveSpan = toByte(value1(db, qlsKeepAlive, keepAliveMissing));
-        read.gfAlarmSound = toInt16(value1(db, qlsAlarmSound, alarmMissing)) == 1;
-        read.gfTerminalPopup = toInt16(value1(db, qlsTerminalPopup, popupMissing)) == 1;
-        read.giRetrySpan = toInt16(value1(db, qlsRetrySpan, retryMissing));
-        read.gbLogMode = 0;
-        gQz() = read;
-        storedMonitor = monitor;
+        try {
+            readNetworkSetting(db, storedMonitor);
+        } catch (const InternalCancel &) {
+            if (rowMissing)
+                *rowMissing = true;
+            throw;
+        }
     });
 }
 
@@ -139,6 +149,14 @@ void gsbTellWorkDatabaseFault(const DbError &fault)
         return;
     gsbLogHandledError(fault.number(), fault.description());
     tellFileCause(gfnsDamagedDatabaseCause(), fault.file().isEmpty() ? gfnsWorkDatabasePath() : fault.file());
+}
+
+bool gsbTellWorkDatabaseRefusal(const DbError &fault)
+{
+    if (!fault.heldByAnother() && fault.systemError() == 0)
+        return false;
+    gsbTellWorkDatabaseFault(fault);
+    return true;
 }
 
 void gsbWorkDatabaseRead() { workFaultTold = false; }

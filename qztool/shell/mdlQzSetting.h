@@ -25,8 +25,9 @@ enum QzLocalSettingNo : int {
 
 // Reads the rows into gQz() (network, unit address and port, monitoring, monitor interval and
 // port, keep-alive, alarm, pop-up, re-registration interval; gbLogMode back to 0) and hands
-// the stored monitoring choice of row 2 back unchanged, also while the LAN is off.
-bool gfnfGetNetworkSetting(std::uint8_t &storedMonitor);
+// the stored monitoring choice of row 2 back unchanged, also while the LAN is off. On false,
+// rowMissing (when given) tells a missing row apart from a store that could not be read.
+bool gfnfGetNetworkSetting(std::uint8_t &storedMonitor, bool *rowMissing = nullptr);
 
 // Writes the rows from gQz() and the option dialog's two check boxes (0 or 1). With the LAN off
 // the stored monitoring choice stays as it was. All rows are written, or none.
@@ -44,5 +45,8 @@ QString gfnsWorkDatabasePath();
 // fault lasts: the monitor reads the file at each change the unit reports, unasked. The caller
 // goes on without what it would have read; the file is built anew at the next start.
 void gsbTellWorkDatabaseFault(const DbError &fault);
+// The same for a fault a store met, where it is a refusal of the disk or another program's lock;
+// false, with nothing told, for a failure of any other kind, which is the caller's to tell.
+bool gsbTellWorkDatabaseRefusal(const DbError &fault);
 // The work database was built or read again: a later fault is told anew.
 void gsbWorkDatabaseRead();

@@ -301,6 +301,34 @@ TEST_F(QzMonitorTest, ARefusedStoreOfTheRemoteCheckTakesTheCommunicatingDialogAw
     QTRY_VERIFY_WITH_TIMEOUT(!hubLoaded(), 5000);
 }
 
+// A lock on the work database that lasts past the remote check is told once for the press: the
+// store that failed tells it, and nothing after it in the same check tells it again.
+TEST_F(QzMonitorTest, ALastingLockOnTheRemoteCheckIsToldOncePerPress)
+{
+    frmMonitorQZ *monitor = start();
+    quiet();
+    unit.adapters().setRemoteState(1, 2);
+    const QString work = programFile(QStringLiteral("QZTemp.dat"));
+    bool held = false; // from the store of the unit's remote entries on
+    setDatabaseFault([&](const QString &path, const QString &sql, DbAccess access) {
+        held = held || (path == work && access == DbAccess::Write && sql.contains(QLatin1String("tblRemoteData")));
+        return held && path == work ? SQLITE_BUSY : 0;
+    });
+    const auto noFault = qScopeGuard([] { setDatabaseFault({}); });
+    PromptSeam::queueAnswer(mbrOk);
+    monitor->cmdRemoteData->click();
+    QTRY_VERIFY_WITH_TIMEOUT(listLines(monitor).first().startsWith(QStringLiteral("ＱＺ設定データの保存に失敗しました。")), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!hubLoaded(), 5000);
+    QByteArray states(QzMonitorLayout::AdapterCount, char(qasNone));
+    states[0] = char(qasNormal); // the monitor reads the list again, under the same lock
+    unit.status().setAdapterStates(states);
+    const int before = acks();
+    unit.status().sendMonitorInfo();
+    QTRY_VERIFY_WITH_TIMEOUT(acks() > before, 2000);
+    ASSERT_EQ(PromptSeam::shown().size(), 1u);
+    EXPECT_EQ(PromptSeam::shown()[0].text, QStringLiteral("他のアプリケーションが使用中です: ") + work);
+}
+
 // A second press while the unit is slow to answer the first: the first session ends without
 // taking the late answer for its disconnect's, and the check runs once, quietly.
 TEST_F(QzMonitorTest, ASecondPressWhileTheUnitAnswersLateRunsTheCheckOnce)

@@ -1,3 +1,4 @@
+#include "core/mdlErrorReport.h"
 #include "core/mdlFile.h"
 #include "core/mdlOption.h"
 #include "link/IPAddressTextBox.h"
@@ -10,7 +11,9 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QPointer>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTest>
 #include <cerrno>
 #include <sqlite3.h>
@@ -257,6 +260,54 @@ TEST_F(QzOptionTest, LoadWhileRegisteredCancelsTheRegistrationFirst)
     EXPECT_FALSE(unit.adapters().registered());
     EXPECT_FALSE(gQz().gfMonitorEntry);
     EXPECT_TRUE(PromptSeam::shown().empty()); // no success message for the cancel
+}
+
+// Settings the disk or another program will not give while registered: the cause is told once,
+// the dialog does not open, and the registration and the tray menu go on. A missing row still
+// ends the tool.
+TEST_F(QzOptionTest, SettingsTheStoreWillNotGiveOpenNoDialogAndLeaveTheRegistration)
+{
+    setOption(QStringLiteral("初回起動"), QStringLiteral("1"));
+    setLocal(qlsMonitor, "fldEnable", 0); // the LAN on, nothing registered at the start
+    ASSERT_TRUE(frmMain::Main(environment));
+    QPointer<frmMain> window = frmMain::loaded();
+    gQz().gfMonitorEntry = true;
+    unit.adapters().setRegistration({QHostAddress::LocalHost, 56011, 10});
+    const QString master = programFile(QStringLiteral("Mastqz.dat"));
+    const struct {
+        int code;
+        DbAccess access;
+        QString cause;
+    } cases[] = {{SQLITE_BUSY, DbAccess::Open, QStringLiteral("他のアプリケーションが使用中です")},
+                 {SQLITE_IOERR, DbAccess::Read, gfnFileSystemError(EIO).description},
+                 {SQLITE_NOTADB, DbAccess::Open, gfnsDamagedDatabaseCause()}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.code);
+        PromptSeam::clear();
+        setDatabaseFault([&](const QString &path, const QString &, DbAccess access) {
+            return access == c.access && path == master ? c.code : 0;
+        });
+        const auto noFault = qScopeGuard([] { setDatabaseFault({}); });
+        PromptSeam::queueAnswer(mbrOk);
+        window->mnuSettingOption->trigger();
+        ASSERT_EQ(PromptSeam::shown().size(), 1u);
+        EXPECT_EQ(PromptSeam::shown()[0].text, c.cause + QStringLiteral(": ") + master);
+        EXPECT_FALSE(frmSetOption::loaded());
+        ASSERT_TRUE(window);
+        EXPECT_TRUE(window->popupEnabled());
+        EXPECT_TRUE(gQz().gfMonitorEntry);
+        EXPECT_TRUE(unit.adapters().registered());
+        EXPECT_TRUE(unit.recorder().commands(From::Client).isEmpty());
+    }
+
+    {
+        Database db(master);
+        db.execute(QStringLiteral("DELETE FROM tblLocalSetting WHERE fldSettingNo = 11"));
+    }
+    QSignalSpy ended(window.data(), &frmMain::ended);
+    window->mnuSettingOption->trigger();
+    EXPECT_EQ(ended.count(), 1);
+    EXPECT_FALSE(frmSetOption::loaded());
 }
 
 // The unit closes the link during the connection test, or during the monitoring cancel of the
