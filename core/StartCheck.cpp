@@ -168,13 +168,14 @@ bool runStartChecks(const StartEnvironment &environment, const std::function<voi
             gfniShowMsg(kMsgNotJapanese);
             return false;
         }
-        // A failing disk is told by its cause and the file, not reported as the program's fault
-        // nor blamed on a file that is sound.
-        if (dbFailureReport(error.number) == DbFailureReport::Fatal && tellStorageFault(std::current_exception()))
+        // A file another program holds, or a failing disk, is told by its cause and the file,
+        // not reported as the program's fault nor blamed on a file that is sound. A file that is
+        // no database is told by the check's own text, which says what to do about it.
+        const bool noDatabase = error.number == DbErrorNo::NotADatabase;
+        if (!noDatabase && tellStorageFault(std::current_exception()))
             return false;
-        reportDbFailure(error);
-        // A file held by another program is told like every other failed check: the operator
-        // needs to know why the program did not start.
+        if (!noDatabase)
+            reportDbFailure(error);
         frmMsgBox::ShowModeless(check.text(), mbiExclamation, mbbOk, mbdFirst);
         return false;
     }

@@ -194,14 +194,16 @@ INSTANTIATE_TEST_SUITE_P(
                     161}),
     [](const ::testing::TestParamInfo<FailedCheck> &info) { return std::string(info.param.name); });
 
-TEST_F(StartUpTest, AMasterHeldByAnotherProgramIsToldLikeAnyFailedCheck)
+// Held by another program, the file is sound: the start tells who keeps it, not that it may be
+// damaged, and reports no error of its own.
+TEST_F(StartUpTest, AMasterHeldByAnotherProgramIsToldByItsCauseAndTheStartEnds)
 {
     Database holder(programFile(master));
     holder.execute(QStringLiteral("BEGIN EXCLUSIVE"));
     PromptSeam::queueAnswer(mbrOk);
 
     EXPECT_FALSE(gfnfStartProgram(environment()));
-    EXPECT_EQ(shownTexts(), QStringList{QString(damagedMaster).replace(folderToken, programFolder.path())});
+    EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("他のアプリケーションが使用中です: ") + programFile(master)});
     holder.rollback();
 }
 
