@@ -110,6 +110,14 @@ quint8 LanSession::afterRefusedSwitchBack() const { return cmdConnKeep; }
 // The schedule writing keeps its link alive through every phase.
 bool LanSession::keepsAliveInAnyPhase() const { return gfnsFormName(m_parentForm) == QLatin1String("frmFileMake"); }
 
+// A download the session did not finish is no use to anyone after it: however the session
+// ends, nothing of it stays in the program folder.
+void LanSession::releaseAtUnload()
+{
+    m_parentForm = nullptr;
+    dropStagedSchedule();
+}
+
 void LanSession::unloadScreen()
 {
     // Closed once the handler has returned, so the screen's closing does not run inside the

@@ -53,7 +53,7 @@ private:
     Settings settings() const override;
     QString currentOwnerName() const override;
     void resetForLoad() override;
-    void releaseAtUnload() override { m_parentForm = nullptr; }
+    void releaseAtUnload() override;
     quint8 startUpRequest() const override;
     QString closingMemo() const override;
     quint8 afterRefusedModeChange() const override;

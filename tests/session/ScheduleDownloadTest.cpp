@@ -58,8 +58,12 @@ TEST_F(ScheduleDownloadTest, ALinkCutMidDownloadLeavesTheLastWholeCopyAndIsFetch
     EXPECT_TRUE(sessionCopyOpens());
     EXPECT_EQ(gState().gbFileInfo, scheduleA.left(64));
 
-    // The next session of the run does not take the old copy for the new schedule.
+    // The part gathered before the cut goes with the session.
     ASSERT_TRUE(QTest::qWaitFor([&] { return !hub->isLoaded(); }, 5000));
+    EXPECT_FALSE(QFile::exists(programFile(QStringLiteral("network.part"))));
+    EXPECT_FALSE(QFile::exists(programFile(QStringLiteral("TempNET.dat"))));
+
+    // The next session of the run does not take the old copy for the new schedule.
     unit.recorder().clear();
     openScreen(QStringLiteral("frmNetReceive"));
     EXPECT_EQ(sent(cmdScheduleRecvRq), 1);
