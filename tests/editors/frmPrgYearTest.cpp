@@ -6,6 +6,7 @@
 #include "platform/SystemBeep.h"
 #include "tests/editors/EditorFixture.h"
 #include "tests/editors/PrintFromScreen.h"
+#include "tests/editors/ProjectOpenFaults.h"
 
 #include "platform/PromptSeam.h"
 
@@ -15,8 +16,6 @@
 #include <QLabel>
 #include <QKeyEvent>
 #include <QPushButton>
-#include <cerrno>
-#include <sqlite3.h>
 
 namespace {
 
@@ -103,18 +102,10 @@ TEST_F(PrgYearTest, BackClosesThePaletteAndAReopenStartsAfresh)
 TEST_F(PrgYearTest, AProjectThatCannotBeOpenedIsToldAndTheScreenStaysClosed)
 {
     const QString path = programFile(QStringLiteral("QVR-PC.dat"));
-    const struct {
-        int code;
-        QString cause;
-    } cases[] = {{SQLITE_BUSY, QStringLiteral("他のアプリケーションが使用中です")},
-                 {SQLITE_IOERR, gfnFileSystemError(EIO).description},
-                 {SQLITE_NOTADB, QStringLiteral("データベースが壊れています")}};
-    for (const auto &c : cases) {
+    for (const ProjectOpenFault &c : projectOpenFaults()) {
         SCOPED_TRACE(c.code);
         const size_t before = PromptSeam::shown().size();
-        setDatabaseFault([&](const QString &file, const QString &, DbAccess access) {
-            return access == DbAccess::Open && file == path ? c.code : 0;
-        });
+        refuseOpening(path, c.code);
         PromptSeam::queueAnswer(mbrOk);
         EXPECT_FALSE(openYear());
         setDatabaseFault({});

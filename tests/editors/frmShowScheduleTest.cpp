@@ -7,6 +7,7 @@
 #include "core/mdlFile.h"
 #include "editors/frmShowSchedule.h"
 #include "tests/editors/PrintFromScreen.h"
+#include "tests/editors/ProjectOpenFaults.h"
 #include "editors/mdlShowSchedule.h"
 #include "platform/DatabaseFault.h"
 #include "platform/MsgBoxCodes.h"
@@ -21,9 +22,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
-#include <cerrno>
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 namespace {
 
@@ -179,18 +178,10 @@ TEST_F(ShowScheduleTest, ShowsFourMonthsFromTodayWithTheirDaysColoursAndTotals)
 TEST_F(ShowScheduleTest, AProjectThatCannotBeOpenedIsToldAndTheViewStaysClosed)
 {
     const QString path = programFile(QStringLiteral("QVR-PC.dat"));
-    const struct {
-        int code;
-        QString cause;
-    } cases[] = {{SQLITE_BUSY, gfnsHeldFileCause()},
-                 {SQLITE_IOERR, gfnFileSystemError(EIO).description},
-                 {SQLITE_NOTADB, QStringLiteral("データベースが壊れています")}};
-    for (const auto &c : cases) {
+    for (const ProjectOpenFault &c : projectOpenFaults()) {
         SCOPED_TRACE(c.code);
         const size_t before = PromptSeam::shown().size();
-        setDatabaseFault([&](const QString &file, const QString &, DbAccess access) {
-            return access == DbAccess::Open && file == path ? c.code : 0;
-        });
+        refuseOpening(path, c.code);
         PromptSeam::queueAnswer(mbrOk);
         EXPECT_EQ(frmShowSchedule::openFromMenu(), nullptr);
         setDatabaseFault({});
