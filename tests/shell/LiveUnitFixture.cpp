@@ -154,7 +154,9 @@ bool LiveUnitFixture::waitWhileTheLinkMoves(const std::function<bool()> &done, i
 void LiveUnitFixture::pressMenu(int index)
 {
     auto *button = frmMainMenu::loaded()->findChild<QPushButton *>(QStringLiteral("cmdMenu_%1").arg(index));
-    ASSERT_TRUE(button && button->isEnabled());
+    ASSERT_TRUE(button);
+    // As the clerk does: a menu a closing screen hands back is pressed once it is back.
+    QTRY_VERIFY(button->isEnabled());
     button->click();
 }
 
