@@ -1,6 +1,7 @@
 #include "live/frmNetDayStep.h"
 
 #include "core/Cp932.h"
+#include "core/FileCauseWatch.h"
 #include "core/MainWindowRef.h"
 #include "core/ProgramState.h"
 #include "core/ScreenHeightFit.h"
@@ -322,8 +323,15 @@ void frmNetDayStep::Form_Load()
     tcpSock = gsbNetSessionOpen(this, ShowMode == smCheck ? ConnectModeCode::cmReadOnly : ConnectModeCode::cmReadWrite);
     connectGuarded(tcpSock, &QVRTcpipSocket::ReceiveComplete, this, &frmNetDayStep::tcpSock_ReceiveComplete);
     applyLayout();
+    const FileCauseWatch storage;
     if (ShowMode == smToday && !gfnfLoadTimeWindow()) {
-        // The settings store has told the operator; nothing can be checked without the window.
+        // A lock or disk that kept the window from being read has been told by its cause and
+        // file: the screen closes, ending its session, and the program goes on.
+        if (storage.told()) {
+            closeSoon(this);
+            return;
+        }
+        // The row itself is missing: nothing can be checked without the window.
         std::fflush(nullptr);
         std::_Exit(EXIT_FAILURE);
     }

@@ -3,12 +3,14 @@
 // and the unit's refusals and faults.
 
 #include "core/FileHeader.h"
+#include "core/HandledError.h"
 #include "core/ProgramState.h"
 #include "core/ProjectSchema.h"
 #include "core/mdlLocalSetting.h"
 #include "link/LanFrame.h"
 #include "live/TodayScheduleData.h"
 #include "live/frmNetDayStep.h"
+#include "platform/DatabaseFault.h"
 #include "platform/SpreadGrid.h"
 #include "schedule/mdlDayStep.h"
 #include "session/frmNetLog.h"
@@ -38,6 +40,7 @@
 #include <QtEndian>
 #include <algorithm>
 #include <optional>
+#include <sqlite3.h>
 
 namespace {
 
@@ -122,6 +125,28 @@ TEST_F(NetDayStepTest, AStepMissingFromTheStoredPatternIsToldOnce)
     EXPECT_EQ(boxesShown().front().text, QStringLiteral("定時放送が編集されています。"));
     EXPECT_EQ(boxesShown().front().icon, 16);
     EXPECT_EQ(screen->lblPatternNo2->text(), QStringLiteral("7*"));
+}
+
+// The day's time window kept back by a lock, a failing disk or a damaged master database: told
+// once by its cause and the file, the screen closes with its session and the menu comes back;
+// the program goes on.
+TEST_F(NetDayStepTest, ATimeWindowTheStorageKeepsBackIsToldAndTheScreenCloses)
+{
+    prepareUnit();
+    startProgram();
+    const QString master = programFile(QStringLiteral("Master.dat"));
+    setDatabaseFault([master](const QString &file, const QString &, DbAccess access) {
+        return access == DbAccess::Open && file == master ? SQLITE_BUSY : 0;
+    });
+    PromptSeam::queueAnswer(mbrOk);
+    pressMenu(12);
+    QPointer<frmNetDayStep> opened = frmNetDayStep::loaded();
+    QTRY_VERIFY(opened.isNull());
+    setDatabaseFault({});
+    ASSERT_EQ(boxesShown().size(), 1u);
+    EXPECT_EQ(boxesShown().front().text, gfnsHeldFileCause() + QStringLiteral(": ") + master);
+    QTRY_VERIFY(frmMainMenu::loaded()->findChild<QPushButton *>(QStringLiteral("cmdMenu_12"))->isEnabled());
+    QTRY_COMPARE(sent(LanCommand::cmdDisconnect).size(), 1);
 }
 
 TEST_F(NetDayStepTest, SendingAsksByTheDaysFlagsAndSendsNothingOnNo)
