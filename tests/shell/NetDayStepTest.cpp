@@ -39,6 +39,7 @@
 #include <QTest>
 #include <QtEndian>
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <sqlite3.h>
 
@@ -135,8 +136,11 @@ TEST_F(NetDayStepTest, ATimeWindowTheStorageKeepsBackIsToldAndTheScreenCloses)
     prepareUnit();
     startProgram();
     const QString master = programFile(QStringLiteral("Master.dat"));
-    setDatabaseFault([master](const QString &file, const QString &, DbAccess access) {
-        return access == DbAccess::Open && file == master ? SQLITE_BUSY : 0;
+    // The lock is met once, at the screen's own read: a lock that lasts is told again by every
+    // later reader.
+    auto refused = std::make_shared<bool>(false);
+    setDatabaseFault([master, refused](const QString &file, const QString &, DbAccess access) {
+        return access == DbAccess::Open && file == master && !std::exchange(*refused, true) ? SQLITE_BUSY : 0;
     });
     PromptSeam::queueAnswer(mbrOk);
     pressMenu(12);
