@@ -5,8 +5,13 @@
 #include "core/HandledError.h"
 #include "core/mdlFile.h"
 #include "platform/DatabaseFault.h"
+#include "platform/MsgBoxCodes.h"
+#include "platform/PromptSeam.h"
 
 #include <QString>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
 #include <cerrno>
 #include <sqlite3.h>
 #include <vector>
@@ -29,4 +34,22 @@ inline void refuseOpening(const QString &path, int code)
     setDatabaseFault([path, code](const QString &file, const QString &, DbAccess access) {
         return access == DbAccess::Open && file == path ? code : 0;
     });
+}
+
+// Opens a screen under each fault in turn: `open` is refused, the screen is `closed` once the
+// fault is lifted, and the fault was told once, by its cause and the file at path.
+inline void expectEachOpenFaultToldOnce(const QString &path, const std::function<bool()> &open,
+                                        const std::function<bool()> &closed)
+{
+    for (const ProjectOpenFault &c : projectOpenFaults()) {
+        SCOPED_TRACE(c.code);
+        const size_t before = PromptSeam::shown().size();
+        refuseOpening(path, c.code);
+        PromptSeam::queueAnswer(mbrOk);
+        EXPECT_FALSE(open());
+        setDatabaseFault({});
+        QTRY_VERIFY(closed());
+        ASSERT_EQ(PromptSeam::shown().size(), before + 1);
+        EXPECT_EQ(PromptSeam::shown().back().text, c.cause + QStringLiteral(": ") + path);
+    }
 }

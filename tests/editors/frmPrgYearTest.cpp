@@ -101,19 +101,9 @@ TEST_F(PrgYearTest, BackClosesThePaletteAndAReopenStartsAfresh)
 // goes on: it opens once the fault is gone.
 TEST_F(PrgYearTest, AProjectThatCannotBeOpenedIsToldAndTheScreenStaysClosed)
 {
-    const QString path = programFile(QStringLiteral("QVR-PC.dat"));
-    for (const ProjectOpenFault &c : projectOpenFaults()) {
-        SCOPED_TRACE(c.code);
-        const size_t before = PromptSeam::shown().size();
-        refuseOpening(path, c.code);
-        PromptSeam::queueAnswer(mbrOk);
-        EXPECT_FALSE(openYear());
-        setDatabaseFault({});
-        QTRY_VERIFY(!frmPrgYear::loaded());
-        EXPECT_FALSE(frmInputPattern::loaded());
-        ASSERT_EQ(PromptSeam::shown().size(), before + 1);
-        EXPECT_EQ(PromptSeam::shown().back().text, c.cause + QStringLiteral(": ") + path);
-    }
+    expectEachOpenFaultToldOnce(
+        programFile(QStringLiteral("QVR-PC.dat")), [this] { return openYear() != nullptr; },
+        [] { return !frmPrgYear::loaded() && !frmInputPattern::loaded(); });
     ASSERT_TRUE(openYear());
     EXPECT_TRUE(year->isEnabled());
 }

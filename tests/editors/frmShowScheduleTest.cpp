@@ -177,18 +177,9 @@ TEST_F(ShowScheduleTest, ShowsFourMonthsFromTodayWithTheirDaysColoursAndTotals)
 // cause and the file once and stays closed, and opens once the project can be read.
 TEST_F(ShowScheduleTest, AProjectThatCannotBeOpenedIsToldAndTheViewStaysClosed)
 {
-    const QString path = programFile(QStringLiteral("QVR-PC.dat"));
-    for (const ProjectOpenFault &c : projectOpenFaults()) {
-        SCOPED_TRACE(c.code);
-        const size_t before = PromptSeam::shown().size();
-        refuseOpening(path, c.code);
-        PromptSeam::queueAnswer(mbrOk);
-        EXPECT_EQ(frmShowSchedule::openFromMenu(), nullptr);
-        setDatabaseFault({});
-        QTRY_VERIFY(!frmShowSchedule::loaded());
-        ASSERT_EQ(PromptSeam::shown().size(), before + 1);
-        EXPECT_EQ(PromptSeam::shown().back().text, c.cause + QStringLiteral(": ") + path);
-    }
+    expectEachOpenFaultToldOnce(
+        programFile(QStringLiteral("QVR-PC.dat")), [] { return frmShowSchedule::openFromMenu() != nullptr; },
+        [] { return !frmShowSchedule::loaded(); });
     form = frmShowSchedule::openFromMenu();
     ASSERT_TRUE(form);
     EXPECT_TRUE(form->isEnabled());
