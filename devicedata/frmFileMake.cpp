@@ -58,6 +58,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
@@ -539,12 +540,18 @@ void frmFileMake::sbFillSoundNames(Database &schedule)
     chimes.setRow(1);
     for (int i = 0; i < kSelfMadeChimes; ++i)
         chimes.setAction(SpreadGrid::ActionInsertRow);
-    gsbFillChimeGrid(schedule, &chimes, 0, 1);
-    chimes.setRow(1);
-    for (int i = 0; i < kSelfMadeChimes; ++i)
-        chimes.setAction(SpreadGrid::ActionDeleteRow);
-    chimes.setMaxRows(kSelfMadeChimes);
-    gsbRestoreSoundGrid(chimes, qBound(1, activeRow, kSelfMadeChimes), qBound(1, topRow, kSelfMadeChimes));
+    {
+        // The grid takes its shape back however the fill ends: a database that fails midway
+        // leaves the self-made chimes on their rows and the grid drawn, not 15 rows down.
+        const auto shapeBack = qScopeGuard([&] {
+            chimes.setRow(1);
+            for (int i = 0; i < kSelfMadeChimes; ++i)
+                chimes.setAction(SpreadGrid::ActionDeleteRow);
+            chimes.setMaxRows(kSelfMadeChimes);
+            gsbRestoreSoundGrid(chimes, qBound(1, activeRow, kSelfMadeChimes), qBound(1, topRow, kSelfMadeChimes));
+        });
+        gsbFillChimeGrid(schedule, &chimes, 0, 1);
+    }
     gsbFillMessageGrid(schedule, &messages, 0, 1);
 }
 

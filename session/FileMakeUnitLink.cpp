@@ -322,10 +322,8 @@ void FileMakeUnitLink::onKeepAlive()
 void FileMakeUnitLink::sbFillUnitSounds(const QByteArray &frame)
 {
     std::array<SpreadGrid *, 2> grids{m_screen->sstSource[0], m_screen->sstSource[1]};
-    if (mbFileInfoResult != LanResult::resNoSchedule && QFile::exists(programFile(QStringLiteral("QVR-NET.dat")))) {
-        Database schedule(programFile(QStringLiteral("QVR-NET.dat")));
-        m_screen->sbFillSoundNames(schedule);
-    }
+    if (mbFileInfoResult != LanResult::resNoSchedule && QFile::exists(programFile(QStringLiteral("QVR-NET.dat"))))
+        sbFillScheduleNames();
     const UnitFileInfo info = gfnUnitFileInfo(frame);
     mlUnitFreeSpace = info.freeSpace;
     for (int id = 1; id <= kUnitSoundIds; ++id) {
@@ -345,6 +343,20 @@ void FileMakeUnitLink::sbFillUnitSounds(const QByteArray &frame)
     }
     m_screen->sbUpdateSelectCount(0);
     m_screen->sbUpdateSelectCount(1);
+}
+
+void FileMakeUnitLink::sbFillScheduleNames()
+{
+    try {
+        Database schedule(programFile(QStringLiteral("QVR-NET.dat")));
+        m_screen->sbFillSoundNames(schedule);
+    } catch (...) {
+        // A session copy that a lock or the disk keeps back is told once, by its cause and the
+        // file, and the unit's sounds are shown without its names: the write builds from the
+        // project, so the session goes on. Any other error is the program's own.
+        if (!tellRefusedWrite(std::current_exception()) && !tellStorageFault(std::current_exception()))
+            throw;
+    }
 }
 
 void FileMakeUnitLink::sbWriteFinished(quint8 command, quint8 result)

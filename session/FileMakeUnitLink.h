@@ -72,6 +72,8 @@ private:
     void netTool_NetToolClickActMode();
     void netTool_NetToolClickCancel();
     void lockForSession();
+    // The channels, repeats, names and usage of the unit's schedule from the session copy.
+    void sbFillScheduleNames();
     void giveBack();
     void unloadScreen();
 

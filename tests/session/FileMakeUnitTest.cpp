@@ -1,6 +1,7 @@
 // The device-data screen in its unit-write mode, driven as the operator drives it against the
 // fake unit: the unit's sounds in the grids, the plan, the write and its endings.
 #include "core/FileHeader.h"
+#include "core/HandledError.h"
 #include "core/ProgramState.h"
 #include "core/ProjectSchema.h"
 #include "core/frmDlgProgress.h"
@@ -10,6 +11,7 @@
 #include "devicedata/frmShowError.h"
 #include "devicedata/mdlSoundFile.h"
 #include "platform/Database.h"
+#include "platform/DatabaseFault.h"
 #include "platform/DriveTable.h"
 #include "platform/MsgBoxCodes.h"
 #include "platform/SpreadGrid.h"
@@ -36,6 +38,7 @@
 #include <QTreeWidget>
 #include <cerrno>
 #include <cstring>
+#include <sqlite3.h>
 
 using namespace LanCommand;
 using From = FakeUnitFrame::From;
@@ -622,6 +625,48 @@ TEST_F(FileMakeUnitTest, AUnitWithoutAScheduleKeepsTheLabelsAndStillShowsItsSoun
     EXPECT_EQ(form->sstSource[0]->GetText(2, 1), name);
     EXPECT_EQ(form->sstSource[0]->GetText(11, 1), QStringLiteral("2"));
     EXPECT_EQ(form->sstSource[0]->GetText(3, 1), QStringLiteral("ＯＰＥＮ"));
+}
+
+
+// The session copy of the unit's schedule kept back at the screen's opening, held by another
+// program or refused by a full disk as the usage of its chimes is noted: told once by its cause
+// and the file, the screen still opens with the unit's sounds, and each chime stays on its row,
+// so a sound assigned to chime 16 goes to chime 16.
+TEST_F(FileMakeUnitTest, ASessionCopyTheStorageKeepsBackIsToldOnceAndTheScreenOpensWithTheUnitsSounds)
+{
+    const QString copy = programFile(QStringLiteral("QVR-NET.dat"));
+    const struct {
+        const char *name;
+        int code;
+        DbAccess access;
+        QString cause;
+    } cases[] = {{"held", SQLITE_BUSY, DbAccess::Open, gfnsHeldFileCause()},
+                 {"full", SQLITE_FULL, DbAccess::Write, QString::fromLocal8Bit(std::strerror(ENOSPC))}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        setDatabaseFault([&](const QString &file, const QString &, DbAccess access) {
+            return file == copy && access == c.access ? c.code : 0;
+        });
+        const auto noFault = qScopeGuard([] { setDatabaseFault({}); });
+        PromptSeam::clear();
+        PromptSeam::queueAnswer(mbrOk);
+        open();
+        ASSERT_TRUE(form);
+        const SpreadGrid &chimes = *form->sstSource[0];
+        EXPECT_EQ(chimes.MaxRows(), 15);
+        EXPECT_EQ(chimes.GetText(1, 1), QStringLiteral("16"));
+        EXPECT_EQ(chimes.GetText(10, 1), QStringLiteral("2000"));
+        assignAll(0);
+        EXPECT_EQ(chimes.GetText(5, 1), QStringLiteral("CHM_16.wav"));
+        QStringList told;
+        for (const PromptSeam::Prompt &prompt : PromptSeam::shown())
+            if (prompt.icon == mbiExclamation)
+                told << prompt.text;
+        EXPECT_EQ(told, QStringList{c.cause + QStringLiteral(": ") + copy});
+        form->close();
+        QTRY_VERIFY(form.isNull() || !form->isVisible());
+        delete form.data();
+    }
 }
 
 } // namespace
