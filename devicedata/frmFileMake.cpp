@@ -361,6 +361,11 @@ frmFileMake::frmFileMake(const FileMakeProject &project)
 
 frmFileMake *frmFileMake::openFromMenu(const FileMakeProject &project, int makeMode, const UnitPartFactory &unitPart)
 {
+    // A screen still open (its close held up by a session that is ending) is given back as it
+    // stands: loading it again would put a second link beside the one whose session its frames
+    // still reach, and free that one under them.
+    if (frmFileMake *open = loaded())
+        return open;
     frmFileMake *form = load(project);
     form->miMakeMode = makeMode == mkUnit && unitPart ? mkUnit : mkDrive;
     if (form->miMakeMode == mkUnit)

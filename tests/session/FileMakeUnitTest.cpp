@@ -669,4 +669,22 @@ TEST_F(FileMakeUnitTest, ASessionCopyTheStorageKeepsBackIsToldOnceAndTheScreenOp
     }
 }
 
+
+// The screen asked for again while it is still open (its close held up by a unit slow to let
+// the session go) is given back as it stands: its one session goes on, and the unit's frames
+// still reach the link that started it.
+TEST_F(FileMakeUnitTest, OpeningTheScreenAgainWhileItIsOpenKeepsItsOneSession)
+{
+    open();
+    const FileMakeUnitPart *part = form->unitPart();
+    EXPECT_EQ(frmFileMake::openFromMenu(FileMakeProject{QStringLiteral("新規"), QString(), QString(), {}, {}}, mkUnit,
+                                        &FileMakeUnitLink::create),
+              form.data());
+    EXPECT_EQ(form->unitPart(), part);
+    unit.state().removeSound(16);
+    link().netTool->cmdReload_Click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->isEnabled() && form->sstSource[0]->GetText(10, 1) == QStringLiteral("0"); }, 5000));
+    EXPECT_EQ(unit.recorder().count(From::Client, cmdConnectAuth), 1);
+}
+
 } // namespace
