@@ -323,7 +323,7 @@ void FileMakeUnitLink::sbFillUnitSounds(const QByteArray &frame)
 {
     std::array<SpreadGrid *, 2> grids{m_screen->sstSource[0], m_screen->sstSource[1]};
     if (mbFileInfoResult != LanResult::resNoSchedule && QFile::exists(programFile(QStringLiteral("QVR-NET.dat"))))
-        sbFillScheduleNames();
+        fillScheduleNames();
     const UnitFileInfo info = gfnUnitFileInfo(frame);
     mlUnitFreeSpace = info.freeSpace;
     for (int id = 1; id <= kUnitSoundIds; ++id) {
@@ -345,7 +345,7 @@ void FileMakeUnitLink::sbFillUnitSounds(const QByteArray &frame)
     m_screen->sbUpdateSelectCount(1);
 }
 
-void FileMakeUnitLink::sbFillScheduleNames()
+void FileMakeUnitLink::fillScheduleNames()
 {
     try {
         Database schedule(programFile(QStringLiteral("QVR-NET.dat")));

@@ -73,7 +73,7 @@ private:
     void netTool_NetToolClickCancel();
     void lockForSession();
     // The channels, repeats, names and usage of the unit's schedule from the session copy.
-    void sbFillScheduleNames();
+    void fillScheduleNames();
     void giveBack();
     void unloadScreen();
 
