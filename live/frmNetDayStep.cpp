@@ -599,7 +599,14 @@ void frmNetDayStep::netTool_NetToolClickCancel()
 void frmNetDayStep::cmdBack_Click()
 {
     if (ShowMode == smToday) {
-        const bool edited = fnfPatternHasData(schedule(), kPreviewPattern, gState().gfSchoolMode) || gfnfIsStepEdited();
+        bool edited = gfnfIsStepEdited();
+        try {
+            edited = edited || fnfPatternHasData(schedule(), kPreviewPattern, gState().gfSchoolMode);
+        } catch (...) {
+            // A session copy that cannot be read (told by its cause) holds nothing that could still
+            // be sent: the clerk leaves, asked only about the edits the screen holds.
+            gsbTellCaughtError();
+        }
         if (!gfnfNetFormExit(this, edited))
             return;
     }

@@ -235,6 +235,23 @@ TEST_F(NetDayStepTest, ADayTheStorageKeepsBackOnSendingIsToldAndNothingIsAsked)
     EXPECT_EQ(unit.state().storedDay(), sent(LanCommand::cmdTodaySend).front().bytes.mid(21));
 }
 
+// 戻る while the session's copy cannot be read: the cause is told and the screen closes.
+TEST_F(NetDayStepTest, BackLeavesWhenTheSessionCopyCannotBeRead)
+{
+    openDay();
+    const QString net = programFile(QStringLiteral("QVR-NET.dat"));
+    setDatabaseFault([net](const QString &file, const QString &, DbAccess access) {
+        return file == net && access == DbAccess::Read ? SQLITE_IOERR : 0;
+    });
+    const auto cleared = qScopeGuard([] { setDatabaseFault({}); });
+    const auto boxes = boxesShown().size();
+    PromptSeam::queueAnswer(mbrOk);
+    click(screen->cmdBack);
+    QTRY_VERIFY(screen.isNull());
+    ASSERT_EQ(boxesShown().size(), boxes + 1);
+    EXPECT_EQ(boxesShown().back().text, gfnFileSystemError(EIO).description + QStringLiteral(": ") + net);
+}
+
 TEST_F(NetDayStepTest, SendingAsksByTheDaysFlagsAndSendsNothingOnNo)
 {
     openDay();
