@@ -89,6 +89,10 @@ void gsbLoadSoundOptions()
         gsbSettingDbError(e.description(), e.number(), e.description());
         tellOperator(e.description());
     } catch (const DbError &e) {
+        // A lock, a failing disk or a damaged master database is told by its cause and file
+        // alone; the start goes on with the shipped values.
+        if (tellStorageFault(std::current_exception()))
+            return;
         gsbSettingDbError(QString(), e.number(), e.description());
         tellOperator(e.description());
     }

@@ -363,15 +363,17 @@ void frmNetDayStep::msbInitialize(bool fMeEnabled)
 void frmNetDayStep::tcpSock_ReceiveComplete(qint32, const QByteArray &RecvData)
 {
     frmNetLog *session = hub();
-    // A session that ended the screen (a refusal, a unit without a schedule) has told the clerk.
-    if (!session || closesSoon(this))
+    // A session that ended the screen (a refusal, a unit without a schedule, a day it could not
+    // keep) has told the clerk; a screen closing waits for the session's end, whose frames are
+    // no longer the screen's.
+    if (!session || closesSoon(this) || mfClosed)
         return;
     switch (lanCommandOf(RecvData)) {
     case LanCommand::cmdTodayRecv:
         sbReceiveDay(RecvData);
         break;
     case LanCommand::cmdTodaySendRq:
-        sbSendTodaySchedule(ShowDate);
+        sbSendTodaySchedule();
         break;
     case LanCommand::cmdTodaySend:
         gsbClearEditFlags();
@@ -415,21 +417,37 @@ void frmNetDayStep::tcpSock_ReceiveComplete(qint32, const QByteArray &RecvData)
 
 void frmNetDayStep::sbStartDayRequest()
 {
-    if (!mSession.isOpen())
-        mSession.open(gfnsSessionDatabasePath());
-    if (const NetMenuHook *menu = gNetMenuHook(); menu && menu->msbGetSetting)
-        menu->msbGetSetting(true);
-    const ProgramState &program = gState();
-    if (!program.gfSchoolMode) {
-        chkTimeStamp->setVisible(program.gfUseTimeSignal);
-        for (int i : {0, 3})
-            for (QWidget *second : std::initializer_list<QWidget *>{txtSecond[i], updSecond[i], lblSecond[i]})
-                second->setVisible(program.gfUseSecond);
+    // The settings' read and the lists' may meet the same lock: it is told once.
+    const FileCauseToldOnce once;
+    try {
+        if (!mSession.isOpen())
+            mSession.open(gfnsSessionDatabasePath());
+        if (const NetMenuHook *menu = gNetMenuHook(); menu && menu->msbGetSetting)
+            menu->msbGetSetting(true);
+        const ProgramState &program = gState();
+        if (!program.gfSchoolMode) {
+            chkTimeStamp->setVisible(program.gfUseTimeSignal);
+            for (int i : {0, 3})
+                for (QWidget *second : std::initializer_list<QWidget *>{txtSecond[i], updSecond[i], lblSecond[i]})
+                    second->setVisible(program.gfUseSecond);
+        }
+        gsbFillChimeGrid(mSession, sstChime, 1, 0);
+        gsbFillMessageGrid(mSession, sstMessage, 1, 0);
+    } catch (const ScreenUnloaded &) {
+        throw;
+    } catch (...) {
+        sbCloseOnCaughtError();
+        return;
     }
-    gsbFillChimeGrid(mSession, sstChime, 1, 0);
-    gsbFillMessageGrid(mSession, sstMessage, 1, 0);
     // Nothing else can run meanwhile: the hub is still starting up and the screen is disabled.
     tmrDayRequest->start(requestDelayMs);
+}
+
+void frmNetDayStep::sbCloseOnCaughtError()
+{
+    gsbShowConnecting(false);
+    gsbTellCaughtError();
+    closeSoon(this);
 }
 
 void frmNetDayStep::sbSendTodayRequest(const QDate &date, bool fReceive)
@@ -438,23 +456,9 @@ void frmNetDayStep::sbSendTodayRequest(const QDate &date, bool fReceive)
         session->msbSendData(fReceive ? cmdTodayRecvRq : cmdTodaySendRq, gfnTodayDateRequest(date));
 }
 
-void frmNetDayStep::sbSendTodaySchedule(const QDate &date)
+void frmNetDayStep::sbSendTodaySchedule()
 {
-    frmNetLog *session = hub();
-    const TodayDayState day{ShowPatternNo, EditPatternNo, miTodayFlags, mfDayChanged};
-    QByteArray frame;
-    try {
-        frame = gfnBuildTodayFrame(schedule(), date, day, gfnfIsStepEdited());
-    } catch (...) {
-        // No day goes out unless it is whole; the edits stay for another try.
-        gsbErrorReport(QString(), false, handledError());
-        session->NetMode = nmNone;
-        gsbShowConnecting(false);
-        sbEnableControls(true);
-        mBusy.reset();
-        return;
-    }
-    session->msbSendData(cmdTodaySend, frame);
+    hub()->msbSendData(cmdTodaySend, mDayFrame);
 }
 
 void frmNetDayStep::sbReceiveDay(const QByteArray &frame)
@@ -467,10 +471,10 @@ void frmNetDayStep::sbReceiveDay(const QByteArray &frame)
         try {
             notice = sbReadTodaySchedule(mSession, frame, day);
         } catch (...) {
-            // Nothing was written: the session database refused the day (told by its cause),
-            // or the unit sent it in a form no day can have.
+            // Nothing was written: the session database refused or failed the day (told by its
+            // cause), or the unit sent it in a form no day can have.
             gsbShowConnecting(false);
-            if (!tellRefusedWrite(std::current_exception()))
+            if (!tellRefusedWrite(std::current_exception()) && !tellStorageFault(std::current_exception()))
                 frmMsgBox::ShowModeless(QStringLiteral("本体から受信した本日スケジュールの内容が正しくありません。"), 16, 0, 0);
             closeSoon(this);
             return;
@@ -484,7 +488,14 @@ void frmNetDayStep::sbReceiveDay(const QByteArray &frame)
         gsbShowConnecting(false);
         session->NetMode = nmNone;
     }
-    msbInitialize(false);
+    try {
+        msbInitialize(false);
+    } catch (const ScreenUnloaded &) {
+        throw;
+    } catch (...) {
+        sbCloseOnCaughtError();
+        return;
+    }
     if (ShowPatternNo == 0) {
         gfniShowMsg(137);
         closeSoon(this);
@@ -515,11 +526,9 @@ void frmNetDayStep::sbReloadDay()
         try {
             sbDeletePatternRows(mSession, kPreviewPattern);
         } catch (...) {
-            // The session database refuses the reload's first write: told by its cause, and the
-            // screen closes as when it cannot store the day.
-            gsbShowConnecting(false);
-            gsbTellCaughtError();
-            closeSoon(this);
+            // The session database refuses the reload's first write: the screen closes as when
+            // it cannot store the day.
+            sbCloseOnCaughtError();
             return;
         }
         mSession.close();
@@ -546,6 +555,16 @@ void frmNetDayStep::netTool_NetToolClickSend()
     static constexpr int questions[] = {47, 143, 152, 144};
     if (gfniShowMsg(questions[miTodayFlags & 3]) != mbrYes)
         return;
+    // The day is read before the unit is asked, so a request the unit grants is answered with a
+    // whole day. One that cannot be read (a lock, a failing disk, a damaged file: told by its
+    // cause and file) sends nothing, and the edits stay for another try.
+    try {
+        mDayFrame = gfnBuildTodayFrame(schedule(), ShowDate, {ShowPatternNo, EditPatternNo, miTodayFlags, mfDayChanged},
+                                       gfnfIsStepEdited());
+    } catch (...) {
+        gsbTellCaughtError();
+        return;
+    }
     gsbShowConnecting(true);
     sbEnableControls(false);
     tabSet->setCurrentIndex(0);
@@ -580,7 +599,14 @@ void frmNetDayStep::netTool_NetToolClickCancel()
 void frmNetDayStep::cmdBack_Click()
 {
     if (ShowMode == smToday) {
-        const bool edited = fnfPatternHasData(schedule(), kPreviewPattern, gState().gfSchoolMode) || gfnfIsStepEdited();
+        bool edited = gfnfIsStepEdited();
+        try {
+            edited = edited || fnfPatternHasData(schedule(), kPreviewPattern, gState().gfSchoolMode);
+        } catch (...) {
+            // A session copy that cannot be read (told by its cause) holds nothing that could still
+            // be sent: the clerk leaves, asked only about the edits the screen holds.
+            gsbTellCaughtError();
+        }
         if (!gfnfNetFormExit(this, edited))
             return;
     }

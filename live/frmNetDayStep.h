@@ -126,8 +126,11 @@ private:
 
     // session flow
     void sbStartDayRequest();
+    // Inside a catch: the day cannot be shown or kept. The error is told (a lock, a failing disk
+    // or a damaged file by its cause and file) and the screen closes, ending its session.
+    void sbCloseOnCaughtError();
     void sbSendTodayRequest(const QDate &date, bool fReceive);
-    void sbSendTodaySchedule(const QDate &date);
+    void sbSendTodaySchedule();
     void sbReceiveDay(const QByteArray &frame);
     void sbReloadDay();
     void sbEnableControls(bool fEnabled);
@@ -145,6 +148,7 @@ private:
     Database mSession;               // "QVR-NET.dat" while this screen's session shows a day
     QTimer *tmrDayRequest;
     int miTodayFlags = 0;
+    QByteArray mDayFrame;   // the day 転送 sends once the unit grants the request
     bool mfDayChanged = false;
     UpDownSetting mUpDown;           // meUpDown, mdUpDownTime, miAddMinute, meSuspend, mdSuspendTime
     bool mfUpDownMarked = false;

@@ -410,8 +410,8 @@ bool ProjectFileService::fnfConfirmSave()
 QString ProjectFileService::fnsGetLastFile()
 {
     const FileCauseToldOnce once;
-    Database db;
-    gsbOpenDatabase(db, masterPath());
+    // A master database a lock, a failing disk or damage keeps closed is the start's to tell.
+    Database db(masterPath());
     const std::optional<QString> lastFile = readOption(db, kLastFileItem);
     const QString result = lastFile && !lastFile->isEmpty() ? *lastFile : kNew;
     // Until the program ends normally the stored "新規" together with a leftover "QVR-PC.dat"
@@ -440,8 +440,8 @@ void ProjectFileService::sbSaveLastFile()
     if (msFullFileName == kRestored)
         msFullFileName = kNew;
     {
-        Database db;
-        gsbOpenDatabase(db, masterPath());
+        // A lock or a failing disk is its callers' to tell by its cause, not an end of its own.
+        Database db(masterPath());
         writeOption(db, kLastFileItem, msFullFileName);
     }
     sbSaveLastFolder();
@@ -451,8 +451,7 @@ void ProjectFileService::sbSaveLastFolder()
 {
     if (m_display.lblLoadFileName.isEmpty() || msFullFileName == kNew)
         return;
-    Database db;
-    gsbOpenDatabase(db, masterPath());
+    Database db(masterPath());
     writeOption(db, kLastFolderItem, gfnsParentFolder(msFullFileName, true));
 }
 

@@ -32,6 +32,9 @@ bool sbLogIn()
 
 bool gfnfStartProgram(const StartEnvironment &environment)
 {
+    // The start reads the master database and the working project many times: a lock or a disk
+    // that fails them all is told once.
+    const FileCauseToldOnce once;
     frmMain *main = frmMain::load();
     if (!main->Form_Load(environment) || !sbLogIn())
         return false;

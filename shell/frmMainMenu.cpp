@@ -397,7 +397,9 @@ bool frmMainMenu::Form_Load()
         Form_Activate();
         return true;
     } catch (...) {
-        gsbErrorReport(QString(), true);
+        // A master database or working project that a lock, a failing disk or damage keeps back
+        // leaves the program nothing to work on: told by its cause and file, the program ends.
+        gsbTellStorageOrReport(true);
         return false;
     }
 }

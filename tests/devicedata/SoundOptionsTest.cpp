@@ -1,11 +1,14 @@
+#include "core/ErrorReportWatcher.h"
 #include "core/ProgramState.h"
 #include "devicedata/SoundOptions.h"
 #include "platform/Database.h"
+#include "platform/DatabaseFault.h"
 #include "platform/MsgBoxCodes.h"
 #include "platform/PromptSeam.h"
 #include "tests/support/ProgramFolderTest.h"
 
 #include <QDir>
+#include <sqlite3.h>
 
 namespace {
 
@@ -99,6 +102,37 @@ TEST_F(SoundOptionsTest, AMissingItemIsShownAndLeavesTheRestUnread)
     EXPECT_EQ(PromptSeam::shown().back().text, QStringLiteral("\\Master.datの音源フォルダの項目がない"));
     EXPECT_EQ(gState().glMaxRecordTime, 1800000);
     EXPECT_EQ(gState().gsSoundFolder, QString());
+}
+
+} // namespace
+
+namespace {
+
+// A master database a failing disk keeps closed: told by the cause and the file alone, no report
+// of the program's own (a fatal one would end the process: the watcher stops it there), and the
+// limit the program holds stays.
+TEST_F(SoundOptionsTest, AMasterTheDiskKeepsClosedIsToldByItsCauseAndTheLimitStays)
+{
+    struct FatalReport {};
+    const QString master = programFile(QStringLiteral("Master.dat"));
+    gState().glMaxRecordTime = 7;
+    setDatabaseFault([master](const QString &file, const QString &, DbAccess access) {
+        return file == master && access == DbAccess::Open ? SQLITE_IOERR : 0;
+    });
+    QStringList reports;
+    gsbSetErrorReportWatcher([&reports](const QString &report, bool fatal) {
+        reports << report;
+        if (fatal)
+            throw FatalReport{};
+    });
+    PromptSeam::queueAnswer(mbrOk);
+    EXPECT_NO_THROW(gsbLoadSoundOptions());
+    gsbSetErrorReportWatcher({});
+    setDatabaseFault({});
+    EXPECT_EQ(reports, QStringList{});
+    ASSERT_EQ(PromptSeam::shown().size(), 1u);
+    EXPECT_EQ(PromptSeam::shown().front().text, QStringLiteral("入力/出力エラーです: ") + master);
+    EXPECT_EQ(gState().glMaxRecordTime, 7);
 }
 
 } // namespace

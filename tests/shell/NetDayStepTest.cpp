@@ -6,6 +6,8 @@
 #include "core/HandledError.h"
 #include "core/ProgramState.h"
 #include "core/ProjectSchema.h"
+#include "core/mdlErrorReport.h"
+#include "core/mdlFile.h"
 #include "core/mdlLocalSetting.h"
 #include "link/LanFrame.h"
 #include "live/TodayScheduleData.h"
@@ -28,6 +30,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
@@ -151,6 +154,102 @@ TEST_F(NetDayStepTest, ATimeWindowTheStorageKeepsBackIsToldAndTheScreenCloses)
     EXPECT_EQ(boxesShown().front().text, gfnsHeldFileCause() + QStringLiteral(": ") + master);
     QTRY_VERIFY(frmMainMenu::loaded()->findChild<QPushButton *>(QStringLiteral("cmdMenu_12"))->isEnabled());
     QTRY_COMPARE(sent(LanCommand::cmdDisconnect).size(), 1);
+}
+
+// The session's copy of the unit's day that cannot be opened or read while the screen loads (a
+// lock, lasting or not, a failing disk, a damaged file), and a lock on the master database that
+// lasts: told once by its cause and the file, the screen closes with its session (the disconnect
+// sent) and the menu can be pressed again.
+TEST_F(NetDayStepTest, ADayTheStorageKeepsBackWhileLoadingIsToldOnceAndTheScreenCloses)
+{
+    const QString net = QStringLiteral("QVR-NET.dat");
+    const struct {
+        QString file;
+        DbAccess access;
+        QString table;   // a read of this table alone; empty: every access of its kind
+        bool lasting;
+        int code;
+        QString cause;
+    } cases[] = {
+        {net, DbAccess::Open, {}, false, SQLITE_BUSY, gfnsHeldFileCause()},
+        // The settings' read meets it first, then the chime list's.
+        {net, DbAccess::Read, QStringLiteral("tblSetting"), true, SQLITE_BUSY, gfnsHeldFileCause()},
+        {net, DbAccess::Read, QStringLiteral("tblChime"), false, SQLITE_IOERR, gfnFileSystemError(EIO).description},
+        {net, DbAccess::Read, QStringLiteral("tblDayPattern"), false, SQLITE_NOTADB, gfnsDamagedDatabaseCause()},
+        {QStringLiteral("Master.dat"), DbAccess::Open, {}, true, SQLITE_BUSY, gfnsHeldFileCause()},
+    };
+    prepareUnit();
+    startProgram();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file.toStdString() + " " + c.table.toStdString() + " " + std::to_string(c.code));
+        const QString path = programFile(c.file);
+        const auto disconnects = sent(LanCommand::cmdDisconnect).size();
+        const auto boxes = boxesShown().size();
+        auto met = std::make_shared<bool>(false);
+        setDatabaseFault([&c, path, met](const QString &file, const QString &sql, DbAccess access) {
+            // A lasting fault answers every later access of the file once it was met.
+            const bool hit = file == path && access == c.access && (c.table.isEmpty() || sql.contains(c.table));
+            if (c.lasting)
+                return (*met = *met || hit) && file == path ? c.code : 0;
+            return hit && !std::exchange(*met, true) ? c.code : 0;
+        });
+        const auto cleared = qScopeGuard([] { setDatabaseFault({}); });
+        PromptSeam::queueAnswer(mbrOk);
+        pressMenu(12);
+        QPointer<frmNetDayStep> opened = frmNetDayStep::loaded();
+        QTRY_VERIFY(opened.isNull());
+        QTRY_VERIFY(frmMainMenu::loaded()->findChild<QPushButton *>(QStringLiteral("cmdMenu_12"))->isEnabled());
+        ASSERT_EQ(boxesShown().size(), boxes + 1);
+        EXPECT_EQ(boxesShown().back().text, c.cause + QStringLiteral(": ") + path);
+        QTRY_COMPARE(sent(LanCommand::cmdDisconnect).size(), disconnects + 1);
+    }
+}
+
+// 転送 whose day the session's copy cannot give: told by its cause and the file, nothing is asked
+// of the unit, the edits stay and the screen stays usable; the day goes once the lock is gone.
+TEST_F(NetDayStepTest, ADayTheStorageKeepsBackOnSendingIsToldAndNothingIsAsked)
+{
+    openDay();
+    editFirstStepChime(QStringLiteral("2"));
+    const QString net = programFile(QStringLiteral("QVR-NET.dat"));
+    setDatabaseFault([net](const QString &file, const QString &sql, DbAccess access) {
+        return file == net && access == DbAccess::Read && sql.contains(QLatin1String("tblInterval")) ? SQLITE_BUSY : 0;
+    });
+    const auto cleared = qScopeGuard([] { setDatabaseFault({}); });
+    const auto boxes = boxesShown().size();
+    const auto keepAlives = sent(LanCommand::cmdConnKeep).size();
+    PromptSeam::queueAnswer(mbrYes);
+    PromptSeam::queueAnswer(mbrOk);
+    click(screen->cmdSend);
+    ASSERT_EQ(boxesShown().size(), boxes + 2);
+    EXPECT_EQ(boxesShown().back().text, gfnsHeldFileCause() + QStringLiteral(": ") + net);
+    // A later keep-alive reaching the unit shows the press asked nothing of it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sent(LanCommand::cmdConnKeep).size() > keepAlives; }, 5000));
+    EXPECT_TRUE(sent(LanCommand::cmdTodaySendRq).isEmpty());
+    EXPECT_TRUE(screen->isEnabled() && screen->cmdSend->isEnabled());
+    EXPECT_TRUE(gfnfIsStepEdited());
+    EXPECT_EQ(frmNetLog::loaded()->NetMode, NetModeCode::nmNone);
+
+    setDatabaseFault({});
+    sendDay(47);
+    EXPECT_EQ(unit.state().storedDay(), sent(LanCommand::cmdTodaySend).front().bytes.mid(21));
+}
+
+// 戻る while the session's copy cannot be read: the cause is told and the screen closes.
+TEST_F(NetDayStepTest, BackLeavesWhenTheSessionCopyCannotBeRead)
+{
+    openDay();
+    const QString net = programFile(QStringLiteral("QVR-NET.dat"));
+    setDatabaseFault([net](const QString &file, const QString &, DbAccess access) {
+        return file == net && access == DbAccess::Read ? SQLITE_IOERR : 0;
+    });
+    const auto cleared = qScopeGuard([] { setDatabaseFault({}); });
+    const auto boxes = boxesShown().size();
+    PromptSeam::queueAnswer(mbrOk);
+    click(screen->cmdBack);
+    QTRY_VERIFY(screen.isNull());
+    ASSERT_EQ(boxesShown().size(), boxes + 1);
+    EXPECT_EQ(boxesShown().back().text, gfnFileSystemError(EIO).description + QStringLiteral(": ") + net);
 }
 
 TEST_F(NetDayStepTest, SendingAsksByTheDaysFlagsAndSendsNothingOnNo)
@@ -544,16 +643,19 @@ TEST_F(NetDayStepTest, AFailureWhileBuildingTheDaySendsNothingAndKeepsTheEdits)
     editFirstStepChime(QStringLiteral("2"));
     // A damaged row the day frame cannot carry.
     session().execute(QStringLiteral("INSERT INTO tblBroadcast (fldPatternNo, fldHour, fldChime) VALUES (107, 9, 300)"));
+    const auto keepAlives = sent(LanCommand::cmdConnKeep).size();
     PromptSeam::queueAnswer(mbrYes);
     click(screen->cmdSend);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !sent(LanCommand::cmdTodaySendRq).isEmpty() && screen->isEnabled(); }, 5000));
-    EXPECT_TRUE(sent(LanCommand::cmdTodaySend).isEmpty());
+    // A later keep-alive reaching the unit shows the press asked nothing of it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sent(LanCommand::cmdConnKeep).size() > keepAlives; }, 5000));
+    EXPECT_TRUE(sent(LanCommand::cmdTodaySendRq).isEmpty());
+    EXPECT_TRUE(screen->isEnabled());
     EXPECT_TRUE(gfnfIsStepEdited());
     EXPECT_EQ(frmNetLog::loaded()->NetMode, NetModeCode::nmNone);
 
     session().execute(QStringLiteral("DELETE FROM tblBroadcast WHERE fldChime = 300"));
     sendDay(47);
-    EXPECT_EQ(sent(LanCommand::cmdTodaySendRq).size(), 2);
+    EXPECT_EQ(sent(LanCommand::cmdTodaySendRq).size(), 1);
     EXPECT_EQ(unit.state().storedDay(), sent(LanCommand::cmdTodaySend).front().bytes.mid(21));
 }
 

@@ -1,5 +1,6 @@
 #include "shell/ProjectFileService.h"
 
+#include "core/ErrorReportWatcher.h"
 #include "core/ProgramState.h"
 #include "core/ProjectSchema.h"
 #include "core/QvrError.h"
@@ -710,6 +711,31 @@ TEST_F(ProjectFileServiceTest, LastFileAndFolderAcrossARun)
     third.sbShowFileName(kRestored);
     third.sbSaveLastFile();
     EXPECT_EQ(option("最後に開いたファイル").toString(), kNew);
+}
+
+// The last file's bookkeeping on a master database a failing disk keeps closed leaves the error
+// to its caller (the start, the end), which tells it by its cause: it reports nothing of its own
+// (a fatal report would end the process: the watcher stops it there).
+TEST_F(ProjectFileServiceTest, LastFileBookkeepingLeavesAMasterItCannotOpenToItsCaller)
+{
+    struct FatalReport {};
+    QDir().mkpath(programFile(QStringLiteral("sub")));
+    savedProject(QStringLiteral("sub/p.qvp"));
+    const QString master = programFile(QStringLiteral("Master.dat"));
+    setDatabaseFault([master](const QString &file, const QString &, DbAccess access) {
+        return file == master && access == DbAccess::Open ? SQLITE_IOERR : 0;
+    });
+    QStringList reports;
+    gsbSetErrorReportWatcher([&reports](const QString &report, bool fatal) {
+        reports << report;
+        if (fatal)
+            throw FatalReport{};
+    });
+    EXPECT_THROW(service.fnsGetLastFile(), DbError);
+    EXPECT_THROW(service.sbSaveLastFile(), DbError);
+    gsbSetErrorReportWatcher({});
+    setDatabaseFault({});
+    EXPECT_EQ(reports, QStringList{});
 }
 
 TEST_F(ProjectFileServiceTest, NewProjectCopiesTheTemplates)

@@ -61,7 +61,9 @@ private:
     void paintAndEnd()
     {
         gState().giStartYear = QDate::currentDate().year();
-        QPointer<frmPrgYear> year = frmPrgYear::openFromMenu();
+        // Opened from the menu as the clerk opens it: a press of its own.
+        QTest::mouseClick(button(2), Qt::LeftButton);
+        QPointer<frmPrgYear> year = frmPrgYear::loaded();
         ASSERT_TRUE(year);
         QTest::mouseClick(year->cmdShowPrgTunen[0], Qt::LeftButton);
         QPointer<frmPrgBase> base = frmPrgBase::loaded();

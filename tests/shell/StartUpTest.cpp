@@ -1,4 +1,5 @@
 // The start routine run as the program runs it, in a prepared program folder.
+#include "core/ErrorReportWatcher.h"
 #include "core/MainWindowRef.h"
 #include "core/ProgramState.h"
 #include "platform/DatabaseFault.h"
@@ -220,6 +221,54 @@ TEST_F(StartUpTest, AMasterOnAFailingDiskIsToldByItsCauseAndTheStartEnds)
     ASSERT_EQ(shownTexts().size(), 1) << shownTexts().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(shownTexts()[0].contains(QStringLiteral("入力/出力エラーです")));
     EXPECT_TRUE(shownTexts()[0].contains(programFile(master)));
+}
+
+// After the checks, the start's reads of the master database and the working project that a lock
+// or a failing disk keeps back: told once by the cause and the file, and no report of the
+// program's own (a fatal one would end the process: the watcher stops it there).
+TEST_F(StartUpTest, StorageFaultsAfterTheChecksAreToldOnceAndReportNothing)
+{
+    struct FatalReport {};
+    const struct {
+        const char *file;
+        QString sql;   // a read holding this text; empty: every access of the file
+        int code;
+        QString cause;
+        bool starts;
+    } cases[] = {
+        // The last file's read: no master database to work with, the start ends.
+        {"Master.dat", QStringLiteral("SELECT fldOptionValue FROM tblOption"), SQLITE_IOERR, QStringLiteral("入力/出力エラーです"), false},
+        // A working project another program holds for good: each of the start's reads meets it.
+        {"QVR-PC.dat", QString(), SQLITE_BUSY, QStringLiteral("他のアプリケーションが使用中です"), true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString path = programFile(QLatin1String(c.file));
+        auto met = std::make_shared<bool>(false);
+        setDatabaseFault([&c, path, met](const QString &file, const QString &sql, DbAccess access) {
+            if (file != path)
+                return 0;
+            if (c.sql.isEmpty())
+                return c.code;
+            return access == DbAccess::Read && sql.contains(c.sql) && !std::exchange(*met, true) ? c.code : 0;
+        });
+        QStringList reports;
+        gsbSetErrorReportWatcher([&reports](const QString &report, bool fatal) {
+            reports << report;
+            if (fatal)
+                throw FatalReport{};
+        });
+        PromptSeam::queueAnswer(mbrOk);
+        bool started = false;
+        EXPECT_NO_THROW(started = gfnfStartProgram(environment()));
+        gsbSetErrorReportWatcher({});
+        setDatabaseFault({});
+        EXPECT_EQ(started, c.starts);
+        EXPECT_EQ(reports, QStringList{});
+        EXPECT_EQ(shownTexts(), QStringList{c.cause + QStringLiteral(": ") + path});
+        endRun();
+        PromptSeam::clear();
+    }
 }
 
 TEST_F(StartUpTest, InDebugModeAFailedCheckAlsoReportsItsDetail)
