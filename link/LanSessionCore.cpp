@@ -546,6 +546,16 @@ void LanSessionCore::noteLinkError(qint32 sCode, qint16 number, const QString &t
     view().restoreCursor();
 }
 
+void LanSessionCore::endLinkAfterError(qint32 sCode)
+{
+    if (tcpSock->State() != StateConnected)
+        return;
+    if (sCode != 0)
+        tcpSock->Disconnect();
+    else
+        pressDisconnect();
+}
+
 QString LanSessionCore::linkErrorBox(qint16 number, qint32 sCode, const QString &text)
 {
     const bool socketError = number == 10053 || number == 10054 || number == 10060 || number == 10061;

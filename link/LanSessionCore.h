@@ -177,6 +177,12 @@ protected:
     bool beginLinkError(qint16 number, const QString &description, QString &text, bool closeBoxes);
     // Its row in the log and the pointer restored.
     void noteLinkError(qint32 sCode, qint16 number, const QString &text);
+    // The link of a session whose link failed, while still connected: a fault of the link
+    // itself (a send or receive wait run out, a failure inside the control: `sCode` not 0)
+    // leaves the stream out of step, so the link is dropped at once and an answer the unit
+    // still sends finds no session to act on or acknowledge it; a refusal (`sCode` 0) is an
+    // answer in step, and the polite disconnect follows it.
+    void endLinkAfterError(qint32 sCode);
     // The box of a link error: the socket errors and the control's own by their text alone.
     static QString linkErrorBox(qint16 number, qint32 sCode, const QString &text);
 

@@ -19,7 +19,6 @@ namespace qz {
 
 namespace {
 
-constexpr qint16 StateConnected = 7;
 const QString DisconnectedText = QStringLiteral("本体から通信が切断されました。");
 
 QzSession *g_current = nullptr;
@@ -404,8 +403,7 @@ void QzSession::endAfterLinkError(qint16 Number, const QString &text, qint32 sCo
     if (ownerName() != QLatin1String("frmMonitorQZ"))
         state.gfMonitorEntry = false;
     noteLinkError(sCode, Number, text);
-    if (tcpSock->State() == StateConnected)
-        pressDisconnect();
+    endLinkAfterError(sCode);
     const quint64 session = currentSession();
     if (ownerIsMainOrMonitor()) {
         reportToMonitor(text);

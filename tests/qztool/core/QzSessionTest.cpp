@@ -341,6 +341,44 @@ TEST_F(QzSessionCoreTest, NothingOfTheFlowFollowsThePoliteDisconnect)
     EXPECT_EQ(view.lines.last(), QStringLiteral("○frmSettingNew 終了準備"));
 }
 
+// The unit answers after the receive wait has given up on it, before the disconnect's wait has
+// passed or after: the time-out is told once, and the late answer finds the link gone, neither
+// acknowledged nor kept, with no disconnect command crossing it.
+TEST_F(QzSessionCoreTest, AnAnswerLaterThanTheReceiveWaitFindsTheLinkDropped)
+{
+    struct Case {
+        int deferredMs;
+        int answerMs;
+    };
+    for (const Case c : {Case{400, 200}, Case{20, 250}}) {
+        SCOPED_TRACE(c.deferredMs);
+        unit.recorder().clear();
+        const qsizetype breachesBefore = unit.protocolErrors().size();
+        view.texts.clear();
+        savedImages.clear();
+        session.timing.deferredMs = c.deferredMs;
+        session.tcpSock->setReceiveInterval(100);
+        unit.scenario().on(cmdQzSettingRecvRq).delay(c.answerMs);
+        bool unitClosed = false;
+        QObject guard;
+        QObject::connect(&unit, &FakeUnit::connectionClosed, &guard, [&] { unitClosed = true; });
+        TestOwner owner(QStringLiteral("frmSettingNew"));
+        // The box of the time-out open until the late answer has reached the session, or the
+        // link has ended.
+        view.whileTextShown = [&] {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return unitClosed || owner.received.contains(cmdQzSettingRecv); }, 5000));
+        };
+        run(owner, cmReadOnly, nmReceive);
+        EXPECT_EQ(view.texts, QStringList{QStringLiteral("6 : 受信タイムアウトしました。")});
+        EXPECT_EQ(owner.errors, QList<int>{LanErrorCode::leReceiveTimeout});
+        EXPECT_EQ(owner.received, commands({0xFA}));
+        EXPECT_EQ(clientCommands(), commands({0xFA, 0x81}));
+        EXPECT_TRUE(savedImages.isEmpty());
+        const QStringList breaches = unit.protocolErrors().mid(breachesBefore);
+        EXPECT_TRUE(breaches.isEmpty()) << breaches.join(u'\n').toStdString();
+    }
+}
+
 TEST_F(QzSessionCoreTest, RefusedConnectionIsShownOnceAndTheOwnerHearsIt)
 {
     gQz().glUnitPort = 1; // nothing listens there

@@ -305,8 +305,8 @@ TEST_F(QzSessionTest, KeepAliveAnswersWhileARefusalIsReadAreTakenInsideTheBox)
     EXPECT_EQ(PromptSeam::shown().at(1).number, 134);
 }
 
-// An answer that announces one byte more than it brings: the time-out is the one fault told;
-// the disconnect's answer that follows is not taken for the rest of the dead frame.
+// An answer that announces one byte more than it brings: the time-out is the one fault told,
+// and the link out of step goes with it: no disconnect command follows into it.
 TEST_F(QzSessionTest, AnAnswerCutShortIsToldOnceAsTheTimeOut)
 {
     unit.scenario().on(cmdQzSettingSend).announceLength(24);
@@ -317,7 +317,7 @@ TEST_F(QzSessionTest, AnAnswerCutShortIsToldOnceAsTheTimeOut)
     ASSERT_TRUE(QTest::qWaitFor([] { return !hubLoaded(); }, 3000));
     ASSERT_EQ(PromptSeam::shown().size(), 1u);
     EXPECT_EQ(PromptSeam::shown().at(0).text, QStringLiteral("6 : 受信タイムアウトしました。"));
-    EXPECT_EQ(clientCommands().back(), cmdDisconnect);
+    EXPECT_EQ(clientCommands().back(), cmdQzSettingSend);
 }
 
 TEST_F(QzSessionTest, SessionCountOverIsShownAndEndsWithoutDisconnect)
