@@ -505,7 +505,7 @@ QStringList otherCausesTold(const QList<QStringList> &log, QString fault, const 
 void judge(Run &run, const QList<QStringList> &log, const QString &ending, const PromptCounts &clean,
            const FaultFlow &flow)
 {
-    bool again = false, done = false, fired = false, toldAfterFault = false;
+    bool again = false, done = false, fired = false, toldAfterFault = false, linkCut = false, toldAfterCut = false;
     QString fatal;
     for (const QStringList &line : log) {
         const QString &tag = line.value(0);
@@ -513,9 +513,12 @@ void judge(Run &run, const QList<QStringList> &log, const QString &ending, const
             again = true;
         else if (tag == QLatin1String("fired"))
             fired = true;
-        else if (tag == QLatin1String("prompt") && fired && !again)
+        else if (tag == QLatin1String("linkCut") && !again)
+            linkCut = true;
+        else if (tag == QLatin1String("prompt") && fired && !again) {
             toldAfterFault = true;
-        else if (tag == QLatin1String("done"))
+            toldAfterCut = toldAfterCut || linkCut;
+        } else if (tag == QLatin1String("done"))
             done = true;
         else if (tag == QLatin1String("unreached"))
             run.outcome = QStringLiteral("unreached");
@@ -537,6 +540,8 @@ void judge(Run &run, const QList<QStringList> &log, const QString &ending, const
     });
     if (!done && !fatalByDesign)
         run.failures[QLatin1Char('a')] << (fatal.isEmpty() ? ending : QStringLiteral("fatal end: ") + fatal);
+    if (linkCut && !toldAfterCut)
+        run.failures[QLatin1Char('b')] << QStringLiteral("the link cut under a box was never told");
     const qsizetype linkEnd = prompts.indexOf(QRegularExpression(QStringLiteral("^msgbox 86 ")));
     if (linkEnd >= 0 && linkEnd + 1 < prompts.size())
         run.failures[QLatin1Char('b')] << QStringLiteral("after 86: ") + prompts.mid(linkEnd + 1).join(QStringLiteral(" / "));

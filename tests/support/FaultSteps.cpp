@@ -296,6 +296,9 @@ void FaultSteps::watchPrompts()
 void FaultSteps::endLinkUnder(QWidget *box)
 {
     QPointer<QWidget> shown(box);
+    // Cut under an open session, the link's end is the clerk's to be told.
+    if (linkOpen())
+        m_log.write(QStringLiteral("linkCut"), {});
     m_unit->dropConnections();
     (void)QTest::qWaitFor([] { return !linkOpen(); }, kWaitBoundMs);
     QCoreApplication::processEvents();
