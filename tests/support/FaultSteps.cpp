@@ -286,7 +286,12 @@ void FaultSteps::watchPrompts()
         else if (fault == QLatin1String("cancel"))
             reply.value = reply.value.typeId() == QMetaType::Bool ? QVariant(false) : QVariant(QString());
         else if (fault == QLatin1String("linkEnd"))
-            reply.interaction = [this](QWidget *shown) { endLinkUnder(shown); };
+            reply.interaction = [this](QWidget *shown) {
+                // Cut under a box of an open session, the link's end is the clerk's to be told.
+                if (linkOpen())
+                    m_log.write(QStringLiteral("linkCut"), {});
+                endLinkUnder(shown);
+            };
         else if (fault == QLatin1String("escape") || fault == QLatin1String("closeBox"))
             reply.interaction = [this, escape = fault == QLatin1String("escape"), answer = reply.value.toInt()](QWidget *shown) {
                 ++m_inside;
@@ -300,9 +305,6 @@ void FaultSteps::watchPrompts()
 void FaultSteps::endLinkUnder(QWidget *box)
 {
     QPointer<QWidget> shown(box);
-    // Cut under an open session, the link's end is the clerk's to be told.
-    if (linkOpen())
-        m_log.write(QStringLiteral("linkCut"), {});
     m_unit->dropConnections();
     (void)QTest::qWaitFor([] { return !linkOpen(); }, kWaitBoundMs);
     QCoreApplication::processEvents();
