@@ -451,6 +451,9 @@ QStringList causesTold(const QString &text)
     return told;
 }
 
+// The words of the box that tells the link's end.
+const QString kLinkEndText = QStringLiteral("本体から通信が切断されました");
+
 bool linkFault(const QString &fault)
 {
     static const QStringList kinds = {QStringLiteral("close"), QStringLiteral("hangUp"), QStringLiteral("silent"),
@@ -493,7 +496,7 @@ QStringList otherCausesTold(const QList<QStringList> &log, QString fault, const 
         // A cause told with its file ("<cause>: <path>") names a file the fault hit.
         const bool namesFile = std::any_of(told.begin(), told.end(), [&](const QString &cause) { return text.contains(cause + QStringLiteral(": ")); });
         const bool namesHitFile = std::any_of(hitFiles.begin(), hitFiles.end(), [&](const QString &file) { return text.contains(file); });
-        const bool linkEnd = text.contains(QStringLiteral("本体から通信が切断されました"));
+        const bool linkEnd = text.contains(kLinkEndText);
         if ((!storage && !told.isEmpty()) || (storage && ((!told.isEmpty() && (!ownCause || (namesFile && !namesHitFile))) || linkEnd)))
             failures << QStringLiteral("told another cause: ") + promptLine(line);
     }
@@ -517,7 +520,7 @@ void judge(Run &run, const QList<QStringList> &log, const QString &ending, const
             linkCut = true;
         else if (tag == QLatin1String("prompt") && fired && !again) {
             toldAfterFault = true;
-            toldAfterCut = toldAfterCut || linkCut;
+            toldAfterCut = toldAfterCut || (linkCut && line.value(3).contains(kLinkEndText));
         } else if (tag == QLatin1String("done"))
             done = true;
         else if (tag == QLatin1String("unreached"))
