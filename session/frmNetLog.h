@@ -39,7 +39,7 @@ public:
     bool Form_Unload() { return session.unload(); }
     bool isLoaded() const { return session.isLoaded(); }
 
-    LanSession session;
+    LanSession session{this}; // a child, so that the link is found among the window's objects
 
     // The hub's public members, as the screens use them.
     QWidget *ParentForm() const { return qobject_cast<QWidget *>(session.ParentForm()); }

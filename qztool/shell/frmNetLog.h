@@ -24,7 +24,7 @@ public:
     bool Form_Unload() { return session.unload(); }
     bool isLoaded() const { return session.isLoaded(); }
 
-    QzSession session;
+    QzSession session{this}; // a child, so that the link is found among the window's objects
 
     // The hub's members, as the tool's windows use them.
     quint8 &ConnectMode = session.ConnectMode;

@@ -451,6 +451,9 @@ QStringList causesTold(const QString &text)
     return told;
 }
 
+// The words of the box that tells the link's end.
+const QString kLinkEndText = QStringLiteral("本体から通信が切断されました");
+
 bool linkFault(const QString &fault)
 {
     static const QStringList kinds = {QStringLiteral("close"), QStringLiteral("hangUp"), QStringLiteral("silent"),
@@ -493,7 +496,7 @@ QStringList otherCausesTold(const QList<QStringList> &log, QString fault, const 
         // A cause told with its file ("<cause>: <path>") names a file the fault hit.
         const bool namesFile = std::any_of(told.begin(), told.end(), [&](const QString &cause) { return text.contains(cause + QStringLiteral(": ")); });
         const bool namesHitFile = std::any_of(hitFiles.begin(), hitFiles.end(), [&](const QString &file) { return text.contains(file); });
-        const bool linkEnd = text.contains(QStringLiteral("本体から通信が切断されました"));
+        const bool linkEnd = text.contains(kLinkEndText);
         if ((!storage && !told.isEmpty()) || (storage && ((!told.isEmpty() && (!ownCause || (namesFile && !namesHitFile))) || linkEnd)))
             failures << QStringLiteral("told another cause: ") + promptLine(line);
     }
@@ -505,7 +508,7 @@ QStringList otherCausesTold(const QList<QStringList> &log, QString fault, const 
 void judge(Run &run, const QList<QStringList> &log, const QString &ending, const PromptCounts &clean,
            const FaultFlow &flow)
 {
-    bool again = false, done = false, fired = false, toldAfterFault = false;
+    bool again = false, done = false, fired = false, toldAfterFault = false, linkCut = false, toldAfterCut = false;
     QString fatal;
     for (const QStringList &line : log) {
         const QString &tag = line.value(0);
@@ -513,9 +516,12 @@ void judge(Run &run, const QList<QStringList> &log, const QString &ending, const
             again = true;
         else if (tag == QLatin1String("fired"))
             fired = true;
-        else if (tag == QLatin1String("prompt") && fired && !again)
+        else if (tag == QLatin1String("linkCut") && !again)
+            linkCut = true;
+        else if (tag == QLatin1String("prompt") && fired && !again) {
             toldAfterFault = true;
-        else if (tag == QLatin1String("done"))
+            toldAfterCut = toldAfterCut || (linkCut && line.value(3).contains(kLinkEndText));
+        } else if (tag == QLatin1String("done"))
             done = true;
         else if (tag == QLatin1String("unreached"))
             run.outcome = QStringLiteral("unreached");
@@ -537,6 +543,8 @@ void judge(Run &run, const QList<QStringList> &log, const QString &ending, const
     });
     if (!done && !fatalByDesign)
         run.failures[QLatin1Char('a')] << (fatal.isEmpty() ? ending : QStringLiteral("fatal end: ") + fatal);
+    if (linkCut && !toldAfterCut)
+        run.failures[QLatin1Char('b')] << QStringLiteral("the link cut under a box was never told");
     const qsizetype linkEnd = prompts.indexOf(QRegularExpression(QStringLiteral("^msgbox 86 ")));
     if (linkEnd >= 0 && linkEnd + 1 < prompts.size())
         run.failures[QLatin1Char('b')] << QStringLiteral("after 86: ") + prompts.mid(linkEnd + 1).join(QStringLiteral(" / "));

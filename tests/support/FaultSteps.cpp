@@ -4,6 +4,8 @@
 #include "core/ErrorReportWatcher.h"
 #include "core/mdlFile.h"
 #include "link/LanFrame.h"
+#include "link/QVRTcpipSocket.h"
+#include "link/SocketCodes.h"
 #include "platform/DatabaseFault.h"
 #include "platform/MsgBoxCodes.h"
 #include "platform/PromptWatcher.h"
@@ -14,13 +16,11 @@
 #include "tests/support/QtWaitChecks.h"
 #include "tests/support/WindowSystemClose.h"
 
-#include <QAbstractSocket>
 #include <QApplication>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPointer>
-#include <QTcpSocket>
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
@@ -61,11 +61,15 @@ QString controlName(QObject *object)
     return QStringLiteral("?");
 }
 
+// The program's link as the program sees it: open until it has taken in the unit's close.
 bool linkOpen()
 {
+    QObjectList owners = {qApp};
     for (QWidget *widget : QApplication::allWidgets())
-        for (QTcpSocket *socket : widget->findChildren<QTcpSocket *>())
-            if (socket->state() == QAbstractSocket::ConnectedState)
+        owners << widget;
+    for (QObject *owner : owners)
+        for (QVRTcpipSocket *socket : owner->findChildren<QVRTcpipSocket *>())
+            if (socket->State() == SocketState::Connected)
                 return true;
     return false;
 }
@@ -282,7 +286,12 @@ void FaultSteps::watchPrompts()
         else if (fault == QLatin1String("cancel"))
             reply.value = reply.value.typeId() == QMetaType::Bool ? QVariant(false) : QVariant(QString());
         else if (fault == QLatin1String("linkEnd"))
-            reply.interaction = [this](QWidget *shown) { endLinkUnder(shown); };
+            reply.interaction = [this](QWidget *shown) {
+                // Cut under a box of an open session, the link's end is the clerk's to be told.
+                if (linkOpen())
+                    m_log.write(QStringLiteral("linkCut"), {});
+                endLinkUnder(shown);
+            };
         else if (fault == QLatin1String("escape") || fault == QLatin1String("closeBox"))
             reply.interaction = [this, escape = fault == QLatin1String("escape"), answer = reply.value.toInt()](QWidget *shown) {
                 ++m_inside;
