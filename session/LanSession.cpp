@@ -427,12 +427,8 @@ void LanSession::onLinkError(qint16 number, const QString &description, qint32 s
     QString text;
     if (!beginLinkError(number, description, text, true))
         return;
-    if (!mfDisconnecting && tcpSock->State() == 7) {
-        if (sCode != 0)
-            tcpSock->Disconnect();
-        else
-            pressDisconnect();
-    }
+    if (!mfDisconnecting)
+        endLinkAfterError(sCode);
     noteLinkError(sCode, number, text);
     view().showLinkText(linkErrorBox(number, sCode, text));
     if (mfDisconnecting) {
