@@ -10,7 +10,7 @@
 // step of its kind with it. After every injected run the same checks hold for every flow:
 //   a  no fatal end, no error out of a handler, no crash;
 //   b  after the link's end (86) nothing more is shown, and no message twice (under a lasting
-//      fault, no message twice for one input of the clerk's);
+//      fault, "+" or the unit fallen silent, no message twice for one input of the clerk's);
 //   c  within a second, the window in front is usable: enabled, with enabled controls, no busy
 //      pointer, no box counted open that is not shown;
 //   d  every file of the watched folders (the program folder and the flow's others: a medium,
