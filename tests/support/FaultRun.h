@@ -74,7 +74,9 @@ struct FaultFlow {
     std::string name = {}; // a test name: letters and digits
     std::function<std::unique_ptr<FaultFlowRun>()> make = {};
     // Files of the program folder (wildcards allowed, "file#table" for a table) that may hold
-    // anything after a fault: the logs by default.
+    // anything after a fault: the logs by default. "file#table:condition" names the rows of a
+    // table that the flow fills with a value it picks afresh in each run (a free port): they
+    // count by their number alone, the table's other rows as ever.
     QStringList allowedFiles = {QStringLiteral("*.log"), QStringLiteral("Log/*")};
     // The error boxes (by number) the flow's driver expects in its fault-free run: the refusal a
     // starting state brings (another account's file, a unit without room). Any other fails b.
