@@ -110,6 +110,14 @@ void gsbInstallQzLinks()
         if (qz::frmNetLog *hub = qz::frmNetLog::loaded())
             hub->Form_Unload();
     };
+    links.session.running = [] {
+        const qz::frmNetLog *hub = qz::frmNetLog::loaded();
+        return hub && hub->isLoaded();
+    };
+    links.session.afterEnd = [](QObject *context, std::function<void()> then) {
+        if (qz::frmNetLog *hub = qz::frmNetLog::loaded())
+            QObject::connect(&hub->session, &LanSessionCore::unloaded, context, std::move(then), Qt::SingleShotConnection);
+    };
     links.regData.saveRegImage = gsbSaveUnitRegImage;
     links.regData.readRemoteData = readRemoteData;
     links.showSetOption = [] { frmSetOption::Show(); };

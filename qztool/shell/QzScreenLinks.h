@@ -8,6 +8,7 @@
 #include "qztool/shell/QzSessionCodes.h"
 
 #include <QByteArray>
+#include <QObject>
 #include <QString>
 #include <functional>
 
@@ -46,6 +47,10 @@ struct QzSessionLink {
     std::function<void(int connectMode, int netMode)> open;
     std::function<int()> netMode; // the running session's phase
     std::function<void()> unload; // closes the hub (disconnecting first when connected)
+    // A session is under way (its disconnect may still be on its way).
+    std::function<bool()> running;
+    // Calls `then` once, when the session under way has ended (never after `context` has gone).
+    std::function<void(QObject *context, std::function<void()> then)> afterEnd;
 };
 
 struct QzScreenLinks {

@@ -288,6 +288,17 @@ void frmMain::layoutWindow()
 void frmMain::msbEnablePopupMenu(bool fEnabled)
 {
     const QzScreenLinks &links = gQzLinks();
+    // A session under way keeps the menu locked, whichever screen closes meanwhile: an entry
+    // picked then (終了 above all) would cut into it. The unlock comes with the session's end.
+    mfUnlockAfterSession = false;
+    if (fEnabled && links.session.running && links.session.running() && links.session.afterEnd) {
+        mfUnlockAfterSession = true;
+        links.session.afterEnd(this, [this] {
+            if (mfUnlockAfterSession)
+                msbEnablePopupMenu(true);
+        });
+        fEnabled = false;
+    }
     mfPopupEnabled = fEnabled;
     // A screen that is not part of this build cannot be opened, from the menu or the window.
     const bool qzBuilt = static_cast<bool>(links.showSettingNew);

@@ -127,5 +127,7 @@ private:
     bool mfExitCancelled = false;
     int miIconIdx = 1;
     bool mfPopupEnabled = false;
+    // The menu was asked to unlock while a session was under way: it does when that ends.
+    bool mfUnlockAfterSession = false;
     bool mfTrayShown = false;
 };

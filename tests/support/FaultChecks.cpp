@@ -83,7 +83,19 @@ QString digest(const QByteArray &bytes)
     return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex());
 }
 
-// One digest per table, of its rows in a fixed order.
+// The rows of a table (`entry`, "file#table") that a flow fills with a value it picks afresh in
+// each run: the conditions of the allowed entries "file#table:condition" that name it.
+QStringList perRunRows(const QString &entry, const QStringList &allowed)
+{
+    QStringList conditions;
+    for (const QString &pattern : allowed)
+        if (const qsizetype colon = pattern.indexOf(u':'); colon > 0 && matches(entry, {pattern.left(colon)}))
+            conditions << pattern.mid(colon + 1);
+    return conditions;
+}
+
+// One digest per table, of its rows in a fixed order; the rows picked afresh in each run count
+// by their number alone.
 void snapshotTables(const QString &path, const QString &key, const QStringList &allowed, FolderSnapshot &into)
 {
     try {
@@ -97,7 +109,14 @@ void snapshotTables(const QString &path, const QString &key, const QStringList &
             if (matches(entry, allowed))
                 continue;
             QStringList rows;
-            Statement select(db, QStringLiteral("SELECT * FROM \"%1\"").arg(table));
+            QString where;
+            if (const QStringList perRun = perRunRows(entry, allowed); !perRun.isEmpty()) {
+                where = QStringLiteral(" WHERE NOT ((%1))").arg(perRun.join(QStringLiteral(") OR (")));
+                rows << QStringLiteral("per-run rows: ")
+                            + db.scalar(QStringLiteral("SELECT COUNT(*) FROM \"%1\" WHERE (%2)").arg(table, perRun.join(QStringLiteral(") OR ("))))
+                                  .toString();
+            }
+            Statement select(db, QStringLiteral("SELECT * FROM \"%1\"").arg(table) + where);
             while (select.next()) {
                 QStringList cells;
                 for (int c = 0; c < select.columnCount(); ++c)

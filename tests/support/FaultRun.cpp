@@ -401,6 +401,13 @@ QStringList promptsOf(const QList<QStringList> &log, bool perInput = false)
     return prompts;
 }
 
+// A fault that every later action of the clerk's meets anew: a storage fault's lasting "+" form,
+// and the unit fallen silent for the rest of the run (each new request waits out its answer).
+bool lastsToTheEnd(const QString &fault)
+{
+    return fault.endsWith(QLatin1Char('+')) || fault == QLatin1String("silent");
+}
+
 // The error boxes shown in the run itself but those expected: a flow's fault-free run shows none
 // (a link error, a refusal, a fatal report all come with the critical icon).
 QStringList errorBoxesOf(const QList<QStringList> &log, const std::vector<int> &expected)
@@ -549,7 +556,7 @@ void judge(Run &run, const QList<QStringList> &log, const QString &ending, const
     if (linkEnd >= 0 && linkEnd + 1 < prompts.size())
         run.failures[QLatin1Char('b')] << QStringLiteral("after 86: ") + prompts.mid(linkEnd + 1).join(QStringLiteral(" / "));
     PromptCounts counts;
-    for (const QString &prompt : promptsOf(log, run.plan.fault.endsWith(QLatin1Char('+'))))
+    for (const QString &prompt : promptsOf(log, lastsToTheEnd(run.plan.fault)))
         if (++counts[prompt] == std::max(1, clean.value(prompt.section(QLatin1Char('\t'), 0, 0))) + 1)
             run.failures[QLatin1Char('b')] << QStringLiteral("shown more than once: ") + prompt;
     if (run.outcome.isEmpty())

@@ -10,8 +10,8 @@
 // step of its kind with it. After every injected run the same checks hold for every flow:
 //   a  no fatal end, no error out of a handler, no crash;
 //   b  after the link's end (86) nothing more is shown, and no message twice (under a lasting
-//      fault, no message twice for one input of the clerk's); a link cut under a box of an
-//      open session is told;
+//      fault, "+" or the unit fallen silent, no message twice for one input of the clerk's);
+//      a link cut under a box of an open session is told;
 //   c  within a second, the window in front is usable: enabled, with enabled controls, no busy
 //      pointer, no box counted open that is not shown;
 //   d  every file of the watched folders (the program folder and the flow's others: a medium,
@@ -75,7 +75,9 @@ struct FaultFlow {
     std::string name = {}; // a test name: letters and digits
     std::function<std::unique_ptr<FaultFlowRun>()> make = {};
     // Files of the program folder (wildcards allowed, "file#table" for a table) that may hold
-    // anything after a fault: the logs by default.
+    // anything after a fault: the logs by default. "file#table:condition" names the rows of a
+    // table that the flow fills with a value it picks afresh in each run (a free port): they
+    // count by their number alone, the table's other rows as ever.
     QStringList allowedFiles = {QStringLiteral("*.log"), QStringLiteral("Log/*")};
     // The error boxes (by number) the flow's driver expects in its fault-free run: the refusal a
     // starting state brings (another account's file, a unit without room). Any other fails b.

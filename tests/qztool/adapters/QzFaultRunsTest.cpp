@@ -391,7 +391,12 @@ const FaultFlow kFlows[] = {
     faultFlow<SendListFlow>("SendList", qzOptions({.refusals = {0xF1, 0xF6}, .lateMs = 200})),
     // The start ends the program on a work database it cannot open, read or build, with its report.
     faultFlow<StartExitFlow>("StartExit", qzOptions({.lateMs = 200, .fatalSteps = {QStringLiteral("db* QZTemp.dat.part*")}})),
-    faultFlow<OptionWhileRegisteredFlow>("OptionWhileRegistered", qzOptions({.lateMs = 200})),
+    // The ports are free ones, picked afresh in each run: the unit's (the fake unit's) and the
+    // monitor's typed.
+    faultFlow<OptionWhileRegisteredFlow>("OptionWhileRegistered",
+                                         qzOptions({.allowedFiles = {QStringLiteral("*.log"), QStringLiteral("Log/*"),
+                                                                     QStringLiteral("Mastqz.dat#tblLocalSetting:fldSettingNo IN (5, 7)")},
+                                                    .lateMs = 200})),
     faultFlow<ReceiveListWhileMonitoringFlow>("ReceiveListWhileMonitoring", qzOptions({.lateMs = 200})),
     faultFlow<MonitorRemoteCheckFlow>("MonitorRemoteCheck", qzOptions({.lateMs = 200})),
 };

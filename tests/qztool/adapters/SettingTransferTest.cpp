@@ -12,6 +12,7 @@
 #include "qztool/adapters/frmMonitorQZ.h"
 #include "qztool/adapters/frmSettingQZ.h"
 #include "qztool/adapters/mdlSettingQZ.h"
+#include "qztool/shell/frmMain.h"
 #include "tests/qztool/shell/QzSessionFixture.h"
 #include "tests/support/Bytes.h"
 
@@ -334,6 +335,30 @@ TEST_F(SettingTransferTest, TheListReceivedFromTheUnitOpensTheEditorInTransferMo
     EXPECT_EQ(editor->txtRemoteCh[1]->toolTip(), QStringLiteral("開始: 1ch ﾒｯｾｰｼﾞ: 5ch/2回 終了: 3ch"));
     Database work(gfnsWorkDatabasePath());
     EXPECT_EQ(work.scalar(QStringLiteral("SELECT COUNT(*) FROM tblSettingQZ")).toInt(), 2);
+}
+
+// The editor of the received list closed at once, while the session that brought it still ends:
+// the tray menu stays locked until the session is over, so that no entry (終了 above all) cuts
+// into it.
+TEST_F(SettingTransferTest, TheTrayMenuWaitsForTheReceivingSessionToEnd)
+{
+    normalStart(false);
+    ASSERT_TRUE(frmMain::Main(environment));
+    QTRY_VERIFY_WITH_TIMEOUT(frmMain::loaded()->popupEnabled(), 5000);
+    useRegisteredUnitWithoutMonitor();
+    unit.scenario().on(cmdDisconnect).delay(300);
+    frmMain::loaded()->mnuSettingQZ->trigger();
+    frmSettingNew *dialog = frmSettingNew::loaded();
+    ASSERT_TRUE(dialog && dialog->optMode[2]->isChecked());
+    QTest::mouseClick(dialog->cmdOk, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(frmSettingQZ::loaded(), 5000);
+    QTest::mouseClick(frmSettingQZ::loaded()->cmdBack, Qt::LeftButton);
+    ASSERT_TRUE(hubLoaded());
+    EXPECT_FALSE(frmMain::loaded()->popupEnabled());
+    EXPECT_FALSE(frmMain::loaded()->cmdEnd->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(!hubLoaded(), 5000);
+    EXPECT_TRUE(frmMain::loaded()->popupEnabled());
+    EXPECT_TRUE(frmMain::loaded()->cmdEnd->isEnabled());
 }
 
 // A unit that holds no adapter list refuses it: however the refusal comes, the operator reads
