@@ -13,6 +13,8 @@
 #   # flow: Flows/LiveFaultRuns.Matrix/NetMoveUpDown
 #   # plan: frame 0x51|1|refuseF6       (step|occurrence|kind, or - for the fault-free run)
 #   # fails: c
+# A patch may name several plans (one `# plan:` line each, the same fault met by other kinds):
+# each must pass unpatched and fail the check patched.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -30,10 +32,11 @@ fi
 git -C "$src" checkout -q -f --detach "$(git rev-parse HEAD)" && git -C "$src" clean -qfd || exit 1
 cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" >/dev/null || exit 1
 
-# Runs a patch's case on the scratch build; prints the matrix's lines; true when the check failed.
+# Runs one plan of a patch's case on the scratch build; prints the matrix's lines; true when the
+# check failed.
 run_case() {
-    local patch=$1 binary flow plan check step occ kind out
-    binary=$(field binary "$patch") flow=$(field flow "$patch") plan=$(field plan "$patch") check=$(field fails "$patch")
+    local patch=$1 plan=$2 binary flow check step occ kind out
+    binary=$(field binary "$patch") flow=$(field flow "$patch") check=$(field fails "$patch")
     # "-": the fault-free run alone proves it (a planned kind no step offers adds a run that
     # meets nothing).
     [[ $plan == - ]] && plan='-|0|none'
@@ -51,9 +54,13 @@ done
 status=0
 for patch in "${patches[@]}"; do
     name=$(basename "$patch" .patch)
+    mapfile -t plans < <(sed -n 's/^# plan: //p' "$patch")
     echo "== $name unpatched"
-    if run_case "$patch"; then
-        echo "  FAILS without its patch: the case does not prove it"
+    unproven=0
+    for plan in "${plans[@]}"; do
+        run_case "$patch" "$plan" && { echo "  FAILS without its patch at $plan: the case does not prove it"; unproven=1; }
+    done
+    if ((unproven)); then
         status=1
         continue
     fi
@@ -63,12 +70,14 @@ for patch in "${patches[@]}"; do
         status=1
         continue
     fi
-    if run_case "$patch"; then
-        echo "PROVED $name: $(field fails "$patch") fails at $(field flow "$patch") $(field plan "$patch")"
-    else
-        echo "NOT PROVED $name"
-        status=1
-    fi
+    for plan in "${plans[@]}"; do
+        if run_case "$patch" "$plan"; then
+            echo "PROVED $name: $(field fails "$patch") fails at $(field flow "$patch") $plan"
+        else
+            echo "NOT PROVED $name at $plan"
+            status=1
+        fi
+    done
     git -C "$src" checkout -q -f . && git -C "$src" clean -qfd
 done
 exit $status
