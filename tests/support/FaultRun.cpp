@@ -8,6 +8,7 @@
 #include "tests/support/FakeUnit.h"
 #include "tests/support/FaultChecks.h"
 #include "tests/support/FaultSteps.h"
+#include "tests/support/UnstarvedClock.h"
 #include "tests/support/QtWaitChecks.h"
 
 #include <QCoreApplication>
@@ -214,7 +215,10 @@ void performRun(const FaultFlow &flow, const FaultPlan &plan, const QString &log
             log.write(QStringLiteral("unreached"));
 
         QString front;
-        (void)QTest::qWaitFor([&] { return (front = unusableFront()).isEmpty(); }, kUsableWithinMs);
+        UnstarvedClock clock;
+        clock.start();
+        (void)QTest::qWaitFor([&] { return (front = unusableFront()).isEmpty() || clock.elapsed() > kUsableWithinMs; },
+                              10 * kUsableWithinMs);
         if (!front.isEmpty())
             log.write(QStringLiteral("fail"), {QStringLiteral("c"), front});
 

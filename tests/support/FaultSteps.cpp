@@ -545,7 +545,7 @@ void FaultSteps::judgeFront()
         return;
     }
     if (unitAtWork())
-        m_frontClock.restart();
+        m_frontClock.start();
     if (m_frontClock.elapsed() <= kUsableWithinMs)
         return;
     m_frontFailed = true;

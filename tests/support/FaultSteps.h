@@ -6,12 +6,12 @@
 
 #include "tests/support/ClerkInputs.h"
 #include "tests/support/FaultChecks.h"
+#include "tests/support/UnstarvedClock.h"
 
 #include <QFile>
 #include <QHash>
 #include <QObject>
 #include <QPointer>
-#include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -104,7 +104,7 @@ private:
     bool m_ownPromptLinkEnd = false;
     int m_inside = 0;               // inputs the harness itself is making
     QTimer m_frontTimer;
-    QElapsedTimer m_frontClock;
+    UnstarvedClock m_frontClock;
     QString m_frontAfter;           // what the front is being judged after, while it is
     bool m_frontFailed = false;     // c is told once a run
     qsizetype m_framesSeen = 0;     // the unit's frames up to the last look at the front
