@@ -1,10 +1,10 @@
-#include "core/ErrorReportWatcher.h"
 #include "core/ProgramState.h"
 #include "devicedata/SoundOptions.h"
 #include "platform/Database.h"
 #include "platform/DatabaseFault.h"
 #include "platform/MsgBoxCodes.h"
 #include "platform/PromptSeam.h"
+#include "tests/support/CaughtReports.h"
 #include "tests/support/ProgramFolderTest.h"
 
 #include <QDir>
@@ -113,23 +113,16 @@ namespace {
 // limit the program holds stays.
 TEST_F(SoundOptionsTest, AMasterTheDiskKeepsClosedIsToldByItsCauseAndTheLimitStays)
 {
-    struct FatalReport {};
     const QString master = programFile(QStringLiteral("Master.dat"));
     gState().glMaxRecordTime = 7;
     setDatabaseFault([master](const QString &file, const QString &, DbAccess access) {
         return file == master && access == DbAccess::Open ? SQLITE_IOERR : 0;
     });
-    QStringList reports;
-    gsbSetErrorReportWatcher([&reports](const QString &report, bool fatal) {
-        reports << report;
-        if (fatal)
-            throw FatalReport{};
-    });
+    const CaughtReports caught;
     PromptSeam::queueAnswer(mbrOk);
     EXPECT_NO_THROW(gsbLoadSoundOptions());
-    gsbSetErrorReportWatcher({});
     setDatabaseFault({});
-    EXPECT_EQ(reports, QStringList{});
+    EXPECT_EQ(caught.reports(), QStringList{});
     ASSERT_EQ(PromptSeam::shown().size(), 1u);
     EXPECT_EQ(PromptSeam::shown().front().text, QStringLiteral("入力/出力エラーです: ") + master);
     EXPECT_EQ(gState().glMaxRecordTime, 7);

@@ -1,6 +1,5 @@
 #include "shell/ProjectFileService.h"
 
-#include "core/ErrorReportWatcher.h"
 #include "core/ProgramState.h"
 #include "core/ProjectSchema.h"
 #include "core/QvrError.h"
@@ -8,6 +7,7 @@
 #include "platform/DatabaseFault.h"
 #include "platform/MsgBoxCodes.h"
 #include "platform/PromptSeam.h"
+#include "tests/support/CaughtReports.h"
 #include "tests/support/AlteredDatabase.h"
 #include "tests/support/Bytes.h"
 #include "tests/support/HotJournal.h"
@@ -718,24 +718,17 @@ TEST_F(ProjectFileServiceTest, LastFileAndFolderAcrossARun)
 // (a fatal report would end the process: the watcher stops it there).
 TEST_F(ProjectFileServiceTest, LastFileBookkeepingLeavesAMasterItCannotOpenToItsCaller)
 {
-    struct FatalReport {};
     QDir().mkpath(programFile(QStringLiteral("sub")));
     savedProject(QStringLiteral("sub/p.qvp"));
     const QString master = programFile(QStringLiteral("Master.dat"));
     setDatabaseFault([master](const QString &file, const QString &, DbAccess access) {
         return file == master && access == DbAccess::Open ? SQLITE_IOERR : 0;
     });
-    QStringList reports;
-    gsbSetErrorReportWatcher([&reports](const QString &report, bool fatal) {
-        reports << report;
-        if (fatal)
-            throw FatalReport{};
-    });
+    const CaughtReports caught;
     EXPECT_THROW(service.fnsGetLastFile(), DbError);
     EXPECT_THROW(service.sbSaveLastFile(), DbError);
-    gsbSetErrorReportWatcher({});
     setDatabaseFault({});
-    EXPECT_EQ(reports, QStringList{});
+    EXPECT_EQ(caught.reports(), QStringList{});
 }
 
 TEST_F(ProjectFileServiceTest, NewProjectCopiesTheTemplates)

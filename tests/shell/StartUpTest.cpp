@@ -1,5 +1,4 @@
 // The start routine run as the program runs it, in a prepared program folder.
-#include "core/ErrorReportWatcher.h"
 #include "core/MainWindowRef.h"
 #include "core/ProgramState.h"
 #include "platform/DatabaseFault.h"
@@ -8,6 +7,7 @@
 #include "shell/StartRoutine.h"
 #include "shell/frmMain.h"
 #include "tests/shell/StartUpFixture.h"
+#include "tests/support/CaughtReports.h"
 #include "tests/support/HotJournal.h"
 
 #include <QDir>
@@ -228,7 +228,6 @@ TEST_F(StartUpTest, AMasterOnAFailingDiskIsToldByItsCauseAndTheStartEnds)
 // program's own (a fatal one would end the process: the watcher stops it there).
 TEST_F(StartUpTest, StorageFaultsAfterTheChecksAreToldOnceAndReportNothing)
 {
-    struct FatalReport {};
     const struct {
         const char *file;
         QString sql;   // a read holding this text; empty: every access of the file
@@ -252,19 +251,13 @@ TEST_F(StartUpTest, StorageFaultsAfterTheChecksAreToldOnceAndReportNothing)
                 return c.code;
             return access == DbAccess::Read && sql.contains(c.sql) && !std::exchange(*met, true) ? c.code : 0;
         });
-        QStringList reports;
-        gsbSetErrorReportWatcher([&reports](const QString &report, bool fatal) {
-            reports << report;
-            if (fatal)
-                throw FatalReport{};
-        });
+        const CaughtReports caught;
         PromptSeam::queueAnswer(mbrOk);
         bool started = false;
         EXPECT_NO_THROW(started = gfnfStartProgram(environment()));
-        gsbSetErrorReportWatcher({});
         setDatabaseFault({});
         EXPECT_EQ(started, c.starts);
-        EXPECT_EQ(reports, QStringList{});
+        EXPECT_EQ(caught.reports(), QStringList{});
         EXPECT_EQ(shownTexts(), QStringList{c.cause + QStringLiteral(": ") + path});
         endRun();
         PromptSeam::clear();
