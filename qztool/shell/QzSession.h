@@ -105,7 +105,7 @@ private:
     // The visible monitor, else the tray menu, usable again.
     void enableMenuOrMonitor();
     bool ownerIsMainOrMonitor() const;
-    void closeSession() { unload(); }
+    void closeSession();
     void closeSessionLater();
 
     QzTrayView *m_tray = nullptr;

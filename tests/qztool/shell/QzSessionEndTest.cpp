@@ -193,6 +193,25 @@ TEST_F(QzSessionEndTest, NothingRegistersUnderASettingScreenUntilItCloses)
     EXPECT_EQ(clientCommands().mid(0, 4), (QList<quint8>{0xFA, 0x81, 0x82, 0x8A}));
 }
 
+// The unit answers the start dialog's cancel of the registration and closes the link before the
+// session's own disconnect: the end is told once, and the dialog is operable again.
+TEST_F(QzSessionEndTest, ALinkEndAfterTheStartDialogsCancelGivesTheDialogBack)
+{
+    const frmMain *window = start(true);
+    qz::frmNetLog::loaded()->session.timing.stepMs = 0; // the session's close due with the unit's
+    unit.scenario().dropAfterFrames(2);                 // 0xFA, 0x8A
+    PromptSeam::queueAnswer(mbrOk);                     // 86
+    QPointer<frmSettingNew> dialog = startDialog();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog && dialog->cmdOk->isEnabled(); }, 5000));
+    EXPECT_EQ(clientCommands(), (QList<quint8>{cmdConnectAuth, cmdQzMonitorEntry}));
+    ASSERT_EQ(PromptSeam::shown().size(), 1u);
+    EXPECT_EQ(PromptSeam::shown().front().number, 86);
+    EXPECT_TRUE(dialog->isEnabled() && dialog->cmdCancel->isEnabled() && dialog->optMode[0]->isEnabled());
+    EXPECT_FALSE(gQz().gfMonitorEntry);
+    EXPECT_GE(window->iconIndex(), ticError);
+    EXPECT_FALSE(QTest::qWaitFor([] { return PromptSeam::shown().size() > 1; }, 200));
+}
+
 // The link ends while the transfer's "自動放送を解除しますか？" is open: Yes sends nothing, and the
 // end is told once the question is answered.
 TEST_F(QzSessionEndTest, ALinkEndUnderTheOnAirQuestionIsToldOnceItIsAnswered)
