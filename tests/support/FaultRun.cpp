@@ -8,6 +8,7 @@
 #include "tests/support/FakeUnit.h"
 #include "tests/support/FaultChecks.h"
 #include "tests/support/FaultSteps.h"
+#include "tests/support/PaintingOff.h"
 #include "tests/support/UnstarvedClock.h"
 #include "tests/support/QtWaitChecks.h"
 
@@ -190,6 +191,7 @@ void judgeSets(FaultLog &log, const QStringList &folders, const QList<FolderSnap
 
 void performRun(const FaultFlow &flow, const FaultPlan &plan, const QString &logPath, const QString &cleanLog)
 {
+    const PaintingOff paintingOff;
     FaultLog log(logPath);
     const std::unique_ptr<FaultFlowRun> program = flow.make();
     if (const QString failure = intercepted([&] { program->start(); }); !failure.isEmpty()) {
