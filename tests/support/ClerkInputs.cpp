@@ -12,6 +12,7 @@
 #include <QCursor>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
@@ -20,6 +21,19 @@
 namespace {
 
 bool isButtonKey(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+
+// The button (MsgResult) a closed box ended with: the standard box tells the button pressed (its
+// ✕ counts as its escape button), the program's own box its result; 0 when none.
+int boxAnswer(QWidget *box)
+{
+    if (auto *standard = qobject_cast<QMessageBox *>(box)) {
+        const QAbstractButton *pressed = standard->clickedButton();
+        return pressed ? pressed->objectName().section(QLatin1Char('_'), 1).toInt() : 0;
+    }
+    if (auto *dialog = qobject_cast<QDialog *>(box))
+        return dialog->result();
+    return 0;
+}
 
 // A click the window system would not hand the control: a modal window of another stands over
 // it, or a pop-up takes the click to close itself.
@@ -137,7 +151,7 @@ void escapeOrCloseScreen(QWidget *screen, bool escape)
     }
 }
 
-void escapeOrCloseBox(QWidget *box, bool escape, int answer)
+int escapeOrCloseBox(QWidget *box, bool escape, int answer)
 {
     QPointer<QWidget> shown(box);
     if (escape) {
@@ -146,10 +160,13 @@ void escapeOrCloseBox(QWidget *box, bool escape, int answer)
     } else {
         windowSystemClose(*box);
     }
-    if (!shown || !shown->isVisible())
-        return;
+    if (!shown)
+        return 0;
+    if (!shown->isVisible())
+        return boxAnswer(shown);
     if (auto *button = shown->findChild<QAbstractButton *>(QStringLiteral("cmdResult_%1").arg(answer)); button && button->isVisible())
         button->click();
+    return -1;
 }
 
 QStringList trayMenuKinds(QMenu *menu)

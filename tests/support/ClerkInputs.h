@@ -52,8 +52,9 @@ bool screenCloseOffered(QWidget *screen);
 void escapeOrCloseScreen(QWidget *screen, bool escape);
 
 // Esc, or the ✕ as the window system asks, on a box shown: a box that stays open then gets the
-// answer the flow meant to give it, by its button.
-void escapeOrCloseBox(QWidget *box, bool escape, int answer);
+// answer the flow meant to give it, by its button. Returns the button (MsgResult) the Esc or ✕
+// itself ended the box with (0: closed unanswered), or -1 when the box stayed open.
+int escapeOrCloseBox(QWidget *box, bool escape, int answer);
 
 // The entries the clerk can pick in the menu of the notification area, as kinds: "trayMenu<Entry>"
 // for each enabled entry named "mnu<Entry>".

@@ -516,6 +516,23 @@ QStringList otherCausesTold(const QList<QStringList> &log, QString fault, const 
     return failures;
 }
 
+// A box the clerk left by Esc or its ✕ either stays open or gives its way out: its cancel (OK
+// when OK stands alone), いいえ where a yes/no box has none; a box without either way out (abort,
+// retry, ignore) stays open. Any other answer acts on what the clerk did not say.
+QStringList boxesLeftWrongly(const QList<QStringList> &log)
+{
+    QStringList failures;
+    for (const QStringList &line : log) {
+        if (line.value(0) != QLatin1String("boxLeft"))
+            continue;
+        const int buttons = line.value(2).toInt(), answer = line.value(3).toInt();
+        const int wayOut = msgCancelButton(buttons) ? msgCancelButton(buttons) : buttons == mbbYesNo ? mbrNo : mbrNone;
+        if (answer != -1 && (wayOut == mbrNone || answer != wayOut))
+            failures << QStringLiteral("%1 on a box answered %2, not its way out %3").arg(line.value(1)).arg(answer).arg(wayOut);
+    }
+    return failures;
+}
+
 // Judges a run by its log: the checks its process made (c, d, e), and a, b and e from what it
 // logged.
 void judge(Run &run, const QList<QStringList> &log, const QString &ending, const PromptCounts &clean,
@@ -548,6 +565,8 @@ void judge(Run &run, const QList<QStringList> &log, const QString &ending, const
     const QStringList prompts = promptsOf(log);
     if (const QStringList other = otherCausesTold(log, run.plan.fault, clean); !other.isEmpty())
         run.failures[QLatin1Char('b')] << other;
+    if (const QStringList wrong = boxesLeftWrongly(log); !wrong.isEmpty())
+        run.failures[QLatin1Char('b')] << wrong;
     if (run.plan.fault.isEmpty())
         for (const QString &box : errorBoxesOf(log, flow.expectedBoxes))
             run.failures[QLatin1Char('b')] << QStringLiteral("an error box without a fault: ") + box;

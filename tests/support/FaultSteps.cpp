@@ -293,13 +293,19 @@ void FaultSteps::watchPrompts()
                 endLinkUnder(shown);
             };
         else if (fault == QLatin1String("escape") || fault == QLatin1String("closeBox"))
-            reply.interaction = [this, escape = fault == QLatin1String("escape"), answer = reply.value.toInt()](QWidget *shown) {
+            reply.interaction = [this, fault, buttons = prompt.buttons, answer = reply.value.toInt()](QWidget *shown) {
                 ++m_inside;
-                escapeOrCloseBox(shown, escape, answer);
+                const int left = escapeOrCloseBox(shown, fault == QLatin1String("escape"), answer);
                 --m_inside;
+                logBoxLeft(fault, buttons, left);
             };
         return false;
     });
+}
+
+void FaultSteps::logBoxLeft(const QString &fault, int buttons, int answer)
+{
+    m_log.write(QStringLiteral("boxLeft"), {fault, QString::number(buttons), QString::number(answer)});
 }
 
 void FaultSteps::endLinkUnder(QWidget *box)

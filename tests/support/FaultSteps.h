@@ -75,6 +75,9 @@ private:
     // What the clerk can do in the notification area and on the windows while a request is out.
     QStringList clerkWhileRequestOutKinds() const;
     void clerkWhileRequestOut(const QString &fault);
+    // What a box did at the Esc or ✕ fired on it: the button it ended with, or -1 when it stayed
+    // open (the flow's own answer then given), for check b to judge.
+    void logBoxLeft(const QString &fault, int buttons, int answer);
     // The unit ends the link while a box shows; once the program has seen it, the box is answered.
     void endLinkUnder(QWidget *box);
     // Check c while the flow runs: from an input or a box's answer on, the window in front must
