@@ -480,8 +480,13 @@ void frmMain::mnuVersion_Click()
 
 void frmMain::mnuEnd_Click()
 {
-    if (gQz().gfMonitorEntry && openSession(cmMonitor, nmMonitorCancel))
+    if (gQz().gfMonitorEntry && openSession(cmMonitor, nmMonitorCancel)) {
+        // The menu stays locked while the exit's session is out, as under every session: QZ設定
+        // picked meanwhile would close it before its cancel reached the unit. Should the tool
+        // live on, the menu comes back with the session's end.
+        msbEnablePopupMenu(true);
         return;
+    }
     Form_Unload();
 }
 

@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QSystemTrayIcon>
+#include <QMenu>
 #include <QTest>
 #include <functional>
 #include <memory>
@@ -210,6 +212,23 @@ TEST_F(QzSessionEndTest, ALinkEndAfterTheStartDialogsCancelGivesTheDialogBack)
     EXPECT_FALSE(gQz().gfMonitorEntry);
     EXPECT_GE(window->iconIndex(), ticError);
     EXPECT_FALSE(QTest::qWaitFor([] { return PromptSeam::shown().size() > 1; }, 200));
+}
+
+// 終了 with the registration standing: while its cancel is out, the clerk's right click on the
+// icon opens no menu, so QZ設定 cannot close the exit's session before the unit has heard the
+// cancel, and the tool ends with its registration gone from the unit.
+TEST_F(QzSessionEndTest, TheExitsCancelReachesTheUnitWhileTheClerkReachesForTheMenu)
+{
+    frmMain *window = start(true);
+    unit.scenario().on(cmdConnectAuth).delay(300);
+    QSignalSpy ended(window, &frmMain::ended);
+    window->mnuEnd->trigger();
+    emit window->trayIcon->activated(QSystemTrayIcon::Context);
+    if (window->mnuPopup->isVisible())
+        QTest::mouseClick(window->mnuPopup, Qt::LeftButton, {}, window->mnuPopup->actionGeometry(window->mnuSettingQZ).center());
+    EXPECT_FALSE(frmSettingNew::loaded());
+    ASSERT_TRUE(ended.wait(5000));
+    EXPECT_EQ(clientCommands(), (QList<quint8>{cmdConnectAuth, cmdQzMonitorEntry, cmdDisconnect}));
 }
 
 // The link ends while the transfer's "自動放送を解除しますか？" is open: Yes sends nothing, and the
