@@ -294,6 +294,8 @@ struct RunOutput {
 
 QString endingOf(const ForkedRuns::Ended &ended, const QString &logPath)
 {
+    if (ended.status == ForkedRuns::kStarterEnded)
+        return QStringLiteral("its run starter ended");
     if (ended.crashed) {
         QFile output(logPath + QStringLiteral(".out"));
         (void)output.open(QIODevice::ReadOnly);

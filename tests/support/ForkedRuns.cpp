@@ -169,6 +169,8 @@ ForkedRuns::ForkedRuns(const QString &program, const QStringList &arguments, con
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QString::fromLatin1(kStarterVariable), QStringLiteral("1"));
+    // Every symbol bound once, in the starter: each run would otherwise bind them again as it
+    // first calls them.
     environment.insert(QStringLiteral("LD_BIND_NOW"), QStringLiteral("1"));
     mStarter.setProcessEnvironment(environment);
     mStarter.setWorkingDirectory(workingDirectory);
@@ -209,6 +211,6 @@ QList<ForkedRuns::Ended> ForkedRuns::waitForEnded(int ms, const QList<int> &unde
     }
     if (ended.isEmpty() && mStarter.state() != QProcess::Running)
         for (int id : underWay)
-            ended.append({id, true, 0});
+            ended.append({id, true, kStarterEnded});
     return ended;
 }

@@ -19,9 +19,10 @@ class ForkedRuns {
 public:
     struct Ended {
         int id;
-        bool crashed;   // ended by a signal
-        int status;     // the exit status, or the signal
+        bool crashed;   // ended by a signal, or lost with its starter
+        int status;     // the exit status, the signal, or kStarterEnded
     };
+    static constexpr int kStarterEnded = -1;
 
     ForkedRuns(const QString &program, const QStringList &arguments, const QString &workingDirectory);
     ~ForkedRuns();
@@ -32,7 +33,7 @@ public:
     void start(int id, const QString &outputFile, const QStringList &environment);
     void kill(int id);
     // The runs that ended within `ms`; an empty list when none did. Once the starter itself has
-    // ended, every run still under way is reported as crashed.
+    // ended, every run still under way is reported lost with it.
     QList<Ended> waitForEnded(int ms, const QList<int> &underWay);
 
 private:
