@@ -258,10 +258,20 @@ void frmNetMoveUpDown::tcpSock_ReceiveComplete(qint32, const QByteArray &RecvDat
     switch (lanCommandOf(RecvData)) {
     case LanCommand::cmdConnKeep:
         if (session->NetMode == nmInitialize) {
-            if (!mSession.isOpen())
-                mSession.open(gfnsSessionDatabasePath());
-            if (const NetMenuHook *menu = gNetMenuHook(); menu && menu->msbGetSetting)
-                menu->msbGetSetting(true);
+            // The session copy's open and the settings' read may meet the same lock: it is told
+            // once, and a screen without its settings has nothing to show.
+            const FileCauseToldOnce once;
+            try {
+                if (!mSession.isOpen())
+                    mSession.open(gfnsSessionDatabasePath());
+                if (const NetMenuHook *menu = gNetMenuHook(); menu && menu->msbGetSetting)
+                    menu->msbGetSetting(true);
+            } catch (const ScreenUnloaded &) {
+                throw;
+            } catch (...) {
+                gsbCloseOnCaughtError(this);
+                return;
+            }
             sbRequestTodaySchedule();
         } else if (session->NetMode == nmChange) {
             session->NetMode = nmNone;

@@ -4,11 +4,14 @@
 // screen, and the unit's refusals and faults.
 
 #include "core/MainWindowRef.h"
+#include "core/mdlErrorReport.h"
+#include "core/mdlFile.h"
 #include "core/ProgramState.h"
 #include "link/LanFrame.h"
 #include "link/QVRTcpipSocket.h"
 #include "live/frmNetDayStep.h"
 #include "live/frmNetMoveUpDown.h"
+#include "platform/DatabaseFault.h"
 #include "platform/SpreadGrid.h"
 #include "session/frmNetLog.h"
 #include "shell/frmMainMenu.h"
@@ -22,6 +25,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTabBar>
@@ -475,6 +479,49 @@ TEST_F(NetMoveUpDownTest, AUnitWithoutATableClosesTheScreenWithMessage83)
     EXPECT_EQ(lastMessage(), 83);
     EXPECT_EQ(boxesShown().back().text, QStringLiteral("本体にスケジュールが登録されていません。"));
     QTRY_VERIFY(frmMainMenu::loaded()->isVisible());
+}
+
+// The session copy or its settings kept back by the storage at start-up: told once by its cause
+// and file, and the screen closes with its session instead of waiting disabled for ever.
+TEST_F(NetMoveUpDownTest, ASessionCopyTheStorageKeepsBackAtStartUpIsToldOnceAndTheScreenCloses)
+{
+    const QString net = QStringLiteral("QVR-NET.dat");
+    const struct {
+        DbAccess access;
+        QString table;   // a read of this table alone; empty: every access of its kind
+        bool lasting;
+        int code;
+        QString cause;
+    } cases[] = {
+        {DbAccess::Open, {}, true, SQLITE_BUSY, gfnsHeldFileCause()},
+        {DbAccess::Read, QStringLiteral("tblSetting"), false, SQLITE_IOERR, gfnFileSystemError(EIO).description},
+        {DbAccess::Read, QStringLiteral("tblBase"), true, SQLITE_NOTADB, gfnsDamagedDatabaseCause()},
+    };
+    prepareUnit();
+    startProgram();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.table.toStdString() + " " + std::to_string(c.code));
+        const QString path = programFile(net);
+        const auto disconnects = sent(LanCommand::cmdDisconnect).size();
+        const auto boxes = boxesShown().size();
+        auto met = std::make_shared<bool>(false);
+        setDatabaseFault([&c, path, met](const QString &file, const QString &sql, DbAccess access) {
+            const bool hit = file == path && access == c.access && (c.table.isEmpty() || sql.contains(c.table));
+            if (c.lasting)
+                return (*met = *met || hit) && file == path ? c.code : 0;
+            return hit && !std::exchange(*met, true) ? c.code : 0;
+        });
+        const auto cleared = qScopeGuard([] { setDatabaseFault({}); });
+        PromptSeam::queueAnswer(mbrOk);
+        pressMenu(13);
+        screen = frmNetMoveUpDown::loaded();
+        QTRY_VERIFY_WITH_TIMEOUT(screen.isNull(), 5000);
+        QTRY_VERIFY(frmMainMenu::loaded()->findChild<QPushButton *>(QStringLiteral("cmdMenu_13"))->isEnabled());
+        ASSERT_EQ(boxesShown().size(), boxes + 1);
+        EXPECT_EQ(boxesShown().back().text, c.cause + QStringLiteral(": ") + path);
+        EXPECT_TRUE(sent(LanCommand::cmdTodayRecvRq).isEmpty());
+        QTRY_COMPARE(sent(LanCommand::cmdDisconnect).size(), disconnects + 1);
+    }
 }
 
 TEST_F(NetMoveUpDownTest, ARecordNoCalendarCanHoldClosesTheScreenSendingNothing)
