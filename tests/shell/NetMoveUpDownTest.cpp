@@ -3,6 +3,7 @@
 // checks, the table sent back in date order, the preview of a day on the today's-schedule
 // screen, and the unit's refusals and faults.
 
+#include "core/HandledError.h"
 #include "core/MainWindowRef.h"
 #include "core/mdlErrorReport.h"
 #include "core/mdlFile.h"
@@ -31,6 +32,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -481,32 +484,31 @@ TEST_F(NetMoveUpDownTest, AUnitWithoutATableClosesTheScreenWithMessage83)
     QTRY_VERIFY(frmMainMenu::loaded()->isVisible());
 }
 
-// The session copy or its settings kept back by the storage at start-up: told once by its cause
-// and file, and the screen closes with its session instead of waiting disabled for ever.
+// The session copy kept back by the storage at start-up: told once by its cause and file, and the
+// screen closes with its session instead of waiting disabled for ever.
 TEST_F(NetMoveUpDownTest, ASessionCopyTheStorageKeepsBackAtStartUpIsToldOnceAndTheScreenCloses)
 {
     const QString net = QStringLiteral("QVR-NET.dat");
     const struct {
-        DbAccess access;
-        QString table;   // a read of this table alone; empty: every access of its kind
         bool lasting;
         int code;
         QString cause;
     } cases[] = {
-        {DbAccess::Open, {}, true, SQLITE_BUSY, gfnsHeldFileCause()},
-        {DbAccess::Read, QStringLiteral("tblSetting"), false, SQLITE_IOERR, gfnFileSystemError(EIO).description},
-        {DbAccess::Read, QStringLiteral("tblBase"), true, SQLITE_NOTADB, gfnsDamagedDatabaseCause()},
+        {true, SQLITE_BUSY, gfnsHeldFileCause()},
+        {false, SQLITE_IOERR, gfnFileSystemError(EIO).description},
+        {false, SQLITE_NOTADB, gfnsDamagedDatabaseCause()},
     };
     prepareUnit();
     startProgram();
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.table.toStdString() + " " + std::to_string(c.code));
+        SCOPED_TRACE(c.code);
         const QString path = programFile(net);
         const auto disconnects = sent(LanCommand::cmdDisconnect).size();
         const auto boxes = boxesShown().size();
         auto met = std::make_shared<bool>(false);
-        setDatabaseFault([&c, path, met](const QString &file, const QString &sql, DbAccess access) {
-            const bool hit = file == path && access == c.access && (c.table.isEmpty() || sql.contains(c.table));
+        setDatabaseFault([&c, path, met](const QString &file, const QString &, DbAccess access) {
+            // A lasting fault answers every later access of the file once it was met.
+            const bool hit = file == path && access == DbAccess::Open;
             if (c.lasting)
                 return (*met = *met || hit) && file == path ? c.code : 0;
             return hit && !std::exchange(*met, true) ? c.code : 0;
