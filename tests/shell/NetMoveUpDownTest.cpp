@@ -5,6 +5,7 @@
 
 #include "core/HandledError.h"
 #include "core/MainWindowRef.h"
+#include "core/frmDlgConnecting.h"
 #include "core/mdlErrorReport.h"
 #include "core/mdlFile.h"
 #include "core/ProgramState.h"
@@ -169,6 +170,42 @@ TEST_F(NetMoveUpDownTest, ASetIsCheckedAgainstTodayTheListAndTheCalendar)
     // The calendar stars the day, and still reads its pattern.
     EXPECT_EQ(screen->calendar().shownMonth(), workday(5).toString(QStringLiteral("yyyy/MM/")));
     EXPECT_EQ(fniCalendarPattern(screen->calendar().cells(), workday(5).day()), 5);
+}
+
+// The calendar that a set and a preview read from the session copy, kept back by the storage: told
+// by its cause and file, the entry and the lists kept, the form usable again; once the copy reads
+// again, the set goes through.
+TEST_F(NetMoveUpDownTest, ACalendarTheStorageKeepsBackIsToldAndTheFormComesBack)
+{
+    open();
+    const QString net = programFile(QStringLiteral("QVR-NET.dat"));
+    setDatabaseFault([net](const QString &file, const QString &sql, DbAccess access) {
+        return file == net && access == DbAccess::Read && sql.contains(QLatin1String("tblBase")) ? SQLITE_IOERR : 0;
+    });
+    auto cleared = qScopeGuard([] { setDatabaseFault({}); });
+    const auto before = screen->rows();
+    const QString told = gfnFileSystemError(EIO).description + QStringLiteral(": ") + net;
+    for (QPushButton *button : {screen->cmdSet, screen->cmdShowSchedule}) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        const auto boxes = boxesShown().size();
+        PromptSeam::queueAnswer(mbrOk);
+        if (button == screen->cmdSet)
+            setInto(1, workday(5), 10, 0);
+        else
+            click(button);
+        ASSERT_EQ(boxesShown().size(), boxes + 1);
+        EXPECT_EQ(boxesShown().back().text, told);
+        EXPECT_EQ(screen->rows(), before);
+        EXPECT_TRUE(screen->isEnabled());
+        EXPECT_TRUE(screen->cmdSet->isEnabled());
+        EXPECT_FALSE(screen->isHidden());
+        const frmDlgConnecting *connecting = frmDlgConnecting::loaded();
+        EXPECT_TRUE(!connecting || connecting->isHidden());
+    }
+    cleared.dismiss();
+    setDatabaseFault({});
+    setInto(1, workday(5), 10, 0);
+    EXPECT_EQ(rowTexts(0, 1).front(), dateText(workday(5)));
 }
 
 TEST_F(NetMoveUpDownTest, DeletingEmptiesTheRowInPlaceAfterTheQuestion)
