@@ -529,7 +529,7 @@ void judge(Run &run, const QList<QStringList> &log, const QString &ending, const
     if (linkEnd >= 0 && linkEnd + 1 < prompts.size())
         run.failures[QLatin1Char('b')] << QStringLiteral("after 86: ") + prompts.mid(linkEnd + 1).join(QStringLiteral(" / "));
     PromptCounts counts;
-    for (const QString &prompt : promptsOf(log, lastsToTheEnd(run.plan.fault)))
+    for (const QString &prompt : promptsOf(log, lastsToTheEnd(run.plan.fault) || flow.startsUnderLastingFault))
         if (++counts[prompt] == std::max(1, clean.value(prompt.section(QLatin1Char('\t'), 0, 0))) + 1)
             run.failures[QLatin1Char('b')] << QStringLiteral("shown more than once: ") + prompt;
     if (run.outcome.isEmpty())
