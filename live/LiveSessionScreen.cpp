@@ -1,7 +1,9 @@
 #include "live/LiveSessionScreen.h"
 
 #include "core/ProgramState.h"
+#include "core/ScreenLifetime.h"
 #include "core/frmDlgConnecting.h"
+#include "core/mdlErrorReport.h"
 
 #include <QDir>
 
@@ -13,4 +15,11 @@ void gsbShowConnecting(bool shown)
         frmDlgConnecting::load()->show();
     else if (frmDlgConnecting *dialog = frmDlgConnecting::loaded())
         dialog->hide();
+}
+
+void gsbCloseOnCaughtError(QWidget *screen)
+{
+    gsbShowConnecting(false);
+    gsbTellCaughtError();
+    closeSoon(screen);
 }

@@ -436,18 +436,11 @@ void frmNetDayStep::sbStartDayRequest()
     } catch (const ScreenUnloaded &) {
         throw;
     } catch (...) {
-        sbCloseOnCaughtError();
+        gsbCloseOnCaughtError(this);
         return;
     }
     // Nothing else can run meanwhile: the hub is still starting up and the screen is disabled.
     tmrDayRequest->start(requestDelayMs);
-}
-
-void frmNetDayStep::sbCloseOnCaughtError()
-{
-    gsbShowConnecting(false);
-    gsbTellCaughtError();
-    closeSoon(this);
 }
 
 void frmNetDayStep::sbSendTodayRequest(const QDate &date, bool fReceive)
@@ -493,7 +486,7 @@ void frmNetDayStep::sbReceiveDay(const QByteArray &frame)
     } catch (const ScreenUnloaded &) {
         throw;
     } catch (...) {
-        sbCloseOnCaughtError();
+        gsbCloseOnCaughtError(this);
         return;
     }
     if (ShowPatternNo == 0) {
@@ -528,7 +521,7 @@ void frmNetDayStep::sbReloadDay()
         } catch (...) {
             // The session database refuses the reload's first write: the screen closes as when
             // it cannot store the day.
-            sbCloseOnCaughtError();
+            gsbCloseOnCaughtError(this);
             return;
         }
         mSession.close();

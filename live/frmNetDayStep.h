@@ -126,9 +126,6 @@ private:
 
     // session flow
     void sbStartDayRequest();
-    // Inside a catch: the day cannot be shown or kept. The error is told (a lock, a failing disk
-    // or a damaged file by its cause and file) and the screen closes, ending its session.
-    void sbCloseOnCaughtError();
     void sbSendTodayRequest(const QDate &date, bool fReceive);
     void sbSendTodaySchedule();
     void sbReceiveDay(const QByteArray &frame);

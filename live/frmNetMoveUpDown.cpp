@@ -36,6 +36,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
@@ -258,10 +259,20 @@ void frmNetMoveUpDown::tcpSock_ReceiveComplete(qint32, const QByteArray &RecvDat
     switch (lanCommandOf(RecvData)) {
     case LanCommand::cmdConnKeep:
         if (session->NetMode == nmInitialize) {
-            if (!mSession.isOpen())
-                mSession.open(gfnsSessionDatabasePath());
-            if (const NetMenuHook *menu = gNetMenuHook(); menu && menu->msbGetSetting)
-                menu->msbGetSetting(true);
+            // The session copy's open and the settings' read may meet the same lock: it is told
+            // once, and a screen without its settings has nothing to show.
+            const FileCauseToldOnce once;
+            try {
+                if (!mSession.isOpen())
+                    mSession.open(gfnsSessionDatabasePath());
+                if (const NetMenuHook *menu = gNetMenuHook(); menu && menu->msbGetSetting)
+                    menu->msbGetSetting(true);
+            } catch (const ScreenUnloaded &) {
+                throw;
+            } catch (...) {
+                gsbCloseOnCaughtError(this);
+                return;
+            }
             sbRequestTodaySchedule();
         } else if (session->NetMode == nmChange) {
             session->NetMode = nmNone;
@@ -620,6 +631,12 @@ void frmNetMoveUpDown::cmdSet_Click()
     if (stripBusy())
         return;
     sbEnableForm(false);
+    // The form comes back however the check ends: a calendar the session copy keeps back is told
+    // by the handler's guard, and the entry stays for another try.
+    const auto enableAgain = qScopeGuard([this] {
+        sbEnableForm(true);
+        gsbSetFocusSafe(sstUpDown[currentList()]);
+    });
     const int list = currentList();
     const int row = sstUpDown[list]->ActiveRow();
     [&] {
@@ -643,8 +660,6 @@ void frmNetMoveUpDown::cmdSet_Click()
         sbShowMonthCalendar(when.date().year(), when.date().month());
         sbRefreshEntry(list);
     }();
-    sbEnableForm(true);
-    gsbSetFocusSafe(sstUpDown[currentList()]);
 }
 
 void frmNetMoveUpDown::cmdDel_Click()
@@ -668,31 +683,43 @@ void frmNetMoveUpDown::cmdShowSchedule_Click()
 {
     gsbShowConnecting(true);
     sbEnableForm(false);
-    if (fnfCheckInputDate(false)) {
-        sbShowChosenMonth();
-        PreviewEntry entry;
-        entry.tab = ShiftPauseList(currentList());
-        entry.when = fndInputDateTime();
-        entry.earlier = optTimeMove[0]->isChecked();
-        entry.minutes = txtMoveMin->text().toInt();
-        entry.activeRow = {sstUpDown[0]->ActiveRow(), sstUpDown[1]->ActiveRow()};
-        const PreviewArguments a = gfnPreviewArguments(entry, mRows);
-
-        frmNetDayStep *preview = frmNetDayStep::load();
-        preview->ShowMode = ShowModeCode::smReference;
-        preview->ShowDate = entry.when.date();
-        preview->ShowPatternNo = fniCalendarPattern();
-        preview->EditPatternNo = a.EditPatternNo;
-        preview->referenceDatabase = &mSession;
-        preview->referenceClosed = [this] {
-            show();
-            gsbSetFocusSafe(cmdSet);
-        };
-        preview->Form_Load();
-        preview->msbInitializeUpDown(a.eUpDown, a.eSuspend, a.dUpDownTime, a.iAddMinute, a.dSuspendTime);
-        hide();
+    try {
+        sbShowPreview();
+    } catch (...) {
+        // A day the session copy keeps back is told by the handler's guard; the form comes back.
+        gsbShowConnecting(false);
+        sbEnableForm(true);
+        throw;
     }
     sbEnableForm(true);
+}
+
+void frmNetMoveUpDown::sbShowPreview()
+{
+    if (!fnfCheckInputDate(false))
+        return;
+    sbShowChosenMonth();
+    PreviewEntry entry;
+    entry.tab = ShiftPauseList(currentList());
+    entry.when = fndInputDateTime();
+    entry.earlier = optTimeMove[0]->isChecked();
+    entry.minutes = txtMoveMin->text().toInt();
+    entry.activeRow = {sstUpDown[0]->ActiveRow(), sstUpDown[1]->ActiveRow()};
+    const PreviewArguments a = gfnPreviewArguments(entry, mRows);
+
+    frmNetDayStep *preview = frmNetDayStep::load();
+    preview->ShowMode = ShowModeCode::smReference;
+    preview->ShowDate = entry.when.date();
+    preview->ShowPatternNo = fniCalendarPattern();
+    preview->EditPatternNo = a.EditPatternNo;
+    preview->referenceDatabase = &mSession;
+    preview->referenceClosed = [this] {
+        show();
+        gsbSetFocusSafe(cmdSet);
+    };
+    preview->Form_Load();
+    preview->msbInitializeUpDown(a.eUpDown, a.eSuspend, a.dUpDownTime, a.iAddMinute, a.dSuspendTime);
+    hide();
 }
 
 QWidget *frmNetMoveUpDown::nextOnEnter(QObject *from) const

@@ -91,6 +91,8 @@ private slots:
     void cmdSet_Click();
     void cmdDel_Click();
     void cmdShowSchedule_Click();
+    // The entered day on the today's-schedule screen, this screen hidden behind it.
+    void sbShowPreview();
     void cmdBack_Click();
     void netTool_NetToolClickSend();
     void netTool_NetToolClickReload();

@@ -3,12 +3,17 @@
 // checks, the table sent back in date order, the preview of a day on the today's-schedule
 // screen, and the unit's refusals and faults.
 
+#include "core/HandledError.h"
 #include "core/MainWindowRef.h"
+#include "core/frmDlgConnecting.h"
+#include "core/mdlErrorReport.h"
+#include "core/mdlFile.h"
 #include "core/ProgramState.h"
 #include "link/LanFrame.h"
 #include "link/QVRTcpipSocket.h"
 #include "live/frmNetDayStep.h"
 #include "live/frmNetMoveUpDown.h"
+#include "platform/DatabaseFault.h"
 #include "platform/SpreadGrid.h"
 #include "session/frmNetLog.h"
 #include "shell/frmMainMenu.h"
@@ -22,11 +27,14 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -162,6 +170,42 @@ TEST_F(NetMoveUpDownTest, ASetIsCheckedAgainstTodayTheListAndTheCalendar)
     // The calendar stars the day, and still reads its pattern.
     EXPECT_EQ(screen->calendar().shownMonth(), workday(5).toString(QStringLiteral("yyyy/MM/")));
     EXPECT_EQ(fniCalendarPattern(screen->calendar().cells(), workday(5).day()), 5);
+}
+
+// The calendar that a set and a preview read from the session copy, kept back by the storage: told
+// by its cause and file, the entry and the lists kept, the form usable again; once the copy reads
+// again, the set goes through.
+TEST_F(NetMoveUpDownTest, ACalendarTheStorageKeepsBackIsToldAndTheFormComesBack)
+{
+    open();
+    const QString net = programFile(QStringLiteral("QVR-NET.dat"));
+    setDatabaseFault([net](const QString &file, const QString &sql, DbAccess access) {
+        return file == net && access == DbAccess::Read && sql.contains(QLatin1String("tblBase")) ? SQLITE_IOERR : 0;
+    });
+    auto cleared = qScopeGuard([] { setDatabaseFault({}); });
+    const auto before = screen->rows();
+    const QString told = gfnFileSystemError(EIO).description + QStringLiteral(": ") + net;
+    for (QPushButton *button : {screen->cmdSet, screen->cmdShowSchedule}) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        const auto boxes = boxesShown().size();
+        PromptSeam::queueAnswer(mbrOk);
+        if (button == screen->cmdSet)
+            setInto(1, workday(5), 10, 0);
+        else
+            click(button);
+        ASSERT_EQ(boxesShown().size(), boxes + 1);
+        EXPECT_EQ(boxesShown().back().text, told);
+        EXPECT_EQ(screen->rows(), before);
+        EXPECT_TRUE(screen->isEnabled());
+        EXPECT_TRUE(screen->cmdSet->isEnabled());
+        EXPECT_FALSE(screen->isHidden());
+        const frmDlgConnecting *connecting = frmDlgConnecting::loaded();
+        EXPECT_TRUE(!connecting || connecting->isHidden());
+    }
+    cleared.dismiss();
+    setDatabaseFault({});
+    setInto(1, workday(5), 10, 0);
+    EXPECT_EQ(rowTexts(0, 1).front(), dateText(workday(5)));
 }
 
 TEST_F(NetMoveUpDownTest, DeletingEmptiesTheRowInPlaceAfterTheQuestion)
@@ -475,6 +519,48 @@ TEST_F(NetMoveUpDownTest, AUnitWithoutATableClosesTheScreenWithMessage83)
     EXPECT_EQ(lastMessage(), 83);
     EXPECT_EQ(boxesShown().back().text, QStringLiteral("本体にスケジュールが登録されていません。"));
     QTRY_VERIFY(frmMainMenu::loaded()->isVisible());
+}
+
+// The session copy kept back by the storage at start-up: told once by its cause and file, and the
+// screen closes with its session instead of waiting disabled for ever.
+TEST_F(NetMoveUpDownTest, ASessionCopyTheStorageKeepsBackAtStartUpIsToldOnceAndTheScreenCloses)
+{
+    const QString net = QStringLiteral("QVR-NET.dat");
+    const struct {
+        bool lasting;
+        int code;
+        QString cause;
+    } cases[] = {
+        {true, SQLITE_BUSY, gfnsHeldFileCause()},
+        {false, SQLITE_IOERR, gfnFileSystemError(EIO).description},
+        {false, SQLITE_NOTADB, gfnsDamagedDatabaseCause()},
+    };
+    prepareUnit();
+    startProgram();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.code);
+        const QString path = programFile(net);
+        const auto disconnects = sent(LanCommand::cmdDisconnect).size();
+        const auto boxes = boxesShown().size();
+        auto met = std::make_shared<bool>(false);
+        setDatabaseFault([&c, path, met](const QString &file, const QString &, DbAccess access) {
+            // A lasting fault answers every later access of the file once it was met.
+            const bool hit = file == path && access == DbAccess::Open;
+            if (c.lasting)
+                return (*met = *met || hit) && file == path ? c.code : 0;
+            return hit && !std::exchange(*met, true) ? c.code : 0;
+        });
+        const auto cleared = qScopeGuard([] { setDatabaseFault({}); });
+        PromptSeam::queueAnswer(mbrOk);
+        pressMenu(13);
+        screen = frmNetMoveUpDown::loaded();
+        QTRY_VERIFY_WITH_TIMEOUT(screen.isNull(), 5000);
+        QTRY_VERIFY(frmMainMenu::loaded()->findChild<QPushButton *>(QStringLiteral("cmdMenu_13"))->isEnabled());
+        ASSERT_EQ(boxesShown().size(), boxes + 1);
+        EXPECT_EQ(boxesShown().back().text, c.cause + QStringLiteral(": ") + path);
+        EXPECT_TRUE(sent(LanCommand::cmdTodayRecvRq).isEmpty());
+        QTRY_COMPARE(sent(LanCommand::cmdDisconnect).size(), disconnects + 1);
+    }
 }
 
 TEST_F(NetMoveUpDownTest, ARecordNoCalendarCanHoldClosesTheScreenSendingNothing)

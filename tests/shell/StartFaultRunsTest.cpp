@@ -100,7 +100,7 @@ const FaultFlow kFlows[] = {
     faultFlow<StartExitFlow>("StartExit", {.fatalSteps = {QStringLiteral("db Temp.dat*"), QStringLiteral("file QVR-PC.dat")}}),
     // The disk's filler is the flow's own.
     faultFlow<AccountFullFlow>("AccountFull", {.allowedFiles = kAccountAllowed}),
-    faultFlow<AccountFilledFlow>("AccountFilled", {.allowedFiles = kAccountAllowed}),
+    faultFlow<AccountFilledFlow>("AccountFilled", {.allowedFiles = kAccountAllowed, .startsUnderLastingFault = true}),
 };
 
 } // namespace

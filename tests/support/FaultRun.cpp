@@ -8,6 +8,7 @@
 #include "tests/support/FakeUnit.h"
 #include "tests/support/FaultChecks.h"
 #include "tests/support/FaultSteps.h"
+#include "tests/support/ForkedRuns.h"
 #include "tests/support/PaintingOff.h"
 #include "tests/support/UnstarvedClock.h"
 #include "tests/support/QtWaitChecks.h"
@@ -18,7 +19,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -27,8 +27,6 @@
 #include <cerrno>
 #include <gtest/gtest-spi.h>
 #include <iostream>
-#include <sched.h>
-#include <sys/mount.h>
 
 namespace {
 
@@ -294,51 +292,17 @@ struct RunOutput {
     QString ending;
 };
 
-// Run in the forked child before the test program starts again: a mount namespace of its own,
-// private, so that what a run mounts (a small disk) ends with its process however the run ends. A
-// run killed or ended by a fatal report would otherwise leave its mount behind, and every later
-// run would read one more line of the mount table at each look at the drives. Where the process
-// may not (not root), it mounts nothing either.
-void isolateMounts()
+QString endingOf(const ForkedRuns::Ended &ended, const QString &logPath)
 {
-    if (::unshare(CLONE_NEWNS) == 0)
-        (void)::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr);
-}
-
-std::unique_ptr<QProcess> startRun(const FaultPlan &plan, const QString &logPath, const QString &cleanLog)
-{
-    auto child = std::make_unique<QProcess>();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QVR_FAULT_OUT"), logPath);
-    env.insert(QStringLiteral("QVR_FAULT_CLEAN"), cleanLog);
-    env.insert(QStringLiteral("QVR_FAULT_STEP"), plan.step);
-    env.insert(QStringLiteral("QVR_FAULT_OCC"), QString::number(plan.occurrence));
-    env.insert(QStringLiteral("QVR_FAULT_KIND"), plan.fault);
-    child->setProcessEnvironment(env);
-    // Into a file, so that no child waits on a full pipe while another is waited for.
-    child->setProcessChannelMode(QProcess::MergedChannels);
-    child->setStandardOutputFile(logPath + QStringLiteral(".out"));
-    // A folder that stays: an earlier test of the same program may have left a removed one.
-    child->setWorkingDirectory(QCoreApplication::applicationDirPath());
-    child->setChildProcessModifier(isolateMounts);
-    child->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + testFilter()});
-    return child;
-}
-
-QString endingOf(QProcess &child, bool timedOut, const QString &logPath)
-{
-    if (timedOut) {
-        child.kill();
-        child.waitForFinished();
-        return QStringLiteral("no end within %1 s").arg(kRunTimeoutMs / 1000);
-    }
-    if (child.exitStatus() == QProcess::CrashExit) {
+    if (ended.status == ForkedRuns::kStarterEnded)
+        return QStringLiteral("its run starter ended");
+    if (ended.crashed) {
         QFile output(logPath + QStringLiteral(".out"));
         (void)output.open(QIODevice::ReadOnly);
         return QStringLiteral("crashed: ") + QString::fromLocal8Bit(output.readAll().right(400)).simplified();
     }
-    if (child.exitCode() != 0)
-        return QStringLiteral("ended with status %1").arg(child.exitCode());
+    if (ended.status != 0)
+        return QStringLiteral("ended with status %1").arg(ended.status);
     return {};
 }
 
@@ -351,33 +315,36 @@ QList<RunOutput> runAll(const QList<FaultPlan> &plans, const std::function<QStri
     const int asked = qEnvironmentVariableIntValue("QVR_FAULT_JOBS", &given);
     const int jobs = given ? std::max(1, asked) : 4;
     QList<RunOutput> outputs(plans.size());
-    struct Child {
-        int index;
-        std::unique_ptr<QProcess> process;
-        QElapsedTimer clock;
-    };
-    std::vector<Child> running;
+    // A folder that stays: an earlier test of the same program may have left a removed one.
+    ForkedRuns starter(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + testFilter()},
+                       QCoreApplication::applicationDirPath());
+    QMap<int, QElapsedTimer> running;
     int next = 0;
-    while (next < plans.size() || !running.empty()) {
-        while (next < plans.size() && int(running.size()) < jobs) {
-            running.push_back({next, startRun(plans.at(next), logPath(next), cleanLog), {}});
-            running.back().clock.start();
+    while (next < plans.size() || !running.isEmpty()) {
+        while (next < plans.size() && running.size() < jobs) {
+            const FaultPlan &plan = plans.at(next);
+            starter.start(next, logPath(next) + QStringLiteral(".out"),
+                          {QStringLiteral("QVR_FAULT_OUT=") + logPath(next), QStringLiteral("QVR_FAULT_CLEAN=") + cleanLog,
+                           QStringLiteral("QVR_FAULT_STEP=") + plan.step,
+                           QStringLiteral("QVR_FAULT_OCC=") + QString::number(plan.occurrence),
+                           QStringLiteral("QVR_FAULT_KIND=") + plan.fault});
+            running[next].start();
             ++next;
         }
-        // A process is seen to end only while it is waited for: each in turn, briefly.
-        const int slice = running.size() > 1 ? 20 : kRunTimeoutMs;
-        for (auto it = running.begin(); it != running.end();) {
-            it->process->waitForFinished(slice);
-            const bool timedOut = it->clock.elapsed() >= kRunTimeoutMs;
-            if (it->process->state() != QProcess::NotRunning && !timedOut) {
-                ++it;
+        for (const ForkedRuns::Ended &ended : starter.waitForEnded(20, running.keys())) {
+            if (!running.remove(ended.id))
                 continue;
-            }
-            outputs[it->index] = {{}, endingOf(*it->process, timedOut && it->process->state() != QProcess::NotRunning,
-                                                   logPath(it->index))};
-            outputs[it->index].log = readFaultLog(logPath(it->index));
-            it = running.erase(it);
+            RunOutput &output = outputs[ended.id];
+            output.log = readFaultLog(logPath(ended.id));
+            // A run killed for its time keeps that as its ending.
+            if (output.ending.isEmpty())
+                output.ending = endingOf(ended, logPath(ended.id));
         }
+        for (auto it = running.begin(); it != running.end(); ++it)
+            if (it.value().elapsed() >= kRunTimeoutMs && outputs[it.key()].ending.isEmpty()) {
+                starter.kill(it.key());
+                outputs[it.key()].ending = QStringLiteral("no end within %1 s").arg(kRunTimeoutMs / 1000);
+            }
     }
     return outputs;
 }
@@ -581,7 +548,7 @@ void judge(Run &run, const QList<QStringList> &log, const QString &ending, const
     if (linkEnd >= 0 && linkEnd + 1 < prompts.size())
         run.failures[QLatin1Char('b')] << QStringLiteral("after 86: ") + prompts.mid(linkEnd + 1).join(QStringLiteral(" / "));
     PromptCounts counts;
-    for (const QString &prompt : promptsOf(log, lastsToTheEnd(run.plan.fault)))
+    for (const QString &prompt : promptsOf(log, lastsToTheEnd(run.plan.fault) || flow.startsUnderLastingFault))
         if (++counts[prompt] == std::max(1, clean.value(prompt.section(QLatin1Char('\t'), 0, 0))) + 1)
             run.failures[QLatin1Char('b')] << QStringLiteral("shown more than once: ") + prompt;
     if (run.outcome.isEmpty())

@@ -80,6 +80,10 @@ struct FaultFlow {
     // table that the flow fills with a value it picks afresh in each run (a free port): they
     // count by their number alone, the table's other rows as ever.
     QStringList allowedFiles = {QStringLiteral("*.log"), QStringLiteral("Log/*")};
+    // A flow whose starting state is itself a lasting storage fault (the account's folder filled
+    // just after the start): each input of the clerk's may meet it anew, so check b counts a
+    // message once for each input that led to it, as under a lasting fault.
+    bool startsUnderLastingFault = false;
     // The error boxes (by number) the flow's driver expects in its fault-free run: the refusal a
     // starting state brings (another account's file, a unit without room). Any other fails b.
     std::vector<int> expectedBoxes = {};

@@ -1,6 +1,7 @@
 // Test entry point: the programs' application object on the offscreen platform, so screens can
 // be built and driven without a display, with the programs' font rule, and the prompt seam in
 // scripted mode for every test.
+#include "tests/support/ForkedRuns.h"
 #include "tests/support/ProgramFolderTest.h"
 #include "tests/support/TestLocale.h"
 
@@ -11,6 +12,8 @@
 
 int main(int argc, char **argv)
 {
+    // Before anything starts a thread: a fault run forked from here begins as a fresh start.
+    serveForkedRunsIfAsked();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     setJapaneseTestLocale();
     GuardedApplication app(argc, argv);
