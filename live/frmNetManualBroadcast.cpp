@@ -8,6 +8,7 @@
 #include "core/frmDlgConnecting.h"
 #include "core/frmMsgBox.h"
 #include "core/mdlCodec.h"
+#include "core/mdlErrorReport.h"
 #include "core/mdlInput.h"
 #include "core/mdlInputText.h"
 #include "core/mdlMsg.h"
@@ -288,10 +289,20 @@ void frmNetManualBroadcast::tcpSock_ReceiveComplete(qint32, const QByteArray &Re
                 return;
             }
             session->NetMode = nmNone;
-            if (const NetMenuHook *menu = gNetMenuHook(); menu && menu->msbGetSetting)
-                menu->msbGetSetting(true);
-            if (!sbLoadLists())
+            // The settings' read and the lists' may meet the same lock: it is told once, and a
+            // screen without its lists has nothing to show.
+            const FileCauseToldOnce once;
+            try {
+                if (const NetMenuHook *menu = gNetMenuHook(); menu && menu->msbGetSetting)
+                    menu->msbGetSetting(true);
+                if (!sbLoadLists())
+                    return;
+            } catch (const ScreenUnloaded &) {
+                throw;
+            } catch (...) {
+                gsbCloseOnCaughtError(this);
                 return;
+            }
         } else if (session->NetMode == nmExecute || session->NetMode == nmCancel) {
             session->NetMode = nmNone;
             enableStrip(&NetStatusStrip::cmdStart, true);

@@ -29,8 +29,8 @@ PrintOptionValues gfnLoadPrintOptions()
 {
     PrintOptionValues values;
     const PrintOptionValues defaults;
-    Database master;
-    gsbOpenDatabase(master, masterPath());
+    // A database the storage keeps back is the caller's to tell: it is no fault of the program.
+    Database master(masterPath());
     Recordset options(master, QStringLiteral("tblOption"));
     for (const Item &item : kItems) {
         const QString name = QString::fromUtf8(item.name);

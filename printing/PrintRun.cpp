@@ -80,6 +80,16 @@ void gsbRunPrint(PrintRunHost &host)
         if (abandon && !printer->outputFileName().isEmpty())
             QFile::remove(printer->outputFileName());
     };
+    // A job that failed is ended, its preview closed and the dialog closed as cancelled.
+    const auto endFailed = [&] {
+        finish(false);
+        if (preview)
+            preview->closeFromRun();
+        if (alive) {
+            host.enableDialog(true);
+            dialog->done(QDialog::Rejected);
+        }
+    };
     try {
         parts.readBoxes(job);
         const bool landscape = host.landscapeJob();
@@ -135,16 +145,14 @@ void gsbRunPrint(PrintRunHost &host)
             throw QvrError(ErrNo::PrinterError, QStringLiteral("the printer refused the document or a page"));
     } catch (const QvrError &error) {
         reportFailure(error);
-        finish(false);
-        if (preview)
-            preview->closeFromRun();
-        if (alive) {
-            host.enableDialog(true);
-            dialog->done(QDialog::Rejected);
-        }
+        endFailed();
         return;
     } catch (const std::exception &) {
-        gsbErrorReport(QString(), true);
+        // The project the storage keeps back (held, failing or damaged) is told by cause and
+        // file; the job ends as a failed one and the screen that asked goes on.
+        if (!tellStorageFault(std::current_exception()))
+            gsbErrorReport(QString(), true);
+        endFailed();
         return;
     }
     finish(result || host.keepsDeclinedDocument());

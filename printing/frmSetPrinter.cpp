@@ -540,8 +540,7 @@ bool frmSetPrinter::runLayout()
     // The layouts read the opening screen's database, opened for the run of the layout only.
     const QString path = projectPath();
     const auto withProject = [&path](const auto &layout) {
-        Database project;
-        gsbOpenDatabase(project, path);
+        Database project(path);
         return layout(project);
     };
     const bool school = gState().gfSchoolMode;

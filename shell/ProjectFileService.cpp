@@ -215,6 +215,9 @@ QString ProjectFileService::fnsReadHeaderText(const QString &path, bool fDate)
 
 bool ProjectFileService::fnfOpenFile(const QString &path)
 {
+    // The opened project's settings and the folder noted for the next open both go to the master
+    // database: a lock or a disk that fails them both is told once.
+    const FileCauseToldOnce once;
     menuEnabled(false);
     bool editionBoxShown = false;
     try {

@@ -127,4 +127,40 @@ TEST_F(PrgYearTest, PrintButtonPrintsThisYearsSpecialDaysWithThePaletteHidden)
                                pmSpecialDay, 1);
 }
 
+// A print whose stored margins or project the storage keeps back (another program's lock, a
+// failing disk, a file that is no database) is told once by its cause and the file; nothing is
+// printed, and the screen goes on.
+TEST_F(PrgYearTest, APrintTheStorageKeepsBackIsToldOnceAndTheScreenGoesOn)
+{
+    ASSERT_TRUE(openYear());
+    const struct {
+        QString path;
+        DbAccess access;
+        QString sql;      // met by statements holding this text; empty: every one
+        bool dialogShown; // the fault is met by the print itself, not by the dialog's opening
+    } places[] = {
+        {programFile(QStringLiteral("Master.dat")), DbAccess::Open, {}, false},
+        {programFile(QStringLiteral("Master.dat")), DbAccess::Read, QStringLiteral("tblOption"), false},
+        {programFile(QStringLiteral("QVR-PC.dat")), DbAccess::Open, {}, true},
+    };
+    for (const auto &place : places) {
+        for (const ProjectOpenFault &fault : projectOpenFaults()) {
+            SCOPED_TRACE(place.path.toStdString() + " " + place.sql.toStdString() + " " + std::to_string(fault.code));
+            const size_t before = PromptSeam::shown().size();
+            setDatabaseFault([&place, &fault](const QString &file, const QString &sql, DbAccess access) {
+                return file == place.path && access == place.access && sql.contains(place.sql) ? fault.code : 0;
+            });
+            if (!place.dialogShown)
+                PromptSeam::queueAnswer(mbrOk);
+            const PrintRun run = printFrom(year, year->cmdPrint, programFolder.path());
+            setDatabaseFault({});
+            EXPECT_EQ(run.pages, 0);
+            ASSERT_EQ(PromptSeam::shown().size(), before + 1);
+            EXPECT_EQ(PromptSeam::shown().back().text, fault.cause + QStringLiteral(": ") + place.path);
+            QTRY_VERIFY(!frmSetPrinter::loaded());
+            EXPECT_TRUE(year->isEnabled());
+        }
+    }
+}
+
 } // namespace

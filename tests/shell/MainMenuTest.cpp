@@ -1,6 +1,7 @@
 // The main menu driven as the operator drives it: the program started in a prepared folder, the
 // menu's controls found by name, its prompts answered through the seam.
 #include "core/FileHeader.h"
+#include "core/HandledError.h"
 #include "core/MainWindowRef.h"
 #include "core/ProgramState.h"
 #include "devicedata/frmFileMake.h"
@@ -429,6 +430,44 @@ TEST_F(MainMenuTest, AnOpenWhosePurgeOfPastYearsIsRefusedIsToldAndOpens)
     EXPECT_TRUE(toldRefusedWrite(1, ENOSPC, programFile(QStringLiteral("QVR-PC.dat"))));
     EXPECT_EQ(control<QLabel>(QStringLiteral("lblLoadFileName"))->text(), QStringLiteral("old.qvp"));
     EXPECT_TRUE(menuShowing());
+}
+
+// An open whose master database another program holds from its first read on: the settings and
+// the folder noted for the next open meet the same lock, which is told once; the project opens.
+TEST_F(MainMenuTest, AnOpenThatMeetsAHeldMasterDatabaseTellsItOnceAndOpens)
+{
+    ASSERT_TRUE(start());
+    const QString saved = programFile(QStringLiteral("term.qvp"));
+    PromptSeam::queueAnswer(saved);
+    menu->mnuFileSaveAs->trigger();
+    ASSERT_TRUE(QFile::exists(saved));
+    const QString master = programFile(QStringLiteral("Master.dat"));
+    const struct {
+        DbAccess access;
+        QString sql; // the first statement that meets the lock; empty: the first open
+    } cases[] = {
+        {DbAccess::Open, {}},
+        {DbAccess::Read, QStringLiteral("sqlite_master")},
+        {DbAccess::Read, QStringLiteral("pragma_table_info")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.sql.toStdString());
+        PromptSeam::clear();
+        auto held = std::make_shared<bool>(false);
+        setDatabaseFault([&c, master, held](const QString &file, const QString &sql, DbAccess access) {
+            *held = *held || (file == master && access == c.access && sql.contains(c.sql));
+            return *held && file == master ? SQLITE_BUSY : 0;
+        });
+        const auto cleared = qScopeGuard([] { setDatabaseFault({}); });
+        PromptSeam::queueAnswer(saved);
+        PromptSeam::queueAnswer(mbrOk);
+        menu->mnuFileOpen->trigger();
+
+        ASSERT_EQ(PromptSeam::shown().size(), 2u);
+        EXPECT_EQ(PromptSeam::shown()[1].text, gfnsHeldFileCause() + QStringLiteral(": ") + master);
+        EXPECT_EQ(control<QLabel>(QStringLiteral("lblLoadFileName"))->text(), QStringLiteral("term.qvp"));
+        EXPECT_TRUE(menuShowing());
+    }
 }
 
 // The start notes in "Master.dat" that a run is under way: a disk that refuses that note is told

@@ -2,9 +2,13 @@
 // "Master.dat" started and stopped with the main window's strip, the unit's answers, and the
 // presets edited in the entry panel.
 
+#include "core/HandledError.h"
 #include "core/ProgramState.h"
+#include "core/mdlErrorReport.h"
+#include "core/mdlFile.h"
 #include "link/LanFrame.h"
 #include "live/frmNetManualBroadcast.h"
+#include "platform/DatabaseFault.h"
 #include "platform/SpreadGrid.h"
 #include "session/frmNetLog.h"
 #include "shell/frmMain.h"
@@ -17,7 +21,10 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -250,6 +257,50 @@ TEST_F(NetManualBroadcastTest, AMissingPresetRowClosesTheScreenAndKeepsTheProgra
     QTRY_VERIFY_WITH_TIMEOUT(screen.isNull(), 5000);
     EXPECT_EQ(boxesShown().back().icon, 16);
     QTRY_VERIFY(frmMainMenu::loaded()->isVisible());
+}
+
+// The session copy kept back by the storage while the screen loads its lists: told once by its
+// cause and file (the settings' read meets the same lock first), and the screen closes with its
+// session instead of waiting disabled under the connecting dialog.
+TEST_F(NetManualBroadcastTest, ASessionCopyTheStorageKeepsBackAtStartUpIsToldOnceAndTheScreenCloses)
+{
+    const struct {
+        DbAccess access;
+        QString table; // a read of this table alone; empty: every access of its kind
+        bool lasting;
+        int code;
+        QString cause;
+    } cases[] = {
+        {DbAccess::Open, {}, true, SQLITE_BUSY, gfnsHeldFileCause()},
+        {DbAccess::Read, QStringLiteral("tblSetting"), true, SQLITE_BUSY, gfnsHeldFileCause()},
+        {DbAccess::Read, QStringLiteral("tblChime"), false, SQLITE_IOERR, gfnFileSystemError(EIO).description},
+        {DbAccess::Read, QStringLiteral("tblMessage"), false, SQLITE_NOTADB, gfnsDamagedDatabaseCause()},
+    };
+    prepareUnit();
+    startProgram();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.table.toStdString() + " " + std::to_string(c.code));
+        const QString path = programFile(QStringLiteral("QVR-NET.dat"));
+        const auto disconnects = sent(LanCommand::cmdDisconnect).size();
+        const auto boxes = boxesShown().size();
+        auto met = std::make_shared<bool>(false);
+        setDatabaseFault([&c, path, met](const QString &file, const QString &sql, DbAccess access) {
+            const bool hit = file == path && access == c.access && (c.table.isEmpty() || sql.contains(c.table));
+            // A lasting fault answers every later access of the file once it was met.
+            if (c.lasting)
+                return (*met = *met || hit) && file == path ? c.code : 0;
+            return hit && !std::exchange(*met, true) ? c.code : 0;
+        });
+        const auto cleared = qScopeGuard([] { setDatabaseFault({}); });
+        PromptSeam::queueAnswer(mbrOk);
+        pressMenu(11);
+        screen = frmNetManualBroadcast::loaded();
+        QTRY_VERIFY_WITH_TIMEOUT(screen.isNull(), 5000);
+        QTRY_VERIFY(frmMainMenu::loaded()->findChild<QPushButton *>(QStringLiteral("cmdMenu_11"))->isEnabled());
+        ASSERT_EQ(boxesShown().size(), boxes + 1);
+        EXPECT_EQ(boxesShown().back().text, c.cause + QStringLiteral(": ") + path);
+        QTRY_COMPARE(sent(LanCommand::cmdDisconnect).size(), disconnects + 1);
+    }
 }
 
 } // namespace
