@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QRegularExpression>
+#include <QSet>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QThread>
@@ -115,6 +116,29 @@ QStringList unwrittenLater(QStringList entries, const QStringList &laterFiles)
 {
     entries.removeIf([&](const QString &entry) { return laterFiles.contains(entry.section(QLatin1Char('#'), 0, 0).section(u'/', -1)); });
     return entries;
+}
+
+// Files replaced after the fault as the fault-free run replaces them (step and time met): whole,
+// though stamped with this run's make second, and a timer may put the planned step elsewhere there.
+QStringList replacedAsClean(const QString &logPath, const QString &cleanLog)
+{
+    QSet<QString> clean;
+    for (const QStringList &line : readFaultLog(cleanLog))
+        if (line.value(0) == QLatin1String("step") && line.value(1) == QLatin1String("file"))
+            clean << line.value(2) + u'#' + line.value(3);
+    QStringList replaced;
+    bool fired = false;
+    for (const QStringList &line : readFaultLog(logPath)) {
+        if (line.value(0) == QLatin1String("phase"))
+            break;
+        fired = fired || line.value(0) == QLatin1String("fired");
+        if (fired && line.value(0) == QLatin1String("step") && line.value(1) == QLatin1String("file")
+            && clean.contains(line.value(2) + u'#' + line.value(3)))
+            replaced << line.value(2).section(u' ', 1);
+        if (line.value(0) == QLatin1String("hit"))
+            replaced.removeAll(QFileInfo(line.value(2)).fileName());
+    }
+    return replaced;
 }
 
 // The made sets of the fault-free run, as its log holds them.
@@ -239,7 +263,7 @@ void performRun(const FaultFlow &flow, const FaultPlan &plan, const QString &log
                       pastNoReturn(flow, logPath));
             if (QStringList half = halfWritten({outside(before), outside(steps.atFault()), outside(cleanSnapshot(cleanLog))},
                                                outside(after));
-                !(half = unwrittenLater(half, writtenAfter(plan, cleanLog))).isEmpty())
+                !(half = unwrittenLater(half, writtenAfter(plan, cleanLog) + replacedAsClean(logPath, cleanLog))).isEmpty())
                 log.write(QStringLiteral("fail"), {QStringLiteral("d"), QStringLiteral("neither old nor new: ") + half.join(u' ')});
         }
 
