@@ -118,26 +118,35 @@ QStringList unwrittenLater(QStringList entries, const QStringList &laterFiles)
     return entries;
 }
 
-// Files replaced after the fault as the fault-free run replaces them (step and time met): whole,
-// though stamped with this run's make second, and a timer may put the planned step elsewhere there.
+// Files whose last replacement in the run came after the fault and was the fault-free run's last
+// (same step, same time met), the fault not hitting them: whole and new, though stamped with this
+// run's make second, wherever a timer put the planned step. A file left at an earlier
+// replacement than the fault-free run's last stays judged.
 QStringList replacedAsClean(const QString &logPath, const QString &cleanLog)
 {
-    QSet<QString> clean;
+    const auto isFileStep = [](const QStringList &line) {
+        return line.value(0) == QLatin1String("step") && line.value(1) == QLatin1String("file");
+    };
+    QMap<QString, int> cleanLast;
     for (const QStringList &line : readFaultLog(cleanLog))
-        if (line.value(0) == QLatin1String("step") && line.value(1) == QLatin1String("file"))
-            clean << line.value(2) + u'#' + line.value(3);
-    QStringList replaced;
+        if (isFileStep(line))
+            cleanLast[line.value(2)] = std::max(cleanLast.value(line.value(2)), line.value(3).toInt());
+    QMap<QString, int> runLast;   // after the fault
+    QSet<QString> hit;
     bool fired = false;
     for (const QStringList &line : readFaultLog(logPath)) {
         if (line.value(0) == QLatin1String("phase"))
             break;
         fired = fired || line.value(0) == QLatin1String("fired");
-        if (fired && line.value(0) == QLatin1String("step") && line.value(1) == QLatin1String("file")
-            && clean.contains(line.value(2) + u'#' + line.value(3)))
-            replaced << line.value(2).section(u' ', 1);
+        if (fired && isFileStep(line))
+            runLast[line.value(2)] = line.value(3).toInt();
         if (line.value(0) == QLatin1String("hit"))
-            replaced.removeAll(QFileInfo(line.value(2)).fileName());
+            hit << QFileInfo(line.value(2)).fileName();
     }
+    QStringList replaced;
+    for (auto it = runLast.begin(); it != runLast.end(); ++it)
+        if (const QString file = it.key().section(u' ', 1); it.value() == cleanLast.value(it.key(), -1) && !hit.contains(file))
+            replaced << file;
     return replaced;
 }
 
