@@ -46,6 +46,8 @@ public:
     bool fired() const { return m_fired; }
     // The watched folders as they stood when the fault fired: what the writes before it committed.
     const FolderSnapshot &atFault() const { return m_atFault; }
+    // The fake unit as it stood when the fault fired.
+    const FolderSnapshot &unitAtFault() const { return m_unitAtFault; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -94,6 +96,7 @@ private:
     FakeUnit *m_unit;
     QStringList m_folders;
     FolderSnapshot m_atFault;
+    FolderSnapshot m_unitAtFault;
     QHash<QString, int> m_seen;
     bool m_armed = false;
     bool m_fired = false;

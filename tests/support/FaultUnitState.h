@@ -1,0 +1,38 @@
+#pragma once
+// Check f over the fake unit's state: what a run leaves in the unit is what the school's bells
+// ring from. Its act mode and each item it stores (the schedule, each sound, the days changed in
+// the annual table, today's stored day, the shift and pause table, the remote-broadcast history,
+// the adapter tool's data) are watched as check d watches the folders: one digest per item.
+
+#include "tests/support/FaultChecks.h"
+
+#include <QObject>
+#include <QStringList>
+
+class FakeUnit;
+
+// The unit's items, each by its digest; a file's write stamp is left out, as a make stamps its
+// files with the time. "unit act mode" holds 1 (automatic broadcast) or 0 (standby).
+FolderSnapshot snapshotUnit(FakeUnit &unit);
+
+// The unit as the flow finds it: as it stands when the program's first frame of the run reaches
+// it (a flow sets the unit up at the start of its path), or at the run's start when none does.
+class UnitFound : public QObject {
+public:
+    explicit UnitFound(FakeUnit &unit);
+    const FolderSnapshot &state() const { return m_state; }
+
+private:
+    FolderSnapshot m_state;
+    bool m_taken = false;
+};
+
+// What breaks the clause, one line each; empty when the unit is whole:
+// - its act mode is as the flow found it, unless the fault met the run while the unit stood in a
+//   standby the program had switched it to: a write that fails there leaves it in standby on
+//   purpose (no bell rings from a half-written schedule), and a link cut there leaves the program
+//   no way to switch it back;
+// - each item is as found or as the fault-free run left it, whole; a sound the fault-free run
+//   replaced may be gone, since a write deletes each of its sounds before it sends the new one.
+QStringList brokenUnit(const FolderSnapshot &found, const FolderSnapshot &atFault, const FolderSnapshot &clean,
+                       const FolderSnapshot &after);
