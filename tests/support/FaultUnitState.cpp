@@ -1,11 +1,13 @@
 #include "tests/support/FaultUnitState.h"
 
 #include "core/FileHeader.h"
+#include "link/LanFrame.h"
 #include "tests/support/FakeUnit.h"
 
 #include <QDate>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 
 namespace {
 
@@ -75,13 +77,27 @@ UnitFound::UnitFound(FakeUnit &unit) : m_state(snapshotUnit(unit))
     });
 }
 
+bool standbyExcused(const QString &fault, FakeUnit &unit)
+{
+    static const QStringList cuts = {QStringLiteral("close"), QStringLiteral("hangUp"), QStringLiteral("silent"),
+                                     QStringLiteral("spoilt"), QStringLiteral("linkEnd"), QStringLiteral("mainCloseLinkEnd")};
+    if (cuts.contains(fault) || fault == QLatin1String("refuseF9"))
+        return true;
+    const QList<FakeUnitFrame> &frames = unit.recorder().frames();
+    return std::any_of(frames.begin(), frames.end(), [](const FakeUnitFrame &frame) {
+        const bool chunk = frame.command == LanCommand::cmdScheduleSend || frame.command == LanCommand::cmdSoundSend;
+        return frame.from == FakeUnitFrame::From::Client && chunk && frame.bytes.size() == LanFrameLayout::ChunkHeaderSize
+               && quint8(frame.bytes.at(LanFrameLayout::ChunkFlagOffset)) == LanChunkFlag::cfAbort;
+    });
+}
+
 QStringList brokenUnit(const FolderSnapshot &found, const FolderSnapshot &atFault, const FolderSnapshot &clean,
-                       const FolderSnapshot &after)
+                       const FolderSnapshot &after, bool excused)
 {
     QStringList broken;
     const QString none = QStringLiteral("(none)");
     const bool programStandby = atFault.value(kActMode) == QLatin1String("0") && found.value(kActMode) != QLatin1String("0");
-    if (after.value(kActMode) != found.value(kActMode) && !programStandby)
+    if (after.value(kActMode) != found.value(kActMode) && !(programStandby && excused))
         broken << QStringLiteral("its act mode %1, found %2").arg(after.value(kActMode), found.value(kActMode));
     QStringList keys = found.keys() + clean.keys() + after.keys();
     keys.removeDuplicates();

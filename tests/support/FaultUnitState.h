@@ -27,12 +27,18 @@ private:
     bool m_taken = false;
 };
 
+// Whether a fault excuses the standby the program had switched the unit to when it fired: a
+// fault that cut the link leaves the program no way to switch it back, and one that failed or
+// cancelled the write (the unit's write error, the program's abort of a chunk stream) leaves it in
+// standby on purpose, so that no bell rings from what the write left half done. Any other fault
+// (a refusal that ends the session, a question answered otherwise, the clerk's input) leaves the
+// program its switch back.
+bool standbyExcused(const QString &fault, FakeUnit &unit);
+
 // What breaks the clause, one line each; empty when the unit is whole:
-// - its act mode is as the flow found it, unless the fault met the run while the unit stood in a
-//   standby the program had switched it to: a write that fails there leaves it in standby on
-//   purpose (no bell rings from a half-written schedule), and a link cut there leaves the program
-//   no way to switch it back;
+// - its act mode is as the flow found it, unless the fault fired while the unit stood in a standby
+//   the program had switched it to and `excused` says the fault lets it stay there;
 // - each item is as found or as the fault-free run left it, whole; a sound the fault-free run
 //   replaced may be gone, since a write deletes each of its sounds before it sends the new one.
 QStringList brokenUnit(const FolderSnapshot &found, const FolderSnapshot &atFault, const FolderSnapshot &clean,
-                       const FolderSnapshot &after);
+                       const FolderSnapshot &after, bool excused);
