@@ -4,7 +4,6 @@
 #include "link/LanFrame.h"
 #include "tests/support/FakeUnit.h"
 
-#include <QDate>
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -55,10 +54,10 @@ FolderSnapshot snapshotUnit(FakeUnit &unit)
     for (int id = 1; id <= FakeUnitState::MaxSoundId; ++id)
         if (state.hasSound(id))
             snapshot[kSound + QString::number(id)] = unstamped(state.sound(id));
-    QByteArray changed;
-    for (auto it = state.changedDays().begin(); it != state.changedDays().end(); ++it)
-        changed += it.key().toString(Qt::ISODate).toLatin1() + ' ' + QByteArray::number(it.value()) + '\n';
-    snapshot[QStringLiteral("unit annual table changes")] = digest(changed);
+    // The annual table the unit runs: the schedule's with the days changed over it. A send of
+    // the changed days, then of the schedule that carries them, may be cut between the two: the
+    // unit runs the new table from the old file, each whole.
+    snapshot[QStringLiteral("unit annual table")] = digest(state.yearTable());
     snapshot[QStringLiteral("unit stored day")] = digest(state.storedDay());
     snapshot[QStringLiteral("unit shift and pause table")] = digest(state.shiftPauseTable());
     snapshot[QStringLiteral("unit history")] = digest(state.history());

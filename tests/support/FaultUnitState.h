@@ -1,8 +1,8 @@
 #pragma once
 // Check f over the fake unit's state: what a run leaves in the unit is what the school's bells
-// ring from. Its act mode and each item it stores (the schedule, each sound, the days changed in
-// the annual table, today's stored day, the shift and pause table, the remote-broadcast history,
-// the adapter tool's data) are watched as check d watches the folders: one digest per item.
+// ring from. Its act mode and each item it stores (the schedule, each sound, the annual table it
+// runs, today's stored day, the shift and pause table, the remote-broadcast history, the adapter
+// tool's data) are watched as check d watches the folders: one digest per item.
 
 #include "tests/support/FaultChecks.h"
 
