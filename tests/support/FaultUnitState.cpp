@@ -4,6 +4,7 @@
 #include "link/LanFrame.h"
 #include "tests/support/FakeUnit.h"
 
+#include <QDate>
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -12,6 +13,8 @@ namespace {
 
 const QString kActMode = QStringLiteral("unit act mode");
 const QString kSound = QStringLiteral("unit sound ");
+const QString kSchedule = QStringLiteral("unit schedule");
+const QString kChangedDays = QStringLiteral("unit annual table changes");
 
 // A file's digest without the time its header was stamped with.
 QString unstamped(QByteArray file)
@@ -50,14 +53,14 @@ FolderSnapshot snapshotUnit(FakeUnit &unit)
     FolderSnapshot snapshot;
     snapshot[kActMode] = QString::number(state.mode() & 0x0F);
     if (state.hasSchedule())
-        snapshot[QStringLiteral("unit schedule")] = scheduleDigest(state.schedule());
+        snapshot[kSchedule] = scheduleDigest(state.schedule());
     for (int id = 1; id <= FakeUnitState::MaxSoundId; ++id)
         if (state.hasSound(id))
             snapshot[kSound + QString::number(id)] = unstamped(state.sound(id));
-    // The annual table the unit runs: the schedule's with the days changed over it. A send of
-    // the changed days, then of the schedule that carries them, may be cut between the two: the
-    // unit runs the new table from the old file, each whole.
-    snapshot[QStringLiteral("unit annual table")] = digest(state.yearTable());
+    QByteArray changed;
+    for (auto it = state.changedDays().begin(); it != state.changedDays().end(); ++it)
+        changed += it.key().toString(Qt::ISODate).toLatin1() + ' ' + QByteArray::number(it.value()) + '\n';
+    snapshot[kChangedDays] = digest(changed);
     snapshot[QStringLiteral("unit stored day")] = digest(state.storedDay());
     snapshot[QStringLiteral("unit shift and pause table")] = digest(state.shiftPauseTable());
     snapshot[QStringLiteral("unit history")] = digest(state.history());
@@ -107,6 +110,10 @@ QStringList brokenUnit(const FolderSnapshot &found, const FolderSnapshot &atFaul
             continue;
         const bool replacedSound = key.startsWith(kSound) && was != none && made != none;
         if (now == none && replacedSound)
+            continue;
+        // The days changed go with the schedule the fault-free run sent after them, which carries
+        // them: a run cut between the two keeps the days it sent, each frame of them whole.
+        if (key == kChangedDays && clean.value(kSchedule) != found.value(kSchedule))
             continue;
         broken << (now == none ? key + QStringLiteral(" lost") : key + QStringLiteral(" neither as found nor as written"));
     }

@@ -1,7 +1,7 @@
 #pragma once
 // Check f over the fake unit's state: what a run leaves in the unit is what the school's bells
-// ring from. Its act mode and each item it stores (the schedule, each sound, the annual table it
-// runs, today's stored day, the shift and pause table, the remote-broadcast history, the adapter
+// ring from. Its act mode and each item it stores (the schedule, each sound, the days changed in
+// its annual table, today's stored day, the shift and pause table, the remote-broadcast history, the adapter
 // tool's data) are watched as check d watches the folders: one digest per item.
 
 #include "tests/support/FaultChecks.h"
@@ -39,6 +39,8 @@ bool standbyExcused(const QString &fault, FakeUnit &unit);
 // - its act mode is as the flow found it, unless the fault fired while the unit stood in a standby
 //   the program had switched it to and `excused` says the fault lets it stay there;
 // - each item is as found or as the fault-free run left it, whole; a sound the fault-free run
-//   replaced may be gone, since a write deletes each of its sounds before it sends the new one.
+//   replaced may be gone, since a write deletes each of its sounds before it sends the new one;
+//   the days changed in the annual table are not judged where the fault-free run then sent the
+//   schedule that carries them.
 QStringList brokenUnit(const FolderSnapshot &found, const FolderSnapshot &atFault, const FolderSnapshot &clean,
                        const FolderSnapshot &after, bool excused);
