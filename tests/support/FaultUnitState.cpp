@@ -94,7 +94,7 @@ bool standbyExcused(const QString &fault, FakeUnit &unit)
 }
 
 QStringList brokenUnit(const FolderSnapshot &found, const FolderSnapshot &atFault, const FolderSnapshot &clean,
-                       const FolderSnapshot &after, bool excused)
+                       const FolderSnapshot &after, bool excused, bool inputTwice)
 {
     QStringList broken;
     const QString none = QStringLiteral("(none)");
@@ -110,6 +110,10 @@ QStringList brokenUnit(const FolderSnapshot &found, const FolderSnapshot &atFaul
             continue;
         const bool replacedSound = key.startsWith(kSound) && was != none && made != none;
         if (now == none && replacedSound)
+            continue;
+        // The clerk's input given twice edits twice: what the fault-free run changed may be sent
+        // changed otherwise, and nothing else.
+        if (inputTwice && was != made && now != none)
             continue;
         // The days changed go with the schedule the fault-free run sent after them, which carries
         // them: a run cut between the two keeps the days it sent, each frame of them whole.

@@ -41,6 +41,7 @@ bool standbyExcused(const QString &fault, FakeUnit &unit);
 // - each item is as found or as the fault-free run left it, whole; a sound the fault-free run
 //   replaced may be gone, since a write deletes each of its sounds before it sends the new one;
 //   the days changed in the annual table are not judged where the fault-free run then sent the
-//   schedule that carries them.
+//   schedule that carries them; under the clerk's input given twice (`inputTwice`), an item the
+//   fault-free run changed may hold another edit.
 QStringList brokenUnit(const FolderSnapshot &found, const FolderSnapshot &atFault, const FolderSnapshot &clean,
-                       const FolderSnapshot &after, bool excused);
+                       const FolderSnapshot &after, bool excused, bool inputTwice);
