@@ -70,12 +70,12 @@ FolderSnapshot snapshotUnit(FakeUnit &unit)
     return snapshot;
 }
 
-UnitFound::UnitFound(FakeUnit &unit) : m_state(snapshotUnit(unit))
+UnitFound::UnitFound(FakeUnit &unit) : m_unit(unit)
 {
-    connect(&unit.recorder(), &FakeUnitRecorder::recorded, this, [this, &unit](const FakeUnitFrame &frame) {
+    connect(&unit.recorder(), &FakeUnitRecorder::recorded, this, [this](const FakeUnitFrame &frame) {
         if (frame.from != FakeUnitFrame::From::Client || std::exchange(m_taken, true))
             return;
-        m_state = snapshotUnit(unit);
+        m_state = snapshotUnit(m_unit);
     });
 }
 

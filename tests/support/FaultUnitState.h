@@ -16,13 +16,15 @@ class FakeUnit;
 FolderSnapshot snapshotUnit(FakeUnit &unit);
 
 // The unit as the flow finds it: as it stands when the program's first frame of the run reaches
-// it (a flow sets the unit up at the start of its path), or at the run's start when none does.
+// it (a flow sets the unit up on its path, before the program reaches it), or, when none does, as
+// the flow alone left it.
 class UnitFound : public QObject {
 public:
     explicit UnitFound(FakeUnit &unit);
-    const FolderSnapshot &state() const { return m_state; }
+    FolderSnapshot state() const { return m_taken ? m_state : snapshotUnit(m_unit); }
 
 private:
+    FakeUnit &m_unit;
     FolderSnapshot m_state;
     bool m_taken = false;
 };
