@@ -204,8 +204,9 @@ void judgeUnit(FaultLog &log, FakeUnit &unit, const FolderSnapshot &found, const
         for (auto it = after.begin(); it != after.end(); ++it)
             log.write(tag, {it.key(), it.value()});
     const FolderSnapshot clean = plan.fault.isEmpty() ? after : cleanSnapshot(cleanLog, tag);
-    if (const QStringList broken = brokenUnit(found, atFault, clean, after, standbyExcused(plan.fault, unit),
-                                                    plan.fault == QLatin1String("again")); !broken.isEmpty())
+    if (const QStringList broken = brokenUnit(found, clean, after, standbyExcused(plan, found, atFault, unit),
+                                                    plan.fault == QLatin1String("again"));
+        !broken.isEmpty())
         log.write(QStringLiteral("fail"), {QStringLiteral("f"), QStringLiteral("the unit's state: ") + broken.join(QStringLiteral("; "))});
 }
 

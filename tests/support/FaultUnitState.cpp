@@ -79,11 +79,15 @@ UnitFound::UnitFound(FakeUnit &unit) : m_unit(unit)
     });
 }
 
-bool standbyExcused(const QString &fault, FakeUnit &unit)
+bool standbyExcused(const FaultPlan &plan, const FolderSnapshot &found, const FolderSnapshot &atFault, FakeUnit &unit)
 {
+    const bool automatic = found.value(kActMode) == QLatin1String("1");
+    const bool atSwitch = plan.step == QStringLiteral("frame 0x") + lanHex(LanCommand::cmdActModeChange);
+    if (!automatic || (atFault.value(kActMode) != QLatin1String("0") && !atSwitch))
+        return false;
     static const QStringList cuts = {QStringLiteral("close"), QStringLiteral("hangUp"), QStringLiteral("silent"),
                                      QStringLiteral("spoilt"), QStringLiteral("linkEnd"), QStringLiteral("mainCloseLinkEnd")};
-    if (cuts.contains(fault) || fault == QLatin1String("refuseF9"))
+    if (cuts.contains(plan.fault) || plan.fault == QLatin1String("refuseF9"))
         return true;
     const QList<FakeUnitFrame> &frames = unit.recorder().frames();
     return std::any_of(frames.begin(), frames.end(), [](const FakeUnitFrame &frame) {
@@ -93,13 +97,12 @@ bool standbyExcused(const QString &fault, FakeUnit &unit)
     });
 }
 
-QStringList brokenUnit(const FolderSnapshot &found, const FolderSnapshot &atFault, const FolderSnapshot &clean,
-                       const FolderSnapshot &after, bool excused, bool inputTwice)
+QStringList brokenUnit(const FolderSnapshot &found, const FolderSnapshot &clean, const FolderSnapshot &after,
+                       bool standbyExcused, bool inputTwice)
 {
     QStringList broken;
     const QString none = QStringLiteral("(none)");
-    const bool programStandby = atFault.value(kActMode) == QLatin1String("0") && found.value(kActMode) != QLatin1String("0");
-    if (after.value(kActMode) != found.value(kActMode) && !(programStandby && excused))
+    if (after.value(kActMode) != found.value(kActMode) && !standbyExcused)
         broken << QStringLiteral("its act mode %1, found %2").arg(after.value(kActMode), found.value(kActMode));
     QStringList keys = found.keys() + clean.keys() + after.keys();
     keys.removeDuplicates();

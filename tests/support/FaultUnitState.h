@@ -5,6 +5,7 @@
 // tool's data) are watched as check d watches the folders: one digest per item.
 
 #include "tests/support/FaultChecks.h"
+#include "tests/support/FaultSteps.h"
 
 #include <QObject>
 #include <QStringList>
@@ -29,21 +30,21 @@ private:
     bool m_taken = false;
 };
 
-// Whether a fault excuses the standby the program had switched the unit to when it fired: a
-// fault that cut the link leaves the program no way to switch it back, and one that failed or
-// cancelled the write (the unit's write error, the program's abort of a chunk stream) leaves it in
-// standby on purpose, so that no bell rings from what the write left half done. Any other fault
-// (a refusal that ends the session, a question answered otherwise, the clerk's input) leaves the
-// program its switch back.
-bool standbyExcused(const QString &fault, FakeUnit &unit);
+// Whether the fault excuses a standby the unit is left in: it fired while the unit stood in a
+// standby the program had switched it to from automatic broadcast, or at that switch (its answer
+// cut), and it is one that cut the link, which leaves the program no way to switch it back, or
+// one that failed or cancelled the write (the unit's write error, the program's abort of a chunk
+// stream), which leaves it in standby on purpose, so that no bell rings from what the write left
+// half done. Any other fault (a refusal that ends the session, a question answered otherwise, the
+// clerk's input) leaves the program its switch back.
+bool standbyExcused(const FaultPlan &plan, const FolderSnapshot &found, const FolderSnapshot &atFault, FakeUnit &unit);
 
 // What breaks the clause, one line each; empty when the unit is whole:
-// - its act mode is as the flow found it, unless the fault fired while the unit stood in a standby
-//   the program had switched it to and `excused` says the fault lets it stay there;
+// - its act mode is as the flow found it, unless `standbyExcused`;
 // - each item is as found or as the fault-free run left it, whole; a sound the fault-free run
 //   replaced may be gone, since a write deletes each of its sounds before it sends the new one;
 //   the days changed in the annual table are not judged where the fault-free run then sent the
 //   schedule that carries them; under the clerk's input given twice (`inputTwice`), an item the
 //   fault-free run changed may hold another edit.
-QStringList brokenUnit(const FolderSnapshot &found, const FolderSnapshot &atFault, const FolderSnapshot &clean,
-                       const FolderSnapshot &after, bool excused, bool inputTwice);
+QStringList brokenUnit(const FolderSnapshot &found, const FolderSnapshot &clean, const FolderSnapshot &after,
+                       bool standbyExcused, bool inputTwice);
