@@ -228,10 +228,10 @@ void performRun(const FaultFlow &flow, const FaultPlan &plan, const QString &log
     const FolderSnapshot before = snapshotFolders(folders, flow.allowedFiles);
     const FolderSnapshot othersBefore = snapshotOtherFolders(folders, flow.allowedFiles);
     {
+        FaultSteps steps(plan, log, flow, program->unit(), folders);
         std::optional<UnitFound> found;
         if (FakeUnit *unit = program->unit())
-            found.emplace(*unit);
-        FaultSteps steps(plan, log, flow, program->unit(), folders);
+            found.emplace(*unit, steps);
         steps.arm(true);
         const QString failure = intercepted([&] { program->run(); });
         steps.arm(false);

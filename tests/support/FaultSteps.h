@@ -43,6 +43,7 @@ public:
     ~FaultSteps() override;
     // Counting and faults happen only while armed; prompts and reports are logged always.
     void arm(bool on) { m_armed = on; }
+    bool armed() const { return m_armed; }
     bool fired() const { return m_fired; }
     // The watched folders as they stood when the fault fired: what the writes before it committed.
     const FolderSnapshot &atFault() const { return m_atFault; }

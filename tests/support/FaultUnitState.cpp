@@ -70,12 +70,15 @@ FolderSnapshot snapshotUnit(FakeUnit &unit)
     return snapshot;
 }
 
-UnitFound::UnitFound(FakeUnit &unit) : m_unit(unit)
+UnitFound::UnitFound(FakeUnit &unit, FaultSteps &steps) : m_unit(unit)
 {
-    connect(&unit.recorder(), &FakeUnitRecorder::recorded, this, [this](const FakeUnitFrame &frame) {
+    connect(&unit.recorder(), &FakeUnitRecorder::recorded, this, [this, &steps](const FakeUnitFrame &frame) {
         if (frame.from != FakeUnitFrame::From::Client || std::exchange(m_taken, true))
             return;
+        const bool armed = steps.armed();
+        steps.arm(false);
         m_state = snapshotUnit(m_unit);
+        steps.arm(armed);
     });
 }
 

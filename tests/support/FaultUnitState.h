@@ -21,7 +21,8 @@ FolderSnapshot snapshotUnit(FakeUnit &unit);
 // the flow alone left it.
 class UnitFound : public QObject {
 public:
-    explicit UnitFound(FakeUnit &unit);
+    // The steps are at rest while it looks: its reads are none of the program's.
+    UnitFound(FakeUnit &unit, FaultSteps &steps);
     FolderSnapshot state() const { return m_taken ? m_state : snapshotUnit(m_unit); }
 
 private:
