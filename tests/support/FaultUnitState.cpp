@@ -90,7 +90,9 @@ bool standbyExcused(const FaultPlan &plan, const FolderSnapshot &found, const Fo
         return false;
     static const QStringList cuts = {QStringLiteral("close"), QStringLiteral("hangUp"), QStringLiteral("silent"),
                                      QStringLiteral("spoilt"), QStringLiteral("linkEnd"), QStringLiteral("mainCloseLinkEnd")};
-    if (cuts.contains(plan.fault) || plan.fault == QLatin1String("refuseF9"))
+    // The unit's own refusal of the switch back is the unit's to answer for.
+    const bool refused = plan.fault.startsWith(QLatin1String("refuse"));
+    if (cuts.contains(plan.fault) || plan.fault == QLatin1String("refuseF9") || (atSwitch && refused))
         return true;
     const QList<FakeUnitFrame> &frames = unit.recorder().frames();
     return std::any_of(frames.begin(), frames.end(), [](const FakeUnitFrame &frame) {

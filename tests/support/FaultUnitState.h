@@ -33,8 +33,8 @@ private:
 
 // Whether the fault excuses a standby the unit is left in: it fired while the unit stood in a
 // standby the program had switched it to from automatic broadcast, or at that switch (its answer
-// cut), and it is one that cut the link, which leaves the program no way to switch it back, or
-// one that failed or cancelled the write (the unit's write error, the program's abort of a chunk
+// cut), and it is one that cut the link, which leaves the program no way to switch it back, the
+// unit's refusal of the switch back itself, or one that failed or cancelled the write (the unit's write error, the program's abort of a chunk
 // stream), which leaves it in standby on purpose, so that no bell rings from what the write left
 // half done. Any other fault (a refusal that ends the session, a question answered otherwise, the
 // clerk's input) leaves the program its switch back.
