@@ -250,9 +250,9 @@ public:
     FakeUnit *faultUnit() { return &unit; }
 };
 
-// The refusals the unit gives these screens' requests: a broadcast on air, no schedule and a
-// failed write besides the refused session.
-const std::vector<int> kUnitDataRefusals = {0xF3, 0xF4, 0xF5, 0xF6, 0xF7, 0xF9};
+// The refusals the unit gives these screens' requests: a broadcast on air, no schedule, a unit
+// of another version and a failed write besides the refused session.
+const std::vector<int> kUnitDataRefusals = {0xF3, 0xF4, 0xF5, 0xF6, 0xF7, 0xF8, 0xF9};
 // A session's start-up stages the unit's schedule in "TempNET.dat", which a download cut short
 // leaves as far as it came; the next start-up writes it afresh.
 const QStringList kSessionFiles = {QStringLiteral("*.log"), QStringLiteral("Log/*"), QStringLiteral("TempNET.dat")};

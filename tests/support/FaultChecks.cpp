@@ -78,11 +78,6 @@ bool matches(const QString &key, const QStringList &patterns)
     });
 }
 
-QString digest(const QByteArray &bytes)
-{
-    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex());
-}
-
 // The rows of a table (`entry`, "file#table") that a flow fills with a value it picks afresh in
 // each run: the conditions of the allowed entries "file#table:condition" that name it.
 QStringList perRunRows(const QString &entry, const QStringList &allowed)
@@ -132,6 +127,11 @@ void snapshotTables(const QString &path, const QString &key, const QStringList &
 }
 
 } // namespace
+
+QString digest(const QByteArray &bytes)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex());
+}
 
 QString unusableFront()
 {

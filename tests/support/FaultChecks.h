@@ -20,6 +20,8 @@ QString unusableFrontDuringRun();
 // rows' digest), keyed by the path in the folder ("QVR-PC.dat#tblHoliday"); files or tables
 // matching an allowed pattern are left out.
 using FolderSnapshot = QMap<QString, QString>;
+// The digest a snapshot keeps of an entry's bytes.
+QString digest(const QByteArray &bytes);
 FolderSnapshot snapshotFolder(const QString &folder, const QStringList &allowed);
 // Several folders in one snapshot: the first (the program folder) keyed as above, each other's
 // keys led by its folder's name ("E/QVR-X740/SCHEDULE.DAT").

@@ -8,6 +8,7 @@
 #include "tests/support/FakeUnit.h"
 #include "tests/support/FaultChecks.h"
 #include "tests/support/FaultSteps.h"
+#include "tests/support/FaultUnitState.h"
 #include "tests/support/ForkedRuns.h"
 #include "tests/support/PaintingOff.h"
 #include "tests/support/UnstarvedClock.h"
@@ -28,6 +29,7 @@
 #include <cerrno>
 #include <gtest/gtest-spi.h>
 #include <iostream>
+#include <optional>
 
 namespace {
 
@@ -79,11 +81,12 @@ QString intercepted(const std::function<void()> &step)
     return reporter.firstFailure();
 }
 
-FolderSnapshot cleanSnapshot(const QString &cleanLog)
+// What the fault-free run left, as its log holds it: the folders ("snap") or the unit ("unit").
+FolderSnapshot cleanSnapshot(const QString &cleanLog, const QString &tag = QStringLiteral("snap"))
 {
     FolderSnapshot snapshot;
     for (const QStringList &line : readFaultLog(cleanLog))
-        if (line.value(0) == QLatin1String("snap"))
+        if (line.value(0) == tag)
             snapshot[line.value(1)] = line.value(2);
     return snapshot;
 }
@@ -220,6 +223,24 @@ void judgeSets(FaultLog &log, const QStringList &folders, const QList<FolderSnap
                                                                              broken)});
 }
 
+// Check f over the unit, once the program has let the link go: the unit as the school is left
+// with it. The fault-free run's end is logged for the runs with a fault.
+void judgeUnit(FaultLog &log, FakeUnit &unit, const FolderSnapshot &found, const FolderSnapshot &atFault,
+               const FaultPlan &plan, const QString &cleanLog)
+{
+    (void)QTest::qWaitFor([&] { return unit.openConnections() == 0; }, kFaultReceiveWaitMs);
+    const FolderSnapshot after = snapshotUnit(unit);
+    const QString tag = QStringLiteral("unit");
+    if (plan.fault.isEmpty())
+        for (auto it = after.begin(); it != after.end(); ++it)
+            log.write(tag, {it.key(), it.value()});
+    const FolderSnapshot clean = plan.fault.isEmpty() ? after : cleanSnapshot(cleanLog, tag);
+    if (const QStringList broken = brokenUnit(found, clean, after, standbyExcused(plan, found, atFault, unit),
+                                                    plan.fault == QLatin1String("again"));
+        !broken.isEmpty())
+        log.write(QStringLiteral("fail"), {QStringLiteral("f"), QStringLiteral("the unit's state: ") + broken.join(QStringLiteral("; "))});
+}
+
 void performRun(const FaultFlow &flow, const FaultPlan &plan, const QString &logPath, const QString &cleanLog)
 {
     const PaintingOff paintingOff;
@@ -239,6 +260,9 @@ void performRun(const FaultFlow &flow, const FaultPlan &plan, const QString &log
     const FolderSnapshot othersBefore = snapshotOtherFolders(folders, flow.allowedFiles);
     {
         FaultSteps steps(plan, log, flow, program->unit(), folders);
+        std::optional<UnitFound> found;
+        if (FakeUnit *unit = program->unit())
+            found.emplace(*unit, steps);
         steps.arm(true);
         const QString failure = intercepted([&] { program->run(); });
         steps.arm(false);
@@ -275,6 +299,9 @@ void performRun(const FaultFlow &flow, const FaultPlan &plan, const QString &log
                 !(half = unwrittenLater(half, writtenAfter(plan, cleanLog) + replacedAsClean(logPath, cleanLog))).isEmpty())
                 log.write(QStringLiteral("fail"), {QStringLiteral("d"), QStringLiteral("neither old nor new: ") + half.join(u' ')});
         }
+
+        if (found)
+            judgeUnit(log, *program->unit(), found->state(), steps.unitAtFault(), plan, cleanLog);
 
         log.write(QStringLiteral("phase"), {QStringLiteral("again")});
         PromptSeam::clear();

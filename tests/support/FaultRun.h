@@ -22,7 +22,11 @@
 //      past the make's point of no return, each file old or new and only old files let go gone;
 //   e  the flow, run again at once without a fault, succeeds;
 //   f  the fake unit saw no breach of the protocol (a frame into a running stream, a chunk
-//      left unacknowledged), with a fault or without.
+//      left unacknowledged), with a fault or without; and once the program has let the link go,
+//      the unit is in the act mode the flow found it in and holds each item (the schedule, each
+//      sound, the annual table's changes...) as found or as the fault-free run left it, whole
+//      (FaultUnitState.h says what a fault may excuse). This is f's and not d's: the unit is
+//      reached only over the wire, so what it holds is what the wire did.
 // Every run is a process of its own (the test program started again for one run), so a fatal
 // end or a crash is seen and the next run starts clean.
 //

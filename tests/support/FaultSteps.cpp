@@ -13,6 +13,7 @@
 #include "session/mdlNetReceive.h"
 #include "tests/support/FakeUnit.h"
 #include "tests/support/FaultRun.h"
+#include "tests/support/FaultUnitState.h"
 #include "tests/support/QtWaitChecks.h"
 #include "tests/support/WindowSystemClose.h"
 
@@ -159,6 +160,8 @@ QString FaultSteps::step(const QString &kind, const QString &signature, const QS
     m_armed = false;
     m_atFault = snapshotFolders(m_folders, m_flow.allowedFiles);
     m_atFault.removeIf([](FolderSnapshot::iterator entry) { return entry.value().startsWith(QLatin1String("unreadable")); });
+    if (m_unit)
+        m_unitAtFault = snapshotUnit(*m_unit);
     m_armed = true;
     m_log.write(QStringLiteral("fired"), {m_plan.step, m_plan.fault});
     if (m_plan.fault.startsWith(QLatin1String("timer"))) {

@@ -43,9 +43,12 @@ public:
     ~FaultSteps() override;
     // Counting and faults happen only while armed; prompts and reports are logged always.
     void arm(bool on) { m_armed = on; }
+    bool armed() const { return m_armed; }
     bool fired() const { return m_fired; }
     // The watched folders as they stood when the fault fired: what the writes before it committed.
     const FolderSnapshot &atFault() const { return m_atFault; }
+    // The fake unit as it stood when the fault fired.
+    const FolderSnapshot &unitAtFault() const { return m_unitAtFault; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -97,6 +100,7 @@ private:
     FakeUnit *m_unit;
     QStringList m_folders;
     FolderSnapshot m_atFault;
+    FolderSnapshot m_unitAtFault;
     QHash<QString, int> m_seen;
     bool m_armed = false;
     bool m_fired = false;
