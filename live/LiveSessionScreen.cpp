@@ -4,10 +4,20 @@
 #include "core/ScreenLifetime.h"
 #include "core/frmDlgConnecting.h"
 #include "core/mdlErrorReport.h"
+#include "platform/Database.h"
+#include "session/NetStatusStrip.h"
 
 #include <QDir>
 
 QString gfnsSessionDatabasePath() { return QDir(gState().gsAppPath).filePath(QStringLiteral("QVR-NET.dat")); }
+
+void gsbOpenSessionCopy(Database &session)
+{
+    if (!session.isOpen())
+        session.open(gfnsSessionDatabasePath());
+    if (const NetMenuHook *menu = gNetMenuHook(); menu && menu->msbGetSetting)
+        menu->msbGetSetting(true);
+}
 
 void gsbShowConnecting(bool shown)
 {

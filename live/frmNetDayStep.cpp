@@ -420,10 +420,7 @@ void frmNetDayStep::sbStartDayRequest()
     // The settings' read and the lists' may meet the same lock: it is told once.
     const FileCauseToldOnce once;
     try {
-        if (!mSession.isOpen())
-            mSession.open(gfnsSessionDatabasePath());
-        if (const NetMenuHook *menu = gNetMenuHook(); menu && menu->msbGetSetting)
-            menu->msbGetSetting(true);
+        gsbOpenSessionCopy(mSession);
         const ProgramState &program = gState();
         if (!program.gfSchoolMode) {
             chkTimeStamp->setVisible(program.gfUseTimeSignal);

@@ -263,10 +263,7 @@ void frmNetMoveUpDown::tcpSock_ReceiveComplete(qint32, const QByteArray &RecvDat
             // once, and a screen without its settings has nothing to show.
             const FileCauseToldOnce once;
             try {
-                if (!mSession.isOpen())
-                    mSession.open(gfnsSessionDatabasePath());
-                if (const NetMenuHook *menu = gNetMenuHook(); menu && menu->msbGetSetting)
-                    menu->msbGetSetting(true);
+                gsbOpenSessionCopy(mSession);
             } catch (const ScreenUnloaded &) {
                 throw;
             } catch (...) {

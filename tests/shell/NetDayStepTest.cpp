@@ -24,6 +24,7 @@
 #include "tests/support/Bytes.h"
 #include "tests/support/FakeUnit.h"
 #include "tests/support/HeldDatabase.h"
+#include "tests/support/StorageFault.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -185,14 +186,7 @@ TEST_F(NetDayStepTest, ADayTheStorageKeepsBackWhileLoadingIsToldOnceAndTheScreen
         const QString path = programFile(c.file);
         const auto disconnects = sent(LanCommand::cmdDisconnect).size();
         const auto boxes = boxesShown().size();
-        auto met = std::make_shared<bool>(false);
-        setDatabaseFault([&c, path, met](const QString &file, const QString &sql, DbAccess access) {
-            // A lasting fault answers every later access of the file once it was met.
-            const bool hit = file == path && access == c.access && (c.table.isEmpty() || sql.contains(c.table));
-            if (c.lasting)
-                return (*met = *met || hit) && file == path ? c.code : 0;
-            return hit && !std::exchange(*met, true) ? c.code : 0;
-        });
+        setDatabaseFault(storageFault(path, c.access, c.table, c.lasting, c.code));
         const auto cleared = qScopeGuard([] { setDatabaseFault({}); });
         PromptSeam::queueAnswer(mbrOk);
         pressMenu(12);

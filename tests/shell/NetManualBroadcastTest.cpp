@@ -16,6 +16,7 @@
 #include "tests/shell/LiveUnitFixture.h"
 #include "tests/shell/NetManualBroadcastFixture.h"
 #include "tests/support/Bytes.h"
+#include "tests/support/StorageFault.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -283,14 +284,7 @@ TEST_F(NetManualBroadcastTest, ASessionCopyTheStorageKeepsBackAtStartUpIsToldOnc
         const QString path = programFile(QStringLiteral("QVR-NET.dat"));
         const auto disconnects = sent(LanCommand::cmdDisconnect).size();
         const auto boxes = boxesShown().size();
-        auto met = std::make_shared<bool>(false);
-        setDatabaseFault([&c, path, met](const QString &file, const QString &sql, DbAccess access) {
-            const bool hit = file == path && access == c.access && (c.table.isEmpty() || sql.contains(c.table));
-            // A lasting fault answers every later access of the file once it was met.
-            if (c.lasting)
-                return (*met = *met || hit) && file == path ? c.code : 0;
-            return hit && !std::exchange(*met, true) ? c.code : 0;
-        });
+        setDatabaseFault(storageFault(path, c.access, c.table, c.lasting, c.code));
         const auto cleared = qScopeGuard([] { setDatabaseFault({}); });
         PromptSeam::queueAnswer(mbrOk);
         pressMenu(11);

@@ -5,10 +5,10 @@
 
 #include "core/HandledError.h"
 #include "core/MainWindowRef.h"
+#include "core/ProgramState.h"
 #include "core/frmDlgConnecting.h"
 #include "core/mdlErrorReport.h"
 #include "core/mdlFile.h"
-#include "core/ProgramState.h"
 #include "link/LanFrame.h"
 #include "link/QVRTcpipSocket.h"
 #include "live/frmNetDayStep.h"
@@ -20,6 +20,7 @@
 #include "tests/shell/LiveUnitFixture.h"
 #include "tests/shell/NetMoveUpDownFixture.h"
 #include "tests/support/Bytes.h"
+#include "tests/support/StorageFault.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -542,14 +543,7 @@ TEST_F(NetMoveUpDownTest, ASessionCopyTheStorageKeepsBackAtStartUpIsToldOnceAndT
         const QString path = programFile(net);
         const auto disconnects = sent(LanCommand::cmdDisconnect).size();
         const auto boxes = boxesShown().size();
-        auto met = std::make_shared<bool>(false);
-        setDatabaseFault([&c, path, met](const QString &file, const QString &, DbAccess access) {
-            // A lasting fault answers every later access of the file once it was met.
-            const bool hit = file == path && access == DbAccess::Open;
-            if (c.lasting)
-                return (*met = *met || hit) && file == path ? c.code : 0;
-            return hit && !std::exchange(*met, true) ? c.code : 0;
-        });
+        setDatabaseFault(storageFault(path, DbAccess::Open, {}, c.lasting, c.code));
         const auto cleared = qScopeGuard([] { setDatabaseFault({}); });
         PromptSeam::queueAnswer(mbrOk);
         pressMenu(13);
