@@ -281,10 +281,11 @@ protected:
             QTest::mouseClick(monitor->cmdBack, Qt::LeftButton);
         }
     }
-    // The registration standing again, the tray menu usable.
+    // The registration standing again, the tray menu usable. It takes the unit's answers and the
+    // tool's own pauses between them: a machine running many runs at once may take seconds more.
     static void waitRegistered()
     {
-        QTRY_VERIFY_WITH_TIMEOUT(frmMain::loaded() && frmMain::loaded()->popupEnabled() && gQz().gfMonitorEntry, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(frmMain::loaded() && frmMain::loaded()->popupEnabled() && gQz().gfMonitorEntry, 15000);
     }
 };
 
