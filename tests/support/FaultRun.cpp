@@ -241,6 +241,36 @@ void judgeUnit(FaultLog &log, FakeUnit &unit, const FolderSnapshot &found, const
         log.write(QStringLiteral("fail"), {QStringLiteral("f"), QStringLiteral("the unit's state: ") + broken.join(QStringLiteral("; "))});
 }
 
+// How long a program has, once its run's fault is over, to take up its watch over the unit
+// again: the unit's answers to a registration and the program's pauses between them, on a
+// machine running many runs at once.
+constexpr int kWatchAgainMs = 15000;
+
+// Check c over the program's watch over the unit: a run whose fault-free run ends watching ends
+// so too. The fault-free run's end is logged for the runs with a fault.
+void judgeWatch(FaultLog &log, const FaultFlow &flow, const FaultPlan &plan, const QString &cleanLog)
+{
+    if (!flow.watching)
+        return;
+    const QString tag = QStringLiteral("watching");
+    if (plan.fault.isEmpty()) {
+        log.write(tag, {flow.watching() ? QStringLiteral("1") : QStringLiteral("0")});
+        return;
+    }
+    bool cleanWatching = false;
+    for (const QStringList &line : readFaultLog(cleanLog))
+        cleanWatching = cleanWatching || (line.value(0) == tag && line.value(1) == QLatin1String("1"));
+    if (!cleanWatching)
+        return;
+    UnstarvedClock clock;
+    clock.start();
+    bool watching = false;
+    (void)QTest::qWaitFor([&] { return (watching = flow.watching()) || clock.elapsed() > kWatchAgainMs; }, 4 * kWatchAgainMs);
+    if (!watching)
+        log.write(QStringLiteral("fail"), {QStringLiteral("c"), QStringLiteral("not watching the unit %1 s after the run, as its "
+                                                                               "fault-free run ends").arg(kWatchAgainMs / 1000)});
+}
+
 void performRun(const FaultFlow &flow, const FaultPlan &plan, const QString &logPath, const QString &cleanLog)
 {
     const PaintingOff paintingOff;
@@ -302,6 +332,7 @@ void performRun(const FaultFlow &flow, const FaultPlan &plan, const QString &log
 
         if (found)
             judgeUnit(log, *program->unit(), found->state(), steps.unitAtFault(), plan, cleanLog);
+        judgeWatch(log, flow, plan, cleanLog);
 
         log.write(QStringLiteral("phase"), {QStringLiteral("again")});
         PromptSeam::clear();

@@ -14,7 +14,9 @@
 //      a link cut under a box of an open session is told; a box left by Esc or ✕ stays open or
 //      gives its way out (its cancel, OK alone, いいえ): the clerk's words heard as they are, so b;
 //   c  within a second, the window in front is usable: enabled, with enabled controls, no busy
-//      pointer, no box counted open that is not shown;
+//      pointer, no box counted open that is not shown; a program that watches the unit (the
+//      adapter tool's monitoring) is back at its watch as its fault-free run ends, judged before
+//      the run again: c's and not e's, as the run again sets the watch up anew and so hides it;
 //   d  every file of the watched folders (the program folder and the flow's others: a medium,
 //      a target folder) holds its old content or the fault-free run's new content whole (a
 //      database table by table), but the flow's allowed files; each other folder, and the
@@ -119,6 +121,11 @@ struct FaultFlow {
     std::function<QMenu *()> trayMenu = {};
     // While a request is out, the clerk closes the window in front by its ✕ ("windowClose").
     bool windowClose = false;
+    // Whether the program watches the unit (the adapter tool: registered for its status, its
+    // watchdog running), null for a program that never does. Asked again and again while a run
+    // is judged, it lets a timer by which the program takes its watch up again run out, as time
+    // would (a re-registration minutes away).
+    std::function<bool()> watching = {};
 };
 
 namespace faultdetail {

@@ -373,10 +373,25 @@ QMenu *qzTrayMenu()
     return main && main->popupEnabled() ? main->mnuPopup : nullptr;
 }
 
-// The options of a flow of the tool: its timers and the clerk's tray menu and window closes.
+// The tool monitoring: registered, its watchdog running. A re-registration counting down its
+// minutes is let run out a tick at a time, as the time would.
+bool qzMonitoring()
+{
+    frmMain *main = frmMain::loaded();
+    if (main && main->tmrRestart->isActive()) {
+        main->tmrRestart->start();
+        QMetaObject::invokeMethod(main->tmrRestart, "timeout", Qt::DirectConnection);
+    }
+    const frmMonitorQZ *monitor = frmMonitorQZ::loaded();
+    return frmMain::loaded() && gQz().gfMonitorEntry && monitor && monitor->tmrKeepAlive->isActive();
+}
+
+// The options of a flow of the tool: its timers and monitoring, and the clerk's tray menu and
+// window closes.
 FaultFlow qzOptions(FaultFlow options = {})
 {
     options.timers = qzTimers;
+    options.watching = qzMonitoring;
     options.trayMenu = qzTrayMenu;
     options.windowClose = true;
     return options;
