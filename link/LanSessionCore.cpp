@@ -54,6 +54,7 @@ void LanSessionCore::load()
     tcpSock->setConnectMode(ConnectMode);
     ActModeBack = false;
     mfDisconnecting = false;
+    m_unloadAfterEnd = false;
     mfErrorShown = false;
     m_disconnectAfterModeBack = false;
     m_disconnectWhenSettled = false;
@@ -80,6 +81,13 @@ bool LanSessionCore::unload()
 {
     if (!isLoaded())
         return true;
+    // The unit has ended the link, and its end is still to be raised: unloaded now, the session
+    // would drop that end with it, untold, and the owner waiting for the session would never
+    // hear that it is over. The end is handled first.
+    if (tcpSock->endUnraised()) {
+        m_unloadAfterEnd = true;
+        return false;
+    }
     if (tcpSock->State() == StateConnected && !mfDisconnecting) {
         view().logLine(closingMemo());
         mfDisconnecting = true;
@@ -90,6 +98,7 @@ bool LanSessionCore::unload()
         return false;
     }
     m_disconnectWhenSettled = false;
+    m_unloadAfterEnd = false;
     endSession();
     ++m_sessionCount;
     tcpSock->Disconnect();
@@ -492,7 +501,16 @@ void LanSessionCore::tcpSock_Error(qint16 Number, const QString &Description, qi
         gsbRunGuarded([&] { disconnectWhenSettled(); });
         return;
     }
+    const QPointer<LanSessionCore> self(this);
     gsbRunGuarded([&] { onLinkError(Number, Description, sCode); });
+    if (self)
+        unloadAfterEnd();
+}
+
+void LanSessionCore::unloadAfterEnd()
+{
+    if (m_unloadAfterEnd && !tcpSock->endUnraised())
+        unload();
 }
 
 bool LanSessionCore::endOfLink()
@@ -566,6 +584,7 @@ void LanSessionCore::tcpSock_Closed()
 {
     m_setAside = false;
     const bool first = endOfLink();
+    const QPointer<LanSessionCore> self(this);
     gsbRunGuarded([&] {
         if (mfDisconnecting) {
             // The unit ended the link before answering the disconnect: the session is over.
@@ -585,4 +604,6 @@ void LanSessionCore::tcpSock_Closed()
         }
         afterLinkClosed();
     });
+    if (self)
+        unloadAfterEnd();
 }

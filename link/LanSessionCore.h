@@ -51,7 +51,8 @@ public:
     void setView(LanSessionView *view) { m_view = view; }
 
     // A session's start and end. unload() returns false when it only started the polite
-    // disconnect (0xFE): the session unloads itself on the answer, an error or a close.
+    // disconnect (0xFE), or when the link has ended with its end still to be raised: the
+    // session unloads itself on the answer, an error or a close.
     void load();
     bool unload();
     bool isLoaded() const { return sessionOpen(); }
@@ -201,6 +202,8 @@ private:
     void tcpSock_ReceiveDataError(qint16 Number, const QString &Description, const QByteArray &RecvData);
     void tcpSock_Error(qint16 Number, const QString &Description, qint32 sCode);
     void tcpSock_Closed();
+    // The unload asked for while the link's end was still to be raised, once it has been.
+    void unloadAfterEnd();
     void tmrConnKeep_Timer();
     // Yes to the on-air question: the unit to standby for an automatic broadcast (switched
     // back at the reload), else the manual broadcast stopped unless the unit is in a mode
@@ -225,4 +228,5 @@ private:
     bool m_ownBoxOpen = false;
     bool m_disconnectWhenSettled = false; // the disconnect waits for what the unit owes
     bool m_setAside = false;
+    bool m_unloadAfterEnd = false; // an unload waits for the link's end to be raised
 };

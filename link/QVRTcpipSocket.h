@@ -98,6 +98,8 @@ public:
     void Connect();
     // Ends the link without an event: partial frames, waits, pieces and any held frame go.
     void Disconnect();
+    // The unit's close or a socket failure has ended the link and is still to be raised.
+    bool endUnraised() const { return m_endUnraised; }
     // One whole frame. Raises Error 2 when not connected, unless the unit's close or a socket
     // failure is still to be raised: that event tells the owner. Within the gap after a frame,
     // or while a frame is still going out, it is held and sent when the gap ends; a frame

@@ -5,7 +5,6 @@
 #include "platform/MsgBoxCodes.h"
 #include "link/LanFrame.h"
 #include "link/LanResultPolicyQz.h"
-#include "link/SocketCodes.h"
 #include "qztool/shell/QzProgramState.h"
 #include "qztool/shell/QzScreenLinks.h"
 #include "qztool/shell/QzSessionOwner.h"
@@ -165,18 +164,9 @@ bool QzSession::ownerIsMainOrMonitor() const
     return ownerName() == QLatin1String("frmMain") || ownerName() == QLatin1String("frmMonitorQZ");
 }
 
-// A link the unit has closed already is left to its end, which is still to be raised: an unload
-// now would drop that end with it, untold, and the owner waiting for the session would never
-// hear that it is over.
-void QzSession::closeSession()
-{
-    if (tcpSock->State() == SocketState::Connected)
-        unload();
-}
-
 void QzSession::closeSessionLater()
 {
-    later(timing.stepMs, [this] { closeSession(); });
+    later(timing.stepMs, [this] { unload(); });
 }
 
 void QzSession::msbReload()

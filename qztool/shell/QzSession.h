@@ -105,7 +105,6 @@ private:
     // The visible monitor, else the tray menu, usable again.
     void enableMenuOrMonitor();
     bool ownerIsMainOrMonitor() const;
-    void closeSession();
     void closeSessionLater();
 
     QzTrayView *m_tray = nullptr;
