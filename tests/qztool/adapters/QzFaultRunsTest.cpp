@@ -374,9 +374,15 @@ QMenu *qzTrayMenu()
 }
 
 // The tool monitoring: registered, its watchdog running. A re-registration counting down its
-// minutes is let run out a tick at a time, as the time would.
+// minutes is let run out a tick at a time, as the time would. A setting screen the fault left
+// standing (a store refused, told, the clerk's entries kept) holds the registration back until
+// the clerk leaves it, which registers again, as the screen's own tests show: it counts as
+// monitoring.
 bool qzMonitoring()
 {
+    const QzScreenLinks &links = gQzLinks();
+    if (links.settingScreenShown && links.settingScreenShown())
+        return true;
     frmMain *main = frmMain::loaded();
     if (main && main->tmrRestart->isActive()) {
         main->tmrRestart->start();

@@ -129,11 +129,22 @@ protected:
     }
     // A UDP port nothing listens on now: the monitor of a test binds it, apart from tests that
     // run beside it.
+    // A UDP port free now, as the monitor binds it (all addresses, not shared). Each process
+    // takes its ports from a block of its own, by its id: a port the system hands out at random
+    // may be handed to a run beside this one between the probe and the program's bind, which
+    // then finds it taken.
     static quint16 freeUdpPort()
     {
-        QUdpSocket probe;
-        probe.bind(QHostAddress::LocalHost, 0);
-        return probe.localPort();
+        constexpr int kFirst = 20000, kBlocks = 1500, kBlockSize = 8;
+        static int next = 0;
+        const int block = int(QCoreApplication::applicationPid() % kBlocks);
+        for (int tries = 0; tries < kBlocks * kBlockSize; ++tries) {
+            const auto port = quint16(kFirst + (block * kBlockSize + next++) % (kBlocks * kBlockSize));
+            QUdpSocket probe;
+            if (probe.bind(QHostAddress::AnyIPv4, port, QAbstractSocket::DontShareAddress))
+                return port;
+        }
+        return 0;
     }
     static bool hubLoaded() { return qz::frmNetLog::loaded() && qz::frmNetLog::loaded()->isLoaded(); }
     bool hasMonitorCall(const QString &what, const QString &text = {}) const
