@@ -373,7 +373,7 @@ QMenu *qzTrayMenu()
     return main && main->popupEnabled() ? main->mnuPopup : nullptr;
 }
 
-// The tool monitoring: registered, its watchdog running. A re-registration counting down its
+// The tool monitoring: registered, its watchdog running, no session out. A re-registration counting down its
 // minutes is let run out a tick at a time, as the time would. A setting screen the fault left
 // standing (a store refused, told, the clerk's entries kept) holds the registration back until
 // the clerk leaves it, which registers again, as the screen's own tests show: it counts as
@@ -388,8 +388,10 @@ bool qzMonitoring()
         main->tmrRestart->start();
         QMetaObject::invokeMethod(main->tmrRestart, "timeout", Qt::DirectConnection);
     }
+    // Registered, and the registration's session over: the clerk has the tool back.
     const frmMonitorQZ *monitor = frmMonitorQZ::loaded();
-    return frmMain::loaded() && gQz().gfMonitorEntry && monitor && monitor->tmrKeepAlive->isActive();
+    const bool sessionOut = links.session.running && links.session.running();
+    return frmMain::loaded() && gQz().gfMonitorEntry && monitor && monitor->tmrKeepAlive->isActive() && !sessionOut;
 }
 
 // The options of a flow of the tool: its timers and monitoring, and the clerk's tray menu and
