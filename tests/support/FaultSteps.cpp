@@ -281,7 +281,7 @@ void FaultSteps::watchPrompts()
             faults << QStringLiteral("cancel");
         }
         const QString signature = QStringLiteral("prompt %1 %2").arg(prompt.kind, prompt.number ? QString::number(prompt.number)
-                                                                                                  : prompt.text.left(24));
+                                                                                                  : runFreeText(prompt.text).left(24));
         const QString fault = step(QStringLiteral("prompt"), signature, faults);
         judgeFrontAfter(QStringLiteral("the answer to ") + signature);
         if (fault.startsWith(QLatin1String("answer")))
@@ -304,6 +304,14 @@ void FaultSteps::watchPrompts()
             };
         return false;
     });
+}
+
+QString FaultSteps::runFreeText(QString text) const
+{
+    // A box naming a file names it in the run's own temporary folders: a plan names the folder.
+    for (qsizetype i = 0; i < m_folders.size(); ++i)
+        text.replace(m_folders.at(i), QStringLiteral("<folder %1>").arg(i));
+    return text;
 }
 
 void FaultSteps::logBoxLeft(const QString &fault, int buttons, int answer)

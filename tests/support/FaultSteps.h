@@ -78,6 +78,8 @@ private:
     // What the clerk can do in the notification area and on the windows while a request is out.
     QStringList clerkWhileRequestOutKinds() const;
     void clerkWhileRequestOut(const QString &fault);
+    // The text with the run's folders named by their place, the same in every run.
+    QString runFreeText(QString text) const;
     // What a box did at the Esc or ✕ fired on it: the button it ended with, or -1 when it stayed
     // open (the flow's own answer then given), for check b to judge.
     void logBoxLeft(const QString &fault, int buttons, int answer);
