@@ -54,6 +54,17 @@ bool isBoxOrStandardDialog(const QWidget *window)
     return false;
 }
 
+// The foremost sub-window of the main window, unless it is the menu.
+QWidget *frontSubWindowScreen(QWidget *main)
+{
+    const auto *area = main->findChild<QMdiArea *>();
+    const QList<QMdiSubWindow *> frames = area ? area->subWindowList(QMdiArea::StackingOrder) : QList<QMdiSubWindow *>();
+    for (auto frame = frames.rbegin(); frame != frames.rend(); ++frame)
+        if ((*frame)->isVisible() && (*frame)->widget())
+            return (*frame)->widget()->objectName() == QLatin1String("frmMainMenu") ? nullptr : (*frame)->widget();
+    return nullptr;
+}
+
 bool isMain(const QWidget *window)
 {
     return window == mainWindow() || window->objectName() == QLatin1String("frmMain");
@@ -118,17 +129,21 @@ QWidget *frontScreen()
         return isBoxOrStandardDialog(modal) ? nullptr : modal;
     QWidget *main = mainWindow();
     QWidget *active = QApplication::activeWindow();
-    if (main && main->isVisible() && (!active || active == main)) {
-        const auto *area = main->findChild<QMdiArea *>();
-        const QList<QMdiSubWindow *> frames = area ? area->subWindowList(QMdiArea::StackingOrder) : QList<QMdiSubWindow *>();
-        for (auto frame = frames.rbegin(); frame != frames.rend(); ++frame)
-            if ((*frame)->isVisible() && (*frame)->widget())
-                return (*frame)->widget()->objectName() == QLatin1String("frmMainMenu") ? nullptr : (*frame)->widget();
-        return nullptr;
-    }
+    if (main && main->isVisible() && (!active || active == main))
+        return frontSubWindowScreen(main);
     if (!active || !active->isVisible() || isMain(active) || isBoxOrStandardDialog(active))
         return nullptr;
     return active;
+}
+
+QWidget *screenUnderTheClerksClose()
+{
+    QWidget *front = frontScreen();
+    QWidget *main = mainWindow();
+    if (front && front->inherits("frmDlgConnecting") && main && main->isVisible())
+        if (QWidget *under = frontSubWindowScreen(main))
+            return under;
+    return front;
 }
 
 bool screenCloseOffered(QWidget *screen)

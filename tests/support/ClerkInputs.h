@@ -45,6 +45,10 @@ private:
 // the main window but its menu, else the program's active window but the main window. Boxes and
 // the desktop's standard dialogs are no screens.
 QWidget *frontScreen();
+// The screen whose ✕ the clerk's mouse reaches: the screen in front, or, where the modeless
+// communicating box stands over the main window's screen, that screen (the box's own ✕ does
+// nothing).
+QWidget *screenUnderTheClerksClose();
 // Whether the clerk can reach the screen's ✕: a sub-window's frame draws it only where the
 // screen asked for it; the window system may offer it on any window of the program's own.
 bool screenCloseOffered(QWidget *screen);

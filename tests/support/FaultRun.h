@@ -118,7 +118,8 @@ struct FaultFlow {
     // while a request is out (the unit holding its answer back), the clerk picks one of its
     // enabled entries ("trayMenu<Entry>").
     std::function<QMenu *()> trayMenu = {};
-    // While a request is out, the clerk closes the window in front by its ✕ ("windowClose").
+    // While a request is out, the clerk closes the window in front by its ✕ ("windowClose"); where
+    // the communicating box stands over a screen of the main window, that screen.
     bool windowClose = false;
 };
 

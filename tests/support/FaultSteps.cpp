@@ -576,7 +576,7 @@ void FaultSteps::judgeFront()
 QStringList FaultSteps::clerkWhileRequestOutKinds() const
 {
     QStringList kinds = m_flow.trayMenu ? trayMenuKinds(m_flow.trayMenu()) : QStringList();
-    if (m_flow.windowClose && frontScreen())
+    if (m_flow.windowClose && screenUnderTheClerksClose())
         kinds << QStringLiteral("windowClose");
     return kinds;
 }
@@ -587,7 +587,7 @@ void FaultSteps::clerkWhileRequestOut(const QString &fault)
     // A question the clerk's choice raises is answered by its first button, as for a close.
     m_ownPrompt = true;
     if (fault == QLatin1String("windowClose")) {
-        if (QWidget *screen = frontScreen())
+        if (QWidget *screen = screenUnderTheClerksClose())
             escapeOrCloseScreen(screen, false);
     } else if (QMenu *menu = m_flow.trayMenu ? m_flow.trayMenu() : nullptr) {
         const QWidgetList before = QApplication::topLevelWidgets();
