@@ -257,25 +257,17 @@ const std::vector<int> kUnitDataRefusals = {0xF3, 0xF4, 0xF5, 0xF6, 0xF7, 0xF8, 
 // leaves as far as it came; the next start-up writes it afresh.
 const QStringList kSessionFiles = {QStringLiteral("*.log"), QStringLiteral("Log/*"), QStringLiteral("TempNET.dat")};
 
-// Every flow here: the session's files may hold anything, and while a request is out the clerk
-// may close the screen by its ✕ (the communicating box over it has none that does anything).
-FaultFlow sessionFlow(FaultFlow options)
-{
-    options.allowedFiles = kSessionFiles;
-    options.windowClose = true;
-    return options;
-}
-
 const FaultFlow kFlows[] = {
-    faultFlow<FileMakeWriteFlow>("FileMakeWrite", sessionFlow({.refusals = kUnitDataRefusals})),
-    faultFlow<FileMakeWriteNoRoomFlow>("FileMakeWriteNoRoom", sessionFlow({.expectedBoxes = {74}, .refusals = kUnitDataRefusals})),
-    faultFlow<FileMakeWriteOnAirFlow>("FileMakeWriteOnAir", sessionFlow({.refusals = kUnitDataRefusals})),
-    faultFlow<FileMakeWriteBareUnitFlow>("FileMakeWriteBareUnit", sessionFlow({.refusals = kUnitDataRefusals})),
-    faultFlow<NetReceiveFlow>("NetReceive", sessionFlow({.refusals = kUnitDataRefusals})),
-    faultFlow<SendReceiveSendFlow>("SendReceiveSend", sessionFlow({.refusals = kUnitDataRefusals})),
-    faultFlow<SendReceiveReceiveFlow>("SendReceiveReceive", sessionFlow({.refusals = kUnitDataRefusals})),
-    faultFlow<SendReceiveDeleteFlow>("SendReceiveDelete", sessionFlow({.refusals = kUnitDataRefusals})),
-    faultFlow<LanConnectTestFlow>("LanConnectTest", sessionFlow({})),
+    faultFlow<FileMakeWriteFlow>("FileMakeWrite", {.allowedFiles = kSessionFiles, .refusals = kUnitDataRefusals}),
+    faultFlow<FileMakeWriteNoRoomFlow>("FileMakeWriteNoRoom",
+                                      {.allowedFiles = kSessionFiles, .expectedBoxes = {74}, .refusals = kUnitDataRefusals}),
+    faultFlow<FileMakeWriteOnAirFlow>("FileMakeWriteOnAir", {.allowedFiles = kSessionFiles, .refusals = kUnitDataRefusals}),
+    faultFlow<FileMakeWriteBareUnitFlow>("FileMakeWriteBareUnit", {.allowedFiles = kSessionFiles, .refusals = kUnitDataRefusals}),
+    faultFlow<NetReceiveFlow>("NetReceive", {.allowedFiles = kSessionFiles, .refusals = kUnitDataRefusals}),
+    faultFlow<SendReceiveSendFlow>("SendReceiveSend", {.allowedFiles = kSessionFiles, .refusals = kUnitDataRefusals}),
+    faultFlow<SendReceiveReceiveFlow>("SendReceiveReceive", {.allowedFiles = kSessionFiles, .refusals = kUnitDataRefusals}),
+    faultFlow<SendReceiveDeleteFlow>("SendReceiveDelete", {.allowedFiles = kSessionFiles, .refusals = kUnitDataRefusals}),
+    faultFlow<LanConnectTestFlow>("LanConnectTest", {.allowedFiles = kSessionFiles}),
 };
 
 } // namespace

@@ -141,7 +141,7 @@ QWidget *screenUnderTheClerksClose()
     QWidget *front = frontScreen();
     QWidget *main = mainWindow();
     if (front && front->inherits("frmDlgConnecting") && main && main->isVisible())
-        if (QWidget *under = frontSubWindowScreen(main))
+        if (QWidget *under = frontSubWindowScreen(main); under && screenCloseOffered(under))
             return under;
     return front;
 }
