@@ -4,11 +4,13 @@
 #include "tests/support/WindowSystemClose.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QHash>
 #include <QCursor>
 #include <QKeyEvent>
 #include <QMenu>
@@ -154,6 +156,44 @@ bool screenCloseOffered(QWidget *screen)
     // A child screen that stands alone only because the test gave it no main window has no
     // frame of its own in the program; a dialog or a window made as one has.
     return mainWindow() || qobject_cast<QDialog *>(screen) || (screen->windowFlags() & Qt::CustomizeWindowHint);
+}
+
+QAbstractButton *escapeButtonOf(QWidget *screen)
+{
+    // What each screen is made to do with Esc: the screens not named here keep it to no effect.
+    static const QHash<QString, QString> buttons = {
+        {QStringLiteral("frmAbout"), QStringLiteral("cmdOK")},
+        {QStringLiteral("frmInputPassword"), QStringLiteral("cmdExit")},
+        {QStringLiteral("frmMain"), QStringLiteral("cmdEnd")},
+        {QStringLiteral("frmMaintenance"), QStringLiteral("cmdExit")},
+        {QStringLiteral("frmNetSendReceive"), QStringLiteral("cmdBack")},
+        {QStringLiteral("frmPrintPreview"), QStringLiteral("cmdBack")},
+        {QStringLiteral("frmSelDayPattern"), QStringLiteral("cmdCancel")},
+        {QStringLiteral("frmSetOption"), QStringLiteral("cmdBack")},
+        {QStringLiteral("frmSetPassword"), QStringLiteral("cmdBack")},
+        {QStringLiteral("frmSettingNew"), QStringLiteral("cmdCancel")},
+        {QStringLiteral("frmShowError"), QStringLiteral("cmdBack")},
+        {QStringLiteral("frmUtilDayStep"), QStringLiteral("cmdBack")},
+        {QStringLiteral("frmUtilFirmUp"), QStringLiteral("cmdBack")},
+        {QStringLiteral("frmUtilMenu"), QStringLiteral("cmdBack")},
+        {QStringLiteral("frmUtilMoveUpDown"), QStringLiteral("cmdBack")},
+        {QStringLiteral("frmUtilYear"), QStringLiteral("cmdBack")},
+        {QStringLiteral("frmVersion"), QStringLiteral("cmdOK")},
+    };
+    const QString name = buttons.value(QString::fromLatin1(screen->metaObject()->className()).section(QStringLiteral("::"), -1));
+    return name.isEmpty() ? nullptr : screen->findChild<QAbstractButton *>(name);
+}
+
+bool escapeReachesItsForm(QWidget *screen)
+{
+    if (!screen->isEnabled() || QApplication::activePopupWidget())
+        return false;
+    // A cell being edited takes Esc for itself.
+    for (QWidget *w = screen->focusWidget(); w && w != screen; w = w->parentWidget())
+        if (w != screen->focusWidget() && qobject_cast<QAbstractItemView *>(w))
+            return false;
+    const QWidget *focus = screen->focusWidget();
+    return !focus || focus->isEnabled();
 }
 
 void escapeOrCloseScreen(QWidget *screen, bool escape)

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class QAbstractButton;
 class QEvent;
 class QMenu;
 class QObject;
@@ -52,6 +53,12 @@ QWidget *screenUnderTheClerksClose();
 // Whether the clerk can reach the screen's ✕: a sub-window's frame draws it only where the
 // screen asked for it; the window system may offer it on any window of the program's own.
 bool screenCloseOffered(QWidget *screen);
+// The button Esc on the screen presses (its cancel button, 戻る and the like), or none where Esc
+// does nothing there.
+QAbstractButton *escapeButtonOf(QWidget *screen);
+// Whether an Esc on the screen reaches its form: the screen and its focused control enabled, no
+// pop-up open and no cell being edited.
+bool escapeReachesItsForm(QWidget *screen);
 // Esc on the screen, or its ✕ as the window system asks.
 void escapeOrCloseScreen(QWidget *screen, bool escape);
 

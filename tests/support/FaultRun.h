@@ -12,8 +12,9 @@
 //   b  after the link's end (86) nothing more is shown, and no message twice (under a lasting
 //      fault, "+" or the unit fallen silent, no message twice for one input of the clerk's);
 //      a link cut under a box of an open session is told; a box left by Esc or ✕ gives its way
-//      out (its cancel, OK alone) or, without one (yes/no), stays open: the clerk's words heard
-//      as they are, so b;
+//      out (its cancel, OK alone) or, without one (yes/no), stays open, and Esc at a screen
+//      presses its cancel button or, without one, leaves it standing: the clerk's words heard as
+//      they are, so b;
 //   c  within a second, the window in front is usable: enabled, with enabled controls, no busy
 //      pointer, no box counted open that is not shown;
 //   d  every file of the watched folders (the program folder and the flow's others: a medium,

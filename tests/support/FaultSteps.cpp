@@ -17,6 +17,7 @@
 #include "tests/support/QtWaitChecks.h"
 #include "tests/support/WindowSystemClose.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -482,8 +483,10 @@ bool FaultSteps::eventFilter(QObject *watched, QEvent *event)
         m_repeat = RepeatedPress(watched, event);
         m_holdAnswers = m_unit != nullptr;
         QTimer::singleShot(0, this, [this] { repeatPress(); });
-    } else if (fault == QLatin1String("screenEscape") || fault == QLatin1String("screenClose")) {
-        return screen && leaveScreenFirst(screen, fault == QLatin1String("screenEscape"), watched);
+    } else if (fault == QLatin1String("screenEscape")) {
+        return screen && escapeScreenJudged(screen, watched);
+    } else if (fault == QLatin1String("screenClose")) {
+        return screen && leaveScreenFirst(screen, false, watched);
     } else if (fault.startsWith(QLatin1String("mainClose"))) {
         closeMainWindow(fault == QLatin1String("mainCloseLinkEnd"));
     }
@@ -510,6 +513,28 @@ bool FaultSteps::leaveScreenFirst(QWidget *screen, bool escape, QObject *input)
     // A screen that went takes its controls with it: the clerk's input has nothing to reach.
     const auto *widget = qobject_cast<QWidget *>(control.data());
     return !widget || !widget->isVisible();
+}
+
+bool FaultSteps::escapeScreenJudged(QWidget *screen, QObject *input)
+{
+    // Esc at a screen at rest presses its cancel button where it has one, and otherwise leaves
+    // the screen where it is: the clerk's words heard as they are (check b).
+    QPointer<QWidget> shown(screen);
+    QPointer<QAbstractButton> button = escapeButtonOf(screen);
+    const bool judged = escapeReachesItsForm(screen);
+    const bool pressable = button && button->isEnabled() && button->isVisible();
+    const QString name = QString::fromLatin1(screen->metaObject()->className());
+    bool pressed = false;
+    const QMetaObject::Connection heard =
+        button ? connect(button, &QAbstractButton::clicked, this, [&pressed] { pressed = true; }) : QMetaObject::Connection();
+    const bool gone = leaveScreenFirst(screen, true, input);
+    disconnect(heard);
+    if (judged && pressable && !pressed)
+        m_log.write(QStringLiteral("fail"),
+                    {QStringLiteral("b"), QStringLiteral("Esc on %1 did not press its %2").arg(name, button->objectName())});
+    else if (judged && !pressable && (!shown || !shown->isVisible()))
+        m_log.write(QStringLiteral("fail"), {QStringLiteral("b"), QStringLiteral("Esc closed %1, which has no button Esc presses").arg(name)});
+    return gone;
 }
 
 void FaultSteps::closeMainWindow(bool thenLinkEnd)

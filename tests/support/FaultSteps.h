@@ -95,6 +95,9 @@ private:
     // Esc or ✕ on the screen in front before the input arrives; true when that took the
     // input's control away, so the input never reaches it.
     bool leaveScreenFirst(QWidget *screen, bool escape, QObject *input);
+    // Esc on the screen at the clerk's input, judged: it presses the screen's cancel button, or
+    // where it has none leaves the screen standing.
+    bool escapeScreenJudged(QWidget *screen, QObject *input);
 
     FaultPlan m_plan;
     FaultLog &m_log;
