@@ -300,8 +300,12 @@ void performRun(const FaultFlow &flow, const FaultPlan &plan, const QString &log
                 log.write(QStringLiteral("fail"), {QStringLiteral("d"), QStringLiteral("neither old nor new: ") + half.join(u' ')});
         }
 
-        if (found)
+        if (found) {
             judgeUnit(log, *program->unit(), found->state(), steps.unitAtFault(), plan, cleanLog);
+            if (const QStringList lost = unitItemsNotKept(found->state(), snapshotUnit(*program->unit()), flow.unitKeeps);
+                !lost.isEmpty())
+                log.write(QStringLiteral("fail"), {QStringLiteral("f"), QStringLiteral("the unit's kept items: ") + lost.join(QStringLiteral("; "))});
+        }
 
         log.write(QStringLiteral("phase"), {QStringLiteral("again")});
         PromptSeam::clear();

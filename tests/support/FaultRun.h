@@ -119,6 +119,10 @@ struct FaultFlow {
     // while a request is out (the unit holding its answer back), the clerk picks one of its
     // enabled entries ("trayMenu<Entry>").
     std::function<QMenu *()> trayMenu = {};
+    // The unit's items (wildcards allowed: "unit sound *") that the flow's starting state keeps
+    // from being written (a sound write the unit has no room for): with a fault or without, the
+    // fault-free run too, they end as the flow found them.
+    QStringList unitKeeps = {};
     // While a request is out, the clerk closes the window in front by its ✕ ("windowClose"); where
     // the communicating box stands over a screen of the main window, that screen.
     bool windowClose = false;
