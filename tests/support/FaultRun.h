@@ -27,7 +27,7 @@
 //      left unacknowledged), with a fault or without; and once the program has let the link go,
 //      the unit is in the act mode the flow found it in and holds each item (the schedule, each
 //      sound, the annual table's changes...) as found or as the fault-free run left it, whole
-//      (FaultUnitState.h says what a fault may excuse). This is f's and not d's: the unit is
+//      (FaultUnitState.h says what a fault may excuse), and the items the flow keeps as found. This is f's and not d's: the unit is
 //      reached only over the wire, so what it holds is what the wire did.
 // Every run is a process of its own (the test program started again for one run), so a fatal
 // end or a crash is seen and the next run starts clean.
