@@ -10,7 +10,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
-#include <QHash>
 #include <QCursor>
 #include <QKeyEvent>
 #include <QMenu>
@@ -161,27 +160,25 @@ bool screenCloseOffered(QWidget *screen)
 QAbstractButton *escapeButtonOf(QWidget *screen)
 {
     // What each screen is made to do with Esc: the screens not named here keep it to no effect.
-    static const QHash<QString, QString> buttons = {
-        {QStringLiteral("frmAbout"), QStringLiteral("cmdOK")},
-        {QStringLiteral("frmInputPassword"), QStringLiteral("cmdExit")},
-        {QStringLiteral("frmMain"), QStringLiteral("cmdEnd")},
-        {QStringLiteral("frmMaintenance"), QStringLiteral("cmdExit")},
-        {QStringLiteral("frmNetSendReceive"), QStringLiteral("cmdBack")},
-        {QStringLiteral("frmPrintPreview"), QStringLiteral("cmdBack")},
-        {QStringLiteral("frmSelDayPattern"), QStringLiteral("cmdCancel")},
-        {QStringLiteral("frmSetOption"), QStringLiteral("cmdBack")},
-        {QStringLiteral("frmSetPassword"), QStringLiteral("cmdBack")},
-        {QStringLiteral("frmSettingNew"), QStringLiteral("cmdCancel")},
-        {QStringLiteral("frmShowError"), QStringLiteral("cmdBack")},
-        {QStringLiteral("frmUtilDayStep"), QStringLiteral("cmdBack")},
-        {QStringLiteral("frmUtilFirmUp"), QStringLiteral("cmdBack")},
-        {QStringLiteral("frmUtilMenu"), QStringLiteral("cmdBack")},
-        {QStringLiteral("frmUtilMoveUpDown"), QStringLiteral("cmdBack")},
-        {QStringLiteral("frmUtilYear"), QStringLiteral("cmdBack")},
-        {QStringLiteral("frmVersion"), QStringLiteral("cmdOK")},
+    // Both programs have an option screen of one name: QVR-PC's, with 設定, is left by 戻る.
+    struct EscapeButton {
+        const char *screen;
+        const char *button;
+        const char *beside = nullptr;
     };
-    const QString name = buttons.value(QString::fromLatin1(screen->metaObject()->className()).section(QStringLiteral("::"), -1));
-    return name.isEmpty() ? nullptr : screen->findChild<QAbstractButton *>(name);
+    static const EscapeButton buttons[] = {
+        {"frmAbout", "cmdOK"},           {"frmInputPassword", "cmdExit"},  {"frmMain", "cmdEnd"},
+        {"frmMaintenance", "cmdExit"},   {"frmNetSendReceive", "cmdBack"}, {"frmPrintPreview", "cmdBack"},
+        {"frmSelDayPattern", "cmdCancel"}, {"frmSetOption", "cmdBack", "cmdSettei"}, {"frmSetPassword", "cmdBack"},
+        {"frmSettingNew", "cmdCancel"},  {"frmShowError", "cmdBack"},     {"frmUtilDayStep", "cmdBack"},
+        {"frmUtilFirmUp", "cmdBack"},    {"frmUtilMenu", "cmdBack"},      {"frmUtilMoveUpDown", "cmdBack"},
+        {"frmUtilYear", "cmdBack"},      {"frmVersion", "cmdOK"},
+    };
+    for (const EscapeButton &entry : buttons)
+        if (qstrcmp(screen->metaObject()->className(), entry.screen) == 0
+            && (!entry.beside || screen->findChild<QWidget *>(QLatin1String(entry.beside))))
+            return screen->findChild<QAbstractButton *>(QLatin1String(entry.button));
+    return nullptr;
 }
 
 bool escapeReachesItsForm(QWidget *screen)
