@@ -105,11 +105,16 @@ protected:
     }
 };
 
-// The unit's free sound memory one byte short of message 3: the messages written alone, the plan
-// refuses (74) and nothing is sent; the clerk then writes the schedule alone.
+// The unit's free sound memory, with what its older message 3 gives back, one byte short of the
+// new message 3: the messages written alone, the plan refuses (74) and nothing is sent, the old
+// message kept; the clerk then writes the schedule alone.
 class FileMakeWriteNoRoomFlow : public FileMakeWriteAgainFlow {
 protected:
-    void unitState() override { unit.state().setSoundCapacity(176400 + 44100 - 1); }
+    void unitState() override
+    {
+        unit.state().setSound(kMessageIdBase + 3, unitSoundFile(22050, 1000, 0x04));
+        unit.state().setSoundCapacity(176400 + 44100 - 1);
+    }
     void assign() override
     {
         assignAll(1);
@@ -259,8 +264,12 @@ const QStringList kSessionFiles = {QStringLiteral("*.log"), QStringLiteral("Log/
 
 const FaultFlow kFlows[] = {
     faultFlow<FileMakeWriteFlow>("FileMakeWrite", {.allowedFiles = kSessionFiles, .refusals = kUnitDataRefusals}),
+    // The sounds the write has no room for: the old ones are kept.
     faultFlow<FileMakeWriteNoRoomFlow>("FileMakeWriteNoRoom",
-                                      {.allowedFiles = kSessionFiles, .expectedBoxes = {74}, .refusals = kUnitDataRefusals}),
+                                      {.allowedFiles = kSessionFiles,
+                                       .expectedBoxes = {74},
+                                       .refusals = kUnitDataRefusals,
+                                       .unitKeeps = {QStringLiteral("unit sound *")}}),
     faultFlow<FileMakeWriteOnAirFlow>("FileMakeWriteOnAir", {.allowedFiles = kSessionFiles, .refusals = kUnitDataRefusals}),
     faultFlow<FileMakeWriteBareUnitFlow>("FileMakeWriteBareUnit", {.allowedFiles = kSessionFiles, .refusals = kUnitDataRefusals}),
     faultFlow<NetReceiveFlow>("NetReceive", {.allowedFiles = kSessionFiles, .refusals = kUnitDataRefusals}),

@@ -195,15 +195,18 @@ public:
 const std::vector<int> kEveryRefusal = {0xF3, 0xF4, 0xF5, 0xF6, 0xF7, 0xF8, 0xF9};
 // A download of the unit's schedule cut short leaves the part it gathered in "TempNET.dat" for
 // the next download to start afresh.
+// While a request is out, the clerk may close the screen by its ✕.
 const FaultFlow kLiveFlow = {.allowedFiles = {QStringLiteral("*.log"), QStringLiteral("Log/*"), QStringLiteral("TempNET.dat")},
-                             .refusals = kEveryRefusal};
+                             .refusals = kEveryRefusal,
+                             .windowClose = true};
 
 const FaultFlow kFlows[] = {
     // The session's copy of the unit's schedule goes whole or not at all when a download fails,
     // and a refused send leaves its rebuilt schedule file for the next send to rebuild.
     faultFlow<NetYearSendFlow>("NetYearSend", {.allowedFiles = {QStringLiteral("*.log"), QStringLiteral("network.tmp"),
                                                                 QStringLiteral("Work.dat")},
-                                               .refusals = {0xF3, 0xF4, 0xF5, 0xF6, 0xF7, 0xF8, 0xF9}}),
+                                               .refusals = {0xF3, 0xF4, 0xF5, 0xF6, 0xF7, 0xF8, 0xF9},
+                                               .windowClose = true}),
     faultFlow<NetDayStepSendFlow>("NetDayStepSend", kLiveFlow),
     faultFlow<NetDayStepCheckFlow>("NetDayStepCheck", kLiveFlow),
     faultFlow<NetDayStepMainCloseFlow>("NetDayStepMainClose", kLiveFlow),

@@ -80,6 +80,20 @@ public:
     }
 };
 
+// 名前を付けて保存 over the saved project, its name typed without ".qvp": はい to the question
+// whether to write over it.
+class ProjectSaveAsOverFlow : public SavedProjectFlow {
+public:
+    void run()
+    {
+        gState().gfEdited = true;
+        PromptSeam::queueAnswer(programFile(QStringLiteral("school")));
+        PromptSeam::queueAnswer(mbrYes);
+        menu->mnuFileSaveAs->trigger();
+        ASSERT_TRUE(menuShowing());
+    }
+};
+
 // A save's project file is its set: old or new whole, whatever step fails (it is renamed over
 // the old one).
 const FaultFlow kSave = {.setFiles = {QStringLiteral("school.qvp")}};
@@ -91,6 +105,7 @@ const FaultFlow kFlows[] = {
     faultFlow<ProjectOpenFlow>("ProjectOpen"),
     faultFlow<ProjectSaveFlow>("ProjectSave", kSave),
     faultFlow<ProjectSaveAsFlow>("ProjectSaveAs", kSave),
+    faultFlow<ProjectSaveAsOverFlow>("ProjectSaveAsOver", kSave),
 };
 
 } // namespace

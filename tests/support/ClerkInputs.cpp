@@ -4,6 +4,7 @@
 #include "tests/support/WindowSystemClose.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -52,6 +53,17 @@ bool isBoxOrStandardDialog(const QWidget *window)
         if (window->inherits(kind))
             return true;
     return false;
+}
+
+// The foremost sub-window of the main window, unless it is the menu.
+QWidget *frontSubWindowScreen(QWidget *main)
+{
+    const auto *area = main->findChild<QMdiArea *>();
+    const QList<QMdiSubWindow *> frames = area ? area->subWindowList(QMdiArea::StackingOrder) : QList<QMdiSubWindow *>();
+    for (auto frame = frames.rbegin(); frame != frames.rend(); ++frame)
+        if ((*frame)->isVisible() && (*frame)->widget())
+            return (*frame)->widget()->objectName() == QLatin1String("frmMainMenu") ? nullptr : (*frame)->widget();
+    return nullptr;
 }
 
 bool isMain(const QWidget *window)
@@ -118,17 +130,21 @@ QWidget *frontScreen()
         return isBoxOrStandardDialog(modal) ? nullptr : modal;
     QWidget *main = mainWindow();
     QWidget *active = QApplication::activeWindow();
-    if (main && main->isVisible() && (!active || active == main)) {
-        const auto *area = main->findChild<QMdiArea *>();
-        const QList<QMdiSubWindow *> frames = area ? area->subWindowList(QMdiArea::StackingOrder) : QList<QMdiSubWindow *>();
-        for (auto frame = frames.rbegin(); frame != frames.rend(); ++frame)
-            if ((*frame)->isVisible() && (*frame)->widget())
-                return (*frame)->widget()->objectName() == QLatin1String("frmMainMenu") ? nullptr : (*frame)->widget();
-        return nullptr;
-    }
+    if (main && main->isVisible() && (!active || active == main))
+        return frontSubWindowScreen(main);
     if (!active || !active->isVisible() || isMain(active) || isBoxOrStandardDialog(active))
         return nullptr;
     return active;
+}
+
+QWidget *screenUnderTheClerksClose()
+{
+    QWidget *front = frontScreen();
+    QWidget *main = mainWindow();
+    if (front && front->inherits("frmDlgConnecting") && main && main->isVisible())
+        if (QWidget *under = frontSubWindowScreen(main); under && screenCloseOffered(under))
+            return under;
+    return front;
 }
 
 bool screenCloseOffered(QWidget *screen)
@@ -139,6 +155,42 @@ bool screenCloseOffered(QWidget *screen)
     // A child screen that stands alone only because the test gave it no main window has no
     // frame of its own in the program; a dialog or a window made as one has.
     return mainWindow() || qobject_cast<QDialog *>(screen) || (screen->windowFlags() & Qt::CustomizeWindowHint);
+}
+
+QAbstractButton *escapeButtonOf(QWidget *screen)
+{
+    // What each screen is made to do with Esc: the screens not named here keep it to no effect.
+    // Both programs have an option screen of one name: QVR-PC's, with 設定, is left by 戻る.
+    struct EscapeButton {
+        const char *screen;
+        const char *button;
+        const char *beside = nullptr;
+    };
+    static const EscapeButton buttons[] = {
+        {"frmAbout", "cmdOK"},           {"frmInputPassword", "cmdExit"},  {"frmMain", "cmdEnd"},
+        {"frmMaintenance", "cmdExit"},   {"frmNetSendReceive", "cmdBack"}, {"frmPrintPreview", "cmdBack"},
+        {"frmSelDayPattern", "cmdCancel"}, {"frmSetOption", "cmdBack", "cmdSettei"}, {"frmSetPassword", "cmdBack"},
+        {"frmSettingNew", "cmdCancel"},  {"frmShowError", "cmdBack"},     {"frmUtilDayStep", "cmdBack"},
+        {"frmUtilFirmUp", "cmdBack"},    {"frmUtilMenu", "cmdBack"},      {"frmUtilMoveUpDown", "cmdBack"},
+        {"frmUtilYear", "cmdBack"},      {"frmVersion", "cmdOK"},
+    };
+    for (const EscapeButton &entry : buttons)
+        if (qstrcmp(screen->metaObject()->className(), entry.screen) == 0
+            && (!entry.beside || screen->findChild<QWidget *>(QLatin1String(entry.beside))))
+            return screen->findChild<QAbstractButton *>(QLatin1String(entry.button));
+    return nullptr;
+}
+
+bool escapeReachesItsForm(QWidget *screen)
+{
+    if (!screen->isEnabled() || QApplication::activePopupWidget())
+        return false;
+    // A cell being edited takes Esc for itself.
+    for (QWidget *w = screen->focusWidget(); w && w != screen; w = w->parentWidget())
+        if (w != screen->focusWidget() && qobject_cast<QAbstractItemView *>(w))
+            return false;
+    const QWidget *focus = screen->focusWidget();
+    return !focus || focus->isEnabled();
 }
 
 void escapeOrCloseScreen(QWidget *screen, bool escape)

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class QAbstractButton;
 class QEvent;
 class QMenu;
 class QObject;
@@ -45,9 +46,19 @@ private:
 // the main window but its menu, else the program's active window but the main window. Boxes and
 // the desktop's standard dialogs are no screens.
 QWidget *frontScreen();
+// The screen whose ✕ the clerk's mouse reaches: the screen in front, or, where the modeless
+// communicating box stands over the main window's screen, that screen (the box's own ✕ does
+// nothing).
+QWidget *screenUnderTheClerksClose();
 // Whether the clerk can reach the screen's ✕: a sub-window's frame draws it only where the
 // screen asked for it; the window system may offer it on any window of the program's own.
 bool screenCloseOffered(QWidget *screen);
+// The button Esc on the screen presses (its cancel button, 戻る and the like), or none where Esc
+// does nothing there.
+QAbstractButton *escapeButtonOf(QWidget *screen);
+// Whether an Esc on the screen reaches its form: the screen and its focused control enabled, no
+// pop-up open and no cell being edited.
+bool escapeReachesItsForm(QWidget *screen);
 // Esc on the screen, or its ✕ as the window system asks.
 void escapeOrCloseScreen(QWidget *screen, bool escape);
 

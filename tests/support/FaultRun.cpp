@@ -330,8 +330,12 @@ void performRun(const FaultFlow &flow, const FaultPlan &plan, const QString &log
                 log.write(QStringLiteral("fail"), {QStringLiteral("d"), QStringLiteral("neither old nor new: ") + half.join(u' ')});
         }
 
-        if (found)
+        if (found) {
             judgeUnit(log, *program->unit(), found->state(), steps.unitAtFault(), plan, cleanLog);
+            if (const QStringList lost = unitItemsNotKept(found->state(), snapshotUnit(*program->unit()), flow.unitKeeps);
+                !lost.isEmpty())
+                log.write(QStringLiteral("fail"), {QStringLiteral("f"), QStringLiteral("the unit's kept items: ") + lost.join(QStringLiteral("; "))});
+        }
         judgeWatch(log, flow, plan, cleanLog);
 
         log.write(QStringLiteral("phase"), {QStringLiteral("again")});
@@ -575,8 +579,8 @@ QStringList otherCausesTold(const QList<QStringList> &log, QString fault, const 
 }
 
 // A box the clerk left by Esc or its ✕ either stays open or gives its way out: its cancel (OK
-// when OK stands alone), いいえ where a yes/no box has none; a box without either way out (abort,
-// retry, ignore) stays open. Any other answer acts on what the clerk did not say.
+// when OK stands alone); a box without one (yes/no, abort/retry/ignore) stays open, as no button
+// of it is what Esc says. Any other answer acts on what the clerk did not say.
 QStringList boxesLeftWrongly(const QList<QStringList> &log)
 {
     QStringList failures;
@@ -584,7 +588,7 @@ QStringList boxesLeftWrongly(const QList<QStringList> &log)
         if (line.value(0) != QLatin1String("boxLeft"))
             continue;
         const int buttons = line.value(2).toInt(), answer = line.value(3).toInt();
-        const int wayOut = msgCancelButton(buttons) ? msgCancelButton(buttons) : buttons == mbbYesNo ? mbrNo : mbrNone;
+        const int wayOut = msgCancelButton(buttons);
         if (answer != -1 && (wayOut == mbrNone || answer != wayOut))
             failures << QStringLiteral("%1 on a box answered %2, not its way out %3").arg(line.value(1)).arg(answer).arg(wayOut);
     }

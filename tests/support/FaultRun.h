@@ -11,8 +11,10 @@
 //   a  no fatal end, no error out of a handler, no crash;
 //   b  after the link's end (86) nothing more is shown, and no message twice (under a lasting
 //      fault, "+" or the unit fallen silent, no message twice for one input of the clerk's);
-//      a link cut under a box of an open session is told; a box left by Esc or ✕ stays open or
-//      gives its way out (its cancel, OK alone, いいえ): the clerk's words heard as they are, so b;
+//      a link cut under a box of an open session is told; a box left by Esc or ✕ gives its way
+//      out (its cancel, OK alone) or, without one (yes/no), stays open, and Esc at a screen
+//      presses its cancel button or, without one, leaves it standing: the clerk's words heard as
+//      they are, so b;
 //   c  within a second, the window in front is usable: enabled, with enabled controls, no busy
 //      pointer, no box counted open that is not shown; a program that watches the unit (the
 //      adapter tool's monitoring) is back at its watch as its fault-free run ends, judged before
@@ -27,7 +29,7 @@
 //      left unacknowledged), with a fault or without; and once the program has let the link go,
 //      the unit is in the act mode the flow found it in and holds each item (the schedule, each
 //      sound, the annual table's changes...) as found or as the fault-free run left it, whole
-//      (FaultUnitState.h says what a fault may excuse). This is f's and not d's: the unit is
+//      (FaultUnitState.h says what a fault may excuse), and the items the flow keeps as found. This is f's and not d's: the unit is
 //      reached only over the wire, so what it holds is what the wire did.
 // Every run is a process of its own (the test program started again for one run), so a fatal
 // end or a crash is seen and the next run starts clean.
@@ -119,7 +121,12 @@ struct FaultFlow {
     // while a request is out (the unit holding its answer back), the clerk picks one of its
     // enabled entries ("trayMenu<Entry>").
     std::function<QMenu *()> trayMenu = {};
-    // While a request is out, the clerk closes the window in front by its ✕ ("windowClose").
+    // The unit's items (wildcards allowed: "unit sound *") that the flow's starting state keeps
+    // from being written (a sound write the unit has no room for): with a fault or without, the
+    // fault-free run too, they end as the flow found them.
+    QStringList unitKeeps = {};
+    // While a request is out, the clerk closes the window in front by its ✕ ("windowClose"); where
+    // the communicating box stands over a screen of the main window, that screen.
     bool windowClose = false;
     // Whether the program watches the unit (the adapter tool: registered for its status, its
     // watchdog running), null for a program that never does. Asked again and again while a run

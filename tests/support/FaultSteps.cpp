@@ -17,6 +17,7 @@
 #include "tests/support/QtWaitChecks.h"
 #include "tests/support/WindowSystemClose.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -281,7 +282,7 @@ void FaultSteps::watchPrompts()
             faults << QStringLiteral("cancel");
         }
         const QString signature = QStringLiteral("prompt %1 %2").arg(prompt.kind, prompt.number ? QString::number(prompt.number)
-                                                                                                  : prompt.text.left(24));
+                                                                                                  : runFreeText(prompt.text).left(24));
         const QString fault = step(QStringLiteral("prompt"), signature, faults);
         judgeFrontAfter(QStringLiteral("the answer to ") + signature);
         if (fault.startsWith(QLatin1String("answer")))
@@ -304,6 +305,14 @@ void FaultSteps::watchPrompts()
             };
         return false;
     });
+}
+
+QString FaultSteps::runFreeText(QString text) const
+{
+    // A box naming a file names it in the run's own temporary folders: a plan names the folder.
+    for (qsizetype i = 0; i < m_folders.size(); ++i)
+        text.replace(m_folders.at(i), QStringLiteral("<folder %1>").arg(i));
+    return text;
 }
 
 void FaultSteps::logBoxLeft(const QString &fault, int buttons, int answer)
@@ -474,8 +483,10 @@ bool FaultSteps::eventFilter(QObject *watched, QEvent *event)
         m_repeat = RepeatedPress(watched, event);
         m_holdAnswers = m_unit != nullptr;
         QTimer::singleShot(0, this, [this] { repeatPress(); });
-    } else if (fault == QLatin1String("screenEscape") || fault == QLatin1String("screenClose")) {
-        return screen && leaveScreenFirst(screen, fault == QLatin1String("screenEscape"), watched);
+    } else if (fault == QLatin1String("screenEscape")) {
+        return screen && escapeScreenJudged(screen, watched);
+    } else if (fault == QLatin1String("screenClose")) {
+        return screen && leaveScreenFirst(screen, false, watched);
     } else if (fault.startsWith(QLatin1String("mainClose"))) {
         closeMainWindow(fault == QLatin1String("mainCloseLinkEnd"));
     }
@@ -502,6 +513,28 @@ bool FaultSteps::leaveScreenFirst(QWidget *screen, bool escape, QObject *input)
     // A screen that went takes its controls with it: the clerk's input has nothing to reach.
     const auto *widget = qobject_cast<QWidget *>(control.data());
     return !widget || !widget->isVisible();
+}
+
+bool FaultSteps::escapeScreenJudged(QWidget *screen, QObject *input)
+{
+    // Esc at a screen at rest presses its cancel button where it has one, and otherwise leaves
+    // the screen where it is: the clerk's words heard as they are (check b).
+    QPointer<QWidget> shown(screen);
+    QPointer<QAbstractButton> button = escapeButtonOf(screen);
+    const bool judged = escapeReachesItsForm(screen);
+    const bool pressable = button && button->isEnabled() && button->isVisible();
+    const QString name = QString::fromLatin1(screen->metaObject()->className());
+    bool pressed = false;
+    const QMetaObject::Connection heard =
+        button ? connect(button, &QAbstractButton::clicked, this, [&pressed] { pressed = true; }) : QMetaObject::Connection();
+    const bool gone = leaveScreenFirst(screen, true, input);
+    disconnect(heard);
+    if (judged && pressable && !pressed)
+        m_log.write(QStringLiteral("fail"),
+                    {QStringLiteral("b"), QStringLiteral("Esc on %1 did not press its %2").arg(name, button->objectName())});
+    else if (judged && !pressable && (!shown || !shown->isVisible()))
+        m_log.write(QStringLiteral("fail"), {QStringLiteral("b"), QStringLiteral("Esc closed %1, which has no button Esc presses").arg(name)});
+    return gone;
 }
 
 void FaultSteps::closeMainWindow(bool thenLinkEnd)
@@ -568,7 +601,7 @@ void FaultSteps::judgeFront()
 QStringList FaultSteps::clerkWhileRequestOutKinds() const
 {
     QStringList kinds = m_flow.trayMenu ? trayMenuKinds(m_flow.trayMenu()) : QStringList();
-    if (m_flow.windowClose && frontScreen())
+    if (m_flow.windowClose && screenUnderTheClerksClose())
         kinds << QStringLiteral("windowClose");
     return kinds;
 }
@@ -579,7 +612,7 @@ void FaultSteps::clerkWhileRequestOut(const QString &fault)
     // A question the clerk's choice raises is answered by its first button, as for a close.
     m_ownPrompt = true;
     if (fault == QLatin1String("windowClose")) {
-        if (QWidget *screen = frontScreen())
+        if (QWidget *screen = screenUnderTheClerksClose())
             escapeOrCloseScreen(screen, false);
     } else if (QMenu *menu = m_flow.trayMenu ? m_flow.trayMenu() : nullptr) {
         const QWidgetList before = QApplication::topLevelWidgets();

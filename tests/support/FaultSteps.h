@@ -78,6 +78,8 @@ private:
     // What the clerk can do in the notification area and on the windows while a request is out.
     QStringList clerkWhileRequestOutKinds() const;
     void clerkWhileRequestOut(const QString &fault);
+    // The text with the run's folders named by their place, the same in every run.
+    QString runFreeText(QString text) const;
     // What a box did at the Esc or ✕ fired on it: the button it ended with, or -1 when it stayed
     // open (the flow's own answer then given), for check b to judge.
     void logBoxLeft(const QString &fault, int buttons, int answer);
@@ -93,6 +95,9 @@ private:
     // Esc or ✕ on the screen in front before the input arrives; true when that took the
     // input's control away, so the input never reaches it.
     bool leaveScreenFirst(QWidget *screen, bool escape, QObject *input);
+    // Esc on the screen at the clerk's input, judged: it presses the screen's cancel button, or
+    // where it has none leaves the screen standing.
+    bool escapeScreenJudged(QWidget *screen, QObject *input);
 
     FaultPlan m_plan;
     FaultLog &m_log;

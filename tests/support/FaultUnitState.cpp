@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
 
@@ -128,6 +129,21 @@ QStringList brokenUnit(const FolderSnapshot &found, const FolderSnapshot &clean,
         if (key == kChangedDays && clean.value(kSchedule) != found.value(kSchedule))
             continue;
         broken << (now == none ? key + QStringLiteral(" lost") : key + QStringLiteral(" neither as found nor as written"));
+    }
+    return broken;
+}
+
+QStringList unitItemsNotKept(const FolderSnapshot &found, const FolderSnapshot &after, const QStringList &kept)
+{
+    QStringList keys = found.keys() + after.keys();
+    keys.removeDuplicates();
+    QStringList broken;
+    for (const QString &key : keys) {
+        const bool named = std::any_of(kept.begin(), kept.end(), [&key](const QString &pattern) {
+            return QRegularExpression(QRegularExpression::wildcardToRegularExpression(pattern)).match(key).hasMatch();
+        });
+        if (named && found.value(key) != after.value(key))
+            broken << (after.contains(key) ? key + QStringLiteral(" not as found") : key + QStringLiteral(" lost"));
     }
     return broken;
 }

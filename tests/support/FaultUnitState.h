@@ -49,3 +49,6 @@ bool standbyExcused(const FaultPlan &plan, const FolderSnapshot &found, const Fo
 //   fault-free run changed may hold another edit.
 QStringList brokenUnit(const FolderSnapshot &found, const FolderSnapshot &clean, const FolderSnapshot &after,
                        bool standbyExcused, bool inputTwice);
+
+// The items named (wildcards allowed) that do not end as found, one line each.
+QStringList unitItemsNotKept(const FolderSnapshot &found, const FolderSnapshot &after, const QStringList &kept);
