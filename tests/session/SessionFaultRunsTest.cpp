@@ -256,18 +256,23 @@ const std::vector<int> kUnitDataRefusals = {0xF3, 0xF4, 0xF5, 0xF6, 0xF7, 0xF8, 
 // A session's start-up stages the unit's schedule in "TempNET.dat", which a download cut short
 // leaves as far as it came; the next start-up writes it afresh.
 const QStringList kSessionFiles = {QStringLiteral("*.log"), QStringLiteral("Log/*"), QStringLiteral("TempNET.dat")};
+// The session's copy of the unit's schedule and its database go together: one old beside the
+// other new would give a receive or a live screen a schedule the database does not hold.
+const QStringList kSessionCopy = {QStringLiteral("QVR-NET.dat"), QStringLiteral("network.tmp")};
+const FaultFlow kUnitDataFlow = {.allowedFiles = kSessionFiles, .refusals = kUnitDataRefusals, .setFiles = kSessionCopy};
 
 const FaultFlow kFlows[] = {
-    faultFlow<FileMakeWriteFlow>("FileMakeWrite", {.allowedFiles = kSessionFiles, .refusals = kUnitDataRefusals}),
+    faultFlow<FileMakeWriteFlow>("FileMakeWrite", kUnitDataFlow),
     faultFlow<FileMakeWriteNoRoomFlow>("FileMakeWriteNoRoom",
-                                      {.allowedFiles = kSessionFiles, .expectedBoxes = {74}, .refusals = kUnitDataRefusals}),
-    faultFlow<FileMakeWriteOnAirFlow>("FileMakeWriteOnAir", {.allowedFiles = kSessionFiles, .refusals = kUnitDataRefusals}),
-    faultFlow<FileMakeWriteBareUnitFlow>("FileMakeWriteBareUnit", {.allowedFiles = kSessionFiles, .refusals = kUnitDataRefusals}),
-    faultFlow<NetReceiveFlow>("NetReceive", {.allowedFiles = kSessionFiles, .refusals = kUnitDataRefusals}),
-    faultFlow<SendReceiveSendFlow>("SendReceiveSend", {.allowedFiles = kSessionFiles, .refusals = kUnitDataRefusals}),
-    faultFlow<SendReceiveReceiveFlow>("SendReceiveReceive", {.allowedFiles = kSessionFiles, .refusals = kUnitDataRefusals}),
-    faultFlow<SendReceiveDeleteFlow>("SendReceiveDelete", {.allowedFiles = kSessionFiles, .refusals = kUnitDataRefusals}),
-    faultFlow<LanConnectTestFlow>("LanConnectTest", {.allowedFiles = kSessionFiles}),
+                                      {.allowedFiles = kSessionFiles, .expectedBoxes = {74}, .refusals = kUnitDataRefusals,
+                                       .setFiles = kSessionCopy}),
+    faultFlow<FileMakeWriteOnAirFlow>("FileMakeWriteOnAir", kUnitDataFlow),
+    faultFlow<FileMakeWriteBareUnitFlow>("FileMakeWriteBareUnit", kUnitDataFlow),
+    faultFlow<NetReceiveFlow>("NetReceive", kUnitDataFlow),
+    faultFlow<SendReceiveSendFlow>("SendReceiveSend", kUnitDataFlow),
+    faultFlow<SendReceiveReceiveFlow>("SendReceiveReceive", kUnitDataFlow),
+    faultFlow<SendReceiveDeleteFlow>("SendReceiveDelete", kUnitDataFlow),
+    faultFlow<LanConnectTestFlow>("LanConnectTest", {.allowedFiles = kSessionFiles, .setFiles = kSessionCopy}),
 };
 
 } // namespace
