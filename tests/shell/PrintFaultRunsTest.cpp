@@ -69,12 +69,19 @@ public:
             PromptSeam::queueAnswer(mbrYes);
             if (dialog)
                 QTest::mouseClick(dialog->cmdSave, Qt::LeftButton);
-            QTimer::singleShot(0, [] {
-                if (auto *picker = qobject_cast<frmSelDayPattern *>(QApplication::activeModalWidget()))
+            // The list is answered once it is in front: a box the press meets first runs its own
+            // wait before the list opens.
+            QTimer pick;
+            QObject::connect(&pick, &QTimer::timeout, [&pick] {
+                if (auto *picker = qobject_cast<frmSelDayPattern *>(QApplication::activeModalWidget())) {
+                    pick.stop();
                     QTest::mouseClick(picker->cmdOK, Qt::LeftButton);
+                }
             });
+            pick.start(0);
             if (dialog)
                 QTest::mouseClick(dialog->cmdDayPattern, Qt::LeftButton);
+            pick.stop();
             PromptSeam::queueAnswer(mbrOk);
             if (dialog)
                 QTest::mouseClick(dialog->cmdPrint, Qt::LeftButton);
