@@ -256,23 +256,25 @@ const std::vector<int> kUnitDataRefusals = {0xF3, 0xF4, 0xF5, 0xF6, 0xF7, 0xF8, 
 // A session's start-up stages the unit's schedule in "TempNET.dat", which a download cut short
 // leaves as far as it came; the next start-up writes it afresh.
 const QStringList kSessionFiles = {QStringLiteral("*.log"), QStringLiteral("Log/*"), QStringLiteral("TempNET.dat")};
-// The session's copy of the unit's schedule and its database go together: one old beside the
-// other new would give a receive or a live screen a schedule the database does not hold.
-const QStringList kSessionCopy = {QStringLiteral("QVR-NET.dat"), QStringLiteral("network.tmp")};
-const FaultFlow kUnitDataFlow = {.allowedFiles = kSessionFiles, .refusals = kUnitDataRefusals, .setFiles = kSessionCopy};
+const FaultFlow kUnitDataFlow = {.allowedFiles = kSessionFiles, .refusals = kUnitDataRefusals};
+// Where the session's copy of the unit's schedule and its database stay as the download placed
+// them, they go together: one old beside the other new would give a receive a schedule the
+// database does not hold. (The make screen's session writes into its database afterwards.)
+const FaultFlow kPlacedCopyFlow = {.allowedFiles = kSessionFiles,
+                                   .refusals = kUnitDataRefusals,
+                                   .setFiles = {QStringLiteral("QVR-NET.dat"), QStringLiteral("network.tmp")}};
 
 const FaultFlow kFlows[] = {
     faultFlow<FileMakeWriteFlow>("FileMakeWrite", kUnitDataFlow),
     faultFlow<FileMakeWriteNoRoomFlow>("FileMakeWriteNoRoom",
-                                      {.allowedFiles = kSessionFiles, .expectedBoxes = {74}, .refusals = kUnitDataRefusals,
-                                       .setFiles = kSessionCopy}),
+                                      {.allowedFiles = kSessionFiles, .expectedBoxes = {74}, .refusals = kUnitDataRefusals}),
     faultFlow<FileMakeWriteOnAirFlow>("FileMakeWriteOnAir", kUnitDataFlow),
     faultFlow<FileMakeWriteBareUnitFlow>("FileMakeWriteBareUnit", kUnitDataFlow),
-    faultFlow<NetReceiveFlow>("NetReceive", kUnitDataFlow),
-    faultFlow<SendReceiveSendFlow>("SendReceiveSend", kUnitDataFlow),
-    faultFlow<SendReceiveReceiveFlow>("SendReceiveReceive", kUnitDataFlow),
-    faultFlow<SendReceiveDeleteFlow>("SendReceiveDelete", kUnitDataFlow),
-    faultFlow<LanConnectTestFlow>("LanConnectTest", {.allowedFiles = kSessionFiles, .setFiles = kSessionCopy}),
+    faultFlow<NetReceiveFlow>("NetReceive", kPlacedCopyFlow),
+    faultFlow<SendReceiveSendFlow>("SendReceiveSend", kPlacedCopyFlow),
+    faultFlow<SendReceiveReceiveFlow>("SendReceiveReceive", kPlacedCopyFlow),
+    faultFlow<SendReceiveDeleteFlow>("SendReceiveDelete", kPlacedCopyFlow),
+    faultFlow<LanConnectTestFlow>("LanConnectTest", {.allowedFiles = kSessionFiles}),
 };
 
 } // namespace

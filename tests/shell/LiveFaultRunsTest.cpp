@@ -195,10 +195,8 @@ public:
 const std::vector<int> kEveryRefusal = {0xF3, 0xF4, 0xF5, 0xF6, 0xF7, 0xF8, 0xF9};
 // A download of the unit's schedule cut short leaves the part it gathered in "TempNET.dat" for
 // the next download to start afresh.
-// The session's copy of the unit's schedule and its database go together, old or new.
 const FaultFlow kLiveFlow = {.allowedFiles = {QStringLiteral("*.log"), QStringLiteral("Log/*"), QStringLiteral("TempNET.dat")},
-                             .refusals = kEveryRefusal,
-                             .setFiles = {QStringLiteral("QVR-NET.dat"), QStringLiteral("network.tmp")}};
+                             .refusals = kEveryRefusal};
 
 const FaultFlow kFlows[] = {
     // The session's copy of the unit's schedule goes whole or not at all when a download fails,
