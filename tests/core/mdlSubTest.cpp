@@ -1,5 +1,4 @@
 #include "core/mdlSub.h"
-#include "platform/MsgBoxCodes.h"
 #include "platform/PromptSeam.h"
 #include "platform/Database.h"
 #include "tests/support/HotJournal.h"
