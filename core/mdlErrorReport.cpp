@@ -244,9 +244,11 @@ bool tellStorageFault(std::exception_ptr error)
     }
 }
 
+bool tellStorageTrouble(std::exception_ptr error) { return tellRefusedWrite(error) || tellStorageFault(error); }
+
 void gsbTellStorageOrReport(bool fatal)
 {
-    if (!tellRefusedWrite(std::current_exception()) && !tellStorageFault(std::current_exception()))
+    if (!tellStorageTrouble(std::current_exception()))
         gsbErrorReport(QString(), fatal);
 }
 

@@ -66,6 +66,10 @@ QString gfnsDamagedDatabaseCause();
 // file, not as a fault of the program. False, and nothing told, for any other error.
 bool tellStorageFault(std::exception_ptr error);
 
+// A refused write (tellRefusedWrite) or another storage fault (tellStorageFault) told; false,
+// and nothing told, for any other error.
+bool tellStorageTrouble(std::exception_ptr error);
+
 // Inside a catch: the error being caught told as a refused write (tellRefusedWrite) or a storage
 // fault (tellStorageFault), or else reported (gsbErrorReport), fatal or not.
 void gsbTellStorageOrReport(bool fatal);

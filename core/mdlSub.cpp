@@ -31,13 +31,10 @@ bool renameOver(const QString &from, const QString &to)
 
 void gsbOpenDatabase(Database &db, const QString &path)
 {
-    try {
-        db.open(path, Database::Mode::ReadWrite);
-        if (gProgram().logRoutineUse)
-            gsbWriteDebugLog(QStringLiteral("Database Open : ") + QFileInfo(path).absoluteFilePath());
-    } catch (const DbError &e) {
-        report(QString(), e.number(), e.description(), true);
-    }
+    // A file the storage keeps back is no fault of the program: it must not end it.
+    db.open(path, Database::Mode::ReadWrite);
+    if (gProgram().logRoutineUse)
+        gsbWriteDebugLog(QStringLiteral("Database Open : ") + QFileInfo(path).absoluteFilePath());
 }
 
 void gsbCloseDatabase(Database &db) noexcept

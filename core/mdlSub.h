@@ -9,8 +9,8 @@
 class Database;
 struct ErrorInfo;
 
-// Opens the file shared and writable into db. Any failure (missing, locked or damaged file) is
-// a fatal error, which ends the program.
+// Opens the file shared and writable into db. A failure (a missing, held, failing or damaged
+// file) throws its DbError, for the caller to tell (tellStorageFault) and to go on without it.
 void gsbOpenDatabase(Database &db, const QString &path);
 
 // Closes what db holds; never reports, so a db without an open database is harmless.

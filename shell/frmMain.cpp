@@ -210,7 +210,10 @@ bool frmMain::Form_Load(const StartEnvironment &environment)
         gsbWriteDebugLog(QStringLiteral("プログラム開始"));
         return true;
     } catch (...) {
-        gsbErrorReport(QString(), true);
+        // A master database the storage keeps back (another program's lock, a failing disk, a
+        // file that is no database) is told by its cause and file, and the start ends as one
+        // whose checks meet it does; anything else is the program's own fault.
+        gsbTellStorageOrReport(true);
         return false;
     }
 }
@@ -256,7 +259,14 @@ bool frmMain::sbSelectEdition()
     if (!frmAskSchool::ask())
         return false;
     gsbProcessEvents();
-    gsbStoreEdition(gState().gfSchoolMode);
+    try {
+        gsbStoreEdition(gState().gfSchoolMode);
+    } catch (...) {
+        // The answer holds for this run though the master database refused to keep it (told by
+        // its cause and file): the next start asks again.
+        if (!tellStorageTrouble(std::current_exception()))
+            throw;
+    }
     return true;
 }
 

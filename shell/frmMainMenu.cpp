@@ -721,8 +721,9 @@ void frmMainMenu::lblFileChange_Gesture()
         frmMaintenance editor(mainWindow());
         gsbRunModalPrompt(editor, QStringLiteral("maintenance"));
     } catch (...) {
-        // "Master.dat" without its options table: the editor has nothing to show.
-        gsbErrorReport(QString(), false);
+        // "Master.dat" held by another program, on a failing disk, damaged or without its options
+        // table: the editor has nothing to show; a storage fault is told by its cause and file.
+        gsbTellCaughtError();
     }
 }
 

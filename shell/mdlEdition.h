@@ -17,4 +17,5 @@ int gfniStoredEdition();
 
 // Stores the operator's answer: "1" school, "2" general, but "0" while debug mode is on and
 // the marker file "frmMain.frm" lies beside the program, so a developer is asked every time.
+// Both throw the DbError of a master database the storage keeps back, for the start to tell.
 void gsbStoreEdition(bool school);

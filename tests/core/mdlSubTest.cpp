@@ -1,5 +1,4 @@
 #include "core/mdlSub.h"
-#include "platform/MsgBoxCodes.h"
 #include "platform/PromptSeam.h"
 #include "platform/Database.h"
 #include "tests/support/HotJournal.h"
@@ -89,17 +88,18 @@ TEST_F(CompactTest, AFailureBetweenCompactAndReplaceKeepsTheOriginal)
     EXPECT_FALSE(QFile::exists(scratch()));
 }
 
-TEST(DatabaseHelpers, ClosingNothingIsHarmlessAndOpeningAMissingFileIsFatal)
+TEST(DatabaseHelpers, ClosingNothingIsHarmlessAndOpeningAMissingFileThrowsForTheCaller)
 {
     Database none;
     gsbCloseDatabase(none);
     gsbCloseDatabase(none);
     EXPECT_FALSE(none.isOpen());
 
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    // The fatal report shows its box in the child before the program ends.
-    EXPECT_EXIT((PromptSeam::queueAnswer(mbrOk), gsbOpenDatabase(none, QStringLiteral("/nonexistent/QVR-PC.dat"))),
-                [](int status) { return status != 0; }, "");
+    // Nothing is reported, nothing ends: the caller tells the file by its cause.
+    const size_t shown = PromptSeam::shown().size();
+    EXPECT_THROW(gsbOpenDatabase(none, QStringLiteral("/nonexistent/QVR-PC.dat")), DbError);
+    EXPECT_FALSE(none.isOpen());
+    EXPECT_EQ(PromptSeam::shown().size(), shown);
 }
 
 TEST(DbFailureReportTest, EngineErrorsAreQuietACancelSilentAndTheRestFatal)

@@ -12,7 +12,9 @@
 #include "printing/mdlPrintSetting.h"
 #include "tests/printing/PreviewDriver.h"
 #include "tests/printing/RecordingPage.h"
+#include "tests/editors/ProjectOpenFaults.h"
 #include "tests/schedule/ProjectFixture.h"
+#include "tests/support/StorageFault.h"
 #include "tests/support/PdfFile.h"
 
 #include <QApplication>
@@ -34,6 +36,8 @@
 #include <gtest/gtest.h>
 #include <functional>
 #include <memory>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -203,6 +207,49 @@ TEST_F(SetPrinterTest, DebugModeSavesTheMarginsAndOpensThePrinterSetUp)
     EXPECT_EQ(option("印刷の左余白"), QStringLiteral("12"));
     EXPECT_EQ(option("印刷の下余白"), QStringLiteral("20"));
     EXPECT_EQ(option("印刷の上余白"), QStringLiteral("15"));
+}
+
+// The margins' save and the day-pattern list over a database the storage keeps back (another
+// program's lock, a failing disk, a file that is no database; for the save a full disk too): told
+// once by its cause and the file; the stored options stay as they were, no list shows, and the
+// dialog goes on with its entries.
+TEST_F(SetPrinterTest, ASaveOrAListTheStorageKeepsBackIsToldOnceAndTheDialogGoesOn)
+{
+    gState().gfDebugMode = true;
+    const QString master = programFile(QStringLiteral("Master.dat"));
+    const QString projectFile = programFile(QStringLiteral("QVR-PC.dat"));
+    std::vector<std::tuple<QString, DbAccess, ProjectOpenFault>> places; // the file, the access, the fault
+    for (const ProjectOpenFault &fault : projectOpenFaults()) {
+        places.emplace_back(master, DbAccess::Open, fault);
+        places.emplace_back(projectFile, DbAccess::Open, fault);
+    }
+    places.emplace_back(master, DbAccess::Write, ProjectOpenFault{SQLITE_FULL, gfnFileSystemError(ENOSPC).description});
+    frmSetPrinter *d = open(pmDayPattern);
+    choose(d->optObject[1]);
+    d->txtDayPattern->setText(QStringLiteral("2"));
+    retype(d->txtMargin[0], QStringLiteral("12"));
+    for (const auto &[file, access, fault] : places) {
+        SCOPED_TRACE(file.toStdString() + " " + std::to_string(fault.code));
+        const size_t before = PromptSeam::shown().size();
+        setDatabaseFault(storageFault(file, access, {}, false, fault.code));
+        if (file == master) {
+            PromptSeam::queueAnswer(mbrYes);
+            PromptSeam::queueAnswer(mbrOk);
+            QTest::mouseClick(d->cmdSave, Qt::LeftButton);
+        } else {
+            PromptSeam::queueAnswer(mbrOk);
+            QTest::mouseClick(d->cmdDayPattern, Qt::LeftButton);
+        }
+        setDatabaseFault({});
+        ASSERT_EQ(PromptSeam::shown().size(), before + (file == master ? 2 : 1));
+        EXPECT_EQ(PromptSeam::shown().back().text, fault.cause + QStringLiteral(": ") + file);
+        EXPECT_EQ(PromptSeam::pendingAnswers(), 0);
+        EXPECT_EQ(option("印刷の左余白"), QStringLiteral("25"));
+        EXPECT_EQ(d->txtDayPattern->text(), QStringLiteral("2"));
+        EXPECT_EQ(d->txtMargin[0]->text(), QStringLiteral("12"));
+        EXPECT_FALSE(QApplication::activeModalWidget());
+        EXPECT_TRUE(d->isVisible() && d->isEnabled() && d->cmdDayPattern->isEnabled());
+    }
 }
 
 TEST_F(SetPrinterTest, EachJobSetsItsCaptionOrientationAndChoices)

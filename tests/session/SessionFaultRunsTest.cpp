@@ -261,21 +261,28 @@ const std::vector<int> kUnitDataRefusals = {0xF3, 0xF4, 0xF5, 0xF6, 0xF7, 0xF8, 
 // A session's start-up stages the unit's schedule in "TempNET.dat", which a download cut short
 // leaves as far as it came; the next start-up writes it afresh.
 const QStringList kSessionFiles = {QStringLiteral("*.log"), QStringLiteral("Log/*"), QStringLiteral("TempNET.dat")};
+const FaultFlow kUnitDataFlow = {.allowedFiles = kSessionFiles, .refusals = kUnitDataRefusals};
+// Where the session's copy of the unit's schedule and its database stay as the download placed
+// them, they go together: one old beside the other new would give a receive a schedule the
+// database does not hold. (The make screen's session writes into its database afterwards.)
+const FaultFlow kPlacedCopyFlow = {.allowedFiles = kSessionFiles,
+                                   .refusals = kUnitDataRefusals,
+                                   .setFiles = {QStringLiteral("QVR-NET.dat"), QStringLiteral("network.tmp")}};
 
 const FaultFlow kFlows[] = {
-    faultFlow<FileMakeWriteFlow>("FileMakeWrite", {.allowedFiles = kSessionFiles, .refusals = kUnitDataRefusals}),
+    faultFlow<FileMakeWriteFlow>("FileMakeWrite", kUnitDataFlow),
     // The sounds the write has no room for: the old ones are kept.
     faultFlow<FileMakeWriteNoRoomFlow>("FileMakeWriteNoRoom",
                                       {.allowedFiles = kSessionFiles,
                                        .expectedBoxes = {74},
                                        .refusals = kUnitDataRefusals,
                                        .unitKeeps = {QStringLiteral("unit sound *")}}),
-    faultFlow<FileMakeWriteOnAirFlow>("FileMakeWriteOnAir", {.allowedFiles = kSessionFiles, .refusals = kUnitDataRefusals}),
-    faultFlow<FileMakeWriteBareUnitFlow>("FileMakeWriteBareUnit", {.allowedFiles = kSessionFiles, .refusals = kUnitDataRefusals}),
-    faultFlow<NetReceiveFlow>("NetReceive", {.allowedFiles = kSessionFiles, .refusals = kUnitDataRefusals}),
-    faultFlow<SendReceiveSendFlow>("SendReceiveSend", {.allowedFiles = kSessionFiles, .refusals = kUnitDataRefusals}),
-    faultFlow<SendReceiveReceiveFlow>("SendReceiveReceive", {.allowedFiles = kSessionFiles, .refusals = kUnitDataRefusals}),
-    faultFlow<SendReceiveDeleteFlow>("SendReceiveDelete", {.allowedFiles = kSessionFiles, .refusals = kUnitDataRefusals}),
+    faultFlow<FileMakeWriteOnAirFlow>("FileMakeWriteOnAir", kUnitDataFlow),
+    faultFlow<FileMakeWriteBareUnitFlow>("FileMakeWriteBareUnit", kUnitDataFlow),
+    faultFlow<NetReceiveFlow>("NetReceive", kPlacedCopyFlow),
+    faultFlow<SendReceiveSendFlow>("SendReceiveSend", kPlacedCopyFlow),
+    faultFlow<SendReceiveReceiveFlow>("SendReceiveReceive", kPlacedCopyFlow),
+    faultFlow<SendReceiveDeleteFlow>("SendReceiveDelete", kPlacedCopyFlow),
     faultFlow<LanConnectTestFlow>("LanConnectTest", {.allowedFiles = kSessionFiles}),
 };
 

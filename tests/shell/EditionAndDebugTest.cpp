@@ -2,9 +2,12 @@
 #include "core/ProgramState.h"
 #include "shell/StartRoutine.h"
 #include "shell/frmMain.h"
+#include "tests/editors/ProjectOpenFaults.h"
 #include "tests/shell/StartUpFixture.h"
+#include "tests/support/StorageFault.h"
 
 #include <QFile>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QTest>
 #include <optional>
@@ -58,6 +61,51 @@ TEST_F(EditionTest, SwitchThenStoredChoiceThenTheQuestion)
         EXPECT_EQ(gState().gfSchoolMode, c.school);
         EXPECT_EQ(PromptSeam::shown().size(), c.click >= 0 ? 1u : 0u);
         EXPECT_EQ(option(item), c.storedAfter);
+        endRun();
+    }
+}
+
+// A master database the storage keeps back (another program's lock, a failing disk, a file that
+// is no database, a full disk) is told once by its cause and the file: met as the start reads
+// the edition, the start ends there; met as it stores the clerk's answer, the run goes on with
+// the answer and the next start asks again.
+TEST_F(EditionTest, AMasterDatabaseTheStorageKeepsBackIsToldOnceByItsCause)
+{
+    const QString master = programFile(QStringLiteral("Master.dat"));
+    std::vector<std::pair<bool, ProjectOpenFault>> cases; // at the store; the fault
+    for (const ProjectOpenFault &fault : projectOpenFaults()) {
+        cases.push_back({false, fault});
+        cases.push_back({true, fault});
+    }
+    cases.push_back({true, {SQLITE_FULL, gfnFileSystemError(ENOSPC).description}});
+    for (const auto &[atStore, fault] : cases) {
+        SCOPED_TRACE(std::to_string(fault.code) + (atStore ? " at the store" : " at the read"));
+        PromptSeam::clear();
+        gState().gfSchoolMode = false;
+        const DbAccess access = fault.code == SQLITE_FULL ? DbAccess::Write : DbAccess::Open;
+        if (atStore) {
+            PromptSeam::queueInteraction([&](QWidget *dialog) {
+                setDatabaseFault(storageFault(master, access, {}, false, fault.code));
+                QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("cmdMode_0")), Qt::LeftButton);
+            });
+        } else {
+            // The first opening of the master database once the main window shows: the edition's.
+            const DatabaseFault once = storageFault(master, access, {}, false, fault.code);
+            setDatabaseFault([once](const QString &file, const QString &sql, DbAccess at) {
+                const QMainWindow *main = frmMain::loaded();
+                return main && main->isVisible() ? once(file, sql, at) : 0;
+            });
+        }
+        PromptSeam::queueAnswer(mbrOk);
+        const bool started = gfnfStartProgram(environment(QString()));
+        setDatabaseFault({});
+
+        EXPECT_EQ(started, atStore);
+        const std::vector<PromptSeam::Prompt> boxes = boxesShown();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes.back().text, fault.cause + QStringLiteral(": ") + master);
+        EXPECT_EQ(gState().gfSchoolMode, atStore);
+        EXPECT_EQ(option(QStringLiteral("学校モード")), QStringLiteral("0"));
         endRun();
     }
 }

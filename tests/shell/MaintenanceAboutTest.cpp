@@ -6,8 +6,10 @@
 #include "shell/frmAbout.h"
 #include "shell/frmMainMenu.h"
 #include "shell/frmMaintenance.h"
+#include "tests/editors/ProjectOpenFaults.h"
 #include "tests/shell/StartUpFixture.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -65,6 +67,41 @@ TEST_F(MaintenanceAboutTest, TheEditorStepsThroughTheOptionsAndWritesOnlyAfterYe
         QTest::mouseClick(editor.cmdNext, Qt::LeftButton);
     EXPECT_EQ(editor.txtItem->text(), QStringLiteral("用紙サイズ")); // the last row
     EXPECT_GT(SystemBeep::count(), beeps + 1);
+}
+
+// The editor opened by the service gesture over a master database the storage keeps back
+// (another program's lock, a failing disk, a file that is no database): told once by its cause
+// and the file, no editor, and the menu goes on; once the fault is gone the editor opens.
+TEST_F(MaintenanceAboutTest, AnEditorWhoseMasterDatabaseTheStorageKeepsBackIsToldAndStaysShut)
+{
+    gState().gfDebugMode = true;
+    frmMainMenu *menu = frmMainMenu::loaded();
+    const QString master = programFile(QStringLiteral("Master.dat"));
+    const auto gesture = [menu](bool expectEditor) {
+        bool opened = false;
+        PromptSeam::queueAnswer(mbrYes); // the service person's warning
+        if (expectEditor)
+            PromptSeam::queueInteraction([&opened](QWidget *editor) { opened = qobject_cast<frmMaintenance *>(editor) != nullptr; });
+        else
+            PromptSeam::queueAnswer(mbrOk); // the fault told
+        QTest::mouseClick(menu->findChild<QWidget *>(QStringLiteral("lblFileChange")), Qt::RightButton,
+                          Qt::ShiftModifier | Qt::ControlModifier);
+        return opened;
+    };
+    for (const ProjectOpenFault &fault : projectOpenFaults()) {
+        SCOPED_TRACE(fault.code);
+        const size_t before = boxesShown().size();
+        refuseOpening(master, fault.code);
+        gesture(false);
+        setDatabaseFault({});
+        const std::vector<PromptSeam::Prompt> boxes = boxesShown();
+        ASSERT_EQ(boxes.size(), before + 2); // the warning, then the fault
+        EXPECT_EQ(boxes.back().text, fault.cause + QStringLiteral(": ") + master);
+        EXPECT_EQ(PromptSeam::pendingAnswers(), 0);
+        EXPECT_FALSE(QApplication::activeModalWidget());
+        EXPECT_TRUE(menu->isVisible() && menu->isEnabled());
+    }
+    EXPECT_TRUE(gesture(true));
 }
 
 TEST_F(MaintenanceAboutTest, TheVersionBoxTogglesTheRevisionOnADoubleClick)

@@ -1,10 +1,15 @@
 // Fault runs over a print from the main menu (see tests/support/FaultRun.h).
+#include "core/ProgramState.h"
+#include "editors/frmPrgDayPattern.h"
 #include "editors/frmPrgYear.h"
+#include "printing/frmSelDayPattern.h"
 #include "tests/editors/PrintFromScreen.h"
 #include "tests/shell/MainMenuFixture.h"
 #include "tests/support/FaultRun.h"
 
+#include <QApplication>
 #include <QDate>
+#include <QRadioButton>
 #include <QTemporaryDir>
 
 namespace {
@@ -34,7 +39,69 @@ private:
     QTemporaryDir pdfs;
 };
 
-const FaultFlow kFlows[] = {faultFlow<YearPrintFlow>("YearPrint")};
+// 日課パターン一覧 from the menu, 印刷 in debug mode: the margins saved (保存, はい), the content
+// pages' patterns chosen from the list (参照, OK) and printed to a PDF, then back to the menu.
+class DayPatternPrintFlow : public MainMenuFixture {
+public:
+    void begin()
+    {
+        ASSERT_TRUE(start());
+        gState().gfDebugMode = true;
+        // Pattern 1, the one the list offers first, with a name to print.
+        alter(QStringLiteral("QVR-PC.dat"),
+              QStringLiteral("INSERT INTO tblDayPattern (fldPatternNo, fldPatternName, fldPatternNameQVR, fldProgramStep) "
+                             "VALUES (1, '通常', 'ﾂｳｼﾞｮｳ', 1)"));
+    }
+    void run()
+    {
+        QTest::mouseClick(button(1), Qt::LeftButton);
+        QPointer<frmPrgDayPattern> list = frmPrgDayPattern::loaded();
+        ASSERT_TRUE(list);
+        Printers::replaceForTest({{QStringLiteral("Office"), QString()}}, pdfs.path());
+        // The dialog and the list are modal: each is driven once it shows.
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&poll] {
+            QPointer<frmSetPrinter> dialog = frmSetPrinter::loaded();
+            if (!dialog || !dialog->isVisible() || QApplication::activeModalWidget() != dialog)
+                return;
+            poll.stop();
+            QTest::mouseClick(dialog->optObject[1], Qt::LeftButton, {}, QPoint(6, dialog->optObject[1]->height() / 2));
+            PromptSeam::queueAnswer(mbrYes);
+            if (dialog)
+                QTest::mouseClick(dialog->cmdSave, Qt::LeftButton);
+            // The list is answered once it is in front: a box the press meets first runs its own
+            // wait before the list opens.
+            QTimer pick;
+            QObject::connect(&pick, &QTimer::timeout, [&pick] {
+                if (auto *picker = qobject_cast<frmSelDayPattern *>(QApplication::activeModalWidget())) {
+                    pick.stop();
+                    QTest::mouseClick(picker->cmdOK, Qt::LeftButton);
+                }
+            });
+            pick.start(0);
+            if (dialog)
+                QTest::mouseClick(dialog->cmdDayPattern, Qt::LeftButton);
+            pick.stop();
+            PromptSeam::queueAnswer(mbrOk);
+            if (dialog)
+                QTest::mouseClick(dialog->cmdPrint, Qt::LeftButton);
+            if (dialog && dialog->isVisible())
+                QTest::mouseClick(dialog->cmdBack, Qt::LeftButton);
+        });
+        poll.start(0);
+        QTest::mouseClick(list->cmdPrint, Qt::LeftButton);
+        poll.stop();
+        Printers::restorePlatform();
+        QTest::mouseClick(list->cmdBack, Qt::LeftButton);
+        QTRY_VERIFY(list.isNull());
+        QTRY_VERIFY(menuShowing());
+    }
+
+private:
+    QTemporaryDir pdfs;
+};
+
+const FaultFlow kFlows[] = {faultFlow<YearPrintFlow>("YearPrint"), faultFlow<DayPatternPrintFlow>("DayPatternPrint")};
 
 } // namespace
 

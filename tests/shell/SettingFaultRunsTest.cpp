@@ -1,5 +1,8 @@
 // Fault runs over QVR-PC's setting dialogs that store into "Master.dat": each flow's steps met
 // by every fault (see tests/support/FaultRun.h).
+#include "core/ProgramState.h"
+#include "shell/frmMaintenance.h"
+#include "tests/shell/MainMenuFixture.h"
 #include "tests/shell/SetOptionFixture.h"
 #include "tests/shell/SetPasswordFixture.h"
 #include "tests/support/FaultRun.h"
@@ -37,9 +40,36 @@ public:
     }
 };
 
+// The raw options editor from the menu's service gesture in debug mode: the warning answered
+// はい, the next row shown, 閉じる.
+class MaintenanceOpenFlow : public MainMenuFixture {
+public:
+    void begin()
+    {
+        ASSERT_TRUE(start());
+        gState().gfDebugMode = true;
+    }
+    void run()
+    {
+        PromptSeam::queueAnswer(mbrYes);
+        PromptSeam::queueInteraction([](QWidget *window) {
+            QPointer<frmMaintenance> editor = qobject_cast<frmMaintenance *>(window);
+            if (!editor)
+                return;
+            QTest::mouseClick(editor->cmdNext, Qt::LeftButton);
+            if (editor)
+                QTest::mouseClick(editor->cmdExit, Qt::LeftButton);
+        });
+        QTest::mouseClick(control<QWidget>(QStringLiteral("lblFileChange")), Qt::RightButton,
+                          Qt::ShiftModifier | Qt::ControlModifier);
+        QTRY_VERIFY(menuShowing());
+    }
+};
+
 const FaultFlow kFlows[] = {
     faultFlow<OptionStoreFlow>("OptionStore"),
     faultFlow<PasswordStoreFlow>("PasswordStore"),
+    faultFlow<MaintenanceOpenFlow>("MaintenanceOpen"),
 };
 
 } // namespace

@@ -29,6 +29,23 @@ public:
     }
 };
 
+// The program started as the clerk starts it the first time, with no edition on its command
+// line nor yet chosen: the clerk answers 学校用, which is stored; then 終了.
+class StartAskEditionFlow : public MainMenuFixture {
+public:
+    void run()
+    {
+        PromptSeam::queueInteraction(
+            [](QWidget *dialog) { QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("cmdMode_0")), Qt::LeftButton); },
+            QStringLiteral("askschool"));
+        const bool started = start(QString()) != nullptr;
+        if (started)
+            QTest::mouseClick(button(99), Qt::LeftButton);
+        frmMain::unload();
+        ASSERT_TRUE(started);
+    }
+};
+
 // The program started with its folder on a disk that is full: it cannot make its working project,
 // tells why and ends. Where it is up (the disk filled once it is), a day of the weekly base
 // schedule painted (the refusal told by its cause and file, the day kept), back to the menu,
@@ -98,6 +115,7 @@ const QStringList kAccountAllowed = {QStringLiteral("*.log"), QStringLiteral("Lo
 const FaultFlow kFlows[] = {
     // A start that cannot build the working project's files tells why and ends the program.
     faultFlow<StartExitFlow>("StartExit", {.fatalSteps = {QStringLiteral("db Temp.dat*"), QStringLiteral("file QVR-PC.dat")}}),
+    faultFlow<StartAskEditionFlow>("StartAskEdition", {.fatalSteps = {QStringLiteral("db Temp.dat*"), QStringLiteral("file QVR-PC.dat")}}),
     // The disk's filler is the flow's own.
     faultFlow<AccountFullFlow>("AccountFull", {.allowedFiles = kAccountAllowed}),
     faultFlow<AccountFilledFlow>("AccountFilled", {.allowedFiles = kAccountAllowed, .startsUnderLastingFault = true}),
