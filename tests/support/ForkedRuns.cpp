@@ -70,14 +70,38 @@ bool singleThreaded()
 // its process however the run ends; a run killed or ended by a fatal report would otherwise leave
 // its mount behind, and every later run would read one more line of the mount table at each look
 // at the drives. Where the process may not (not root), it mounts nothing either.
-void isolateMounts()
+//
+// The run's temporary folders (its program folder, the account's, the medium) go to a memory disk
+// of its own, mounted on the starter's empty `runFolder` in that namespace alone: a run's files
+// live for seconds, and on a real disk their syncs and block writes cost about a fifth of a run's
+// processor time. The run's log and output lie outside it, where the matrix reads them.
+void isolateMounts(const std::string &runFolder)
 {
-    if (::unshare(CLONE_NEWNS) == 0)
-        (void)::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr);
+    if (::unshare(CLONE_NEWNS) != 0)
+        return;
+    (void)::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr);
+    if (!runFolder.empty() && ::mount("tmpfs", runFolder.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "mode=1777") == 0)
+        ::setenv("TMPDIR", runFolder.c_str(), 1);
+}
+
+// The starter's mount point for its runs' memory disks, removed when the starter ends; empty when
+// none could be made (the runs then keep the usual temporary folder).
+std::string makeRunFolder()
+{
+    const char *base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base && *base ? base : "/tmp") + "/qvr-runs-XXXXXX";
+    return ::mkdtemp(pattern.data()) ? pattern : std::string();
+}
+
+[[noreturn]] void endStarter(const std::string &runFolder)
+{
+    if (!runFolder.empty())
+        (void)::rmdir(runFolder.c_str());
+    std::_Exit(0);
 }
 
 // In the forked run: what its own start would have given it.
-void becomeRun(const std::vector<std::string> &fields)
+void becomeRun(const std::vector<std::string> &fields, const std::string &runFolder)
 {
     const int input = ::open("/dev/null", O_RDONLY);
     const int output = ::open(fields.at(2).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -93,7 +117,7 @@ void becomeRun(const std::vector<std::string> &fields)
         const auto equals = fields[i].find('=');
         ::setenv(fields[i].substr(0, equals).c_str(), fields[i].substr(equals + 1).c_str(), 1);
     }
-    isolateMounts();
+    isolateMounts(runFolder);
 }
 
 // Reports each run that has ended.
@@ -121,12 +145,13 @@ void serveForkedRunsIfAsked()
     if (!singleThreaded())
         std::_Exit(5);
     std::map<pid_t, std::string> runs;   // the runs under way by their ids
+    const std::string runFolder = makeRunFolder();
     std::string received;
     bool open = true;
     for (;;) {
         reapEnded(runs);
         if (!open && runs.empty())
-            std::_Exit(0);
+            endStarter(runFolder);
         // Each run's end is looked for at least every 10 ms.
         pollfd input{STDIN_FILENO, POLLIN, 0};
         if (::poll(&input, open ? 1 : 0, 10) <= 0)
@@ -153,7 +178,7 @@ void serveForkedRunsIfAsked()
             } else if (fields.at(0) == "run" && fields.size() >= 3) {
                 const pid_t pid = ::fork();
                 if (pid == 0) {
-                    becomeRun(fields);
+                    becomeRun(fields, runFolder);
                     return;
                 }
                 if (pid < 0)
