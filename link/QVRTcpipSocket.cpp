@@ -7,6 +7,7 @@
 #include "link/SocketCodes.h"
 
 #include <QHostAddress>
+#include <QNetworkProxy>
 #include <utility>
 
 using Kind = LanReceiveEvent::Kind;
@@ -48,6 +49,8 @@ QVRTcpipSocket::QVRTcpipSocket(std::unique_ptr<const LanResultPolicy> policy, QO
     }
     m_frameGap.setInterval(FrameGapMs);
     loadProperties(Properties{});
+    // The unit sits on the school's LAN and is reached straight, never through a desktop proxy.
+    m_socket.setProxy(QNetworkProxy::NoProxy);
 
     connect(&m_connectWait, &QTimer::timeout, this, [this] { raiseOwnError(LanErrorCode::leConnectTimeout); });
     connect(&m_sendWait, &QTimer::timeout, this, [this] { raiseOwnError(LanErrorCode::leSendTimeout); });

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QNetworkDatagram>
+#include <QNetworkProxy>
 
 namespace {
 
@@ -23,6 +24,8 @@ QzMonitorReceiver::QzMonitorReceiver(QzMonitorHost &host, QzMonitorReceiverSetti
       msAdapterState(QzMonitorLayout::AdapterCount, '\0')
 {
     udpSock.setObjectName(QStringLiteral("udpSock"));
+    // The adapters send straight to this computer on the LAN: a desktop proxy is not theirs.
+    udpSock.setProxy(QNetworkProxy::NoProxy);
     m_ackDelay.setSingleShot(true);
     m_ackDelay.setInterval(kAckDelayMs);
     connect(&udpSock, &QUdpSocket::readyRead, this, &QzMonitorReceiver::udpSock_ReadyRead);

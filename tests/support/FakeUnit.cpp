@@ -2,6 +2,7 @@
 
 #include "tests/support/FakeUnitSession.h"
 
+#include <QNetworkProxy>
 #include <QTcpSocket>
 
 FakeUnit::FakeUnit(QObject *parent) : QObject(parent)
@@ -11,6 +12,7 @@ FakeUnit::FakeUnit(QObject *parent) : QObject(parent)
     addTodayCommands(*this);
     addShiftPauseCommands(*this);
     addYearCommands(*this);
+    m_server.setProxy(QNetworkProxy::NoProxy);
     connect(&m_server, &QTcpServer::newConnection, this, &FakeUnit::acceptConnections);
 }
 

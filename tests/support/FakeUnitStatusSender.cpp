@@ -3,11 +3,14 @@
 #include "tests/support/FakeUnitAdapters.h"
 
 #include <QNetworkDatagram>
+#include <QNetworkProxy>
 
 FakeUnitStatusSender::FakeUnitStatusSender(FakeUnitAdapters &adapters, QObject *parent)
     : QObject(parent), m_adapters(adapters), m_states(50, char(1))
 {
     m_clock.start();
+    for (QUdpSocket *socket : {&m_unit, &m_otherPort, &m_otherAddress})
+        socket->setProxy(QNetworkProxy::NoProxy);
     m_unit.bind(QHostAddress::LocalHost, 0);
     m_otherPort.bind(QHostAddress::LocalHost, 0);
     // Linux answers on the whole loopback network, so this is another host to the PC.

@@ -4,6 +4,9 @@
 
 #include <QElapsedTimer>
 #include <QNetworkDatagram>
+#include <QNetworkProxy>
+#include <QScopeGuard>
+#include <QTcpServer>
 #include <QTest>
 
 namespace {
@@ -104,6 +107,18 @@ TEST_F(QzMonitorReceiverTest, MonitorInformationIsAcknowledgedAfterTheWaitAndApp
     host.calls.clear();
     EXPECT_EQ(exchange(datagram(0x21, states)), ackInfo);
     EXPECT_EQ(host.calls, QStringList{QStringLiteral("accepted 監視情報")});
+}
+
+// The adapters send straight to this computer on the school's LAN: a proxy set for the desktop's
+// other programs must not take the monitor's port.
+TEST_F(QzMonitorReceiverTest, ADesktopProxyLeavesTheMonitorOnTheLan)
+{
+    QTcpServer proxy; // takes the connection and never answers, as a proxy that is not there
+    ASSERT_TRUE(proxy.listen(QHostAddress::LocalHost));
+    QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::Socks5Proxy, QStringLiteral("127.0.0.1"), proxy.serverPort()));
+    const auto restore = qScopeGuard([] { QNetworkProxy::setApplicationProxy(QNetworkProxy::DefaultProxy); });
+    ASSERT_EQ(receiver->bindSocket(0), QString());
+    EXPECT_EQ(exchange(datagram(0x21, QByteArray(50, '\1'))), ackInfo);
 }
 
 TEST_F(QzMonitorReceiverTest, StateChangesAreTakenOncePerSequenceByte)
