@@ -11,6 +11,7 @@
 #include "tests/support/FaultUnitState.h"
 #include "tests/support/ForkedRuns.h"
 #include "tests/support/PaintingOff.h"
+#include "tests/support/RunTokens.h"
 #include "tests/support/UnstarvedClock.h"
 #include "tests/support/QtWaitChecks.h"
 
@@ -301,6 +302,9 @@ void performRun(const FaultFlow &flow, const FaultPlan &plan, const QString &log
         if (!plan.fault.isEmpty() && !steps.fired())
             log.write(QStringLiteral("unreached"));
 
+        // A link cut under the flow's last box may be told as the program settles after it, as
+        // the clerk is then told within a second; it is not the clerk's next input's to meet.
+        (void)QTest::qWaitFor([&] { return !steps.linkEndOwed(); }, kUsableWithinMs);
         QString front;
         UnstarvedClock clock;
         clock.start();
@@ -401,9 +405,9 @@ QString endingOf(const ForkedRuns::Ended &ended, const QString &logPath)
     return {};
 }
 
-// Runs each plan in a process of its own, as many at once as QVR_FAULT_JOBS says, the log of
-// plan i in logPath(i). A run mostly waits on the link's and the flow's timers, so by default
-// four go at once.
+// Runs each plan in a process of its own, as many at once as QVR_FAULT_JOBS says and the slots
+// shared with other test programs allow (RunTokens), the log of plan i in logPath(i). A run
+// mostly waits on the link's and the flow's timers, so by default four go at once.
 QList<RunOutput> runAll(const QList<FaultPlan> &plans, const std::function<QString(int)> &logPath, const QString &cleanLog)
 {
     bool given = false;
@@ -414,9 +418,10 @@ QList<RunOutput> runAll(const QList<FaultPlan> &plans, const std::function<QStri
     ForkedRuns starter(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + testFilter()},
                        QCoreApplication::applicationDirPath());
     QMap<int, QElapsedTimer> running;
+    RunTokens tokens;
     int next = 0;
     while (next < plans.size() || !running.isEmpty()) {
-        while (next < plans.size() && running.size() < jobs) {
+        while (next < plans.size() && running.size() < jobs && tokens.take()) {
             const FaultPlan &plan = plans.at(next);
             starter.start(next, logPath(next) + QStringLiteral(".out"),
                           {QStringLiteral("QVR_FAULT_OUT=") + logPath(next), QStringLiteral("QVR_FAULT_CLEAN=") + cleanLog,
@@ -429,6 +434,7 @@ QList<RunOutput> runAll(const QList<FaultPlan> &plans, const std::function<QStri
         for (const ForkedRuns::Ended &ended : starter.waitForEnded(20, running.keys())) {
             if (!running.remove(ended.id))
                 continue;
+            tokens.give();
             RunOutput &output = outputs[ended.id];
             output.log = readFaultLog(logPath(ended.id));
             // A run killed for its time keeps that as its ending.
@@ -525,9 +531,6 @@ QStringList causesTold(const QString &text)
             told << cause;
     return told;
 }
-
-// The words of the box that tells the link's end.
-const QString kLinkEndText = QStringLiteral("本体から通信が切断されました");
 
 bool linkFault(const QString &fault)
 {

@@ -256,6 +256,7 @@ void FaultSteps::watchPrompts()
 {
     PromptSeam::setWatcher([this](const PromptSeam::Prompt &prompt, PromptSeam::Reply &reply) {
         m_log.write(QStringLiteral("prompt"), {prompt.kind, QString::number(prompt.number), prompt.text, QString::number(prompt.icon)});
+        m_linkEndTold = m_linkEndTold || (m_linkCut && prompt.text.contains(kLinkEndText));
         if (m_repeat.pending()) {
             m_repeat.drop();
             m_holdAnswers = false;
@@ -292,8 +293,10 @@ void FaultSteps::watchPrompts()
         else if (fault == QLatin1String("linkEnd"))
             reply.interaction = [this](QWidget *shown) {
                 // Cut under a box of an open session, the link's end is the clerk's to be told.
-                if (linkOpen())
+                if (linkOpen()) {
                     m_log.write(QStringLiteral("linkCut"), {});
+                    m_linkCut = true;
+                }
                 endLinkUnder(shown);
             };
         else if (fault == QLatin1String("escape") || fault == QLatin1String("closeBox"))

@@ -37,6 +37,9 @@ private:
 };
 QList<QStringList> readFaultLog(const QString &path);
 
+// The words of the box that tells the link's end.
+inline const QString kLinkEndText = QStringLiteral("本体から通信が切断されました");
+
 class FaultSteps : public QObject {
 public:
     FaultSteps(const FaultPlan &plan, FaultLog &log, const FaultFlow &flow, FakeUnit *unit, const QStringList &folders);
@@ -45,6 +48,8 @@ public:
     void arm(bool on) { m_armed = on; }
     bool armed() const { return m_armed; }
     bool fired() const { return m_fired; }
+    // The link was cut under a box of an open session, and its end is yet to be told.
+    bool linkEndOwed() const { return m_linkCut && !m_linkEndTold; }
     // The watched folders as they stood when the fault fired: what the writes before it committed.
     const FolderSnapshot &atFault() const { return m_atFault; }
     // The fake unit as it stood when the fault fired.
@@ -109,6 +114,8 @@ private:
     QHash<QString, int> m_seen;
     bool m_armed = false;
     bool m_fired = false;
+    bool m_linkCut = false;
+    bool m_linkEndTold = false;
     bool m_silent = false;          // the unit has fallen silent for good
     QString m_lastStep;             // the last step but a keep-alive
     bool m_keepAliveDue = false;    // the next keep-alive is the first after m_lastStep

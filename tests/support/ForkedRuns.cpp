@@ -1,5 +1,6 @@
 #include "tests/support/ForkedRuns.h"
 
+#include <QFile>
 #include <QProcessEnvironment>
 #include <cerrno>
 #include <csignal>
@@ -23,6 +24,7 @@
 namespace {
 
 const char *const kStarterVariable = "QVR_FAULT_FORKS";
+const char *const kRunFolderVariable = "QVR_FAULT_RUN_FOLDER";
 
 std::vector<std::string> fieldsOf(const std::string &line)
 {
@@ -72,7 +74,7 @@ bool singleThreaded()
 // at the drives. Where the process may not (not root), it mounts nothing either.
 //
 // The run's temporary folders (its program folder, the account's, the medium) go to a memory disk
-// of its own, mounted on the starter's empty `runFolder` in that namespace alone: a run's files
+// of its own, mounted on the matrix's empty `runFolder` in that namespace alone: a run's files
 // live for seconds, and on a real disk their syncs and block writes cost about a fifth of a run's
 // processor time. The run's log and output lie outside it, where the matrix reads them.
 void isolateMounts(const std::string &runFolder)
@@ -84,8 +86,9 @@ void isolateMounts(const std::string &runFolder)
         ::setenv("TMPDIR", runFolder.c_str(), 1);
 }
 
-// The starter's mount point for its runs' memory disks, removed when the starter ends; empty when
-// none could be made (the runs then keep the usual temporary folder).
+// The mount point for the runs' memory disks, made by the matrix and removed by whichever of the
+// matrix and its starter ends last; empty when none could be made (the runs then keep the usual
+// temporary folder).
 std::string makeRunFolder()
 {
     const char *base = std::getenv("TMPDIR");
@@ -113,6 +116,7 @@ void becomeRun(const std::vector<std::string> &fields, const std::string &runFol
     ::close(input);
     ::close(output);
     ::unsetenv(kStarterVariable);
+    ::unsetenv(kRunFolderVariable);
     for (std::size_t i = 3; i < fields.size(); ++i) {
         const auto equals = fields[i].find('=');
         ::setenv(fields[i].substr(0, equals).c_str(), fields[i].substr(equals + 1).c_str(), 1);
@@ -145,7 +149,8 @@ void serveForkedRunsIfAsked()
     if (!singleThreaded())
         std::_Exit(5);
     std::map<pid_t, std::string> runs;   // the runs under way by their ids
-    const std::string runFolder = makeRunFolder();
+    const char *given = std::getenv(kRunFolderVariable);
+    const std::string runFolder = given ? given : "";
     std::string received;
     bool open = true;
     for (;;) {
@@ -191,9 +196,12 @@ void serveForkedRunsIfAsked()
 }
 
 ForkedRuns::ForkedRuns(const QString &program, const QStringList &arguments, const QString &workingDirectory)
+    : mRunFolder(QString::fromStdString(makeRunFolder()))
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QString::fromLatin1(kStarterVariable), QStringLiteral("1"));
+    if (!mRunFolder.isEmpty())
+        environment.insert(QString::fromLatin1(kRunFolderVariable), mRunFolder);
     // Every symbol bound once, in the starter: each run would otherwise bind them again as it
     // first calls them.
     environment.insert(QStringLiteral("LD_BIND_NOW"), QStringLiteral("1"));
@@ -207,8 +215,12 @@ ForkedRuns::ForkedRuns(const QString &program, const QStringList &arguments, con
 ForkedRuns::~ForkedRuns()
 {
     mStarter.closeWriteChannel();
-    if (!mStarter.waitForFinished())
+    if (!mStarter.waitForFinished()) {
         mStarter.kill();
+        mStarter.waitForFinished();
+    }
+    if (!mRunFolder.isEmpty())
+        (void)::rmdir(QFile::encodeName(mRunFolder).constData());
 }
 
 void ForkedRuns::send(const QStringList &fields)

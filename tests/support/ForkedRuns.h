@@ -39,5 +39,6 @@ public:
 private:
     void send(const QStringList &fields);
 
+    QString mRunFolder;
     QProcess mStarter;
 };
