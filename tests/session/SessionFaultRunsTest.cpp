@@ -203,6 +203,27 @@ public:
     }
 };
 
+// 双方向: chime 16 of the folder cut short, the unit holding a whole chime 16: the send is refused
+// (68) before anything goes to the unit, which keeps its own; then back.
+class SendReceiveSendDamagedFlow : public SendReceiveFlow {
+public:
+    void begin()
+    {
+        SendReceiveFlow::begin();
+        const QByteArray chime16 = writeSound(16, 30000);
+        writeProgramFile(QStringLiteral("pc/ONGEN016.DAT"), chime16.left(20000));
+        unit.state().setSound(16, chime16);
+    }
+    void run()
+    {
+        open();
+        ASSERT_TRUE(form);
+        mark(form->sstChime[0], 16);
+        QTest::mouseClick(form->cmdSend, Qt::LeftButton);
+        backToMenu<frmNetSendReceive>(hub, [](frmNetSendReceive &screen) { return screen.cmdSend->isEnabled(); });
+    }
+};
+
 // 双方向: the unit's chime 5 received as a WAV file, then back.
 class SendReceiveReceiveFlow : public SendReceiveFlow {
 public:
@@ -281,6 +302,12 @@ const FaultFlow kFlows[] = {
     faultFlow<FileMakeWriteBareUnitFlow>("FileMakeWriteBareUnit", kUnitDataFlow),
     faultFlow<NetReceiveFlow>("NetReceive", kPlacedCopyFlow),
     faultFlow<SendReceiveSendFlow>("SendReceiveSend", kPlacedCopyFlow),
+    // A file of the folder that would reach the unit damaged costs the unit nothing.
+    faultFlow<SendReceiveSendDamagedFlow>("SendReceiveSendDamaged",
+                                         {.allowedFiles = kSessionFiles,
+                                          .expectedBoxes = {68},
+                                          .refusals = kUnitDataRefusals,
+                                          .unitKeeps = {QStringLiteral("unit sound *"), QStringLiteral("unit schedule")}}),
     faultFlow<SendReceiveReceiveFlow>("SendReceiveReceive", kPlacedCopyFlow),
     faultFlow<SendReceiveDeleteFlow>("SendReceiveDelete", kPlacedCopyFlow),
     faultFlow<LanConnectTestFlow>("LanConnectTest", {.allowedFiles = kSessionFiles}),
