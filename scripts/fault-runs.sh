@@ -19,7 +19,8 @@ mkfifo "$QVR_FAULT_TOKENS" && exec 3<>"$QVR_FAULT_TOKENS" || exit 1
 head -c "$QVR_FAULT_JOBS" /dev/zero >&3
 for binary in "$dir"/bin/test_*; do
     [[ -x $binary ]] || continue
-    "$binary" --gtest_list_tests --gtest_filter='*FaultRuns*' 2>/dev/null | grep -q FaultRuns || continue
+    # grep reads the whole list: a listing cut short by `grep -q` would fail the pipe (pipefail).
+    "$binary" --gtest_list_tests --gtest_filter='*FaultRuns*' 2>/dev/null | grep FaultRuns >/dev/null || continue
     name=$(basename "$binary")
     (QVR_FAULT_ALL=1 "$binary" --gtest_filter='*FaultRuns*' >"$work/$name.out" 2>&1; echo $? >"$work/$name.status") &
 done
