@@ -212,7 +212,7 @@ public:
     UnitWriteScreen()
     {
         PromptSeam::setScripted(true);
-        form = frmFileMake::openFromMenu(FileMakeProject{QStringLiteral("新規"), QString(), QString(), {}},
+        form = frmFileMake::openFromMenu(FileMakeProject{QStringLiteral("新規"), QString(), QString(), {}, {}},
                                          mkUnit, &FileMakeUnitLink::create);
         link = static_cast<FileMakeUnitLink *>(form->unitPart());
         QObject::connect(link->tcpSock, &QVRTcpipSocket::ReceiveComplete, form, [this](qint32, const QByteArray &frame) {

@@ -31,7 +31,7 @@ bool isScripted() { return scripted; }
 
 void setWatcher(Watcher w) { watcher = std::move(w); }
 
-void queueAnswer(const QVariant &answer) { answers.push_back({answer, {}}); }
+void queueAnswer(const QVariant &answer) { answers.push_back({answer, {}, {}}); }
 
 void queueInteraction(Interaction drive, const QString &forKind) { answers.push_back({{}, std::move(drive), forKind}); }
 

@@ -36,7 +36,7 @@ protected:
     frmFileMake *open(const QString &menuScheduleName = {})
     {
         FileMakeProject project{QStringLiteral("新規"), QString(), menuScheduleName,
-                                [this](const QString &name) { namedOnMenu = name; }};
+                                [this](const QString &name) { namedOnMenu = name; }, {}};
         screen = frmFileMake::openFromMenu(project);
         return screen;
     }

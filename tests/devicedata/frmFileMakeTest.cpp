@@ -280,7 +280,7 @@ TEST_F(FileMakeTest, ADamagedProjectIsNeverMadeIntoTheScheduleFile)
 TEST_F(FileMakeTest, AScheduleFileProjectOffersTheNameOfItsHeader)
 {
     for (const char *file : {"/media/E/QVR-X740/SCHEDULE.DAT", "/media/E/qvr-x740/schedule.dat"}) {
-        FileMakeProject project{QLatin1String(file), QStringLiteral(" ﾕｳﾋﾞﾝ "), QStringLiteral("other"), {}};
+        FileMakeProject project{QLatin1String(file), QStringLiteral(" ﾕｳﾋﾞﾝ "), QStringLiteral("other"), {}, {}};
         screen = frmFileMake::openFromMenu(project);
         EXPECT_EQ(screen->txtScheduleName->text(), QStringLiteral("ﾕｳﾋﾞﾝ")) << file;
         delete screen.data();

@@ -34,8 +34,9 @@ protected:
         screen = Screen::openFromMenu();
         QApplication::setActiveWindow(screen);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !screen || screen->isActiveWindow(); }));
-        if (screen && !screen->isEnabled())
+        if (screen && !screen->isEnabled()) {
             ASSERT_TRUE(QTest::qWaitFor([&] { return screen.isNull(); }));
+        }
     }
     // Key presses carrying any character, as a keyboard or an input method delivers them.
     static void type(QWidget *box, const QString &text)

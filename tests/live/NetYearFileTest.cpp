@@ -86,8 +86,9 @@ TEST_F(NetYearFile, SendBodyCarriesOnlyTheChangedDaysInEitherSpanLength)
         EXPECT_EQ(body[1 + QDate(c.startYear, 1, 1).daysTo(QDate(c.startYear, 3, 1))], 7);
         EXPECT_EQ(body[c.days], 9) << "the span's last day is slot " << c.days;
         EXPECT_EQ(changed, 2) << c.startYear;
-        if (c.days == 3652)
+        if (c.days == 3652) {
             EXPECT_EQ(quint8(body[3653]), 0xFF);
+        }
     }
 }
 
@@ -172,8 +173,9 @@ TEST_F(NetYearFile, WorkFileEqualsTheWritersImageOfTheSameDatabase)
     const QByteArray work = workFile();
     ASSERT_EQ(work.size() >= 65536, true);
     for (int at = 0; at < 65536; ++at)
-        if (at < 60 || at >= 64)   // the total length belongs to the appended file
+        if (at < 60 || at >= 64) {   // the total length belongs to the appended file
             ASSERT_EQ(work[at], expected[at]) << "offset " << at;
+        }
 }
 
 TEST_F(NetYearFile, MissingUnitFileBuildsNothing)

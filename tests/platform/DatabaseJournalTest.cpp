@@ -160,8 +160,9 @@ TEST_F(DatabaseJournalTest, ACopiedFolderRollsBackItsOwnFilesAndLeavesTheOrigina
             originalFiles[name] = readWholeFile(from.filePath(name));
             writeFile(programFile(name), originalFiles[name]);
         }
-        if (!originalKept)
+        if (!originalKept) {
             ASSERT_TRUE(original.remove());
+        }
 
         rollBackInterruptedTransactions(programFolder.path());
         EXPECT_EQ(itemOf(programFile(QStringLiteral("Master.dat"))), QStringLiteral("before"));

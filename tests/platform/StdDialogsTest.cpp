@@ -136,11 +136,11 @@ TEST_F(StdDialogsTest, RealOpenDialogFindsTheEntrysFileInAnyLetterCase)
         // Asking the model for a file by its path would list it whatever the entry: read the
         // folder's rows as the dialog shows them.
         const QModelIndex shown = files->index(folder);
-        QTest::qWaitFor([&] {
+        ASSERT_TRUE(QTest::qWaitFor([&] {
             if (files->canFetchMore(shown))
                 files->fetchMore(shown);
             return files->rowCount(shown) > 0;
-        }, 5000);
+        }, 5000));
         for (int row = 0; row < files->rowCount(shown); ++row) {
             const QModelIndex file = files->index(row, 0, shown);
             if (files->flags(file).testFlag(Qt::ItemIsEnabled))

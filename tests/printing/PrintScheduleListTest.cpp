@@ -163,8 +163,9 @@ TEST_F(PrintScheduleListTest, NationalHolidaysBeyondTwentyFiveRulesContinueOnAFu
     EXPECT_TRUE(recorded.page.find(QStringLiteral("2／2"), 2));
     const int bottom = 1500 + 26 * rowHeight(recorded.target, 10);
     for (const DrawnText &t : recorded.page.engine.texts)
-        if (!t.text.contains(QChar(0xFF0F)))
+        if (!t.text.contains(QChar(0xFF0F))) {
             EXPECT_LT(t.y, bottom) << t.text.toStdString();
+        }
 }
 
 TEST_F(PrintScheduleListTest, HolidaysRunFiftyFiveNumberedRowsAPageInNinePoint)

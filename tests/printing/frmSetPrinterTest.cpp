@@ -275,9 +275,10 @@ TEST_F(SetPrinterTest, EachJobSetsItsCaptionOrientationAndChoices)
         EXPECT_EQ(d->fraDayPattern->isVisible(), c.patternGroup) << c.mode;
         EXPECT_EQ(d->cboYear[0]->isVisible(), !c.patternGroup) << c.mode;   // the group takes the pickers' place
         for (QWidget *other : d->fraRange->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-            if (c.patternGroup && other != d->fraDayPattern && other->isVisible())
+            if (c.patternGroup && other != d->fraDayPattern && other->isVisible()) {
                 EXPECT_FALSE(other->geometry().intersects(d->fraDayPattern->geometry()))
                     << other->objectName().toStdString() << " shows through the day-pattern group";
+            }
         EXPECT_EQ(d->optObject[2]->isVisible(), c.thirdTarget) << c.mode;
         EXPECT_EQ(d->optObject[0]->text(), QString::fromUtf8(c.target0)) << c.mode;
     }

@@ -82,8 +82,9 @@ TEST_F(TotalTimeChartTest, ChartGeometryAndSchoolEdition)
     const QImage &image = chart.image();
     for (int y = Twips::toPixels(285); y < Twips::toPixels(360); ++y)
         for (int x = 0; x < image.width(); ++x)
-            if (!ticks.contains(x))
+            if (!ticks.contains(x)) {
                 ASSERT_EQ(image.pixelColor(x, y), chart.background()) << x << ',' << y;
+            }
 
     gState().gfSchoolMode = false;
     gsbDrawTimeChart(host, db, Pattern);

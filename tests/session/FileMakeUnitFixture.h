@@ -58,7 +58,7 @@ protected:
     }
     void open()
     {
-        form = frmFileMake::openFromMenu(FileMakeProject{QStringLiteral("新規"), QString(), QString(), {}}, mkUnit,
+        form = frmFileMake::openFromMenu(FileMakeProject{QStringLiteral("新規"), QString(), QString(), {}, {}}, mkUnit,
                                          &FileMakeUnitLink::create);
         ASSERT_TRUE(QTest::qWaitFor([&] { return form && form->isEnabled(); }, 5000));
     }

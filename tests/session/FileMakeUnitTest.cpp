@@ -395,7 +395,7 @@ TEST_F(FileMakeUnitTest, AScreenClosedByTheSessionAtItsLoadLeavesNoBusyPointer)
 {
     unit.state().setSchedule(scheduleFile("SCHL", 2));
     PromptSeam::queueAnswer(mbrOk);   // 85
-    form = frmFileMake::openFromMenu(FileMakeProject{QStringLiteral("新規"), QString(), QString(), {}}, mkUnit,
+    form = frmFileMake::openFromMenu(FileMakeProject{QStringLiteral("新規"), QString(), QString(), {}, {}}, mkUnit,
                                      &FileMakeUnitLink::create);
     EXPECT_TRUE(QTest::qWaitFor([&] { return form.isNull() || !form->isVisible(); }, 5000));
     EXPECT_EQ(messagesShown(), QList<int>{85});

@@ -300,8 +300,9 @@ TEST_F(HubTest, AQuestionReadForSecondsKeepsTheLinkAliveAndYesResendsInOrder)
         EXPECT_GE(answeredWhileOpen, 2);
         EXPECT_EQ(unit.recorder().exchange(atYes), c.afterYes);
         const QList<FakeUnitFrame> &frames = unit.recorder().frames();
-        if (c.afterYes.size() == 6)
+        if (c.afterYes.size() == 6) {
             EXPECT_GE(frames[atYes + 2].atMs() - frames[atYes + 1].atMs(), 200.0);
+        }
         EXPECT_EQ(messagesShown(), QList<int>{98});
         // The transfer over, the session idles, so that its close need not wait for the link.
         hub->NetMode = NetModeCode::nmNone;
@@ -341,10 +342,11 @@ TEST_F(HubTest, YesToTheOnAirQuestionLeavesOneKeepAliveOutstandingAtMost)
             const int sentBefore = sent(cmdConnKeep);
             const int answeredBefore = unit.recorder().count(From::Unit, cmdConnKeep);
             ASSERT_TRUE(QTest::qWaitFor([&] { return sent(cmdConnKeep) > sentBefore; }, 5000));
-            if (c.answeredBeforeYes)
+            if (c.answeredBeforeYes) {
                 ASSERT_TRUE(QTest::qWaitFor([&] {
                     return unit.recorder().count(From::Unit, cmdConnKeep) > answeredBefore && !hub->session.keepAliveUnanswered();
                 }, 5000));
+            }
             EXPECT_EQ(hub->session.keepAliveUnanswered(), !c.answeredBeforeYes);
             atYes = unit.recorder().frames().size();
             box->findChild<QPushButton *>(QStringLiteral("cmdResult_6"))->click();

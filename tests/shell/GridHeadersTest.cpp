@@ -105,8 +105,9 @@ TEST_P(GridHeadersTest, EveryHeaderIsNamed)
             hidden.insert(col);
     }
     EXPECT_EQ(columns, row.columns);
-    if (!row.hidden.empty())
+    if (!row.hidden.empty()) {
         EXPECT_EQ(hidden, row.hidden);
+    }
     if (!row.rows.isEmpty()) {
         QStringList rows;
         for (int r = 1; r <= row.rows.size(); ++r)

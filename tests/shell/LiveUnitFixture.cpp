@@ -146,7 +146,8 @@ bool LiveUnitFixture::waitWhileTheLinkMoves(const std::function<bool()> &done, i
         if (crossed() == before)
             return false;
         before = crossed();
-        QTest::qWaitFor([&] { return done() || crossed() != before; }, testWaitMs(stillMs));
+        // A timeout is no failure here: the loop's next turn reads it as the link having gone still.
+        (void)QTest::qWaitFor([&] { return done() || crossed() != before; }, testWaitMs(stillMs));
     }
     return true;
 }

@@ -153,8 +153,9 @@ TEST_F(NetManualBroadcastTest, TheUnitsRefusalsAreToldAndTheScreenIsReadyAgain)
         start();
         EXPECT_EQ(boxesShown().back().text, QString::fromUtf8(c.text));
         EXPECT_EQ(boxesShown().back().icon, 16);
-        if (c.offersStop)
+        if (c.offersStop) {
             EXPECT_TRUE(stripCancel()->isEnabled());
+        }
         EXPECT_EQ(frmNetLog::loaded()->NetMode, NetModeCode::nmNone);
     }
 }

@@ -807,8 +807,9 @@ TEST_F(ProjectFileServiceTest, AHotJournalIsRolledBackOnRestoreAndDroppedByANewP
         EXPECT_EQ(next.msFullFileName, c.name);
         EXPECT_FALSE(QFile::exists(work() + QStringLiteral("-journal")));
         EXPECT_EQ(chimeComment(), c.kept);
-        if (c.answer == mbrYes)
+        if (c.answer == mbrYes) {
             EXPECT_EQ(readWholeFile(work()), committed);
+        }
 
         // The project goes on: an edit is saved and comes back whole.
         editChimeComment(QStringLiteral("その後"));

@@ -323,10 +323,12 @@ protected:
         if (frame != screen) {
             expectButtonsInView(screen, workArea()->viewport());
             const QRect area = workArea()->viewport()->rect();
-            if (stop().yields || !stop().form.isValid())
+            if (stop().yields || !stop().form.isValid()) {
                 EXPECT_LE(frame->height(), area.height()) << "gave up too little height";
-            if (!stop().form.isValid())
+            }
+            if (!stop().form.isValid()) {
                 EXPECT_LE(frame->width(), area.width()) << "gave up too little width";
+            }
             if (stop().centred)
                 expectCentred(frame->geometry(), area);
             expectInside(frame->geometry(), area, workArea()->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff);

@@ -59,16 +59,18 @@ public:
         const QDir from(programFolder.path());
         for (const QString &name : from.entryList(QDir::Files | QDir::Hidden))
             ASSERT_TRUE(QFile::copy(from.filePath(name), disk.filePath(name))) << name.toStdString();
-        if (!fillAfterStart)
+        if (!fillAfterStart) {
             ASSERT_TRUE(disk.fill());
+        }
     }
     void run()
     {
         StartEnvironment onDisk = environment(QStringLiteral("/general"));
         onDisk.programFolder = disk.path();
         menu = gfnfStartProgram(onDisk) ? frmMainMenu::loaded() : nullptr;
-        if (fillAfterStart)
+        if (fillAfterStart) {
             ASSERT_TRUE(disk.fill());
+        }
         if (menu)
             paintAndEnd();
         frmMain::unload();

@@ -25,6 +25,7 @@ void expectRefusalTold(int question, const QString &path, bool streamUnderWay)
     EXPECT_EQ(shown[0].number, question);
     EXPECT_EQ(shown[1].text, QString::fromLocal8Bit(std::strerror(refusedAccessError())) + QStringLiteral(": ") + path + QStringLiteral("(70)"));
     EXPECT_EQ(shown[1].icon, mbiCritical);
-    if (streamUnderWay)
+    if (streamUnderWay) {
         EXPECT_EQ(shown[2].number, 81);
+    }
 }

@@ -584,8 +584,9 @@ TEST_F(AdapterPageTest, OnEveryPaperTheListStaysInsideTheMarginsWithNothingOverl
             const DrawnText *number = recorded.page.find(QStringLiteral("%1／%2").arg(sheet).arg(recorded.job.giPageCount), sheet);
             ASSERT_TRUE(number);
             for (const DrawnLine &l : recorded.page.engine.lines)
-                if (l.page == sheet)
+                if (l.page == sheet) {
                     EXPECT_LT(std::max(l.line.y1(), l.line.y2()), number->y - number->pixelSize / 4);
+                }
             numbers << numbersOn(recorded.page, sheet);
         }
         EXPECT_EQ(numbers, numbersUpTo(50));

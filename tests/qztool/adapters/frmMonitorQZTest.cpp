@@ -509,7 +509,7 @@ TEST_F(QzMonitorTest, WithoutANotificationAreaTheWindowCarriesTheStateAndTheMenu
     window->msbIconChange(ticError, false);
     EXPECT_EQ(window->windowIcon().cacheKey(), window->imgIcon[6].cacheKey());
     QTRY_COMPARE(window->windowIcon().cacheKey(), window->imgIcon[5].cacheKey());
-    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(10, 10));
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(10, 10), window->mapToGlobal(QPoint(10, 10)));
     QApplication::sendEvent(window, &click);
     EXPECT_TRUE(window->mnuPopup->isVisible());
     window->mnuPopup->hide();

@@ -243,8 +243,9 @@ TEST_F(QzSessionCoreTest, TransferRefusedForABroadcastAsksAndGoesOnOrEnds)
         EXPECT_EQ(view.messages, QList<int>{c.question});
         EXPECT_EQ(clientCommands(), c.frames);
         const QList<FakeUnitFrame> requests = unit.recorder().framesOf(From::Client, cmdQzSettingSendRq);
-        if (requests.size() == 2)
+        if (requests.size() == 2) {
             EXPECT_EQ(requests[0].bytes, requests[1].bytes); // held and sent again unchanged
+        }
         EXPECT_TRUE(session.retryFrame().isEmpty());
     }
 }
@@ -333,8 +334,9 @@ TEST_F(QzSessionCoreTest, NothingOfTheFlowFollowsThePoliteDisconnect)
     unit.scenario().on(LanCommand::cmdDisconnect).delay(100);
     TestOwner owner(QStringLiteral("frmSettingNew"));
     owner.onFrame = [&](const QByteArray &frame) {
-        if (lanCommandOf(frame) == cmdConnectAuth)
+        if (lanCommandOf(frame) == cmdConnectAuth) {
             EXPECT_FALSE(session.unload());
+        }
     };
     run(owner, cmReadOnly, nmReceive);
     EXPECT_EQ(clientCommands(), commands({0xFA, 0xFE}));

@@ -242,7 +242,7 @@ TEST_F(QzSessionEndTest, ALinkEndUnderTheOnAirQuestionIsToldOnceItIsAnswered)
     PromptSeam::queueAnswer(mbrYes); // 156
     PromptSeam::queueInteraction([&](QWidget *box) {
         unit.dropConnections();
-        QTest::qWaitFor([&] { return session.tcpSock->State() != 7; }, 3000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return session.tcpSock->State() != 7; }, 3000));
         sentAtDrop = session.lastSent();
         box->findChild<QPushButton *>(QStringLiteral("cmdResult_%1").arg(mbrYes))->click();
     });

@@ -45,7 +45,7 @@ protected:
         monitor.msbAddEventLog = [this](const QString &text, int category, bool, bool popup, bool, bool) {
             monitorCalls.push_back({QStringLiteral("event"), text, category, popup});
         };
-        monitor.msbReadSetting = [this](bool) { monitorCalls.push_back({QStringLiteral("readSetting")}); };
+        monitor.msbReadSetting = [this](bool) { monitorCalls.push_back({QStringLiteral("readSetting"), {}}); };
         monitor.msbEventErrRetry = [this](const QString &text, bool popup) {
             monitorCalls.push_back({QStringLiteral("error"), text, 0, popup});
         };

@@ -76,7 +76,7 @@ TEST_P(QzSessionScreenLinkCutTest, TheUnitClosingTheLinkUnderTheWindowsMessageLe
         PromptSeam::queueInteraction([&](QWidget *) {
             heldAt = PromptSeam::shown().size();
             unit.dropConnections();
-            QTest::qWaitFor([&] { return qz::frmNetLog::loaded()->tcpSock->State() != 7; }, 3000);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return qz::frmNetLog::loaded()->tcpSock->State() != 7; }, 3000));
         });
     };
     const QPointer<QWidget> window = GetParam().start(unit, hold);
