@@ -228,6 +228,7 @@ public:
         QObject ended;
         bool gone = false;
         QObject::connect(window, &frmMain::ended, &ended, [&gone] { gone = true; });
+        faultRunClerkEnds([] { return frmMain::loaded() != nullptr; });
         window->mnuEnd->trigger();
         QTRY_VERIFY_WITH_TIMEOUT(gone, 5000);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
