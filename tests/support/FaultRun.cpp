@@ -272,10 +272,10 @@ void judgeWatch(FaultLog &log, const FaultFlow &flow, const FaultPlan &plan, con
 }
 
 // The clerk's end of the program, asked in a run's first phase: the run's log, noted there, and
-// how to see that the program still runs.
+// how to see that the program runs on without showing why.
 struct EndAsked {
     FaultLog *log = nullptr;
-    std::function<bool()> programRuns = {};
+    std::function<bool()> runsOnUntold = {};
 };
 
 EndAsked &endAsked()
@@ -306,11 +306,11 @@ bool toldSinceEndAsked(const QString &logPath)
 void judgeEnd(FaultLog &log, const FaultPlan &plan, const QString &cleanLog, const QString &logPath)
 {
     const EndAsked asked = std::exchange(endAsked(), {});
-    if (!asked.programRuns)
+    if (!asked.runsOnUntold)
         return;
     const QString tag = QStringLiteral("ended");
     if (plan.fault.isEmpty()) {
-        log.write(tag, {asked.programRuns() ? QStringLiteral("0") : QStringLiteral("1")});
+        log.write(tag, {asked.runsOnUntold() ? QStringLiteral("0") : QStringLiteral("1")});
         return;
     }
     bool cleanEnded = false;
@@ -320,7 +320,7 @@ void judgeEnd(FaultLog &log, const FaultPlan &plan, const QString &cleanLog, con
         return;
     UnstarvedClock clock;
     clock.start();
-    const auto settled = [&] { return !asked.programRuns() || toldSinceEndAsked(logPath); };
+    const auto settled = [&] { return !asked.runsOnUntold() || toldSinceEndAsked(logPath); };
     (void)QTest::qWaitFor([&] { return settled() || clock.elapsed() > kEndWithinMs; }, 4 * kEndWithinMs);
     if (!settled())
         log.write(QStringLiteral("fail"), {QStringLiteral("b"), QStringLiteral("the clerk's end of the program lost: it runs on, "
@@ -829,13 +829,13 @@ quint32 seed()
 
 } // namespace
 
-void faultRunClerkEnds(std::function<bool()> programRuns)
+void faultRunClerkEnds(std::function<bool()> runsOnUntold)
 {
     EndAsked &asked = endAsked();
     if (!asked.log) // outside a run's first phase
         return;
     asked.log->write(QStringLiteral("endAsked"));
-    asked.programRuns = std::move(programRuns);
+    asked.runsOnUntold = std::move(runsOnUntold);
 }
 
 void runFaultMatrix(const FaultFlow &flow)
