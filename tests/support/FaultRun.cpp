@@ -272,6 +272,62 @@ void judgeWatch(FaultLog &log, const FaultFlow &flow, const FaultPlan &plan, con
                                                                                "fault-free run ends").arg(kWatchAgainMs / 1000)});
 }
 
+// The clerk's end of the program, asked in a run's first phase: the run's log, noted there, and
+// how to see that the program runs on without showing why.
+struct EndAsked {
+    FaultLog *log = nullptr;
+    std::function<bool()> runsOnUntold = {};
+};
+
+EndAsked &endAsked()
+{
+    static EndAsked asked;
+    return asked;
+}
+
+// How long a program has, once its run is over, to end as its clerk asked: its cancel at the
+// unit and the unit's answers, on a machine running many runs at once.
+constexpr int kEndWithinMs = 15000;
+
+// Whether the program has shown the clerk anything since the clerk asked for its end.
+bool toldSinceEndAsked(const QString &logPath)
+{
+    bool asked = false;
+    for (const QStringList &line : readFaultLog(logPath)) {
+        asked = asked || line.value(0) == QLatin1String("endAsked");
+        if (asked && line.value(0) == QLatin1String("prompt"))
+            return true;
+    }
+    return false;
+}
+
+// Check b over the clerk's end of the program: where the fault-free run's program ended as its
+// clerk asked, a run whose clerk asked ends it too, or the program has told the clerk why it
+// stays. The fault-free run's end is logged for the runs with a fault.
+void judgeEnd(FaultLog &log, const FaultPlan &plan, const QString &cleanLog, const QString &logPath)
+{
+    const EndAsked asked = std::exchange(endAsked(), {});
+    if (!asked.runsOnUntold)
+        return;
+    const QString tag = QStringLiteral("ended");
+    if (plan.fault.isEmpty()) {
+        log.write(tag, {asked.runsOnUntold() ? QStringLiteral("0") : QStringLiteral("1")});
+        return;
+    }
+    bool cleanEnded = false;
+    for (const QStringList &line : readFaultLog(cleanLog))
+        cleanEnded = cleanEnded || (line.value(0) == tag && line.value(1) == QLatin1String("1"));
+    if (!cleanEnded)
+        return;
+    UnstarvedClock clock;
+    clock.start();
+    const auto settled = [&] { return !asked.runsOnUntold() || toldSinceEndAsked(logPath); };
+    (void)QTest::qWaitFor([&] { return settled() || clock.elapsed() > kEndWithinMs; }, 4 * kEndWithinMs);
+    if (!settled())
+        log.write(QStringLiteral("fail"), {QStringLiteral("b"), QStringLiteral("the clerk's end of the program lost: it runs on, "
+                                                                               "untold, %1 s after the run").arg(kEndWithinMs / 1000)});
+}
+
 void performRun(const FaultFlow &flow, const FaultPlan &plan, const QString &logPath, const QString &cleanLog)
 {
     const PaintingOff paintingOff;
@@ -295,7 +351,9 @@ void performRun(const FaultFlow &flow, const FaultPlan &plan, const QString &log
         if (FakeUnit *unit = program->unit())
             found.emplace(*unit, steps);
         steps.arm(true);
+        endAsked().log = &log;
         const QString failure = intercepted([&] { program->run(); });
+        endAsked().log = nullptr;
         steps.arm(false);
         if (plan.fault.isEmpty() && !failure.isEmpty())
             log.write(QStringLiteral("fail"), {QStringLiteral("flow"), failure});
@@ -341,6 +399,7 @@ void performRun(const FaultFlow &flow, const FaultPlan &plan, const QString &log
                 log.write(QStringLiteral("fail"), {QStringLiteral("f"), QStringLiteral("the unit's kept items: ") + lost.join(QStringLiteral("; "))});
         }
         judgeWatch(log, flow, plan, cleanLog);
+        judgeEnd(log, plan, cleanLog, logPath);
 
         log.write(QStringLiteral("phase"), {QStringLiteral("again")});
         PromptSeam::clear();
@@ -772,6 +831,15 @@ quint32 seed()
 }
 
 } // namespace
+
+void faultRunClerkEnds(std::function<bool()> runsOnUntold)
+{
+    EndAsked &asked = endAsked();
+    if (!asked.log) // outside a run's first phase
+        return;
+    asked.log->write(QStringLiteral("endAsked"));
+    asked.runsOnUntold = std::move(runsOnUntold);
+}
 
 void runFaultMatrix(const FaultFlow &flow)
 {

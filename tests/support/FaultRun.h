@@ -14,7 +14,9 @@
 //      a link cut under a box of an open session is told; a box left by Esc or ✕ gives its way
 //      out (its cancel, OK alone) or, without one (yes/no), stays open, and Esc at a screen
 //      presses its cancel button or, without one, leaves it standing: the clerk's words heard as
-//      they are, so b;
+//      they are, so b; and so the clerk's end of the program (the adapter tool's 終了), where the
+//      fault-free run's program ends by it: the program ends, or tells the clerk why it stays
+//      (a box since the ask, its error state), b's as it is the clerk's word done or told;
 //   c  within a second, the window in front is usable: enabled, with enabled controls, no busy
 //      pointer, no box counted open that is not shown; a program that watches the unit (the
 //      adapter tool's monitoring) is back at its watch as its fault-free run ends, judged before
@@ -183,6 +185,11 @@ FaultFlow faultFlow(std::string name, FaultFlow options = {})
     options.make = [] { return std::make_unique<faultdetail::FixtureRun<Flow>>(); };
     return options;
 }
+
+// Called by a flow as its clerk asks the program to end (the adapter tool's 終了), with how to see
+// that the program runs on without showing why (no error state of its own: a box since the ask
+// the harness sees itself): in a run's first phase it is held to the end (check b).
+void faultRunClerkEnds(std::function<bool()> runsOnUntold);
 
 // Runs the flow's matrix (or, in a run's own process, that one run) and fails the test for
 // every run that broke a check; prints the summary.

@@ -228,6 +228,7 @@ public:
         QObject ended;
         bool gone = false;
         QObject::connect(window, &frmMain::ended, &ended, [&gone] { gone = true; });
+        faultRunClerkEnds([this, reportsBefore = monitorCalls.size()] { return frmMain::loaded() && !errorTold(reportsBefore); });
         window->mnuEnd->trigger();
         QTRY_VERIFY_WITH_TIMEOUT(gone, 5000);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -235,6 +236,14 @@ public:
     FakeUnit *faultUnit() { return &unit; }
 
 protected:
+    // A cancel that cannot reach the unit keeps the tool with the fault told: the monitor's
+    // error report (its pop-up) or the icon's error state; the next 終了 ends it at once.
+    bool errorTold(std::size_t reportsBefore) const
+    {
+        const auto error = [](const MonitorCall &call) { return call.what == QLatin1String("error"); };
+        return frmMain::loaded()->iconIndex() >= ticError
+               || std::any_of(monitorCalls.begin() + qsizetype(reportsBefore), monitorCalls.end(), error);
+    }
     // The hub's waits shortened, as every run of the program loads it afresh; then the start.
     void startTool()
     {
