@@ -247,27 +247,33 @@ void judgeUnit(FaultLog &log, FakeUnit &unit, const FolderSnapshot &found, const
 // machine running many runs at once.
 constexpr int kWatchAgainMs = 15000;
 
-// Check c over the program's watch over the unit: a run whose fault-free run ends watching ends
-// so too. The fault-free run's end is logged for the runs with a fault.
-void judgeWatch(FaultLog &log, const FaultFlow &flow, const FaultPlan &plan, const QString &cleanLog)
+// A state the program is in as its fault-free run ends, which a run with a fault must reach
+// within `withinMs` of its end: the fault-free run logs it under `tag` for the runs with a fault.
+// True when the run is held to the state and does not reach it.
+bool endStateMissed(FaultLog &log, const FaultPlan &plan, const QString &cleanLog, const QString &tag,
+                    const std::function<bool()> &reached, int withinMs)
 {
-    if (!flow.watching)
-        return;
-    const QString tag = QStringLiteral("watching");
     if (plan.fault.isEmpty()) {
-        log.write(tag, {flow.watching() ? QStringLiteral("1") : QStringLiteral("0")});
-        return;
+        log.write(tag, {reached() ? QStringLiteral("1") : QStringLiteral("0")});
+        return false;
     }
-    bool cleanWatching = false;
+    bool cleanReached = false;
     for (const QStringList &line : readFaultLog(cleanLog))
-        cleanWatching = cleanWatching || (line.value(0) == tag && line.value(1) == QLatin1String("1"));
-    if (!cleanWatching)
-        return;
+        cleanReached = cleanReached || (line.value(0) == tag && line.value(1) == QLatin1String("1"));
+    if (!cleanReached)
+        return false;
     UnstarvedClock clock;
     clock.start();
-    bool watching = false;
-    (void)QTest::qWaitFor([&] { return (watching = flow.watching()) || clock.elapsed() > kWatchAgainMs; }, 4 * kWatchAgainMs);
-    if (!watching)
+    bool now = false;
+    (void)QTest::qWaitFor([&] { return (now = reached()) || clock.elapsed() > withinMs; }, 4 * withinMs);
+    return !now;
+}
+
+// Check c over the program's watch over the unit: a run whose fault-free run ends watching ends
+// so too.
+void judgeWatch(FaultLog &log, const FaultFlow &flow, const FaultPlan &plan, const QString &cleanLog)
+{
+    if (flow.watching && endStateMissed(log, plan, cleanLog, QStringLiteral("watching"), flow.watching, kWatchAgainMs))
         log.write(QStringLiteral("fail"), {QStringLiteral("c"), QStringLiteral("not watching the unit %1 s after the run, as its "
                                                                                "fault-free run ends").arg(kWatchAgainMs / 1000)});
 }
@@ -303,27 +309,16 @@ bool toldSinceEndAsked(const QString &logPath)
 
 // Check b over the clerk's end of the program: where the fault-free run's program ended as its
 // clerk asked, a run whose clerk asked ends it too, or the program has told the clerk why it
-// stays. The fault-free run's end is logged for the runs with a fault.
+// stays.
 void judgeEnd(FaultLog &log, const FaultPlan &plan, const QString &cleanLog, const QString &logPath)
 {
     const EndAsked asked = std::exchange(endAsked(), {});
     if (!asked.runsOnUntold)
         return;
-    const QString tag = QStringLiteral("ended");
-    if (plan.fault.isEmpty()) {
-        log.write(tag, {asked.runsOnUntold() ? QStringLiteral("0") : QStringLiteral("1")});
-        return;
-    }
-    bool cleanEnded = false;
-    for (const QStringList &line : readFaultLog(cleanLog))
-        cleanEnded = cleanEnded || (line.value(0) == tag && line.value(1) == QLatin1String("1"));
-    if (!cleanEnded)
-        return;
-    UnstarvedClock clock;
-    clock.start();
-    const auto settled = [&] { return !asked.runsOnUntold() || toldSinceEndAsked(logPath); };
-    (void)QTest::qWaitFor([&] { return settled() || clock.elapsed() > kEndWithinMs; }, 4 * kEndWithinMs);
-    if (!settled())
+    const auto settled = [&] {
+        return !asked.runsOnUntold() || (!plan.fault.isEmpty() && toldSinceEndAsked(logPath));
+    };
+    if (endStateMissed(log, plan, cleanLog, QStringLiteral("ended"), settled, kEndWithinMs))
         log.write(QStringLiteral("fail"), {QStringLiteral("b"), QStringLiteral("the clerk's end of the program lost: it runs on, "
                                                                                "untold, %1 s after the run").arg(kEndWithinMs / 1000)});
 }
