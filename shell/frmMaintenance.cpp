@@ -3,6 +3,7 @@
 #include "core/FormKeys.h"
 #include "core/ProgramState.h"
 #include "core/ScreenKit.h"
+#include "core/mdlErrorReport.h"
 #include "core/mdlSub.h"
 #include "platform/Recordset.h"
 #include "platform/StdDialogs.h"
@@ -53,9 +54,9 @@ frmMaintenance::frmMaintenance(QWidget *owner)
     layout->addWidget(cmdReset, 2, 3);
     layout->addWidget(cmdExit, 2, 4);
     setLayoutFormSize(this, 7065, 1560);
-    connect(cmdBack, &QPushButton::clicked, this, &frmMaintenance::cmdBack_Click);
-    connect(cmdNext, &QPushButton::clicked, this, &frmMaintenance::cmdNext_Click);
-    connect(cmdSet, &QPushButton::clicked, this, &frmMaintenance::cmdSet_Click);
+    connectGuarded(cmdBack, &QPushButton::clicked, this, &frmMaintenance::cmdBack_Click);
+    connectGuarded(cmdNext, &QPushButton::clicked, this, &frmMaintenance::cmdNext_Click);
+    connectGuarded(cmdSet, &QPushButton::clicked, this, &frmMaintenance::cmdSet_Click);
     connect(cmdExit, &QPushButton::clicked, this, &QDialog::accept);
 
     gsbOpenDatabase(mdbMaster, QDir(gState().gsAppPath).filePath(QStringLiteral("Master.dat")));
@@ -117,9 +118,10 @@ void frmMaintenance::cmdSet_Click()
         mrsOption->setValue(valueField, txtItemValue->text());
         mrsOption->update();
     } catch (const DbError &refused) {
-        // The table refuses a value (an item text another row already has): the row stays as it
-        // was and the service person is told why.
+        // The row stays as it was. The storage's refusal is told by its cause and the file; the
+        // table's own (an item text another row already has) by its text.
         mrsOption->cancelUpdate();
-        StdDialogs::messageBox(refused.description(), mbiExclamation, mbbOk);
+        if (!tellStorageTrouble(std::current_exception()))
+            StdDialogs::messageBox(refused.description(), mbiExclamation, mbbOk);
     }
 }

@@ -8,6 +8,7 @@
 #include "shell/frmMaintenance.h"
 #include "tests/editors/ProjectOpenFaults.h"
 #include "tests/shell/StartUpFixture.h"
+#include "tests/support/StorageFault.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -67,6 +68,37 @@ TEST_F(MaintenanceAboutTest, TheEditorStepsThroughTheOptionsAndWritesOnlyAfterYe
         QTest::mouseClick(editor.cmdNext, Qt::LeftButton);
     EXPECT_EQ(editor.txtItem->text(), QStringLiteral("用紙サイズ")); // the last row
     EXPECT_GT(SystemBeep::count(), beeps + 1);
+}
+
+// 登録 whose write the storage refuses (a full disk, a read-only file, another program's lock) is
+// told by its cause and the file, as everywhere else, and the row stays as it was.
+TEST_F(MaintenanceAboutTest, ARegistrationTheStorageRefusesIsToldByItsCauseAndChangesNothing)
+{
+    const QString master = programFile(QStringLiteral("Master.dat"));
+    const ProjectOpenFault refusals[] = {{SQLITE_FULL, gfnFileSystemError(ENOSPC).description},
+                                         {SQLITE_BUSY, gfnsHeldFileCause()}};
+    frmMaintenance editor(frmMainMenu::loaded());
+    QTest::mouseClick(editor.cmdNext, Qt::LeftButton);
+    QTest::mouseClick(editor.cmdNext, Qt::LeftButton);
+    ASSERT_EQ(editor.txtItem->text(), QStringLiteral("学校モード"));
+    editor.txtItemValue->setText(QStringLiteral("2"));
+    for (const ProjectOpenFault &refusal : refusals) {
+        SCOPED_TRACE(refusal.code);
+        const size_t before = PromptSeam::shown().size();
+        setDatabaseFault(storageFault(master, DbAccess::Write, {}, false, refusal.code));
+        PromptSeam::queueAnswer(mbrYes);
+        PromptSeam::queueAnswer(mbrOk);
+        QTest::mouseClick(editor.cmdSet, Qt::LeftButton);
+        setDatabaseFault({});
+        ASSERT_EQ(PromptSeam::shown().size(), before + 2); // the warning, then the refusal
+        EXPECT_EQ(PromptSeam::shown().back().text, refusal.cause + QStringLiteral(": ") + master);
+        EXPECT_EQ(PromptSeam::pendingAnswers(), 0);
+        EXPECT_EQ(option(QStringLiteral("学校モード")), QStringLiteral("0"));
+    }
+    // Once the storage takes it again, the same 登録 goes through.
+    PromptSeam::queueAnswer(mbrYes);
+    QTest::mouseClick(editor.cmdSet, Qt::LeftButton);
+    EXPECT_EQ(option(QStringLiteral("学校モード")), QStringLiteral("2"));
 }
 
 // The editor opened by the service gesture over a master database the storage keeps back

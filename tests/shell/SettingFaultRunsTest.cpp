@@ -41,7 +41,7 @@ public:
 };
 
 // The raw options editor from the menu's service gesture in debug mode: the warning answered
-// はい, the next row shown, 閉じる.
+// はい, the next row shown and registered as it stands (はい), 閉じる.
 class MaintenanceOpenFlow : public MainMenuFixture {
 public:
     void begin()
@@ -57,6 +57,10 @@ public:
             if (!editor)
                 return;
             QTest::mouseClick(editor->cmdNext, Qt::LeftButton);
+            // The row registered as it stands: a write the storage may refuse.
+            PromptSeam::queueAnswer(mbrYes);
+            if (editor)
+                QTest::mouseClick(editor->cmdSet, Qt::LeftButton);
             if (editor)
                 QTest::mouseClick(editor->cmdExit, Qt::LeftButton);
         });
@@ -69,7 +73,8 @@ public:
 const FaultFlow kFlows[] = {
     faultFlow<OptionStoreFlow>("OptionStore"),
     faultFlow<PasswordStoreFlow>("PasswordStore"),
-    faultFlow<MaintenanceOpenFlow>("MaintenanceOpen"),
+    // 登録's own warning is a critical box without a number.
+    faultFlow<MaintenanceOpenFlow>("MaintenanceOpen", {.expectedBoxes = {0}}),
 };
 
 } // namespace
