@@ -31,6 +31,7 @@
 #include <gtest/gtest-spi.h>
 #include <iostream>
 #include <optional>
+#include <sqlite3.h>
 
 namespace {
 
@@ -635,6 +636,24 @@ QStringList otherCausesTold(const QList<QStringList> &log, QString fault, const 
     return failures;
 }
 
+// The boxes that tell a storage fault in the database's own words (English, and no file named)
+// rather than by its cause: the clerk is told something but not what to do about it.
+QStringList boxesInTheStoragesWords(const QList<QStringList> &log)
+{
+    static const QStringList words = [] {
+        QStringList texts;
+        for (int code : {SQLITE_FULL, SQLITE_BUSY, SQLITE_READONLY, SQLITE_IOERR, SQLITE_NOTADB, SQLITE_CORRUPT})
+            texts << QString::fromUtf8(sqlite3_errstr(code));
+        return texts;
+    }();
+    QStringList boxes;
+    for (const QStringList &line : log)
+        if (line.value(0) == QLatin1String("prompt")
+            && std::any_of(words.begin(), words.end(), [&](const QString &text) { return line.value(3).contains(text); }))
+            boxes << QStringLiteral("told in the storage's own words: ") + promptLine(line);
+    return boxes;
+}
+
 // A box the clerk left by Esc or its ✕ either stays open or gives its way out: its cancel (OK
 // when OK stands alone); a box without one (yes/no, abort/retry/ignore) stays open, as no button
 // of it is what Esc says. Any other answer acts on what the clerk did not say.
@@ -686,6 +705,8 @@ void judge(Run &run, const QList<QStringList> &log, const QString &ending, const
         run.failures[QLatin1Char('b')] << other;
     if (const QStringList wrong = boxesLeftWrongly(log); !wrong.isEmpty())
         run.failures[QLatin1Char('b')] << wrong;
+    if (const QStringList raw = boxesInTheStoragesWords(log); !raw.isEmpty())
+        run.failures[QLatin1Char('b')] << raw;
     if (run.plan.fault.isEmpty())
         for (const QString &box : errorBoxesOf(log, flow.expectedBoxes))
             run.failures[QLatin1Char('b')] << QStringLiteral("an error box without a fault: ") + box;

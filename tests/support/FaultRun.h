@@ -11,7 +11,8 @@
 //   a  no fatal end, no error out of a handler, no crash;
 //   b  after the link's end (86) nothing more is shown, and no message twice (under a lasting
 //      fault, "+" or the unit fallen silent, no message twice for one input of the clerk's);
-//      a link cut under a box of an open session is told; a box left by Esc or ✕ gives its way
+//      no box tells a storage fault in the database's own words; a link cut under a box of an
+//      open session is told; a box left by Esc or ✕ gives its way
 //      out (its cancel, OK alone) or, without one (yes/no), stays open, and Esc at a screen
 //      presses its cancel button or, without one, leaves it standing: the clerk's words heard as
 //      they are, so b; and so the clerk's end of the program (the adapter tool's 終了), where the
