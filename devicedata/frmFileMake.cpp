@@ -846,7 +846,9 @@ void frmFileMake::sbSetSoundFolder(const QString &folder)
         } catch (const QvrError &e) {
             StdDialogs::messageBox(e.description(), mbiCritical, mbbOk);
         } catch (const DbError &e) {
-            if (!tellRefusedWrite(e))
+            // The storage's faults (a refused write, a lock, a failing disk, a damaged file) are
+            // told by their cause and the file; the database's own words say neither.
+            if (!tellStorageTrouble(std::current_exception()))
                 StdDialogs::messageBox(e.description(), mbiCritical, mbbOk);
         }
     }

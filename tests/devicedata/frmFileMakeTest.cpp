@@ -16,6 +16,7 @@
 #include "platform/SpreadGrid.h"
 
 #include "tests/devicedata/FileMakeFixture.h"
+#include "tests/editors/ProjectOpenFaults.h"
 #include "tests/support/FakeWavePlayer.h"
 #include "tests/support/RefusedAnswer.h"
 #include "tests/support/ScreenFaults.h"
@@ -644,6 +645,28 @@ TEST_F(SoundPanelTest, AFolderThatCannotBeStoredIsToldAndStaysListed)
         EXPECT_TRUE(box.text.startsWith(test.shown)) << box.text.toStdString();
         EXPECT_EQ(screen->lblPath->text(), other);
         EXPECT_EQ(gState().gsSoundFolder, other);
+    }
+}
+
+// A folder whose store meets a master database the storage keeps back (another program's lock,
+// a failing disk, a damaged file) is told by its cause and the file, not in the database's own
+// words, and stays listed.
+TEST_F(SoundPanelTest, AFolderTheMasterDatabaseKeepsBackIsToldByItsCause)
+{
+    const QString master = programFile(QStringLiteral("Master.dat"));
+    const QString other = programFile(QStringLiteral("other"));
+    QDir().mkpath(other);
+    for (const ProjectOpenFault &fault : projectOpenFaults()) {
+        SCOPED_TRACE(fault.code);
+        PromptSeam::clear();
+        PromptSeam::queueAnswer(other);
+        PromptSeam::queueAnswer(mbrOk);
+        refuseOpening(master, fault.code);
+        QTest::mouseClick(screen->cmdFileSelect, Qt::LeftButton);
+        setDatabaseFault({});
+        ASSERT_EQ(PromptSeam::shown().size(), 2u);
+        EXPECT_EQ(PromptSeam::shown().back().text, fault.cause + QStringLiteral(": ") + master);
+        EXPECT_EQ(screen->lblPath->text(), other);
     }
 }
 

@@ -646,9 +646,11 @@ QStringList boxesInTheStoragesWords(const QList<QStringList> &log)
             texts << QString::fromUtf8(sqlite3_errstr(code));
         return texts;
     }();
+    // The fatal report gives the error's number and text by design, and its end is a's to judge.
+    const QString fatalReport = QStringLiteral("重大なエラー");
     QStringList boxes;
     for (const QStringList &line : log)
-        if (line.value(0) == QLatin1String("prompt")
+        if (line.value(0) == QLatin1String("prompt") && !line.value(3).startsWith(fatalReport)
             && std::any_of(words.begin(), words.end(), [&](const QString &text) { return line.value(3).contains(text); }))
             boxes << QStringLiteral("told in the storage's own words: ") + promptLine(line);
     return boxes;
