@@ -301,7 +301,10 @@ void ProjectFileService::sbWriteProjectFile(const QString &path)
     } catch (const DbError &e) {
         if (e.heldByAnother() || e.systemError() != 0)
             throw;
-        throw DbError(e.number(), QStringLiteral("作業中のスケジュールデータが壊れているため保存できません。\r") + e.description());
+        // The clerk is told the cause and the file; the database's own words go to the log.
+        gsbLogHandledError(e.number(), e.description());
+        throw DbError(e.number(), QStringLiteral("作業中のスケジュールデータが壊れているため保存できません。\r") +
+                                      gfnsDamagedDatabaseCause() + QStringLiteral(": ") + workPath());
     }
     const QDateTime now = QDateTime::currentDateTime();
     const QByteArray image = ProjectFileFormat::projectFileImage(readFileFrom(workPath(), 0), gState().gfSchoolMode,
@@ -329,10 +332,15 @@ bool ProjectFileService::fnfSaveFile(const QString &path)
         return true;
     } catch (...) {
         const ErrorInfo error = handledError();
-        if (isFileOrDialogError(error.number) || isDamagedDatabaseError(error.number))
+        if (isFileOrDialogError(error.number))
             StdDialogs::messageBox(error.description, mbiExclamation, mbbOk);
-        else if (error.number != ErrNo::InternalCancel)
-            gsbTellStorageOrReport(true);
+        else if (error.number != ErrNo::InternalCancel && !tellStorageTrouble(std::current_exception())) {
+            // What is left is the damaged working project, told in its own words, or a fault of ours.
+            if (isDamagedDatabaseError(error.number))
+                StdDialogs::messageBox(error.description, mbiExclamation, mbbOk);
+            else
+                gsbErrorReport(QString(), true);
+        }
         menuEnabled(true);
         return false;
     }
@@ -460,10 +468,11 @@ void ProjectFileService::sbSaveLastFolder()
 
 void ProjectFileService::storeLastFolder()
 {
+    // The project is saved by now: a master database its storage keeps closed is told, not fatal.
     try {
         sbSaveLastFolder();
-    } catch (const DbError &error) {
-        if (!tellRefusedWrite(error))
+    } catch (const DbError &) {
+        if (!tellStorageTrouble(std::current_exception()))
             throw;
     }
 }

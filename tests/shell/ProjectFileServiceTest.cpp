@@ -716,6 +716,42 @@ TEST_F(ProjectFileServiceTest, LastFileAndFolderAcrossARun)
 // The last file's bookkeeping on a master database a failing disk keeps closed leaves the error
 // to its caller (the start, the end), which tells it by its cause: it reports nothing of its own
 // (a fatal report would end the process: the watcher stops it there).
+// A database that is no database is told by that cause and its file, never in the database's
+// own words; the project file is written only where the working project is sound.
+TEST_F(ProjectFileServiceTest, ASaveMeetingADatabaseThatIsNoDatabaseTellsTheCauseAndTheFile)
+{
+    const QString path = savedProject(QStringLiteral("good.qvp"), QStringLiteral("良い"));
+    const QString master = programFile(QStringLiteral("Master.dat"));
+    const QString damaged = QStringLiteral("データベースが壊れています: ");
+    const struct {
+        QString file;
+        QString told;
+        bool saved;
+    } cases[] = {
+        {work(), QStringLiteral("作業中のスケジュールデータが壊れているため保存できません。\r") + damaged + work(), false},
+        {master, damaged + master, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        editChimeComment(QStringLiteral("未保存"));
+        const QByteArray before = readWholeFile(path);
+        const QString file = c.file;
+        setDatabaseFault([file](const QString &opened, const QString &, DbAccess access) {
+            return opened == file && access == DbAccess::Open ? SQLITE_NOTADB : 0;
+        });
+        const size_t from = PromptSeam::shown().size();
+        answer(mbrOk);
+        const bool saved = service.fnfSaveFile(path);
+        setDatabaseFault({});
+        EXPECT_EQ(saved, c.saved);
+        ASSERT_EQ(PromptSeam::shown().size(), from + 1);
+        EXPECT_EQ(PromptSeam::shown().back().text, c.told);
+        EXPECT_EQ(readWholeFile(path) != before, c.saved);
+        EXPECT_EQ(gState().gfEdited, !c.saved);
+        EXPECT_EQ(menuStates.back(), true);
+    }
+}
+
 TEST_F(ProjectFileServiceTest, LastFileBookkeepingLeavesAMasterItCannotOpenToItsCaller)
 {
     QDir().mkpath(programFile(QStringLiteral("sub")));
