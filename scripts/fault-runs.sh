@@ -34,13 +34,14 @@ echo
 echo "Fault matrix:"
 cat "$work"/*.out | grep -o 'FAULT-SUMMARY.*' | sed 's/^FAULT-SUMMARY /  /'
 cat "$work"/*.out | awk '/FAULT-SUMMARY/ {
-        for (i = 1; i <= NF; ++i) { split($i, kv, "="); if (kv[1] == "runs") runs += kv[2]; if (kv[1] == "failed") failed += kv[2];
+        for (i = 1; i <= NF; ++i) { split($i, kv, "="); if (kv[1] == "runs") runs += kv[2]; if (kv[1] == "alike") alike += kv[2];
+                                     if (kv[1] == "failed") failed += kv[2];
                                      if (kv[1] == "steps") steps += kv[2] }
         flows++
         match($0, /\[[^]]*\]/); s = substr($0, RSTART + 1, RLENGTH - 2); n = split(s, parts, " ")
         for (i = 1; i < n; i += 2) by[parts[i]] += parts[i + 1]
      }
-     END { printf "  total: %d flows, %d steps, %d runs, %d failed runs (a %d, b %d, c %d, d %d, e %d, f %d)\n",
-                  flows, steps, runs, failed, by["a"], by["b"], by["c"], by["d"], by["e"], by["f"] }'
+     END { printf "  total: %d flows, %d steps, %d runs (and %d lasting plans their one-off run stood for), %d failed runs (a %d, b %d, c %d, d %d, e %d, f %d)\n",
+                  flows, steps, runs, alike, failed, by["a"], by["b"], by["c"], by["d"], by["e"], by["f"] }'
 echo "  time: $SECONDS s"
 exit $status

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QHash>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -68,12 +69,23 @@ QStringList frontWindows()
     return faults;
 }
 
+// A wildcard pattern, compiled once: every snapshot matches each file and table against the
+// flow's few patterns.
+const QRegularExpression &wildcard(const QString &pattern)
+{
+    static QHash<QString, QRegularExpression> compiled;
+    auto found = compiled.find(pattern);
+    if (found == compiled.end())
+        found = compiled.insert(pattern, QRegularExpression(QRegularExpression::wildcardToRegularExpression(pattern),
+                                                            QRegularExpression::CaseInsensitiveOption));
+    return *found;
+}
+
 bool matches(const QString &key, const QStringList &patterns)
 {
     const QString name = key.section(QLatin1Char('/'), -1);
     return std::any_of(patterns.begin(), patterns.end(), [&](const QString &pattern) {
-        const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(pattern),
-                                    QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpression &re = wildcard(pattern);
         return re.match(key).hasMatch() || re.match(name).hasMatch();
     });
 }

@@ -22,6 +22,7 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QRegularExpression>
+#include <QHash>
 #include <QSet>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -444,7 +445,17 @@ QString reproduction(const FaultPlan &plan)
 struct RunOutput {
     QList<QStringList> log;
     QString ending;
+    int sameAs = -1;   // the plan whose run this plan's would have been, not run again
 };
+
+// A one-off storage fault's run whose fault, had it lasted, would have met no later step: the
+// run of its lasting form would go the same way.
+bool lastingFormAlike(const RunOutput &oneOff)
+{
+    return oneOff.ending.isEmpty() && !oneOff.log.isEmpty() && oneOff.log.last().value(0) == QLatin1String("done")
+           && std::none_of(oneOff.log.begin(), oneOff.log.end(),
+                           [](const QStringList &line) { return line.value(0) == QLatin1String("lastingWouldHold"); });
+}
 
 QString endingOf(const ForkedRuns::Ended &ended, const QString &logPath)
 {
@@ -462,8 +473,11 @@ QString endingOf(const ForkedRuns::Ended &ended, const QString &logPath)
 
 // Runs each plan in a process of its own, as many at once as QVR_FAULT_JOBS says and the slots
 // shared with other test programs allow (RunTokens), the log of plan i in logPath(i). A run
-// mostly waits on the link's and the flow's timers, so by default four go at once.
-QList<RunOutput> runAll(const QList<FaultPlan> &plans, const std::function<QString(int)> &logPath, const QString &cleanLog)
+// mostly waits on the link's and the flow's timers, so by default four go at once. A plan with
+// a one-off partner (`partners`, an earlier plan's index or -1) waits for the partner's run and
+// is not run where that run stands for it (lastingFormAlike).
+QList<RunOutput> runAll(const QList<FaultPlan> &plans, const std::function<QString(int)> &logPath, const QString &cleanLog,
+                        const QList<int> &partners = {})
 {
     bool given = false;
     const int asked = qEnvironmentVariableIntValue("QVR_FAULT_JOBS", &given);
@@ -474,9 +488,21 @@ QList<RunOutput> runAll(const QList<FaultPlan> &plans, const std::function<QStri
                        QCoreApplication::applicationDirPath());
     QMap<int, QElapsedTimer> running;
     RunTokens tokens;
+    QSet<int> ended;
     int next = 0;
     while (next < plans.size() || !running.isEmpty()) {
-        while (next < plans.size() && running.size() < jobs && tokens.take()) {
+        while (next < plans.size() && running.size() < jobs) {
+            if (const int partner = partners.value(next, -1); partner >= 0) {
+                if (!ended.contains(partner))
+                    break;
+                if (lastingFormAlike(outputs.at(partner))) {
+                    outputs[next].sameAs = partner;
+                    ended.insert(next++);
+                    continue;
+                }
+            }
+            if (!tokens.take())
+                break;
             const FaultPlan &plan = plans.at(next);
             starter.start(next, logPath(next) + QStringLiteral(".out"),
                           {QStringLiteral("QVR_FAULT_OUT=") + logPath(next), QStringLiteral("QVR_FAULT_CLEAN=") + cleanLog,
@@ -486,15 +512,16 @@ QList<RunOutput> runAll(const QList<FaultPlan> &plans, const std::function<QStri
             running[next].start();
             ++next;
         }
-        for (const ForkedRuns::Ended &ended : starter.waitForEnded(20, running.keys())) {
-            if (!running.remove(ended.id))
+        for (const ForkedRuns::Ended &end : starter.waitForEnded(20, running.keys())) {
+            if (!running.remove(end.id))
                 continue;
             tokens.give();
-            RunOutput &output = outputs[ended.id];
-            output.log = readFaultLog(logPath(ended.id));
+            ended.insert(end.id);
+            RunOutput &output = outputs[end.id];
+            output.log = readFaultLog(logPath(end.id));
             // A run killed for its time keeps that as its ending.
             if (output.ending.isEmpty())
-                output.ending = endingOf(ended, logPath(ended.id));
+                output.ending = endingOf(end, logPath(end.id));
         }
         for (auto it = running.begin(); it != running.end(); ++it)
             if (it.value().elapsed() >= kRunTimeoutMs && outputs[it.key()].ending.isEmpty()) {
@@ -837,6 +864,33 @@ QList<FaultPlan> choosePlans(const QList<Step> &steps, const std::string &flow, 
     return slice;
 }
 
+// The plans with the lasting "+" ones put after all the others, and `partners` filled with each
+// lasting plan's one-off partner (its index, or -1 where none is planned, and for the others): a
+// lasting plan's run is made only where its partner's shows the fault, lasting, would have met a
+// later step.
+QList<FaultPlan> withPartners(const QList<FaultPlan> &plans, QList<int> &partners)
+{
+    const auto key = [](const FaultPlan &plan, const QString &fault) {
+        return QStringLiteral("%1\t%2\t%3").arg(plan.step).arg(plan.occurrence).arg(fault);
+    };
+    QList<FaultPlan> ordered, lasting;
+    QHash<QString, int> placed;   // the plans but the lasting ones, by key, at their index in `ordered`
+    for (const FaultPlan &plan : plans) {
+        if (plan.fault.endsWith(QLatin1Char('+'))) {
+            lasting << plan;
+            continue;
+        }
+        placed[key(plan, plan.fault)] = int(ordered.size());
+        ordered << plan;
+    }
+    partners = QList<int>(ordered.size(), -1);
+    for (const FaultPlan &plan : lasting) {
+        ordered << plan;
+        partners << placed.value(key(plan, plan.fault.chopped(1)), -1);
+    }
+    return ordered;
+}
+
 // The slice's seed: fixed, so that every CI run makes the same runs, and one whose slice meets
 // every fault kind of the matrix (the met= lists of the summaries show it); QVR_FAULT_SEED
 // picks another.
@@ -889,7 +943,8 @@ void runFaultMatrix(const FaultFlow &flow)
 
     const QList<Step> steps = sampledSteps(counted);
     const quint32 runSeed = seed();
-    const QList<FaultPlan> plans = choosePlans(sliceSteps(steps), flow.name, runSeed);
+    QList<int> partners;
+    const QList<FaultPlan> plans = withPartners(choosePlans(sliceSteps(steps), flow.name, runSeed), partners);
     // QVR_FAULT_PLAN_ONLY=1: the size of the matrix, per kind, without running it.
     if (qEnvironmentVariableIntValue("QVR_FAULT_PLAN_ONLY") == 1) {
         QMap<QString, int> perKind;
@@ -921,11 +976,16 @@ void runFaultMatrix(const FaultFlow &flow)
     for (const QStringList &line : counted)
         stepsCounted += line.value(0) == QLatin1String("step");
     const QList<RunOutput> outputs =
-        runAll(plans, [&](int i) { return logs.filePath(QStringLiteral("run%1.log").arg(i)); }, cleanLog);
+        runAll(plans, [&](int i) { return logs.filePath(QStringLiteral("run%1.log").arg(i)); }, cleanLog, partners);
+    int alike = 0;
     for (int i = 0; i < plans.size(); ++i) {
         Run run{plans.at(i), {}, {}};
-        judge(run, outputs.at(i).log, outputs.at(i).ending, cleanPrompts, flow);
         ++kinds[run.plan.fault];
+        if (outputs.at(i).sameAs >= 0) {
+            ++alike;
+            continue;
+        }
+        judge(run, outputs.at(i).log, outputs.at(i).ending, cleanPrompts, flow);
         unreached += run.outcome == QLatin1String("unreached");
         if (run.outcome != QLatin1String("failed"))
             continue;
@@ -941,13 +1001,13 @@ void runFaultMatrix(const FaultFlow &flow)
     QStringList byInvariant;
     for (const char *c = kInvariants; *c; ++c)
         byInvariant << QStringLiteral("%1 %2").arg(QLatin1Char(*c)).arg(failedBy.value(QLatin1Char(*c)));
-    std::cout << QStringLiteral("FAULT-SUMMARY flow=%1 steps=%2 sampled=%3 kinds=%4 runs=%5 unreached=%6 failed=%7 "
+    std::cout << QStringLiteral("FAULT-SUMMARY flow=%1 steps=%2 sampled=%3 kinds=%4 runs=%5 alike=%14 unreached=%6 failed=%7 "
                                 "[%8] seed=%9 seconds=%10 met=%11 offered=%12 folders=%13\n")
                      .arg(QString::fromStdString(flow.name))
                      .arg(stepsCounted)
                      .arg(steps.size())
                      .arg(kinds.size())
-                     .arg(plans.size())
+                     .arg(plans.size() - alike)
                      .arg(unreached)
                      .arg(failed)
                      .arg(byInvariant.join(u' '))
@@ -956,5 +1016,6 @@ void runFaultMatrix(const FaultFlow &flow)
                      .arg(QStringList(kinds.keys()).join(u','))
                      .arg(offered.join(u','))
                      .arg(watched.join(u','))
+                     .arg(alike)
                      .toStdString();
 }

@@ -351,16 +351,16 @@ QString absolute(const QString &path) { return QFileInfo(gfnsNormalPath(path)).a
 
 } // namespace
 
-QString FaultSteps::lastingAnswer(const QString &kind, const QString &path, bool writes) const
+QString FaultSteps::lastingAnswer(const Lasting &lasting, const QString &kind, const QString &path, bool writes) const
 {
-    const QString &fault = m_lasting.fault;
+    const QString &fault = lasting.fault;
     if (fault.isEmpty() || !m_armed)
         return {};
     const bool database = kind.startsWith(QLatin1String("db"));
-    const bool sameFile = absolute(path) == m_lasting.path;
+    const bool sameFile = absolute(path) == lasting.path;
     // A full disk refuses every write to its folders' files, databases and files alike.
     if (fault == QLatin1String("dbFull") || fault == QLatin1String("ENOSPC")) {
-        const bool sameFolder = QFileInfo(absolute(path)).absolutePath() == QFileInfo(m_lasting.path).absolutePath();
+        const bool sameFolder = QFileInfo(absolute(path)).absolutePath() == QFileInfo(lasting.path).absolutePath();
         return !writes || !sameFolder ? QString() : database ? QStringLiteral("dbFull") : QStringLiteral("ENOSPC");
     }
     if (fault == QLatin1String("dbLocked"))
@@ -369,18 +369,24 @@ QString FaultSteps::lastingAnswer(const QString &kind, const QString &path, bool
         return kind == QLatin1String("db") && sameFile ? fault : QString();
     // A file refused to a read stays refused to every access; one refused to a change is read
     // still.
-    const bool refusedHere = m_lasting.kind == QLatin1String("read") || kind != QLatin1String("read");
+    const bool refusedHere = lasting.kind == QLatin1String("read") || kind != QLatin1String("read");
     return !database && sameFile && refusedHere ? fault : QString();
 }
 
 QString FaultSteps::storageStep(const QString &kind, const QString &signature, const QString &path,
                                 const QStringList &faults, bool writes)
 {
-    const QString lasting = lastingAnswer(kind, path, writes);
+    const QString lasting = lastingAnswer(m_lasting, kind, path, writes);
+    if (!m_lastingWouldHold && !lastingAnswer(m_oneOffLasting, kind, path, writes).isEmpty()) {
+        m_lastingWouldHold = true;
+        m_log.write(QStringLiteral("lastingWouldHold"), {signature});
+    }
     QString fault = step(kind, signature, faults);
     if (fault.endsWith(QLatin1Char('+'))) {
         fault.chop(1);
         m_lasting = {fault, kind, absolute(path)};
+    } else if (!fault.isEmpty() && faults.contains(fault + QLatin1Char('+'))) {
+        m_oneOffLasting = {fault, kind, absolute(path)};
     }
     const QString hit = fault.isEmpty() ? lasting : fault;
     // The file a storage fault hit: the file a box telling its cause may name.

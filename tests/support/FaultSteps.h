@@ -59,6 +59,13 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // A lasting storage fault once fired: its kind without "+", the step kind and file it fired at.
+    struct Lasting {
+        QString fault;
+        QString kind;
+        QString path;
+    };
+
     // Counts a step; the fault to fire there, or an empty string.
     QString step(const QString &kind, const QString &signature, const QStringList &faults);
     void watchFrames();
@@ -73,8 +80,8 @@ private:
     // holds there (`writes`: the step changes the file). The fault's kind without its "+".
     QString storageStep(const QString &kind, const QString &signature, const QString &path, const QStringList &faults,
                         bool writes);
-    // The kind the lasting fault answers at this step, or an empty string where it does not hold.
-    QString lastingAnswer(const QString &kind, const QString &path, bool writes) const;
+    // The kind `lasting` answers at this step, or an empty string where it does not hold.
+    QString lastingAnswer(const Lasting &lasting, const QString &kind, const QString &path, bool writes) const;
     void closeMainWindow(bool thenLinkEnd);
     // The flow's timers running now, by kind, at a step of this kind that a timer can meet.
     QStringList runningTimerKinds(const QString &kind) const;
@@ -129,12 +136,12 @@ private:
     qsizetype m_framesSeen = 0;     // the unit's frames up to the last look at the front
     RepeatedPress m_repeat;         // the press to give again
     bool m_holdAnswers = false;     // the unit keeps its answers back until it has come
-    // A lasting storage fault once fired: its kind without "+", the step kind and file it fired at.
-    struct Lasting {
-        QString fault;
-        QString kind;
-        QString path;
-    } m_lasting;
+    Lasting m_lasting;
+    // A one-off storage fault that has a lasting form, followed as if it lasted: the run logs
+    // "lastingWouldHold" at the first later step that form would meet. A run that never does is
+    // the run of the lasting form too.
+    Lasting m_oneOffLasting;
+    bool m_lastingWouldHold = false;
     RepeatedPress m_yieldPress;      // the clerk's last press, while it can be given again
     QPointer<QWidget> m_yieldControl;
     size_t m_promptsAtPress = 0;     // the prompts shown up to that press

@@ -142,10 +142,10 @@ void reapEnded(std::map<pid_t, std::string> &runs)
 
 } // namespace
 
-void serveForkedRunsIfAsked()
+bool serveForkedRunsIfAsked()
 {
     if (!std::getenv(kStarterVariable))
-        return;
+        return false;
     if (!singleThreaded())
         std::_Exit(5);
     std::map<pid_t, std::string> runs;   // the runs under way by their ids
@@ -184,7 +184,7 @@ void serveForkedRunsIfAsked()
                 const pid_t pid = ::fork();
                 if (pid == 0) {
                     becomeRun(fields, runFolder);
-                    return;
+                    return true;
                 }
                 if (pid < 0)
                     writeAll("ended\t" + fields[1] + "\t0\t" + std::to_string(127) + '\n');

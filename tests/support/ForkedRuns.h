@@ -11,8 +11,9 @@
 #include <QStringList>
 
 // First thing in main. In a run starter it serves the matrix and returns only in a forked run,
-// with that run's environment, output and mount namespace in place; elsewhere it returns at once.
-void serveForkedRunsIfAsked();
+// with that run's environment, output and mount namespace in place, and true; elsewhere it
+// returns false at once.
+bool serveForkedRunsIfAsked();
 
 // The matrix's side: one run starter and the runs it has under way.
 class ForkedRuns {

@@ -10,15 +10,25 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 int main(int argc, char **argv)
 {
     // Before anything starts a thread: a fault run forked from here begins as a fresh start.
-    serveForkedRunsIfAsked();
+    const bool forkedRun = serveForkedRunsIfAsked();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     setJapaneseTestLocale();
     GuardedApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     // Also tests without the program-folder fixture never wait on a real dialog.
     PromptSeam::setScripted(true, [](const QString &what) { ADD_FAILURE() << what.toStdString(); });
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // A fault run has written its log by now, and its fixture has removed its folders: the
+    // application's and the libraries' teardown is left to the process's end.
+    if (forkedRun) {
+        std::fflush(nullptr);
+        std::_Exit(result);
+    }
+    return result;
 }
