@@ -142,7 +142,8 @@ public:
     }
 
 protected:
-    QString stick() override { return disk.path(); }
+    // Named as the other flows' stick, on the small disk.
+    QString stick() override { return disk.filePath(QStringLiteral("E")); }
     void queueMakeAnswers() override
     {
         queueOldFileAnswers();
