@@ -1,6 +1,7 @@
 #include "qztool/shell/QzEnvironmentCheck.h"
 
 #include "core/ProgramFolder.h"
+#include "core/QvrError.h"
 #include "core/StartCheck.h"
 #include "core/StartEnvironment.h"
 #include "qztool/shell/QzProgramState.h"
@@ -15,7 +16,8 @@ bool sbCheckQzEnvironment(const StartEnvironment &environment)
         check.requireFreeSpace(folder);
         check.requireMaster(QStringLiteral("QVR-QZ290設定ソフト"), QStringLiteral("100"),
                             {QStringLiteral("tblLocalSetting"), QStringLiteral("tblSettingQZ")});
-        fnfMakeWorkDatabase();
+        if (!fnfMakeWorkDatabase())
+            throw InternalCancel();
         check.checkLocale();
     });
 }
