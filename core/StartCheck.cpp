@@ -160,6 +160,8 @@ bool runStartChecks(const StartEnvironment &environment, const std::function<voi
     try {
         steps(check);
         return true;
+    } catch (const StartFailureTold &) {
+        return false;
     } catch (...) {
         const ErrorInfo error = handledError();
         if (gShared().gfDebugMode && !check.detail().isEmpty())
@@ -168,9 +170,6 @@ bool runStartChecks(const StartEnvironment &environment, const std::function<voi
             gfniShowMsg(kMsgNotJapanese);
             return false;
         }
-        // A step that has told its own failure.
-        if (error.number == ErrNo::InternalCancel)
-            return false;
         // A file another program holds, or a failing disk, is told by its cause and the file,
         // not reported as the program's fault nor blamed on a file that is sound. A file that is
         // no database is told by the check's own text, which says what to do about it.

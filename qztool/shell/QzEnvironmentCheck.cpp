@@ -1,7 +1,6 @@
 #include "qztool/shell/QzEnvironmentCheck.h"
 
 #include "core/ProgramFolder.h"
-#include "core/QvrError.h"
 #include "core/StartCheck.h"
 #include "core/StartEnvironment.h"
 #include "qztool/shell/QzProgramState.h"
@@ -17,7 +16,7 @@ bool sbCheckQzEnvironment(const StartEnvironment &environment)
         check.requireMaster(QStringLiteral("QVR-QZ290設定ソフト"), QStringLiteral("100"),
                             {QStringLiteral("tblLocalSetting"), QStringLiteral("tblSettingQZ")});
         if (!fnfMakeWorkDatabase())
-            throw InternalCancel();
+            throw StartFailureTold();
         check.checkLocale();
     });
 }
