@@ -160,6 +160,8 @@ bool runStartChecks(const StartEnvironment &environment, const std::function<voi
     try {
         steps(check);
         return true;
+    } catch (const StartFailureTold &) {
+        return false;
     } catch (...) {
         const ErrorInfo error = handledError();
         if (gShared().gfDebugMode && !check.detail().isEmpty())

@@ -53,8 +53,11 @@ private:
     QString m_detail;
 };
 
+// Thrown by a step that has told its own failure.
+struct StartFailureTold {};
+
 // Runs the steps. True when all passed (warnings do not stop the program); false once a step
 // failed: the hourglass is gone, the armed detail is reported in debug mode, the error is
 // reported as its number calls for (a fatal one ends the program), and the armed text is shown
-// (message 161 for a system that is not Japanese).
+// (message 161 for a system that is not Japanese); nothing more where the step has told it.
 bool runStartChecks(const StartEnvironment &environment, const std::function<void(StartCheck &)> &steps);

@@ -3,9 +3,9 @@
 # (tests/support/FaultRun.h), and prints its summary. Builds first unless NO_BUILD=1.
 # Each flow's test prints a FAULT-SUMMARY line and, for every run that broke a check, the
 # invariant and the command that runs it again; the line names the kinds offered at the flow's
-# steps, the kinds its runs met and the folders watched. The test programs go side by side and
-# share QVR_FAULT_JOBS run slots (the number of cores by default), so that one program's waits
-# leave room for another's runs.
+# steps, the kinds its runs met and the folders watched. Every flow goes side by side, each in a
+# process of its own, and they share QVR_FAULT_JOBS run slots (the number of cores by default),
+# so that one flow's waits, and the last runs of a flow, leave room for another's runs.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 dir=${BUILD_DIR:-build}
@@ -19,10 +19,14 @@ mkfifo "$QVR_FAULT_TOKENS" && exec 3<>"$QVR_FAULT_TOKENS" || exit 1
 head -c "$QVR_FAULT_JOBS" /dev/zero >&3
 for binary in "$dir"/bin/test_*; do
     [[ -x $binary ]] || continue
-    # grep reads the whole list: a listing cut short by `grep -q` would fail the pipe (pipefail).
-    "$binary" --gtest_list_tests --gtest_filter='*FaultRuns*' 2>/dev/null | grep FaultRuns >/dev/null || continue
     name=$(basename "$binary")
-    (QVR_FAULT_ALL=1 "$binary" --gtest_filter='*FaultRuns*' >"$work/$name.out" 2>&1; echo $? >"$work/$name.status") &
+    # The flows: "<suite>." lines, then "  <test>  # GetParam() = ..." lines beneath them.
+    "$binary" --gtest_list_tests --gtest_filter='*FaultRuns*' 2>/dev/null |
+        awk '/^[^ ]/ { suite = $1 } /^  / { print suite $1 }' >"$work/$name.flows"
+    while read -r flow; do
+        out="$work/$name.${flow##*/}"
+        (QVR_FAULT_ALL=1 "$binary" --gtest_filter="$flow" >"$out.out" 2>&1; echo $? >"$out.status") &
+    done <"$work/$name.flows"
 done
 wait
 status=0

@@ -15,7 +15,8 @@ bool sbCheckQzEnvironment(const StartEnvironment &environment)
         check.requireFreeSpace(folder);
         check.requireMaster(QStringLiteral("QVR-QZ290設定ソフト"), QStringLiteral("100"),
                             {QStringLiteral("tblLocalSetting"), QStringLiteral("tblSettingQZ")});
-        fnfMakeWorkDatabase();
+        if (!fnfMakeWorkDatabase())
+            throw StartFailureTold();
         check.checkLocale();
     });
 }

@@ -127,7 +127,10 @@ bool fnfMakeWorkDatabase()
         return true;
     } catch (...) {
         QFile::remove(scratch);
-        gsbErrorReport(QString(), true);
+        // A disk, a lock or a damaged file is told by its cause and the file, not reported as
+        // the program's fault; the start ends either way.
+        if (!tellStorageTrouble(std::current_exception()))
+            gsbErrorReport(QString(), true);
     }
     return false;
 }

@@ -34,7 +34,9 @@ bool gfnfGetNetworkSetting(std::uint8_t &storedMonitor, bool *rowMissing = nullp
 bool gfnfSetNetworkSetting(std::uint8_t lanFlag, std::uint8_t monitorFlag);
 
 // Deletes "QZTemp.dat" and builds it anew with copies of tblSettingQZ, tblMonitorQZ and
-// tblRemoteData from "Mastqz.dat". A failure is reported as fatal, which ends the program.
+// tblRemoteData from "Mastqz.dat". False when it failed: a failure of the storage (a disk, a
+// lock, a damaged file) has been told by its cause and the file; any other is reported as
+// fatal, which ends the program.
 bool fnfMakeWorkDatabase();
 
 // "QZTemp.dat" in the program folder.

@@ -1,3 +1,7 @@
+#include "core/HandledError.h"
+#include "core/mdlErrorReport.h"
+#include "core/mdlFile.h"
+#include "platform/DatabaseFault.h"
 #include "platform/MsgBoxCodes.h"
 #include "platform/PromptSeam.h"
 #include "tests/qztool/shell/QzStartFixture.h"
@@ -11,6 +15,8 @@
 #include <QGroupBox>
 #include <QLocale>
 #include <QLockFile>
+#include <cerrno>
+#include <sqlite3.h>
 
 namespace {
 
@@ -218,6 +224,34 @@ TEST_F(QzStartTest, JustOverFiveMegabytesAndUnusualSeparatorsOnlyWarn)
     ASSERT_TRUE(frmMain::Main(environment));
     ASSERT_EQ(PromptSeam::shown().size(), 1u);
     EXPECT_EQ(PromptSeam::shown()[0].number, 103);
+}
+
+// The work database is built at each start: one its storage refuses ends the start, told by the
+// cause and the file, with nothing half built left behind.
+TEST_F(QzStartTest, AWorkDatabaseItsStorageRefusesEndsTheStartToldByItsCause)
+{
+    const QString scratch = programFile(QStringLiteral("QZTemp.dat.part"));
+    const struct {
+        int code;
+        QString cause;
+    } cases[] = {{SQLITE_NOTADB, gfnsDamagedDatabaseCause()},
+                 {SQLITE_BUSY, gfnsHeldFileCause()},
+                 {SQLITE_IOERR, gfnFileSystemError(EIO).description}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.code);
+        const size_t from = PromptSeam::shown().size();
+        PromptSeam::queueAnswer(mbrOk);
+        setDatabaseFault([&](const QString &path, const QString &, DbAccess access) {
+            return path == scratch && access == DbAccess::Open ? c.code : 0;
+        });
+        const bool started = frmMain::Main(environment);
+        setDatabaseFault({});
+        EXPECT_FALSE(started);
+        ASSERT_EQ(PromptSeam::shown().size(), from + 1);
+        EXPECT_EQ(PromptSeam::shown().back().text, c.cause + QStringLiteral(": ") + scratch);
+        EXPECT_FALSE(QFile::exists(scratch));
+        frmMain::unload();
+    }
 }
 
 TEST_F(QzStartTest, MissingSettingsRowEndsTheStart)
