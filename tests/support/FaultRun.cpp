@@ -512,7 +512,9 @@ QList<RunOutput> runAll(const QList<FaultPlan> &plans, const std::function<QStri
             running[next].start();
             ++next;
         }
-        for (const ForkedRuns::Ended &end : starter.waitForEnded(20, running.keys())) {
+        // A slot another program gives back is looked for every tenth of a second: many
+        // matrices waking more often would take a share of the processors from the runs.
+        for (const ForkedRuns::Ended &end : starter.waitForEnded(100, running.keys())) {
             if (!running.remove(end.id))
                 continue;
             tokens.give();

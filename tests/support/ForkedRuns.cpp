@@ -13,6 +13,7 @@
 #include <sched.h>
 #include <string>
 #include <sys/mount.h>
+#include <sys/signalfd.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -103,8 +104,9 @@ std::string makeRunFolder()
     std::_Exit(0);
 }
 
-// In the forked run: what its own start would have given it.
-void becomeRun(const std::vector<std::string> &fields, const std::string &runFolder)
+// In the forked run: what its own start would have given it (`ended`, the starter's descriptor
+// for its runs' ends, closed, and no signal blocked).
+void becomeRun(const std::vector<std::string> &fields, const std::string &runFolder, int ended)
 {
     const int input = ::open("/dev/null", O_RDONLY);
     const int output = ::open(fields.at(2).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -115,6 +117,10 @@ void becomeRun(const std::vector<std::string> &fields, const std::string &runFol
     ::dup2(output, STDERR_FILENO);
     ::close(input);
     ::close(output);
+    ::close(ended);
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
     ::unsetenv(kStarterVariable);
     ::unsetenv(kRunFolderVariable);
     for (std::size_t i = 3; i < fields.size(); ++i) {
@@ -151,15 +157,30 @@ bool serveForkedRunsIfAsked()
     std::map<pid_t, std::string> runs;   // the runs under way by their ids
     const char *given = std::getenv(kRunFolderVariable);
     const std::string runFolder = given ? given : "";
+    // The starter sleeps until the matrix sends or a run ends: tens of starters waking every few
+    // milliseconds to look would take a share of the processors from the runs.
+    sigset_t childEnded;
+    sigemptyset(&childEnded);
+    sigaddset(&childEnded, SIGCHLD);
+    ::sigprocmask(SIG_BLOCK, &childEnded, nullptr);
+    const int ended = ::signalfd(-1, &childEnded, SFD_CLOEXEC | SFD_NONBLOCK);
+    if (ended < 0)
+        std::_Exit(6);
     std::string received;
     bool open = true;
     for (;;) {
         reapEnded(runs);
         if (!open && runs.empty())
             endStarter(runFolder);
-        // Each run's end is looked for at least every 10 ms.
-        pollfd input{STDIN_FILENO, POLLIN, 0};
-        if (::poll(&input, open ? 1 : 0, 10) <= 0)
+        pollfd waits[] = {{ended, POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
+        if (::poll(waits, open ? 2 : 1, -1) <= 0)
+            continue;
+        if (waits[0].revents & POLLIN) {
+            signalfd_siginfo info;
+            while (::read(ended, &info, sizeof info) == sizeof info) {
+            }
+        }
+        if (!open || !(waits[1].revents & (POLLIN | POLLHUP | POLLERR)))
             continue;
         char chunk[4096];
         const ssize_t got = ::read(STDIN_FILENO, chunk, sizeof chunk);
@@ -183,7 +204,7 @@ bool serveForkedRunsIfAsked()
             } else if (fields.at(0) == "run" && fields.size() >= 3) {
                 const pid_t pid = ::fork();
                 if (pid == 0) {
-                    becomeRun(fields, runFolder);
+                    becomeRun(fields, runFolder, ended);
                     return true;
                 }
                 if (pid < 0)
