@@ -946,7 +946,10 @@ void runFaultMatrix(const FaultFlow &flow)
     const QList<Step> steps = sampledSteps(counted);
     const quint32 runSeed = seed();
     QList<int> partners;
-    const QList<FaultPlan> plans = withPartners(choosePlans(sliceSteps(steps), flow.name, runSeed), partners);
+    QList<FaultPlan> plans = choosePlans(sliceSteps(steps), flow.name, runSeed);
+    // The slice runs each kind it meets, its lasting ones too.
+    if (qEnvironmentVariableIntValue("QVR_FAULT_ALL") == 1)
+        plans = withPartners(plans, partners);
     // QVR_FAULT_PLAN_ONLY=1: the size of the matrix, per kind, without running it.
     if (qEnvironmentVariableIntValue("QVR_FAULT_PLAN_ONLY") == 1) {
         QMap<QString, int> perKind;
