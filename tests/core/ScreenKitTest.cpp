@@ -8,6 +8,7 @@
 #include "platform/PromptSeam.h"
 #include "platform/SpreadGrid.h"
 #include "tests/support/ProgramFolderTest.h"
+#include "tests/support/TestWait.h"
 #include "tests/support/WindowSystemClose.h"
 
 #include <QGuiApplication>
@@ -276,13 +277,13 @@ TEST(FillGrid, ColumnsAndRowsLeaveNoStrip)
 
     // Header lengths follow a resize once the grid has laid itself out again.
     const auto fills = [](const SpreadGrid *grid) {
-        return QTest::qWaitFor([grid] { return grid->horizontalHeader()->length() == grid->viewport()->width(); }, 1000);
+        return testWaitFor([grid] { return grid->horizontalHeader()->length() == grid->viewport()->width(); }, 1000);
     };
     EXPECT_TRUE(fills(list));
     EXPECT_EQ(list->ColWidth(1), 50);
     EXPECT_EQ(list->ColWidth(3), 50);
     list->setMaxRows(40);   // a vertical scroll bar takes its room from the named column
-    EXPECT_TRUE(QTest::qWaitFor([list] { return list->verticalScrollBar()->isVisible(); }, 1000));
+    EXPECT_TRUE(testWaitFor([list] { return list->verticalScrollBar()->isVisible(); }, 1000));
     EXPECT_TRUE(fills(list));
     list->resize(260, 200);
     EXPECT_TRUE(fills(list));

@@ -6,6 +6,7 @@
 
 #include "platform/PromptSeam.h"
 #include "tests/support/ProgramFolderTest.h"
+#include "tests/support/TestWait.h"
 #include "tests/support/WindowSystemClose.h"
 
 #include <QLabel>
@@ -150,7 +151,7 @@ TEST_F(SmallDialogsTest, ConnectingAnimationWrapsAfterTheTenthFrame)
     ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
     dialog->tmrImageChange->setInterval(1);
     QSignalSpy ticks(dialog->tmrImageChange, &QTimer::timeout);
-    EXPECT_TRUE(QTest::qWaitFor([&ticks] { return ticks.count() >= 10; }, 2000));
+    EXPECT_TRUE(testWaitFor([&ticks] { return ticks.count() >= 10; }, 2000));
     dialog->tmrImageChange->stop();
     EXPECT_EQ(dialog->imageIndex(), ticks.count() % 10 + 1);
 }

@@ -4,6 +4,7 @@
 
 #include "platform/PromptSeam.h"
 #include "tests/support/ProgramFolderTest.h"
+#include "tests/support/TestWait.h"
 
 #include <QLabel>
 #include <QMainWindow>
@@ -202,7 +203,7 @@ TEST_F(MsgBoxTest, TimersRunWhileABoxIsOpenAndUnloadClosesEveryBoxUnanswered)
                 sawOpen = frmMsgBox::isLoaded();
                 frmMsgBox::unload();
             });
-            EXPECT_TRUE(QTest::qWaitFor([innerBox] { return !innerBox->isVisible(); }));
+            EXPECT_TRUE(testWaitFor([innerBox] { return !innerBox->isVisible(); }));
         });
         inner = gfniShowMsg(1);
     });

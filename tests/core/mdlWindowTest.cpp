@@ -1,4 +1,5 @@
 #include "core/mdlWindow.h"
+#include "tests/support/TestWait.h"
 #include "tests/support/WindowHides.h"
 #include "tests/support/WindowSystemClose.h"
 
@@ -123,7 +124,7 @@ TEST(SystemMenuItem, AWindowWithoutMinimiseOrMaximiseIsPutBack)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     for (Qt::WindowState state : {Qt::WindowMinimized, Qt::WindowMaximized}) {
         form.windowHandle()->setWindowState(state);   // as the window system reports it
-        EXPECT_TRUE(QTest::qWaitFor([&] { return form.windowHandle()->windowState() == Qt::WindowNoState; }, 1000))
+        EXPECT_TRUE(testWaitFor([&] { return form.windowHandle()->windowState() == Qt::WindowNoState; }, 1000))
             << state;
         EXPECT_EQ(form.windowState(), Qt::WindowNoState);
     }

@@ -6,6 +6,7 @@
 #include "platform/SpreadGrid.h"
 #include "platform/SystemBeep.h"
 #include "tests/schedule/ProjectFixture.h"
+#include "tests/support/TestWait.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -33,9 +34,9 @@ protected:
     {
         screen = Screen::openFromMenu();
         QApplication::setActiveWindow(screen);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !screen || screen->isActiveWindow(); }));
+        ASSERT_TRUE(testWaitFor([&] { return !screen || screen->isActiveWindow(); }));
         if (screen && !screen->isEnabled()) {
-            ASSERT_TRUE(QTest::qWaitFor([&] { return screen.isNull(); }));
+            ASSERT_TRUE(testWaitFor([&] { return screen.isNull(); }));
         }
     }
     // Key presses carrying any character, as a keyboard or an input method delivers them.

@@ -8,6 +8,7 @@
 #include "link/QVRTcpipSocket.h"
 #include "tests/support/FakeUnit.h"
 #include "tests/support/ProgramFolderTest.h"
+#include "tests/support/TestWait.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -95,12 +96,12 @@ protected:
 TEST_F(LanSessionCoreTest, AnUnloadAsTheUnitClosesLeavesTheCloseToBeTold)
 {
     session->load();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return session->answers.contains(LanCommand::cmdConnectAuth); }, 5000));
+    ASSERT_TRUE(testWaitFor([&] { return session->answers.contains(LanCommand::cmdConnectAuth); }, 5000));
     QSignalSpy unloaded(session.get(), &LanSessionCore::unloaded);
     std::optional<bool> unloadedAtOnce;
     BeforeTheEndIsRaised moment(session->tcpSock, [&] { unloadedAtOnce = session->unload(); });
     unit.dropConnections();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return moment.acted() && !session->isLoaded(); }, 5000));
+    ASSERT_TRUE(testWaitFor([&] { return moment.acted() && !session->isLoaded(); }, 5000));
     EXPECT_EQ(unloadedAtOnce, false);
     EXPECT_EQ(view.shown, QList<int>{86});
     EXPECT_EQ(session->linkClosed, 1);

@@ -10,6 +10,7 @@
 #include "tests/link/LanTestFrames.h"
 #include "tests/support/FakeUnit.h"
 #include "tests/support/ProgramFolderTest.h"
+#include "tests/support/TestWait.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -160,7 +161,7 @@ TEST_F(QVRTcpipSocketTest, ConnectGuardsAndOwnErrors)
     EXPECT_EQ(errors[0], (QList<QVariant>{qint16(2), QStringLiteral("接続されていません。"), qint32(0)}));
     EXPECT_EQ(errors[1], (QList<QVariant>{qint16(3), QStringLiteral("すでに接続されています。"), qint32(0)}));
     EXPECT_EQ(connected.size(), 1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return unit.openConnections() == 1; }, 5000));
+    EXPECT_TRUE(testWaitFor([&] { return unit.openConnections() == 1; }, 5000));
     EXPECT_EQ(unit.recorder().frames().size(), 0); // the frame sent while closed was dropped
 }
 
@@ -188,7 +189,7 @@ TEST_F(QVRTcpipSocketTest, StateChangeOncePerChangeOfTheStateName)
     connectUp();
     exchange(lanBuildFrame(cmdConnKeep));
     sock.Disconnect();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return spyHas(states, 0, qint16(SocketState::Closed)); }, 5000));
+    ASSERT_TRUE(testWaitFor([&] { return spyHas(states, 0, qint16(SocketState::Closed)); }, 5000));
 
     QList<qint16> seen;
     for (const QList<QVariant> &call : states)
@@ -259,7 +260,7 @@ TEST_F(QVRTcpipSocketTest, ConnectWaitExpiresAndALateConnectionRaisesNoConnected
     EXPECT_EQ(errors[0], (QList<QVariant>{qint16(4), QStringLiteral("接続タイムアウトしました。"), qint32(0)}));
 
     deaf.acceptOne(); // room for the attempt: the retried handshake now completes
-    ASSERT_TRUE(QTest::qWaitFor([&] { return spyHas(states, 0, qint16(SocketState::Connected)); }, 5000));
+    ASSERT_TRUE(testWaitFor([&] { return spyHas(states, 0, qint16(SocketState::Connected)); }, 5000));
     EXPECT_EQ(connected.size(), 0);
     EXPECT_EQ(errors.size(), 1);
 }
@@ -301,7 +302,7 @@ TEST_F(QVRTcpipSocketTest, FrameHandedOverDuringASplitWaitsForTheWholeFrame)
     });
 
     sock.SendBytes(chunk);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return complete.size() == 2; }, 5000));
+    ASSERT_TRUE(testWaitFor([&] { return complete.size() == 2; }, 5000));
     ASSERT_EQ(sent.size(), 2);
     EXPECT_EQ(sent[0].at(0).toByteArray(), chunk);
     EXPECT_EQ(sent[1].at(0).toByteArray(), keepAlive);
@@ -333,7 +334,7 @@ TEST_F(QVRTcpipSocketTest, FramesWithinTheGapAreHeldAndOnlyTheNewestGoes)
     sock.SendBytes(todayRequest);
     sock.SendBytes(keepAlive); // replaces the held request
     ASSERT_TRUE(sent.wait(5000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return unit.recorder().count(From::Client, cmdConnKeep) == 3; }, 5000));
+    ASSERT_TRUE(testWaitFor([&] { return unit.recorder().count(From::Client, cmdConnKeep) == 3; }, 5000));
 
     EXPECT_EQ(unit.recorder().count(From::Client, cmdTodayRecvRq), 0);
     ASSERT_EQ(sentAtNs.size(), 3);
@@ -370,7 +371,7 @@ TEST_F(QVRTcpipSocketTest, AHeldAcknowledgementIsNeverReplaced)
     });
 
     sock.SendBytes(lanBuildFrame(cmdSoundRecvRq, bytes({16})));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return unit.recorder().count(From::Unit, cmdActModeChange) == 1; }, 5000));
+    ASSERT_TRUE(testWaitFor([&] { return unit.recorder().count(From::Unit, cmdActModeChange) == 1; }, 5000));
     EXPECT_EQ(unit.recorder().commands(From::Client), (QList<quint8>{cmdSoundRecvRq, cmdSoundRecv, cmdActModeChange}));
     ASSERT_EQ(sent.size(), 3);
     EXPECT_EQ(sent[1].at(0).toByteArray(), ack);
@@ -435,13 +436,13 @@ TEST_F(QVRTcpipSocketTest, FramesArrivingWhileAHandlerWaitsAreRaisedInsideItAndT
         firstOpen = true;
         // The box stays open while two more answers and the close come in.
         sock.SendBytes(lanBuildFrame(cmdConnKeep));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return raised.size() == 2; }, 5000));
+        EXPECT_TRUE(testWaitFor([&] { return raised.size() == 2; }, 5000));
         sock.SendBytes(lanBuildFrame(cmdConnKeep));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return raised.contains(QStringLiteral("closed")); }, 5000));
+        EXPECT_TRUE(testWaitFor([&] { return raised.contains(QStringLiteral("closed")); }, 5000));
         firstOpen = false;
     });
     sock.SendBytes(lanBuildFrame(cmdConnKeep));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return raised.contains(QStringLiteral("closed")); }, 5000));
+    ASSERT_TRUE(testWaitFor([&] { return raised.contains(QStringLiteral("closed")); }, 5000));
     EXPECT_EQ(raised, (QStringList{"1", "2", "3", "closed"}));
     EXPECT_EQ(raisedWhileOpen, (QStringList{"2", "3", "closed"}));
 }
@@ -462,7 +463,7 @@ TEST_F(QVRTcpipSocketTest, AKeepAliveAnswerAfterANewerRequestIsAStrayCommandErro
         QSignalSpy errors(&sock, &QVRTcpipSocket::Error);
         sock.SendBytes(lanBuildFrame(cmdConnKeep));
         sock.SendBytes(lanBuildFrame(cmdFileInfoRq));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return complete.size() == 2; }, 5000)); // 0xA1's answer and 0xA2
+        ASSERT_TRUE(testWaitFor([&] { return complete.size() == 2; }, 5000)); // 0xA1's answer and 0xA2
         ASSERT_EQ(dataErrors.size(), 1);
         EXPECT_EQ(dataErrors[0].at(0), QVariant(qint16(12)));
         EXPECT_EQ(dataErrors[0].at(1), QVariant(QStringLiteral("受信コマンドが不正です。(受信：0xFB , 送信：0xA1)")));
@@ -589,7 +590,7 @@ TEST_F(QVRTcpipSocketTest, DebugModeDumpsEachFrameWithTheCounter)
     QSignalSpy complete(&sock, &QVRTcpipSocket::ReceiveComplete);
     const QByteArray request = lanBuildFrame(cmdTodayRecvRq, bytes({0x20, 0x25, 0x04, 0x01}));
     sock.SendBytes(request);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return complete.size() == 2; }, 5000));
+    ASSERT_TRUE(testWaitFor([&] { return complete.size() == 2; }, 5000));
     EXPECT_EQ(complete[1].at(0), QVariant(qint32(466)));
 
     const QDir folder(programFile(QStringLiteral("SocketLog")));

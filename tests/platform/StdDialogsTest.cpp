@@ -2,6 +2,7 @@
 
 #include "platform/PromptSeam.h"
 #include "tests/support/ProgramFolderTest.h"
+#include "tests/support/TestWait.h"
 #include "tests/support/WindowSystemClose.h"
 
 #include <QAbstractButton>
@@ -136,7 +137,7 @@ TEST_F(StdDialogsTest, RealOpenDialogFindsTheEntrysFileInAnyLetterCase)
         // Asking the model for a file by its path would list it whatever the entry: read the
         // folder's rows as the dialog shows them.
         const QModelIndex shown = files->index(folder);
-        ASSERT_TRUE(QTest::qWaitFor([&] {
+        ASSERT_TRUE(testWaitFor([&] {
             if (files->canFetchMore(shown))
                 files->fetchMore(shown);
             return files->rowCount(shown) > 0;

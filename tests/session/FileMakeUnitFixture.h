@@ -14,6 +14,7 @@
 #include "tests/devicedata/WaveBytes.h"
 #include "tests/session/SessionFixture.h"
 #include "tests/support/Bytes.h"
+#include "tests/support/TestWait.h"
 #include "tests/support/UnitScheduleFile.h"
 
 #include <QCheckBox>
@@ -60,7 +61,7 @@ protected:
     {
         form = frmFileMake::openFromMenu(FileMakeProject{QStringLiteral("新規"), QString(), QString(), {}, {}}, mkUnit,
                                          &FileMakeUnitLink::create);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return form && form->isEnabled(); }, 5000));
+        ASSERT_TRUE(testWaitFor([&] { return form && form->isEnabled(); }, 5000));
     }
     FileMakeUnitLink &link() { return *static_cast<FileMakeUnitLink *>(form->unitPart()); }
     // Assigns the folder's channel-named WAV files to their channels (answering the bulk question).
@@ -91,7 +92,7 @@ protected:
     void write(const QList<QVariant> &answersAfter = {QVariant(mbrOk)})
     {
         pressWrite(answersAfter);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return form && form->isEnabled() && PromptSeam::pendingAnswers() == 0; }, 10000));
+        EXPECT_TRUE(testWaitFor([&] { return form && form->isEnabled() && PromptSeam::pendingAnswers() == 0; }, 10000));
     }
     // A project large enough for a schedule of three chunks.
     void padProject()

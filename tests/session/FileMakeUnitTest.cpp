@@ -22,6 +22,7 @@
 #include "tests/devicedata/WaveBytes.h"
 #include "tests/session/FileMakeUnitFixture.h"
 #include "tests/support/Bytes.h"
+#include "tests/support/TestWait.h"
 #include "tests/support/UnitScheduleFile.h"
 
 #include <QApplication>
@@ -102,7 +103,7 @@ TEST_F(FileMakeUnitTest, OpensInTheWriteModeWithTheUnitsScheduleAndSounds)
     // A refresh after the unit lost the sound leaves its recording state blank.
     unit.state().removeSound(16);
     link().netTool->cmdReload_Click();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return form->isEnabled() && form->sstSource[0]->GetText(4, 1).isEmpty(); }, 5000));
+    EXPECT_TRUE(testWaitFor([&] { return form->isEnabled() && form->sstSource[0]->GetText(4, 1).isEmpty(); }, 5000));
     EXPECT_EQ(form->sstSource[0]->GetText(10, 1), QStringLiteral("0"));
 }
 
@@ -186,7 +187,7 @@ SoundFindings soundFindingsOnWrite(frmFileMake &form)
         QTest::mouseClick(list->cmdBack, Qt::LeftButton);
     });
     QTest::mouseClick(form.cmdStart, Qt::LeftButton);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return form.isEnabled() && PromptSeam::pendingAnswers() == 0; }, 10000));
+    EXPECT_TRUE(testWaitFor([&] { return form.isEnabled() && PromptSeam::pendingAnswers() == 0; }, 10000));
     return found;
 }
 
@@ -266,7 +267,7 @@ TEST_F(FileMakeUnitTest, ALateAnswerDueToARefusedPlanLeavesTheNextMakeAlone)
     });
     PromptSeam::queueAnswer(mbrOk);    // 74
     QTest::mouseClick(form->cmdStart, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form->cmdStart->isEnabled() && PromptSeam::pendingAnswers() == 0; }, 5000));
+    ASSERT_TRUE(testWaitFor([&] { return form->cmdStart->isEnabled() && PromptSeam::pendingAnswers() == 0; }, 5000));
 
     bool answerDueAtTheList = false;
     bool answeredAtTheList = false;
@@ -274,13 +275,13 @@ TEST_F(FileMakeUnitTest, ALateAnswerDueToARefusedPlanLeavesTheNextMakeAlone)
     PromptSeam::queueAnswer(mbrYes);   // 156
     PromptSeam::queueInteraction([&](QWidget *list) {
         answerDueAtTheList = hub->NetMode == NetModeCode::nmChange;
-        answeredAtTheList = QTest::qWaitFor([&] { return hub->NetMode != NetModeCode::nmChange; }, 5000);
+        answeredAtTheList = testWaitFor([&] { return hub->NetMode != NetModeCode::nmChange; }, 5000);
         progressKept = frmDlgProgress::loaded() != nullptr;
         QTest::keyClick(list, Qt::Key_Return);   // 次へ
     });
     PromptSeam::queueAnswer(mbrOk);    // 74
     QTest::mouseClick(form->cmdStart, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form->cmdStart->isEnabled() && PromptSeam::pendingAnswers() == 0; }, 5000));
+    ASSERT_TRUE(testWaitFor([&] { return form->cmdStart->isEnabled() && PromptSeam::pendingAnswers() == 0; }, 5000));
     EXPECT_TRUE(answerDueAtTheList);
     EXPECT_TRUE(answeredAtTheList);
     EXPECT_TRUE(progressKept);
@@ -289,7 +290,7 @@ TEST_F(FileMakeUnitTest, ALateAnswerDueToARefusedPlanLeavesTheNextMakeAlone)
     EXPECT_EQ(unit.recorder().count(From::Client, cmdSoundDelete), 0);
     EXPECT_FALSE(buildFoldersLeft());
     // The second refusal's mode ends with its own answer, and the screen stays usable.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return hub->NetMode == NetModeCode::nmNone; }, 5000));
+    EXPECT_TRUE(testWaitFor([&] { return hub->NetMode == NetModeCode::nmNone; }, 5000));
     EXPECT_TRUE(form->isEnabled());
     EXPECT_TRUE(form->cmdStart->isEnabled());
 }
@@ -351,8 +352,8 @@ TEST_F(FileMakeUnitTest, ALinkLostInTheMiddleClosesTheScreenAndItsBuildFolder)
     PromptSeam::queueAnswer(mbrYes);
     PromptSeam::queueAnswer(mbrOk);   // the link's message
     QTest::mouseClick(form->cmdStart, Qt::LeftButton);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return form.isNull() || !form->isVisible(); }, 10000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !buildFoldersLeft(); }, 5000));
+    EXPECT_TRUE(testWaitFor([&] { return form.isNull() || !form->isVisible(); }, 10000));
+    EXPECT_TRUE(testWaitFor([&] { return !buildFoldersLeft(); }, 5000));
     EXPECT_EQ(messagesShown().last(), 86);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);   // the write's busy pointer went with the screen
 }
@@ -376,14 +377,14 @@ TEST_F(FileMakeUnitTest, ALinkLostWhileASoundIsMadeStopsTheMakeWithoutAMessage)
             return;
         cut.stop();
         unit.dropConnections();
-        unloaded = QTest::qWaitFor([&] { return !buildFoldersLeft() && (form.isNull() || form->isHidden()); }, 5000);
+        unloaded = testWaitFor([&] { return !buildFoldersLeft() && (form.isNull() || form->isHidden()); }, 5000);
     });
     cut.start(0);
     PromptSeam::queueAnswer(mbrYes); // 156
     PromptSeam::queueAnswer(mbrOk);  // 86
     QTest::mouseClick(form->cmdStart, Qt::LeftButton);
     EXPECT_TRUE(unloaded);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return form.isNull(); }, 5000)) << "the unloaded screen was never destroyed";
+    EXPECT_TRUE(testWaitFor([&] { return form.isNull(); }, 5000)) << "the unloaded screen was never destroyed";
     EXPECT_EQ(messagesShown(), before + QList<int>({156, 86}));
     EXPECT_EQ(clientFrames(cmdSoundSendRq), 0);
     EXPECT_FALSE(buildFoldersLeft());
@@ -397,7 +398,7 @@ TEST_F(FileMakeUnitTest, AScreenClosedByTheSessionAtItsLoadLeavesNoBusyPointer)
     PromptSeam::queueAnswer(mbrOk);   // 85
     form = frmFileMake::openFromMenu(FileMakeProject{QStringLiteral("新規"), QString(), QString(), {}, {}}, mkUnit,
                                      &FileMakeUnitLink::create);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return form.isNull() || !form->isVisible(); }, 5000));
+    EXPECT_TRUE(testWaitFor([&] { return form.isNull() || !form->isVisible(); }, 5000));
     EXPECT_EQ(messagesShown(), QList<int>{85});
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
@@ -412,7 +413,7 @@ TEST_F(FileMakeUnitTest, AChunkThatCannotBeSentEndsTheUploadBeforeTheScreenClose
             QFile::remove(link().buildFolder() + QStringLiteral("SCHEDULE.DAT"));
     });
     pressWrite({QVariant(mbrOk)});   // 133: the file is gone
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form.isNull() && !frmNetLog::loaded()->isLoaded(); }, 10000));
+    ASSERT_TRUE(testWaitFor([&] { return form.isNull() && !frmNetLog::loaded()->isLoaded(); }, 10000));
     EXPECT_EQ(messagesShown().last(), 133);
     // The unit, waiting for chunk 2, hears the upload end rather than any other frame.
     const QList<FakeUnitFrame> chunks = unit.recorder().framesOf(From::Client, cmdScheduleSend);
@@ -432,7 +433,7 @@ TEST_F(FileMakeUnitTest, CancelDuringTheScheduleAbortsItsStreamAndReloadsWithout
     pressWrite({QVariant(mbrOk)});
     QTRY_VERIFY_WITH_TIMEOUT(clientFrames(cmdScheduleSend) == 1 && frmDlgProgress::loaded(), 5000);
     QTest::mouseClick(frmDlgProgress::loaded()->cmdCancel, Qt::LeftButton);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return form->isEnabled() && PromptSeam::pendingAnswers() == 0; }, 10000));
+    EXPECT_TRUE(testWaitFor([&] { return form->isEnabled() && PromptSeam::pendingAnswers() == 0; }, 10000));
 
     const QList<FakeUnitFrame> chunks = unit.recorder().framesOf(From::Client, cmdScheduleSend);
     ASSERT_EQ(chunks.size(), 2);
@@ -457,10 +458,10 @@ TEST_F(FileMakeUnitTest, AWriteCancelledAfterTheSwitchToStandbyLeavesTheUnitInSt
     pressWrite({QVariant(mbrOk)});
     QTRY_VERIFY_WITH_TIMEOUT(clientFrames(cmdScheduleSend) == 1 && frmDlgProgress::loaded(), 5000);
     QTest::mouseClick(frmDlgProgress::loaded()->cmdCancel, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form->isEnabled() && PromptSeam::pendingAnswers() == 0; }, 10000));
+    ASSERT_TRUE(testWaitFor([&] { return form->isEnabled() && PromptSeam::pendingAnswers() == 0; }, 10000));
     EXPECT_EQ(messagesShown().last(), 81);
     form->close();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !hub->isLoaded(); }, 5000));
+    ASSERT_TRUE(testWaitFor([&] { return !hub->isLoaded(); }, 5000));
     const QList<FakeUnitFrame> modes = unit.recorder().framesOf(From::Client, cmdActModeChange);
     ASSERT_EQ(modes.size(), 1);
     EXPECT_EQ(quint8(modes.at(0).bytes.at(21)), 0);
@@ -523,12 +524,12 @@ TEST_F(FileMakeUnitTest, TheWritesResultFollowsARefusedReturnToAutomaticBroadcas
     PromptSeam::queueInteraction([&](QWidget *box) {
         const int fileInfo = clientFrames(cmdFileInfoRq);
         const int answers = unit.recorder().count(From::Unit, cmdConnKeep);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return unit.recorder().count(From::Unit, cmdConnKeep) >= answers + 3; }, 5000));
+        EXPECT_TRUE(testWaitFor([&] { return unit.recorder().count(From::Unit, cmdConnKeep) >= answers + 3; }, 5000));
         readWhileOpen = clientFrames(cmdFileInfoRq) - fileInfo;
         box->findChild<QPushButton *>(QStringLiteral("cmdResult_1"))->click();
     });
     PromptSeam::queueAnswer(mbrOk); // 80
-    EXPECT_TRUE(QTest::qWaitFor([&] { return form && form->isEnabled() && PromptSeam::pendingAnswers() == 0; }, 10000));
+    EXPECT_TRUE(testWaitFor([&] { return form && form->isEnabled() && PromptSeam::pendingAnswers() == 0; }, 10000));
     EXPECT_EQ(readWhileOpen, 0);
     EXPECT_EQ(messagesShown().mid(messagesShown().size() - 2), (QList<int>{158, 80}));
     const UnitScheduleLabels labels = gfnUnitScheduleLabels(QByteArray(21, '\0') + unit.state().fileInfoBody(), false);
@@ -582,7 +583,7 @@ TEST_F(FileMakeUnitTest, AResultDueWhileAMessageBoxIsOpenIsNotShown)
     QTRY_VERIFY_WITH_TIMEOUT(clientFrames(cmdFileInfoRq) > fileInfoBefore, 10000);
     bool givenBack = false;
     PromptSeam::queueInteraction([&](QWidget *) {
-        givenBack = QTest::qWaitFor([&] { return form->isEnabled() && !link().mfResultPending; }, 5000);
+        givenBack = testWaitFor([&] { return form->isEnabled() && !link().mfResultPending; }, 5000);
     });
     gfniShowMsg(88);
     EXPECT_TRUE(givenBack);
@@ -599,11 +600,11 @@ TEST_F(FileMakeUnitTest, SilenceOnAScheduleChunkEndsTheScreenWithTheTimeOut)
     open();
     hub->tcpSock->setReceiveInterval(300);
     pressWrite({QVariant(mbrOk)});
-    EXPECT_TRUE(QTest::qWaitFor([&] { return form.isNull() || !form->isVisible(); }, 10000));
+    EXPECT_TRUE(testWaitFor([&] { return form.isNull() || !form->isVisible(); }, 10000));
     ASSERT_FALSE(PromptSeam::shown().empty());
     EXPECT_EQ(PromptSeam::shown().back().text, QStringLiteral("6 : 受信タイムアウトしました。"));
     EXPECT_EQ(chunksSent(cmdScheduleSend), (QList<int>{1, 2}));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !buildFoldersLeft(); }, 5000));
+    EXPECT_TRUE(testWaitFor([&] { return !buildFoldersLeft(); }, 5000));
 }
 
 TEST_F(FileMakeUnitTest, AUnitWithoutAScheduleKeepsTheLabelsAndStillShowsItsSounds)
@@ -618,7 +619,7 @@ TEST_F(FileMakeUnitTest, AUnitWithoutAScheduleKeepsTheLabelsAndStillShowsItsSoun
         copy.execute(QStringLiteral("UPDATE tblChime SET fldCommentQVR = 'X'"));
     }
     link().netTool->cmdReload_Click();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return form->isEnabled() && form->sstSource[0]->GetText(10, 1) == QStringLiteral("3000"); }, 5000));
+    EXPECT_TRUE(testWaitFor([&] { return form->isEnabled() && form->sstSource[0]->GetText(10, 1) == QStringLiteral("3000"); }, 5000));
     EXPECT_EQ(link().mbFileInfoResult, LanResult::resNoSchedule);
     EXPECT_EQ(form->lblScheduleType->text(), QStringLiteral("学校用"));
     EXPECT_EQ(form->lblScheduleVersion->text(), QStringLiteral("1.20"));
@@ -683,7 +684,7 @@ TEST_F(FileMakeUnitTest, OpeningTheScreenAgainWhileItIsOpenKeepsItsOneSession)
     EXPECT_EQ(form->unitPart(), part);
     unit.state().removeSound(16);
     link().netTool->cmdReload_Click();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return form->isEnabled() && form->sstSource[0]->GetText(10, 1) == QStringLiteral("0"); }, 5000));
+    EXPECT_TRUE(testWaitFor([&] { return form->isEnabled() && form->sstSource[0]->GetText(10, 1) == QStringLiteral("0"); }, 5000));
     EXPECT_EQ(unit.recorder().count(From::Client, cmdConnectAuth), 1);
 }
 

@@ -3,6 +3,7 @@
 
 #include "session/mdlNetwork.h"
 #include "tests/session/SessionFixture.h"
+#include "tests/support/TestWait.h"
 
 #include <QTest>
 
@@ -38,7 +39,7 @@ TEST_F(FrameWriterTest, TheWriterCompletesTheHeaderOfEveryFrame)
 {
     const qsizetype before = framesOf(cmdScheduleRecv).size(); // the start-up's acknowledgement
     hub->msbSendResultSeq(cmdScheduleRecv, LanResult::resOK, 256, true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return framesOf(cmdScheduleRecv).size() == before + 1; }, 5000));
+    ASSERT_TRUE(testWaitFor([&] { return framesOf(cmdScheduleRecv).size() == before + 1; }, 5000));
     const QByteArray ack = framesOf(cmdScheduleRecv).last();
     EXPECT_EQ(ack, QByteArray("QVR-X740 LAN\x01\x02\x00\x00\x19\x00\x00\x00\x12\x00\x01\xF0\x00", 25));
 
@@ -69,7 +70,7 @@ TEST_P(ChunkUploadTest, AFileGoesInChunksOfAtMost102400Bytes)
     for (int n = 1; n <= c.payloads.size(); ++n) {
         ASSERT_TRUE(gfnfSendFileChunk(path, chunkNo, cmdScheduleSend));
         EXPECT_EQ(chunkNo, n == c.payloads.size() ? 0 : n + 1);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return framesOf(cmdScheduleSend).size() == n; }, 5000));
+        ASSERT_TRUE(testWaitFor([&] { return framesOf(cmdScheduleSend).size() == n; }, 5000));
     }
     EXPECT_FALSE(gfnfSendFileChunk(path, chunkNo, cmdScheduleSend));
 
@@ -111,11 +112,11 @@ TEST_F(FrameWriterTest, NothingGoesForAnEmptyFileAndAMissingOneIsReported)
 TEST_F(FrameWriterTest, NothingIsSentOnceTheHubIsUnloaded)
 {
     screen->close();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !hub->isLoaded(); }, 5000));
+    ASSERT_TRUE(testWaitFor([&] { return !hub->isLoaded(); }, 5000));
     const int before = int(unit.recorder().frames().size());
     hub->msbSendCommand(cmdConnKeep);
     EXPECT_EQ(hub->tcpSock->State(), 0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return unit.openConnections() == 0; }, 5000));
+    ASSERT_TRUE(testWaitFor([&] { return unit.openConnections() == 0; }, 5000));
     EXPECT_EQ(unit.recorder().frames().size(), before);
 }
 

@@ -5,6 +5,7 @@
 #include "core/ProgramState.h"
 #include "session/mdlNetwork.h"
 #include "tests/session/SessionFixture.h"
+#include "tests/support/TestWait.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -22,14 +23,14 @@ protected:
         SessionFixture::SetUp();
         unit.state().setSchedule(scheduleFile());
     }
-    bool screenClosed() { return QTest::qWaitFor([&] { return screen.isNull(); }, 5000); }
+    bool screenClosed() { return testWaitFor([&] { return screen.isNull(); }, 5000); }
     // The unit cuts the link as the file information is acknowledged; the operator reads 86
     // until the command the session deferred would have gone out.
     void cutAfterTheFileInformation()
     {
         unit.scenario().on(cmdFileInfo).drop();
         PromptSeam::queueInteraction([this](QWidget *box) {
-            EXPECT_TRUE(QTest::qWaitFor([&] { return !hub->tmrSendInterval->isActive(); }, 2000));
+            EXPECT_TRUE(testWaitFor([&] { return !hub->tmrSendInterval->isActive(); }, 2000));
             if (auto *ok = box->findChild<QPushButton *>(QStringLiteral("cmdResult_1")))
                 ok->click();
         });
@@ -37,7 +38,7 @@ protected:
     void expectToldOnce()
     {
         ASSERT_TRUE(screenClosed());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !hub->isLoaded(); }, 5000));
+        EXPECT_TRUE(testWaitFor([&] { return !hub->isLoaded(); }, 5000));
         ASSERT_EQ(PromptSeam::shown().size(), 1u);
         EXPECT_EQ(PromptSeam::shown().front().number, 86);
     }
@@ -59,10 +60,10 @@ TEST_P(ModeRefusalTest, ARefusedModeChangeIsToldAndTheSessionGoesOn)
     PromptSeam::queueAnswer(mbrOk);
     const int keepAlives = sent(cmdConnKeep);
     gsbActModeToggle();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return PromptSeam::pendingAnswers() == 0; }, 5000));
+    ASSERT_TRUE(testWaitFor([&] { return PromptSeam::pendingAnswers() == 0; }, 5000));
     EXPECT_EQ(messagesShown(), QList<int>{c.message});
     EXPECT_EQ(hub->NetMode, NetModeCode::nmChange);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sent(cmdConnKeep) > keepAlives; }, 5000));
+    ASSERT_TRUE(testWaitFor([&] { return sent(cmdConnKeep) > keepAlives; }, 5000));
     EXPECT_FALSE(screen.isNull());
 }
 
@@ -79,9 +80,9 @@ TEST_F(LinkEventTest, AModeChangeRefusedForAMissingScheduleNamesTheReason)
     PromptSeam::queueAnswer(mbrOk);
     const int keepAlives = sent(cmdConnKeep);
     gsbSendActMode(1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return PromptSeam::pendingAnswers() == 0; }, 5000));
+    ASSERT_TRUE(testWaitFor([&] { return PromptSeam::pendingAnswers() == 0; }, 5000));
     EXPECT_EQ(messagesShown(), QList<int>{158});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sent(cmdConnKeep) > keepAlives; }, 5000));
+    ASSERT_TRUE(testWaitFor([&] { return sent(cmdConnKeep) > keepAlives; }, 5000));
 }
 
 TEST_F(LinkEventTest, AFrameThatFailsTheChecksDropsTheLinkAndClosesTheScreen)
@@ -92,7 +93,7 @@ TEST_F(LinkEventTest, AFrameThatFailsTheChecksDropsTheLinkAndClosesTheScreen)
     ASSERT_TRUE(screenClosed());
     ASSERT_EQ(PromptSeam::shown().size(), 1u);
     EXPECT_FALSE(PromptSeam::shown().front().text.isEmpty());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !hub->isLoaded(); }, 5000));
+    EXPECT_TRUE(testWaitFor([&] { return !hub->isLoaded(); }, 5000));
     EXPECT_EQ(sent(cmdDisconnect), 0);
 }
 
@@ -130,7 +131,7 @@ TEST_F(LinkEventTest, ASpoiltFrameIsToldInOneMessageAndNothingFollowsIt)
                 open->findChild<QPushButton *>(QStringLiteral("cmdResult_1"))->click();
         });
         ASSERT_TRUE(screenClosed());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !hub->isLoaded(); }, 5000));
+        EXPECT_TRUE(testWaitFor([&] { return !hub->isLoaded(); }, 5000));
         EXPECT_EQ(sentWhileOpen, 0);
         ASSERT_EQ(PromptSeam::shown().size(), 1u);
         EXPECT_EQ(PromptSeam::shown().front().text, c.text);
@@ -145,7 +146,7 @@ TEST_F(LinkEventTest, ARefusedRequestIsSentAgainAsItWasThoughAFrameWentBetween)
 {
     openScreen(QStringLiteral("frmNetSendReceive"));
     hub->NetMode = NetModeCode::nmSend; // no keep-alive of its own meanwhile
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !hub->session.keepAliveUnanswered(); }, 5000));
+    ASSERT_TRUE(testWaitFor([&] { return !hub->session.keepAliveUnanswered(); }, 5000));
     // The keep-alive's answer comes in one read with the refusal of the request that followed
     // it; the stray answer's handler here hands the link a keep-alive before the refusal is raised.
     unit.scenario().on(cmdConnKeep).withNextAnswer();
@@ -156,9 +157,13 @@ TEST_F(LinkEventTest, ARefusedRequestIsSentAgainAsItWasThoughAFrameWentBetween)
         if (strays++ == 0)
             hub->msbSendCommand(cmdConnKeep);
     });
+    // The request follows once the keep-alive has gone: handed over within the gap after the
+    // frame before, the keep-alive would wait there and the request take its place.
+    const int keepAlives = sent(cmdConnKeep);
     hub->msbSendCommand(cmdConnKeep);
+    ASSERT_TRUE(testWaitFor([&] { return sent(cmdConnKeep) > keepAlives; }, 5000));
     hub->msbSendCommand(cmdScheduleSendRq);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sent(cmdScheduleSendRq) == 2; }, 5000));
+    ASSERT_TRUE(testWaitFor([&] { return sent(cmdScheduleSendRq) == 2; }, 5000));
     EXPECT_GE(strays, 1);
     EXPECT_EQ(strays, unit.recorder().count(From::Unit, cmdConnKeep) - answered - 1);
     const QList<FakeUnitFrame> requests = unit.recorder().framesOf(From::Client, cmdScheduleSendRq);
@@ -177,7 +182,7 @@ TEST_F(LinkEventTest, AReloadAfterASwitchToStandbySwitchesBackFirst)
     unit.recorder().clear();
     screen->started = false;
     hub->msbReload();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->started; }, 5000));
+    ASSERT_TRUE(testWaitFor([&] { return screen->started; }, 5000));
     EXPECT_FALSE(hub->ActModeBack);
     EXPECT_EQ(clientCommands().mid(0, 4), (QList<quint8>{cmdActModeChange, cmdFileInfoRq, cmdFileInfo, cmdConnKeep}));
     EXPECT_EQ(unit.recorder().framesOf(From::Client, cmdActModeChange).first().bytes.at(21), 1);
@@ -190,7 +195,7 @@ TEST_F(LinkEventTest, OnlyTheLastDeferredCommandGoesOut)
     unit.recorder().clear();
     hub->session.deferCommand(cmdScheduleRecvRq);
     hub->session.deferCommand(cmdFileInfoRq);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sent(cmdFileInfoRq) == 1; }, 5000));
+    ASSERT_TRUE(testWaitFor([&] { return sent(cmdFileInfoRq) == 1; }, 5000));
     // Nothing is left to go: the timer has stopped with no command in it.
     EXPECT_FALSE(hub->tmrSendInterval->isActive());
     EXPECT_EQ(hub->session.deferredCommand(), 0);
@@ -208,7 +213,7 @@ TEST_F(LinkEventTest, ASlowSoundDeleteIsKeptAliveUntilItsAnswerArrives)
     QByteArray request(22, '\0');
     request[21] = 5;
     hub->msbSendData(cmdSoundDelete, request);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return screen && lanCommandOf(screen->received.last()) == cmdSoundDelete; }, 5000));
+    ASSERT_TRUE(testWaitFor([&] { return screen && lanCommandOf(screen->received.last()) == cmdSoundDelete; }, 5000));
     EXPECT_GT(sent(cmdConnKeep), keepAlives);
     EXPECT_TRUE(PromptSeam::shown().empty());
     EXPECT_TRUE(hub->isLoaded());
@@ -253,19 +258,19 @@ TEST_F(LinkEventTest, AFrameRefusedInOneSessionIsNeverSentIntoTheNext)
     openScreen(QStringLiteral("frmNetSendReceive"));
     unit.scenario().on(cmdScheduleSendRq).reply(LanResult::resAutoOnAir);
     hub->msbSendCommand(cmdScheduleSendRq);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sent(cmdActModeChange) == 1 && !hub->retryFrame().isEmpty(); }, 5000));
+    ASSERT_TRUE(testWaitFor([&] { return sent(cmdActModeChange) == 1 && !hub->retryFrame().isEmpty(); }, 5000));
     screen->close();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !hub->isLoaded(); }, 5000));
+    ASSERT_TRUE(testWaitFor([&] { return !hub->isLoaded(); }, 5000));
 
     // The device-data screen's keep-alive runs in every phase, so a 0xFB answer arrives while
     // a transfer phase would re-send a held frame.
     openScreen(QStringLiteral("frmFileMake"));
     EXPECT_TRUE(hub->retryFrame().isEmpty());
     hub->timing.retryMs = 0;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return hub->tmrConnKeep->isActive(); }, 5000));
+    ASSERT_TRUE(testWaitFor([&] { return hub->tmrConnKeep->isActive(); }, 5000));
     hub->NetMode = NetModeCode::nmSend;
     const int answers = unit.recorder().count(From::Unit, cmdConnKeep);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->received.size() > 0 && unit.recorder().count(From::Unit, cmdConnKeep) > answers
+    ASSERT_TRUE(testWaitFor([&] { return screen->received.size() > 0 && unit.recorder().count(From::Unit, cmdConnKeep) > answers
                                              && lanCommandOf(screen->received.last()) == cmdConnKeep; }, 5000));
     QCoreApplication::processEvents(); // a re-send would be due now
     EXPECT_NE(lanCommandOf(hub->lastSent()), cmdScheduleSendRq);
@@ -280,7 +285,7 @@ TEST_F(LinkEventTest, ARefusedModeChangeDropsTheHeldFrame)
     unit.scenario().on(cmdActModeChange).reply(LanResult::resAutoOnAir);
     PromptSeam::queueAnswer(mbrOk);
     hub->msbSendCommand(cmdScheduleSendRq);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return PromptSeam::pendingAnswers() == 0; }, 5000));
+    ASSERT_TRUE(testWaitFor([&] { return PromptSeam::pendingAnswers() == 0; }, 5000));
     EXPECT_EQ(messagesShown(), QList<int>{134});
     EXPECT_TRUE(hub->retryFrame().isEmpty());
 }

@@ -6,6 +6,7 @@
 #include "session/mdlNetLog.h"
 #include "tests/session/SessionFixture.h"
 #include "tests/support/ScreenFaults.h"
+#include "tests/support/TestWait.h"
 
 #include <QHeaderView>
 #include <QLineEdit>
@@ -85,7 +86,7 @@ TEST_F(NetLogSessionTest, InDebugModeEveryFrameAndMemoReachesTheFileAndTheList)
     unit.state().setSchedule(scheduleFile());
     openScreen(QStringLiteral("frmNetReceive"));
     screen->close();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !hub->isLoaded(); }, 5000));
+    ASSERT_TRUE(testWaitFor([&] { return !hub->isLoaded(); }, 5000));
 
     const QStringList lines = logLines();
     ASSERT_GE(lines.size(), 8);

@@ -5,6 +5,7 @@
 
 #include "core/frmDlgConnecting.h"
 #include "tests/support/RefusedAnswer.h"
+#include "tests/support/TestWait.h"
 
 #include <QApplication>
 #include <QDirIterator>
@@ -27,8 +28,8 @@ protected:
         }
         return files;
     }
-    bool waitClosed() { return QTest::qWaitFor([&] { return !frmNetReceive::loaded() && !hub->isLoaded(); }, 5000); }
-    bool waitSent(quint8 command, int count) { return QTest::qWaitFor([&] { return sent(command) >= count; }, 5000); }
+    bool waitClosed() { return testWaitFor([&] { return !frmNetReceive::loaded() && !hub->isLoaded(); }, 5000); }
+    bool waitSent(quint8 command, int count) { return testWaitFor([&] { return sent(command) >= count; }, 5000); }
     QList<quint8> acknowledgements(quint8 command)
     {
         QList<quint8> results;
@@ -72,7 +73,7 @@ TEST_F(NetReceiveFaultTest, ASilentUnitInTheHistoryTimesOutAndKeepsTheOldFile)
     clickSend();
     ASSERT_TRUE(waitClosed());
     EXPECT_EQ(PromptSeam::shown().back().text, QStringLiteral("6 : 受信タイムアウトしました。"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return unit.openConnections() == 0; }, 5000));
+    EXPECT_TRUE(testWaitFor([&] { return unit.openConnections() == 0; }, 5000));
     EXPECT_EQ(readWholeFile(target("REMOTE.csv")), QByteArray("previous"));
 }
 
@@ -121,7 +122,7 @@ TEST_F(NetReceiveFaultTest, TheSwitchBackFollowsTheLastChunksAcknowledgementAtTh
         unit.recorder().clear();
         PromptSeam::queueAnswer(mbrYes);   // 76
         clickSend();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return sent(cmdActModeChange) == 2 && form->cmdSend->isEnabled(); }, 5000));
+        ASSERT_TRUE(testWaitFor([&] { return sent(cmdActModeChange) == 2 && form->cmdSend->isEnabled(); }, 5000));
         EXPECT_TRUE(unit.protocolErrors().isEmpty()) << unit.protocolErrors().join('\n').toStdString();
         QList<quint8> commands = clientCommands();
         commands.removeAll(cmdConnKeep);
@@ -147,7 +148,7 @@ TEST_F(NetReceiveFaultTest, ARefusedSwitchToStandbyEndsTheReadVisibly)
     PromptSeam::queueAnswer(mbrOk);    // the hub's refusal
     PromptSeam::queueAnswer(mbrOk);    // 81
     clickSend();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return PromptSeam::pendingAnswers() == 0; }, 5000));
+    ASSERT_TRUE(testWaitFor([&] { return PromptSeam::pendingAnswers() == 0; }, 5000));
     ASSERT_TRUE(waitIdle());
     EXPECT_EQ(messagesShown(), (QList<int>{76, 136, 81}));
     EXPECT_FALSE(frmDlgProgress::loaded());
@@ -318,12 +319,12 @@ TEST_P(NetReceiveRefusedTest, AFileTheFolderRefusesEndsTheReadAndStaysWhole)
     if (c.stream)
         PromptSeam::queueAnswer(mbrOk);   // 81
     clickSend();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return PromptSeam::pendingAnswers() == 0; }, 5000));
+    ASSERT_TRUE(testWaitFor([&] { return PromptSeam::pendingAnswers() == 0; }, 5000));
     ASSERT_TRUE(waitIdle());
 
     expectRefusalTold(c.question, refused, c.stream != 0);
     if (c.stream) {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !acknowledgements(c.stream).isEmpty(); }, 2000));
+        EXPECT_TRUE(testWaitFor([&] { return !acknowledgements(c.stream).isEmpty(); }, 2000));
         EXPECT_EQ(acknowledgements(c.stream).last(), resAbort);
     }
     EXPECT_EQ(folderFiles(), (QMap<QString, QByteArray>{{name, "theirs"}}));

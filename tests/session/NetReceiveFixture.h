@@ -13,6 +13,7 @@
 #include "session/frmNetReceive.h"
 #include "session/mdlNetReceive.h"
 #include "tests/session/SessionFixture.h"
+#include "tests/support/TestWait.h"
 #include "tests/support/UnitScheduleFile.h"
 
 #include <QCheckBox>
@@ -63,18 +64,18 @@ protected:
         };
         form = frmNetReceive::openFromMenu(project);
         // The session may end the screen while it starts.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !form || form->cmdSend->isEnabled(); }, 5000) && form);
+        EXPECT_TRUE(testWaitFor([&] { return !form || form->cmdSend->isEnabled(); }, 5000) && form);
         return form;
     }
     // Closes the screen as "戻る" does and waits until the session is gone.
     void closeScreen()
     {
         QTest::mouseClick(form->cmdBack, Qt::LeftButton);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !frmNetReceive::loaded() && !hub->isLoaded(); }, 5000));
+        EXPECT_TRUE(testWaitFor([&] { return !frmNetReceive::loaded() && !hub->isLoaded(); }, 5000));
     }
     void clickSend() { QTest::mouseClick(form->cmdSend, Qt::LeftButton); }
     // Waits until the screen is unlocked again (a read, a deletion or a reload has ended).
-    bool waitIdle() { return QTest::qWaitFor([&] { return form->cmdSend->isEnabled(); }, 5000); }
+    bool waitIdle() { return testWaitFor([&] { return form->cmdSend->isEnabled(); }, 5000); }
 
     static void clickCell(SpreadGrid &grid, int row, int col)
     {

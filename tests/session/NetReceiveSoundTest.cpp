@@ -3,6 +3,7 @@
 // a received sound, and deleting sounds and the history on the unit.
 #include "tests/session/NetReceiveFixture.h"
 #include "tests/support/FakeWavePlayer.h"
+#include "tests/support/TestWait.h"
 
 #include <QGroupBox>
 #include <QProgressBar>
@@ -39,7 +40,7 @@ protected:
                 return &f;
         return nullptr;
     }
-    bool waitSent(quint8 command, int count) { return QTest::qWaitFor([&] { return sent(command) >= count; }, 5000); }
+    bool waitSent(quint8 command, int count) { return testWaitFor([&] { return sent(command) >= count; }, 5000); }
     // Presses "中止" of the progress dialog as the unit hands over this frame.
     void cancelAt(From from, quint8 command, int chunk)
     {
@@ -317,7 +318,7 @@ TEST_F(NetReceiveSoundTest, DeletingTheHistoryDuringARemoteBroadcastIsRefused)
     QTest::mouseClick(form->cmdDeleteLog, Qt::LeftButton);
     ASSERT_TRUE(waitSent(cmdRemoteLogDelete, 2));
     ASSERT_TRUE(waitIdle());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return unit.state().history().isEmpty(); }, 5000));
+    EXPECT_TRUE(testWaitFor([&] { return unit.state().history().isEmpty(); }, 5000));
     EXPECT_EQ(PromptSeam::shown().size(), 3u);
 }
 

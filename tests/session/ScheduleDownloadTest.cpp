@@ -4,6 +4,7 @@
 #include "core/ProgramState.h"
 #include "platform/Database.h"
 #include "tests/session/SessionFixture.h"
+#include "tests/support/TestWait.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,7 +30,7 @@ protected:
     void closeScreen()
     {
         screen->close();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !hub->isLoaded(); }, 5000));
+        ASSERT_TRUE(testWaitFor([&] { return !hub->isLoaded(); }, 5000));
     }
 };
 
@@ -50,7 +51,7 @@ TEST_F(ScheduleDownloadTest, ALinkCutMidDownloadLeavesTheLastWholeCopyAndIsFetch
     PromptSeam::queueAnswer(mbrOk);
     screen = new TestNetScreen(QStringLiteral("frmNetReceive"));
     screen->open(ConnectModeCode::cmReadWrite);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.isNull(); }, 5000));
+    ASSERT_TRUE(testWaitFor([&] { return screen.isNull(); }, 5000));
     EXPECT_EQ(messagesShown(), QList<int>{86});
     EXPECT_EQ(sent(cmdScheduleRecv), 2);
     EXPECT_EQ(readWholeFile(programFile(QStringLiteral("network.tmp"))), scheduleA);
@@ -59,7 +60,7 @@ TEST_F(ScheduleDownloadTest, ALinkCutMidDownloadLeavesTheLastWholeCopyAndIsFetch
     EXPECT_EQ(gState().gbFileInfo, scheduleA.left(64));
 
     // The part gathered before the cut goes with the session.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !hub->isLoaded(); }, 5000));
+    ASSERT_TRUE(testWaitFor([&] { return !hub->isLoaded(); }, 5000));
     EXPECT_FALSE(QFile::exists(programFile(QStringLiteral("network.part"))));
     EXPECT_FALSE(QFile::exists(programFile(QStringLiteral("TempNET.dat"))));
 
@@ -82,7 +83,7 @@ TEST_F(ScheduleDownloadTest, AScheduleTheUnitNoLongerHasEndsTheStartUpAsNoSchedu
     PromptSeam::queueAnswer(mbrOk);
     screen = new TestNetScreen(QStringLiteral("frmNetReceive"));
     screen->open(ConnectModeCode::cmReadWrite);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.isNull() && !hub->isLoaded(); }, 5000));
+    ASSERT_TRUE(testWaitFor([&] { return screen.isNull() && !hub->isLoaded(); }, 5000));
     EXPECT_EQ(messagesShown(), QList<int>{83});
     EXPECT_EQ(sent(cmdScheduleRecv), 0);
 }
@@ -111,7 +112,7 @@ TEST_P(ChunkWriteFailureTest, AChunkThatCannotBeWrittenStopsTheUnitAndLeavesNoSe
         PromptSeam::queueAnswer(mbrOk);
         screen = new TestNetScreen(QLatin1String(c.screen));
         screen->open(ConnectModeCode::cmReadWrite);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return screen.isNull(); }, 5000));
+        ASSERT_TRUE(testWaitFor([&] { return screen.isNull(); }, 5000));
         EXPECT_EQ(messagesShown(), QList<int>{69});
     }
     const QList<FakeUnitFrame> acks = unit.recorder().framesOf(From::Client, cmdScheduleRecv);

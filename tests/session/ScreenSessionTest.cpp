@@ -7,6 +7,7 @@
 #include "session/NetStatusStrip.h"
 #include "session/mdlNetwork.h"
 #include "tests/session/SessionFixture.h"
+#include "tests/support/TestWait.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -120,7 +121,7 @@ TEST_F(ScreenSessionTest, ADayPatternBroadcastRefusesASoundRequestUntilTheUnitIs
     QByteArray request(22, '\0');
     request[21] = 16;
     hub->msbSendData(cmdSoundRecvRq, request);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sent(cmdSoundRecvRq) == 2; }, 5000));
+    ASSERT_TRUE(testWaitFor([&] { return sent(cmdSoundRecvRq) == 2; }, 5000));
     QList<quint8> commands = clientCommands();
     commands.removeAll(cmdConnKeep);
     EXPECT_EQ(commands, (QList<quint8>{cmdSoundRecvRq, cmdActModeChange, cmdSoundRecvRq}));

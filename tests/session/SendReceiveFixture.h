@@ -18,6 +18,7 @@
 #include "tests/devicedata/WaveBytes.h"
 #include "tests/session/SessionFixture.h"
 #include "tests/support/Bytes.h"
+#include "tests/support/TestWait.h"
 #include "tests/support/UnitScheduleFile.h"
 
 #include <QCheckBox>
@@ -75,7 +76,7 @@ protected:
             return true;
         };
         form = frmNetSendReceive::openFromMenu(project);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return form && form->cmdSend->isEnabled(); }, 5000));
+        EXPECT_TRUE(testWaitFor([&] { return form && form->cmdSend->isEnabled(); }, 5000));
         return form;
     }
 
@@ -129,7 +130,7 @@ protected:
             PromptSeam::queueAnswer(answer);
         start = int(unit.recorder().frames().size());
         QTest::mouseClick(button ? button : form->cmdSend, Qt::LeftButton);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return form && form->cmdSend->isEnabled() && PromptSeam::pendingAnswers() == 0; },
+        EXPECT_TRUE(testWaitFor([&] { return form && form->cmdSend->isEnabled() && PromptSeam::pendingAnswers() == 0; },
                                     10000));
     }
 

@@ -4,6 +4,7 @@
 
 #include "session/mdlNetwork.h"
 #include "tests/session/SessionFixture.h"
+#include "tests/support/TestWait.h"
 
 #include <QTest>
 #include <QTimer>
@@ -35,7 +36,7 @@ protected:
     {
         EXPECT_FALSE(hub->isLoaded());
         EXPECT_EQ(hub->tcpSock->State(), 0);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return unit.openConnections() == 0; }, 5000));
+        EXPECT_TRUE(testWaitFor([&] { return unit.openConnections() == 0; }, 5000));
         const QList<quint8> commands = clientCommands();
         const qsizetype goodbye = commands.indexOf(cmdDisconnect);
         // A unit that never answered one disconnect may be sent another, and nothing else.
@@ -76,7 +77,7 @@ TEST_F(SessionCloseTest, ClosingBeforeTheStartUpEndsReturnsWithTheLinkEnded)
         screen = new TestNetScreen(QStringLiteral("frmNetReceive"));
         screen->open(ConnectModeCode::cmReadWrite);
         if (c.closeOnceSent) {
-            ASSERT_TRUE(QTest::qWaitFor([&] { return sent(c.closeOnceSent) > 0; }, 5000));
+            ASSERT_TRUE(testWaitFor([&] { return sent(c.closeOnceSent) > 0; }, 5000));
         }
         EXPECT_TRUE(returnsInTime([&] { screen->close(); }));
         expectSessionOver();
@@ -102,7 +103,7 @@ TEST_F(SessionCloseTest, AStartUpStepFallingDueDuringTheCloseNeitherReplacesNorF
         hub->tcpSock->setFrameGap(200);
         QMetaObject::invokeMethod(screen, "close", Qt::QueuedConnection);
     });
-    EXPECT_TRUE(returnsInTime([&] { EXPECT_TRUE(QTest::qWaitFor([&] { return closing && !hub->isLoaded(); }, 5000)); }));
+    EXPECT_TRUE(returnsInTime([&] { EXPECT_TRUE(testWaitFor([&] { return closing && !hub->isLoaded(); }, 5000)); }));
     expectSessionOver();
     EXPECT_EQ(clientCommands(), (QList<quint8>{cmdConnectAuth, cmdFileInfoRq, cmdFileInfo, cmdDisconnect}));
 }

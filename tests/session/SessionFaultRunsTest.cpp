@@ -6,6 +6,7 @@
 #include "tests/session/SendReceiveFixture.h"
 #include "tests/session/SetLanConnectFixture.h"
 #include "tests/support/FaultRun.h"
+#include "tests/support/TestWait.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ void paceLink(QVRTcpipSocket &link)
 template <class Screen>
 void backToMenu(frmNetLog *hub, const std::function<bool(Screen &)> &idle)
 {
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !Screen::loaded() || idle(*Screen::loaded()); }, 15000))
+    ASSERT_TRUE(testWaitFor([&] { return !Screen::loaded() || idle(*Screen::loaded()); }, 15000))
         << "the screen was not given back";
     if (Screen::loaded())
         QTest::mouseClick(Screen::loaded()->cmdBack, Qt::LeftButton);
@@ -100,7 +101,7 @@ protected:
         if (form->chkSchedule->isChecked())
             PromptSeam::queueInteraction(pressEnter);   // the warning list
         QTest::mouseClick(form->cmdStart, Qt::LeftButton);
-        (void)QTest::qWaitFor([&] { return !frmFileMake::loaded() || frmFileMake::loaded()->isEnabled(); }, 15000);
+        (void)testWaitFor([&] { return !frmFileMake::loaded() || frmFileMake::loaded()->isEnabled(); }, 15000);
         return frmFileMake::loaded() != nullptr;
     }
 };

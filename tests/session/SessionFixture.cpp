@@ -2,6 +2,7 @@
 
 #include "core/ProgramState.h"
 #include "core/frmDlgConnecting.h"
+#include "tests/support/TestWait.h"
 #include "tests/support/UnitScheduleFile.h"
 #include "session/mdlNetwork.h"
 
@@ -76,7 +77,7 @@ TestNetScreen *SessionFixture::openScreen(const QString &name, quint8 mode)
 {
     screen = new TestNetScreen(name);
     screen->open(mode);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return screen && screen->started; }, 5000));
+    EXPECT_TRUE(testWaitFor([&] { return screen && screen->started; }, 5000));
     return screen.data();
 }
 
@@ -93,7 +94,7 @@ int SessionFixture::sent(quint8 command) const
 bool SessionFixture::waitNextKeepAlive() const
 {
     const int before = sent(LanCommand::cmdConnKeep);
-    return QTest::qWaitFor([&] { return sent(LanCommand::cmdConnKeep) > before; }, 5000);
+    return testWaitFor([&] { return sent(LanCommand::cmdConnKeep) > before; }, 5000);
 }
 
 QList<int> SessionFixture::messagesShown()

@@ -5,6 +5,7 @@
 #include "core/mdlLocalSetting.h"
 #include "session/frmSetLanConnect.h"
 #include "tests/session/SessionFixture.h"
+#include "tests/support/TestWait.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -36,7 +37,7 @@ protected:
         open();
         form->chkPortChange->click();
         form->txtPort->setFocus();
-        return QTest::qWaitFor([&] { return form->txtPort->hasFocus(); }, 2000);
+        return testWaitFor([&] { return form->txtPort->hasFocus(); }, 2000);
     }
     // The settings as the store now holds them.
     static ProgramState stored()

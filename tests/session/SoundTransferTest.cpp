@@ -7,6 +7,7 @@
 #include "session/SoundTransfer.h"
 #include "session/TransferProgress.h"
 #include "tests/session/SessionFixture.h"
+#include "tests/support/TestWait.h"
 
 #include <QDir>
 #include <QFile>
@@ -51,7 +52,7 @@ protected:
     }
     QList<QByteArray> waitFrames(quint8 command, int count)
     {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return framesOf(command).size() >= count; }, 5000));
+        EXPECT_TRUE(testWaitFor([&] { return framesOf(command).size() >= count; }, 5000));
         return framesOf(command);
     }
     void writeSound(int id, int size)

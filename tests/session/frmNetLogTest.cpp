@@ -8,6 +8,7 @@
 #include "session/mdlNetwork.h"
 #include "tests/session/SessionFixture.h"
 #include "tests/support/AlteredDatabase.h"
+#include "tests/support/TestWait.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -29,7 +30,7 @@ protected:
     void closeScreen()
     {
         screen->close();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !hub->isLoaded(); }, 5000));
+        ASSERT_TRUE(testWaitFor([&] { return !hub->isLoaded(); }, 5000));
     }
 };
 
@@ -96,10 +97,10 @@ TEST_F(HubTest, ABrokenDownloadEndsTheSessionWithMessage69)
         PromptSeam::queueAnswer(mbrOk);
         screen = new TestNetScreen(QStringLiteral("frmNetReceive"));
         screen->open(ConnectModeCode::cmReadWrite);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return screen.isNull(); }, 5000));
+        ASSERT_TRUE(testWaitFor([&] { return screen.isNull(); }, 5000));
         EXPECT_EQ(messagesShown().back(), 69);
         EXPECT_FALSE(QFile::exists(programFile(QStringLiteral("QVR-NET.dat"))));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !hub->isLoaded(); }, 5000));
+        EXPECT_TRUE(testWaitFor([&] { return !hub->isLoaded(); }, 5000));
     }
     EXPECT_EQ(messagesShown(), (QList<int>{69, 69}));
 }
@@ -126,10 +127,10 @@ TEST_P(StartUpRefusalTest, TheUnitsScheduleMustSuitTheEditionAndVersion)
     PromptSeam::queueAnswer(mbrOk);
     screen = new TestNetScreen(QLatin1String(c.screen));
     screen->open(ConnectModeCode::cmReadWrite);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.isNull(); }, 5000));
+    ASSERT_TRUE(testWaitFor([&] { return screen.isNull(); }, 5000));
     EXPECT_EQ(messagesShown(), QList<int>{c.message});
     EXPECT_EQ(sent(cmdScheduleRecvRq), 0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !hub->isLoaded(); }, 5000));
+    ASSERT_TRUE(testWaitFor([&] { return !hub->isLoaded(); }, 5000));
     EXPECT_EQ(clientCommands().last(), cmdDisconnect);
 }
 
@@ -145,10 +146,10 @@ TEST_F(HubTest, AUnitWithoutScheduleEndsTheSessionUnlessTheScreenCanSendOne)
     PromptSeam::queueAnswer(mbrOk);
     screen = new TestNetScreen(QStringLiteral("frmNetReceive"));
     screen->open(ConnectModeCode::cmReadWrite);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.isNull(); }, 5000));
+    ASSERT_TRUE(testWaitFor([&] { return screen.isNull(); }, 5000));
     EXPECT_EQ(messagesShown(), QList<int>{83});
     EXPECT_EQ(sent(cmdScheduleRecvRq), 0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !hub->isLoaded(); }, 5000));
+    ASSERT_TRUE(testWaitFor([&] { return !hub->isLoaded(); }, 5000));
 
     openScreen(QStringLiteral("frmNetSendReceive"));
     EXPECT_EQ(messagesShown(), QList<int>{83});
@@ -158,7 +159,7 @@ TEST_F(HubTest, AConnectionTestAuthenticatesAsReadOnlyAndDisconnects)
 {
     screen = new TestNetScreen(QStringLiteral("frmSetLanConnect"));
     screen->open(ConnectModeCode::cmTest);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->received.size() == 2; }, 5000));
+    ASSERT_TRUE(testWaitFor([&] { return screen->received.size() == 2; }, 5000));
     EXPECT_EQ(lanCommandOf(screen->received.last()), cmdDisconnect);
     EXPECT_EQ(clientCommands(), (QList<quint8>{cmdConnectAuth, cmdDisconnect}));
     EXPECT_EQ(quint8(unit.recorder().framesOf(From::Client, cmdConnectAuth).first().bytes.at(21)), 1);
@@ -170,7 +171,7 @@ TEST_F(HubTest, AnIdleSessionKeepsTheLinkAliveOneIntervalAfterEachAnswer)
     openScreen(QStringLiteral("frmNetReceive"));
     EXPECT_FALSE(hub->NetworkActive()); // the keep-alive waits
     const int before = sent(cmdConnKeep);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sent(cmdConnKeep) >= before + 3; }, 5000));
+    ASSERT_TRUE(testWaitFor([&] { return sent(cmdConnKeep) >= before + 3; }, 5000));
     const QList<FakeUnitFrame> keeps = unit.recorder().framesOf(From::Client, cmdConnKeep);
     const QList<FakeUnitFrame> answers = unit.recorder().framesOf(From::Unit, cmdConnKeep);
     for (int i = 1; i < keeps.size(); ++i)
@@ -178,11 +179,11 @@ TEST_F(HubTest, AnIdleSessionKeepsTheLinkAliveOneIntervalAfterEachAnswer)
 
     // Inside an exchange the timer ticks without sending: a send would stop it, so three
     // ticks in a row mean none of them sent.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return hub->tmrConnKeep->isActive(); }, 5000)); // none outstanding
+    ASSERT_TRUE(testWaitFor([&] { return hub->tmrConnKeep->isActive(); }, 5000)); // none outstanding
     hub->NetMode = NetModeCode::nmReceive;
     const int during = sent(cmdConnKeep);
     QSignalSpy ticks(hub->tmrConnKeep, &QTimer::timeout);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ticks.count() >= 3; }, 5000));
+    ASSERT_TRUE(testWaitFor([&] { return ticks.count() >= 3; }, 5000));
     EXPECT_TRUE(hub->tmrConnKeep->isActive());
     EXPECT_LE(sent(cmdConnKeep), during + 1);
 
@@ -199,7 +200,7 @@ TEST_F(HubTest, ARequestRefusedForAnAutomaticBroadcastSwitchesToStandbyAndIsSent
     hub->NetMode = NetModeCode::nmSend;
     hub->msbSendCommand(cmdScheduleSendRq);
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sent(cmdScheduleSendRq) == 2; }, 5000));
+    ASSERT_TRUE(testWaitFor([&] { return sent(cmdScheduleSendRq) == 2; }, 5000));
     const QList<FakeUnitFrame> modes = unit.recorder().framesOf(From::Client, cmdActModeChange);
     ASSERT_EQ(modes.size(), 1);
     EXPECT_EQ(modes.first().bytes.at(21), 0);
@@ -218,12 +219,12 @@ TEST_F(HubTest, DecliningToStopALanManualBroadcastDropsTheHeldRequest)
     PromptSeam::queueAnswer(mbrNo);
     hub->msbSendCommand(cmdScheduleSendRq);
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return PromptSeam::pendingAnswers() == 0; }, 5000));
+    ASSERT_TRUE(testWaitFor([&] { return PromptSeam::pendingAnswers() == 0; }, 5000));
     EXPECT_EQ(messagesShown(), QList<int>{153});
     EXPECT_EQ(hub->NetMode, NetModeCode::nmChange);
     EXPECT_TRUE(hub->retryFrame().isEmpty());
     // The keep-alive answer that a re-send would follow has been handled.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return hub->tmrConnKeep->isActive(); }, 5000));
+    ASSERT_TRUE(testWaitFor([&] { return hub->tmrConnKeep->isActive(); }, 5000));
     EXPECT_EQ(sent(cmdScheduleSendRq), 1);
 }
 
@@ -238,7 +239,7 @@ TEST_F(HubTest, AnsweringYesStopsTheBroadcastAndSendsTheHeldRequestAgain)
     PromptSeam::queueAnswer(mbrYes);
     hub->msbSendCommand(cmdScheduleSendRq);
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sent(cmdScheduleSendRq) == 2; }, 5000));
+    ASSERT_TRUE(testWaitFor([&] { return sent(cmdScheduleSendRq) == 2; }, 5000));
     EXPECT_EQ(messagesShown(), QList<int>{98});
     const QList<FakeUnitFrame> stops = unit.recorder().framesOf(From::Client, cmdManualBroadcast);
     ASSERT_EQ(stops.size(), 1);
@@ -286,7 +287,7 @@ TEST_F(HubTest, AQuestionReadForSecondsKeepsTheLinkAliveAndYesResendsInOrder)
             QElapsedTimer reading;
             reading.start();
             // Yes after 3 s, once no keep-alive waits for its answer.
-            EXPECT_TRUE(QTest::qWaitFor([&] {
+            EXPECT_TRUE(testWaitFor([&] {
                 return reading.elapsed() >= 3000 && sent(cmdConnKeep) - sentBefore == keepAliveAnswers() - answeredBefore;
             }, 8000));
             answeredWhileOpen = keepAliveAnswers() - answeredBefore;
@@ -296,7 +297,7 @@ TEST_F(HubTest, AQuestionReadForSecondsKeepsTheLinkAliveAndYesResendsInOrder)
         hub->NetMode = NetModeCode::nmSend;
         hub->msbSendCommand(cmdScheduleSendRq);
 
-        ASSERT_TRUE(QTest::qWaitFor([&] { return unit.recorder().count(From::Unit, cmdScheduleSendRq) == 2; }, 12000));
+        ASSERT_TRUE(testWaitFor([&] { return unit.recorder().count(From::Unit, cmdScheduleSendRq) == 2; }, 12000));
         EXPECT_GE(answeredWhileOpen, 2);
         EXPECT_EQ(unit.recorder().exchange(atYes), c.afterYes);
         const QList<FakeUnitFrame> &frames = unit.recorder().frames();
@@ -341,9 +342,9 @@ TEST_F(HubTest, YesToTheOnAirQuestionLeavesOneKeepAliveOutstandingAtMost)
         PromptSeam::queueInteraction([&](QWidget *box) {
             const int sentBefore = sent(cmdConnKeep);
             const int answeredBefore = unit.recorder().count(From::Unit, cmdConnKeep);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return sent(cmdConnKeep) > sentBefore; }, 5000));
+            ASSERT_TRUE(testWaitFor([&] { return sent(cmdConnKeep) > sentBefore; }, 5000));
             if (c.answeredBeforeYes) {
-                ASSERT_TRUE(QTest::qWaitFor([&] {
+                ASSERT_TRUE(testWaitFor([&] {
                     return unit.recorder().count(From::Unit, cmdConnKeep) > answeredBefore && !hub->session.keepAliveUnanswered();
                 }, 5000));
             }
@@ -354,7 +355,7 @@ TEST_F(HubTest, YesToTheOnAirQuestionLeavesOneKeepAliveOutstandingAtMost)
         hub->NetMode = NetModeCode::nmSend;
         hub->msbSendCommand(cmdScheduleSendRq);
 
-        ASSERT_TRUE(QTest::qWaitFor([&] { return unit.recorder().count(From::Unit, cmdScheduleSendRq) == 2; }, 5000));
+        ASSERT_TRUE(testWaitFor([&] { return unit.recorder().count(From::Unit, cmdScheduleSendRq) == 2; }, 5000));
         EXPECT_EQ(unit.recorder().exchange(atYes), c.afterYes);
         EXPECT_EQ(messagesShown(), QList<int>{98});
         hub->NetMode = NetModeCode::nmNone;
@@ -372,7 +373,7 @@ TEST_F(HubTest, ARefusedConnectionShowsItsTextAndClosesTheScreen)
     PromptSeam::queueAnswer(mbrOk);
     screen = new TestNetScreen(QStringLiteral("frmNetReceive"));
     screen->open(ConnectModeCode::cmReadWrite);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.isNull(); }, 5000));
+    ASSERT_TRUE(testWaitFor([&] { return screen.isNull(); }, 5000));
     ASSERT_EQ(PromptSeam::shown().size(), 1u);
     EXPECT_EQ(PromptSeam::shown().front().text, QStringLiteral("接続先が見つかりませんでした。"));
     EXPECT_FALSE(hub->isLoaded());
@@ -384,9 +385,9 @@ TEST_F(HubTest, TheUnitRefusingTheSessionShowsMessage94)
     PromptSeam::queueAnswer(mbrOk);
     screen = new TestNetScreen(QStringLiteral("frmNetReceive"));
     screen->open(ConnectModeCode::cmReadWrite);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.isNull(); }, 5000));
+    ASSERT_TRUE(testWaitFor([&] { return screen.isNull(); }, 5000));
     EXPECT_EQ(messagesShown(), QList<int>{94});
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !hub->isLoaded(); }, 5000));
+    EXPECT_TRUE(testWaitFor([&] { return !hub->isLoaded(); }, 5000));
 }
 
 TEST_F(HubTest, TheUnitClosingTheLinkShowsMessage86AndClosesTheScreen)
@@ -395,7 +396,7 @@ TEST_F(HubTest, TheUnitClosingTheLinkShowsMessage86AndClosesTheScreen)
     openScreen(QStringLiteral("frmNetReceive"));
     PromptSeam::queueAnswer(mbrOk);
     unit.dropConnections();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.isNull(); }, 5000));
+    ASSERT_TRUE(testWaitFor([&] { return screen.isNull(); }, 5000));
     EXPECT_EQ(messagesShown(), QList<int>{86});
     EXPECT_FALSE(hub->isLoaded());
 }
@@ -435,7 +436,7 @@ TEST_F(HubTest, TheCommunicatingDialogGoesWithTheLinkHoweverItEnds)
         std::optional<bool> shownWhenTold;
         PromptSeam::queueInteraction([&](QWidget *) { shownWhenTold = connectingShown(); });
         c.end();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return screen.isNull() && !hub->isLoaded(); }, 5000));
+        ASSERT_TRUE(testWaitFor([&] { return screen.isNull() && !hub->isLoaded(); }, 5000));
         EXPECT_EQ(shownWhenTold, std::optional<bool>(false));
         EXPECT_FALSE(connectingShown());
     }
@@ -449,7 +450,7 @@ TEST_F(HubTest, ClosingAfterTheLinkDroppedSendsNoDisconnect)
     const int before = sent(cmdDisconnect);
     EXPECT_TRUE(hub->Form_Unload());
     EXPECT_FALSE(hub->isLoaded());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return unit.openConnections() == 0; }, 5000));
+    ASSERT_TRUE(testWaitFor([&] { return unit.openConnections() == 0; }, 5000));
     EXPECT_EQ(sent(cmdDisconnect), before);
 }
 
@@ -458,7 +459,7 @@ TEST_F(HubTest, TheClockIsSentInBcdWithTheWeekday)
     unit.state().setSchedule(scheduleFile());
     openScreen(QStringLiteral("frmNetReceive"));
     hub->msbSendTimeAdjustAt(QDateTime(QDate(2011, 1, 2), QTime(3, 4, 5)));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sent(cmdTimeAdjust) == 1; }, 5000));
+    ASSERT_TRUE(testWaitFor([&] { return sent(cmdTimeAdjust) == 1; }, 5000));
     EXPECT_EQ(unit.recorder().framesOf(From::Client, cmdTimeAdjust).first().bytes.mid(21),
               QByteArray("\x20\x11\x01\x02\x03\x04\x05\x00", 8));
     EXPECT_EQ(unit.state().clock(), QDateTime(QDate(2011, 1, 2), QTime(3, 4, 5)));
@@ -471,8 +472,8 @@ TEST_F(HubTest, TheModeToggleSwitchesAutomaticBroadcastTheOtherWay)
     openScreen(QStringLiteral("frmNetReceive"));
     gsbActModeToggle();
     EXPECT_EQ(hub->NetMode, NetModeCode::nmChange);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return unit.state().mode() == 0x00; }, 5000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return hub->ModeStatus() == 0; }, 5000));
+    ASSERT_TRUE(testWaitFor([&] { return unit.state().mode() == 0x00; }, 5000));
+    ASSERT_TRUE(testWaitFor([&] { return hub->ModeStatus() == 0; }, 5000));
 }
 
 TEST_F(HubTest, AUnitOfAnyFrameVersionIsServed)
@@ -500,7 +501,7 @@ TEST_F(HubTest, ClosingWaitsForTheExchangeUnderWayBeforeItDisconnects)
         hub->tmrConnKeep->start();
     });
     screen->close();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !hub->isLoaded(); }, 5000));
+    ASSERT_TRUE(testWaitFor([&] { return !hub->isLoaded(); }, 5000));
     EXPECT_TRUE(loadedAtEnd);
     EXPECT_EQ(disconnectsAtEnd, 0);
     EXPECT_EQ(sent(cmdDisconnect), 1);

@@ -6,6 +6,7 @@
 #include "core/mdlLocalSetting.h"
 #include "session/NetworkToolbar.h"
 #include "tests/session/NetReceiveFixture.h"
+#include "tests/support/TestWait.h"
 
 #include <QFileInfo>
 #include <QGroupBox>
@@ -183,7 +184,7 @@ TEST_F(NetReceiveTest, TheToolbarReloadsAndSwitchesTheModeWithTheScreenLocked)
     // "自動放送" switches the unit to standby; the answer unlocks the screen.
     form->netTool->cmdActMode->click();
     EXPECT_FALSE(form->cmdSend->isEnabled());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return unit.state().mode() == 0; }, 5000));
+    EXPECT_TRUE(testWaitFor([&] { return unit.state().mode() == 0; }, 5000));
     ASSERT_TRUE(waitIdle());
     EXPECT_EQ(sent(cmdActModeChange), 1);
 
@@ -272,7 +273,7 @@ TEST_F(NetReceiveTest, AUnitWithoutScheduleEndsTheSession)
     unit.state().setSchedule({});
     PromptSeam::queueAnswer(mbrOk);   // 83: the unit holds no schedule
     frmNetReceive::openFromMenu({});
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !frmNetReceive::loaded() && !hub->isLoaded(); }, 5000));
+    EXPECT_TRUE(testWaitFor([&] { return !frmNetReceive::loaded() && !hub->isLoaded(); }, 5000));
     EXPECT_EQ(messagesShown(), QList<int>{83});
     EXPECT_TRUE(QDir(folder).isEmpty());
 }
@@ -517,7 +518,7 @@ TEST_F(NetReceiveTest, TheHistoryArrivesInChunksAndReplacesTheFileWhole)
     ASSERT_TRUE(waitIdle());
     EXPECT_EQ(requestsSince(before).first(), cmdRemoteLogRecvRq);
     EXPECT_EQ(readWholeFile(target("REMOTE.csv")), QByteArray("abcdefghij"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return sent(cmdRemoteLogRecv) == 3; }, 5000));
+    EXPECT_TRUE(testWaitFor([&] { return sent(cmdRemoteLogRecv) == 3; }, 5000));
     const QList<FakeUnitFrame> acks = fromClient(cmdRemoteLogRecv);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(acks.at(i).bytes.size(), 25);

@@ -7,6 +7,7 @@
 #include "session/mdlTransferScreen.h"
 #include "tests/session/SendReceiveFixture.h"
 #include "tests/support/RefusedAnswer.h"
+#include "tests/support/TestWait.h"
 
 #include <QApplication>
 #include <QFile>
@@ -40,7 +41,7 @@ protected:
     }
     int sentOf(quint8 command) const { return int(idsSinceStart(command).size()); }
     // Waits until the screen has closed and the hub is gone.
-    bool closed() { return QTest::qWaitFor([&] { return form.isNull() && !frmNetLog::loaded()->isLoaded(); }, 5000); }
+    bool closed() { return testWaitFor([&] { return form.isNull() && !frmNetLog::loaded()->isLoaded(); }, 5000); }
 };
 
 TEST_F(NetSendReceiveFaultTest, ARefusedOrFailedScheduleIsToldAndTheUnitReloaded)
@@ -297,7 +298,7 @@ TEST_F(NetSendReceiveFaultTest, TheSwitchBackFollowsTheLastChunksAcknowledgement
     unit.setChunkSize(16384);   // three chunks
     mark(form->sstChime[1], 5);
     transfer({mbrYes});   // 76
-    ASSERT_TRUE(QTest::qWaitFor([&] { return unit.recorder().count(FakeUnitFrame::From::Client, cmdActModeChange) == 2; }, 5000));
+    ASSERT_TRUE(testWaitFor([&] { return unit.recorder().count(FakeUnitFrame::From::Client, cmdActModeChange) == 2; }, 5000));
     EXPECT_TRUE(unit.protocolErrors().isEmpty()) << unit.protocolErrors().join(u'\n').toStdString();
     EXPECT_EQ(sentSinceStart(), (QList<int>{cmdSoundRecvRq, cmdActModeChange, cmdSoundRecvRq, cmdSoundRecv, cmdSoundRecv,
                                             cmdSoundRecv, cmdActModeChange}));
@@ -319,7 +320,7 @@ TEST_F(NetSendReceiveFaultTest, AReceivedSoundThatCannotBeStoredLeavesTheOldFile
     gsbSetStoreFault({});
     EXPECT_EQ(messagesShown().back(), 81);
     EXPECT_EQ(readWholeFile(target("ONGEN005.DAT")), QByteArray("old"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return unit.recorder().count(FakeUnitFrame::From::Client, cmdSoundRecv) == 1; }, 2000));
+    ASSERT_TRUE(testWaitFor([&] { return unit.recorder().count(FakeUnitFrame::From::Client, cmdSoundRecv) == 1; }, 2000));
     EXPECT_EQ(quint8(unit.recorder().framesOf(FakeUnitFrame::From::Client, cmdSoundRecv).last().bytes.at(23)), resAbort);
 }
 
@@ -383,7 +384,7 @@ TEST_F(NetSendReceiveFaultTest, AReceivedScheduleThatCannotBeOpenedIsToldOnceAnd
         throw QvrError(FileErr::PathFileAccess, QStringLiteral("削除できません: ") + path);
     };
     form = frmNetSendReceive::openFromMenu(failing);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form && form->cmdSend->isEnabled(); }, 5000));
+    ASSERT_TRUE(testWaitFor([&] { return form && form->cmdSend->isEnabled(); }, 5000));
     const QString received = target("SCHEDULE.DAT");
     struct Case {
         const char *what;
@@ -444,7 +445,7 @@ TEST_P(NetSendReceiveRefusedTest, AFileTheFolderRefusesEndsTheReceiveAndStaysWho
 
     expectRefusalTold(c.question, refused, c.sound);
     if (c.sound) {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return sentOf(cmdSoundRecv) == 1; }, 2000));
+        ASSERT_TRUE(testWaitFor([&] { return sentOf(cmdSoundRecv) == 1; }, 2000));
         EXPECT_EQ(quint8(unit.recorder().framesOf(FakeUnitFrame::From::Client, cmdSoundRecv).last().bytes.at(23)), resAbort);
     }
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{name});

@@ -3,6 +3,7 @@
 #include "core/frmDlgProgress.h"
 #include "session/mdlNetReceive.h"
 #include "tests/session/SendReceiveFixture.h"
+#include "tests/support/TestWait.h"
 
 #include <QFile>
 
@@ -94,7 +95,7 @@ TEST_F(NetSendReceiveTest, AReceivedSoundBecomesAWaveOrReplacesTheSoundFile)
         mark(form->sstChime[1], 5);
         transfer({mbrYes});   // 76 or 131
         // The acknowledgement of the last chunk may reach the unit after the screen is free.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return sentSinceStart() == QList<int>{cmdSoundRecvRq, cmdSoundRecv}; }, 2000));
+        EXPECT_TRUE(testWaitFor([&] { return sentSinceStart() == QList<int>{cmdSoundRecvRq, cmdSoundRecv}; }, 2000));
         if (wave) {
             gsbSoundFileToWave(staging, programFile(QStringLiteral("expected.wav")));
             EXPECT_EQ(readWholeFile(target("CHM_05.wav")), readWholeFile(programFile(QStringLiteral("expected.wav"))));

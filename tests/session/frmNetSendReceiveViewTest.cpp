@@ -7,6 +7,7 @@
 #include "tests/session/SendReceiveFixture.h"
 #include "tests/support/Bytes.h"
 #include "tests/support/FakeWavePlayer.h"
+#include "tests/support/TestWait.h"
 #include "platform/SystemBeep.h"
 
 #include <QFile>
@@ -347,7 +348,7 @@ TEST_F(NetSendReceiveViewTest, TheSendPlanCountsScheduleChunks)
         QTest::mouseClick(form->cmdSend, Qt::LeftButton);
         ASSERT_NE(frmDlgProgress::loaded(), nullptr);
         EXPECT_EQ(frmDlgProgress::loaded()->pgbWorking->maximum(), c.steps) << c.size;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return form->cmdSend->isEnabled() && PromptSeam::pendingAnswers() == 0; }, 5000));
+        ASSERT_TRUE(testWaitFor([&] { return form->cmdSend->isEnabled() && PromptSeam::pendingAnswers() == 0; }, 5000));
         EXPECT_EQ(messagesShown().back(), 164);
     }
 }

@@ -8,6 +8,7 @@
 #include "session/frmSetLanConnect.h"
 #include "session/mdlSetLanConnect.h"
 #include "tests/session/SetLanConnectFixture.h"
+#include "tests/support/TestWait.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -80,7 +81,7 @@ TEST_F(SetLanConnectTest, TypingAndLeavingThePortBoxCorrectsIt)
     EXPECT_EQ(form->txtPort->text(), QStringLiteral("1"));
     form->txtPort->setText(QStringLiteral("x"));
     form->cmdBack->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->txtPort->hasFocus(); }, 2000));
+    ASSERT_TRUE(testWaitFor([&] { return !form->txtPort->hasFocus(); }, 2000));
     EXPECT_EQ(form->txtPort->text(), QString::number(unit.port()));
 }
 
@@ -121,7 +122,7 @@ TEST_F(SetLanConnectTest, AnEnterWithAnOctetOutOfRangeCorrectsItAndStoresNothing
     open();
     QLineEdit *first = form->ucIpAddress->txtIpAddress[0];
     first->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return first->hasFocus(); }, 2000));
+    ASSERT_TRUE(testWaitFor([&] { return first->hasFocus(); }, 2000));
     first->setText(QStringLiteral("0"));
     PromptSeam::queueAnswer(mbrOk);
     form->cmdEntry->click();
@@ -145,7 +146,7 @@ TEST_F(SetLanConnectTest, ASuccessfulTestReportsAndBackRestoresTheSettingsOfTheS
     PromptSeam::queueAnswer(mbrOk);
     QTest::mouseClick(form->cmdConnect, Qt::LeftButton);
     EXPECT_FALSE(form->isEnabled());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form->isEnabled() && !hub->isLoaded(); }, 5000));
+    ASSERT_TRUE(testWaitFor([&] { return form->isEnabled() && !hub->isLoaded(); }, 5000));
     EXPECT_EQ(messagesShown(), QList<int>{110});
     EXPECT_EQ(clientCommands(), (QList<quint8>{cmdConnectAuth, cmdDisconnect}));
     EXPECT_TRUE(form->cmdEntry->isEnabled());
@@ -171,7 +172,7 @@ TEST_F(SetLanConnectTest, ASecondPressWhileTheTestStartsMeetsALockedScreen)
         QTest::mouseClick(form->cmdConnect, Qt::LeftButton);
     });
     QTest::mouseClick(form->cmdConnect, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form->isEnabled() && !hub->isLoaded(); }, 5000));
+    ASSERT_TRUE(testWaitFor([&] { return form->isEnabled() && !hub->isLoaded(); }, 5000));
     EXPECT_TRUE(lockedAtSecond);
     EXPECT_EQ(messagesShown(), QList<int>{110});
     EXPECT_EQ(clientCommands(), (QList<quint8>{cmdConnectAuth, cmdDisconnect}));
@@ -187,7 +188,7 @@ TEST_F(SetLanConnectTest, AFailedTestIsReportedAndTheScreenComesBack)
     open();
     PromptSeam::queueAnswer(mbrOk);
     QTest::mouseClick(form->cmdConnect, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form && form->isEnabled(); }, 5000));
+    ASSERT_TRUE(testWaitFor([&] { return form && form->isEnabled(); }, 5000));
     ASSERT_EQ(PromptSeam::shown().size(), 1u);
     EXPECT_EQ(PromptSeam::shown().front().text, QStringLiteral("接続先が見つかりませんでした。"));
     EXPECT_TRUE(form->isVisible());
@@ -204,7 +205,7 @@ TEST_F(SetLanConnectTest, AHangUpDuringTheTestIsToldAndTheEntriesStay)
     unit.scenario().on(cmdConnectAuth).drop();
     PromptSeam::queueAnswer(mbrOk);
     QTest::mouseClick(form->cmdConnect, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form && form->isEnabled() && !hub->isLoaded(); }, 5000));
+    ASSERT_TRUE(testWaitFor([&] { return form && form->isEnabled() && !hub->isLoaded(); }, 5000));
     EXPECT_EQ(messagesShown(), QList<int>{86});
     EXPECT_TRUE(form->isVisible());
     EXPECT_TRUE(form->txtPort->isEnabled());

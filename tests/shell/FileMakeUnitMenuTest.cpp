@@ -11,6 +11,7 @@
 #include "shell/frmMainMenu.h"
 #include "tests/devicedata/WaveBytes.h"
 #include "tests/shell/LiveUnitFixture.h"
+#include "tests/support/TestWait.h"
 #include "tests/support/TourCheck.h"
 
 #include <QCheckBox>
@@ -52,7 +53,7 @@ protected:
         pressMenu(14);
         screen = frmFileMake::loaded();
         ASSERT_FALSE(screen.isNull());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return screen->isEnabled(); }, 5000));
+        ASSERT_TRUE(testWaitFor([&] { return screen->isEnabled(); }, 5000));
     }
     bool buildFoldersLeft() const { return !QDir(tempRoot).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty(); }
 
@@ -89,7 +90,7 @@ TEST_F(FileMakeUnitMenuTest, AUnitThatHangsUpInTheMiddleOfASoundGivesTheMenuBack
     QTRY_VERIFY_WITH_TIMEOUT(frmMainMenu::loaded()->isVisible(), 5000);
     EXPECT_EQ(boxesShown().back().number, 86);
     EXPECT_EQ(sent(LanCommand::cmdSoundSend).size(), 2);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !buildFoldersLeft(); }, 5000));
+    EXPECT_TRUE(testWaitFor([&] { return !buildFoldersLeft(); }, 5000));
 }
 
 // On a 1366×768 display with a 40-pixel desktop panel the main window keeps 1364×708 inside its

@@ -13,6 +13,7 @@
 #include "shell/frmMainMenu.h"
 #include "tests/shell/StartUpFixture.h"
 #include "tests/support/FakeUnit.h"
+#include "tests/support/TestWait.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -53,7 +54,7 @@ protected:
             if (lanCommandOf(frame) == LanCommand::cmdConnKeep && frmNetLog::loaded()->NetMode == 10)
                 frmNetLog::loaded()->NetMode = 0;
         });
-        ASSERT_TRUE(QTest::qWaitFor([] { return frmNetLog::loaded()->NetMode == 0; }, 5000));
+        ASSERT_TRUE(testWaitFor([] { return frmNetLog::loaded()->NetMode == 0; }, 5000));
         gsbNetToolbarState(screen->objectName(), true);
     }
 
@@ -88,7 +89,7 @@ TEST_F(LinkStripTest, TheClockButtonSendsThePcsClockInDebugMode)
     ASSERT_TRUE(main->cmdTimeAdjust->isEnabled());
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
     QTest::mouseClick(main->cmdTimeAdjust, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return unit.state().clock().isValid(); }, 5000));
+    ASSERT_TRUE(testWaitFor([&] { return unit.state().clock().isValid(); }, 5000));
     EXPECT_GE(unit.state().clock(), before.addMSecs(-before.time().msec()));
     EXPECT_LE(unit.state().clock(), QDateTime::currentDateTime());
 }

@@ -147,7 +147,7 @@ bool LiveUnitFixture::waitWhileTheLinkMoves(const std::function<bool()> &done, i
             return false;
         before = crossed();
         // A timeout is no failure here: the loop's next turn reads it as the link having gone still.
-        (void)QTest::qWaitFor([&] { return done() || crossed() != before; }, testWaitMs(stillMs));
+        (void)testWaitFor([&] { return done() || crossed() != before; }, testWaitMs(stillMs));
     }
     return true;
 }

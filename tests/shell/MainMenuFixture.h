@@ -10,6 +10,7 @@
 #include "shell/StartRoutine.h"
 #include "shell/frmMainMenu.h"
 #include "tests/shell/StartUpFixture.h"
+#include "tests/support/TestWait.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -81,7 +82,7 @@ public:
         PromptSeam::queueInteraction([](QWidget *list) { QTest::keyClick(list, Qt::Key_Return); });
         PromptSeam::queueAnswer(mbrOk); // made
         QTest::mouseClick(screen->cmdStart, Qt::LeftButton);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return screen.isNull() && menuShowing(); }, 5000));
+        EXPECT_TRUE(testWaitFor([&] { return screen.isNull() && menuShowing(); }, 5000));
         return offered;
     }
 

@@ -117,7 +117,7 @@ TEST_P(MenuRightsTest, TheUserReachesWhatTheRightAllowsAfterEveryReturnToTheMenu
             return screen->isVisible() && screen->isEnabled()
                 && (!GetParam().liveScreen || (hub && hub->isLoaded() && hub->NetMode == NetModeCode::nmNone));
         };
-        ASSERT_TRUE(QTest::qWaitFor(loaded, 5000));
+        ASSERT_TRUE(testWaitFor(loaded, 5000));
         QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("cmdBack")), Qt::LeftButton);
         waitBackAtMenu(screen, index);
         EXPECT_EQ(reachable(menu).toStdString(), expected().toStdString()) << "after a screen";

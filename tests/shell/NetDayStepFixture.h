@@ -7,6 +7,7 @@
 #include "live/frmNetDayStep.h"
 #include "platform/SpreadGrid.h"
 #include "tests/shell/LiveUnitFixture.h"
+#include "tests/support/TestWait.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -29,7 +30,7 @@ protected:
     }
     void waitIdle()
     {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !screen || screen->isEnabled(); }, 5000));
+        ASSERT_TRUE(testWaitFor([&] { return !screen || screen->isEnabled(); }, 5000));
     }
     void openDay(bool generalEdition = false, int menuIndex = 12)
     {
@@ -68,7 +69,7 @@ protected:
     {
         PromptSeam::queueAnswer(mbrYes);
         click(screen->cmdSend);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return sent(LanCommand::cmdTodayRecvRq).size() == 2; }, 5000));
+        ASSERT_TRUE(testWaitFor([&] { return sent(LanCommand::cmdTodayRecvRq).size() == 2; }, 5000));
         waitIdle();
         EXPECT_EQ(boxesShown().back().number, question);
     }

@@ -25,6 +25,7 @@
 #include "tests/support/FakeUnit.h"
 #include "tests/support/HeldDatabase.h"
 #include "tests/support/StorageFault.h"
+#include "tests/support/TestWait.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -218,7 +219,7 @@ TEST_F(NetDayStepTest, ADayTheStorageKeepsBackOnSendingIsToldAndNothingIsAsked)
     ASSERT_EQ(boxesShown().size(), boxes + 2);
     EXPECT_EQ(boxesShown().back().text, gfnsHeldFileCause() + QStringLiteral(": ") + net);
     // A later keep-alive reaching the unit shows the press asked nothing of it.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sent(LanCommand::cmdConnKeep).size() > keepAlives; }, 5000));
+    ASSERT_TRUE(testWaitFor([&] { return sent(LanCommand::cmdConnKeep).size() > keepAlives; }, 5000));
     EXPECT_TRUE(sent(LanCommand::cmdTodaySendRq).isEmpty());
     EXPECT_TRUE(screen->isEnabled() && screen->cmdSend->isEnabled());
     EXPECT_TRUE(gfnfIsStepEdited());
@@ -260,7 +261,7 @@ TEST_F(NetDayStepTest, SendingAsksByTheDaysFlagsAndSendsNothingOnNo)
     EXPECT_EQ(boxesShown().back().text, QStringLiteral("本体のスケジュールを編集内容で更新します。"));
     // A later keep-alive reaching the unit shows the click wrote nothing before it (frames keep
     // their order on the link).
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sent(LanCommand::cmdConnKeep).size() > keepAlives; }, 5000));
+    ASSERT_TRUE(testWaitFor([&] { return sent(LanCommand::cmdConnKeep).size() > keepAlives; }, 5000));
     EXPECT_TRUE(sent(LanCommand::cmdTodaySendRq).isEmpty());
 
     sendDay(47);
@@ -320,12 +321,12 @@ TEST_F(NetDayStepTest, ReloadAsksBeforeDroppingEdits)
     EXPECT_EQ(boxesShown().back().number, 48);
     // A later keep-alive reaching the unit shows the click wrote nothing before it (frames keep
     // their order on the link).
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sent(LanCommand::cmdConnKeep).size() > keepAlives; }, 5000));
+    ASSERT_TRUE(testWaitFor([&] { return sent(LanCommand::cmdConnKeep).size() > keepAlives; }, 5000));
     EXPECT_EQ(sent(LanCommand::cmdTodayRecvRq).size(), requests);
 
     PromptSeam::queueAnswer(mbrYes);
     click(screen->cmdReload);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sent(LanCommand::cmdTodayRecvRq).size() == requests + 1; }, 5000));
+    ASSERT_TRUE(testWaitFor([&] { return sent(LanCommand::cmdTodayRecvRq).size() == requests + 1; }, 5000));
     waitIdle();
     EXPECT_FALSE(gfnfIsStepEdited());
     EXPECT_EQ(rowsOf(107).front(), QStringLiteral("8|30|0|0|朝の会|1|0|1"));
@@ -334,7 +335,7 @@ TEST_F(NetDayStepTest, ReloadAsksBeforeDroppingEdits)
 TEST_F(NetDayStepTest, TheCheckUseDisconnectsOnceTheDayIsShownAndReconnectsToReload)
 {
     openDay(false, 16);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sent(LanCommand::cmdDisconnect).size() == 1; }, 5000));
+    ASSERT_TRUE(testWaitFor([&] { return sent(LanCommand::cmdDisconnect).size() == 1; }, 5000));
     QTRY_VERIFY(screen->isEnabled() && screen->cmdReload->isEnabled());
     EXPECT_EQ(screen->windowTitle(), QStringLiteral("スケジュール確認"));
     EXPECT_FALSE(screen->cmdSend->isVisible());
@@ -346,7 +347,7 @@ TEST_F(NetDayStepTest, TheCheckUseDisconnectsOnceTheDayIsShownAndReconnectsToRel
     EXPECT_EQ(sent(LanCommand::cmdConnectAuth).front().bytes.at(21), char(ConnectModeCode::cmReadOnly));
 
     click(screen->cmdReload);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sent(LanCommand::cmdDisconnect).size() == 2; }, 5000));
+    ASSERT_TRUE(testWaitFor([&] { return sent(LanCommand::cmdDisconnect).size() == 2; }, 5000));
     EXPECT_EQ(sent(LanCommand::cmdConnectAuth).size(), 2);
     EXPECT_EQ(sent(LanCommand::cmdConnectAuth).back().bytes.at(21), char(1));
     EXPECT_EQ(sent(LanCommand::cmdTodayRecvRq).size(), 2);
@@ -412,13 +413,13 @@ TEST_F(NetDayStepTest, AMessageReadSlowlyOnADayWithoutAPatternStillEndsThePolite
     };
     PromptSeam::queueInteraction([&](QWidget *box) {
         const auto before = keepAlivesTaken();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return keepAlivesTaken() > before || !linkErrors.isEmpty(); }, 5000));
+        EXPECT_TRUE(testWaitFor([&] { return keepAlivesTaken() > before || !linkErrors.isEmpty(); }, 5000));
         EXPECT_GT(keepAlivesTaken(), before);
         box->findChild<QPushButton *>(QStringLiteral("cmdResult_1"))->click();
     });
     open(16);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.isNull(); }, 2000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return sent(LanCommand::cmdDisconnect).size() == 1; }, 2000));
+    ASSERT_TRUE(testWaitFor([&] { return screen.isNull(); }, 2000));
+    EXPECT_TRUE(testWaitFor([&] { return sent(LanCommand::cmdDisconnect).size() == 1; }, 2000));
     ASSERT_EQ(boxesShown().size(), 1u);
     EXPECT_EQ(boxesShown()[0].number, 137);
     EXPECT_TRUE(linkErrors.isEmpty());
@@ -586,7 +587,7 @@ TEST_F(NetDayStepTest, AReturnToAutomaticBroadcastRefusedAfterASendReadsTheUnitA
     PromptSeam::queueAnswer(mbrYes); // 47
     PromptSeam::queueAnswer(mbrOk);  // 158
     click(screen->cmdSend);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sent(LanCommand::cmdTodayRecvRq).size() == 2; }, 5000));
+    ASSERT_TRUE(testWaitFor([&] { return sent(LanCommand::cmdTodayRecvRq).size() == 2; }, 5000));
     waitIdle();
     EXPECT_EQ(boxesShown().back().number, 158);
     EXPECT_EQ(sentAfterLast(LanCommand::cmdActModeChange).value(0), LanCommand::cmdTodayRecvRq);
@@ -641,7 +642,7 @@ TEST_F(NetDayStepTest, AFailureWhileBuildingTheDaySendsNothingAndKeepsTheEdits)
     PromptSeam::queueAnswer(mbrYes);
     click(screen->cmdSend);
     // A later keep-alive reaching the unit shows the press asked nothing of it.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sent(LanCommand::cmdConnKeep).size() > keepAlives; }, 5000));
+    ASSERT_TRUE(testWaitFor([&] { return sent(LanCommand::cmdConnKeep).size() > keepAlives; }, 5000));
     EXPECT_TRUE(sent(LanCommand::cmdTodaySendRq).isEmpty());
     EXPECT_TRUE(screen->isEnabled());
     EXPECT_TRUE(gfnfIsStepEdited());

@@ -8,6 +8,7 @@
 #include "platform/SpreadGrid.h"
 #include "shell/frmMain.h"
 #include "tests/shell/LiveUnitFixture.h"
+#include "tests/support/TestWait.h"
 
 #include <QPointer>
 #include <QPushButton>
@@ -61,7 +62,7 @@ protected:
     }
     void waitReady()
     {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !screen || (screen->isEnabled() && screen->cmdBack->isEnabled()); }, 5000));
+        ASSERT_TRUE(testWaitFor([&] { return !screen || (screen->isEnabled() && screen->cmdBack->isEnabled()); }, 5000));
     }
     void choose(int row)
     {
@@ -78,7 +79,7 @@ protected:
         const int before = int(sent(LanCommand::cmdManualBroadcast).size());
         ASSERT_TRUE(stripStart()->isEnabled());
         QTest::mouseClick(stripStart(), Qt::LeftButton);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return sent(LanCommand::cmdManualBroadcast).size() == before + 1; }, 5000));
+        ASSERT_TRUE(testWaitFor([&] { return sent(LanCommand::cmdManualBroadcast).size() == before + 1; }, 5000));
         waitReady();
     }
 

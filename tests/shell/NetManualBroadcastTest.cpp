@@ -17,6 +17,7 @@
 #include "tests/shell/NetManualBroadcastFixture.h"
 #include "tests/support/Bytes.h"
 #include "tests/support/StorageFault.h"
+#include "tests/support/TestWait.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -52,7 +53,7 @@ TEST_F(NetManualBroadcastTest, APresetStartsFromTheStripAndStopsWithIt)
     PromptSeam::queueAnswer(mbrYes);
     QTest::mouseClick(stripCancel(), Qt::LeftButton);
     EXPECT_EQ(boxesShown().back().number, 153);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sent(LanCommand::cmdManualBroadcast).size() == 2; }, 5000));
+    ASSERT_TRUE(testWaitFor([&] { return sent(LanCommand::cmdManualBroadcast).size() == 2; }, 5000));
     waitReady();
     EXPECT_EQ(lastRequest(), QByteArray(4, '\0'));
     EXPECT_EQ(unit.state().mode() & 0xF0, 0);
@@ -115,7 +116,7 @@ TEST_F(NetManualBroadcastTest, TheStartAsksByWhatTheUnitPlays)
             EXPECT_EQ(boxesShown().back().number, c.question);
             EXPECT_TRUE(stripStart()->isEnabled());
             // A later keep-alive reaching the unit shows the click wrote nothing before it.
-            ASSERT_TRUE(QTest::qWaitFor([&] { return sent(LanCommand::cmdConnKeep).size() > keepAlives; }, 5000));
+            ASSERT_TRUE(testWaitFor([&] { return sent(LanCommand::cmdConnKeep).size() > keepAlives; }, 5000));
             EXPECT_EQ(sent(LanCommand::cmdManualBroadcast).size(), before);
         } else {
             const int boxes = int(boxesShown().size());

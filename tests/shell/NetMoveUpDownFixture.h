@@ -10,6 +10,7 @@
 #include "platform/SpreadGrid.h"
 #include "tests/shell/LiveUnitFixture.h"
 #include "tests/support/Bytes.h"
+#include "tests/support/TestWait.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -105,11 +106,11 @@ protected:
         ASSERT_FALSE(screen.isNull());
         waitIdle();
         // The unit has heard the table acknowledged.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !sent(LanCommand::cmdShiftRecv).isEmpty(); }, 5000));
+        ASSERT_TRUE(testWaitFor([&] { return !sent(LanCommand::cmdShiftRecv).isEmpty(); }, 5000));
     }
     void waitIdle()
     {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !screen || screen->isEnabled(); }, 5000));
+        ASSERT_TRUE(testWaitFor([&] { return !screen || screen->isEnabled(); }, 5000));
     }
 
     void click(QWidget *button) { QTest::mouseClick(button, Qt::LeftButton); }
@@ -154,7 +155,7 @@ protected:
         PromptSeam::queueAnswer(mbrYes);
         click(screen->cmdSend);
         EXPECT_EQ(lastMessage(), 47);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return sent(LanCommand::cmdShiftRecv).size() > reads; }, 5000));
+        ASSERT_TRUE(testWaitFor([&] { return sent(LanCommand::cmdShiftRecv).size() > reads; }, 5000));
         waitIdle();
     }
 

@@ -21,6 +21,7 @@
 #include "tests/shell/NetMoveUpDownFixture.h"
 #include "tests/support/Bytes.h"
 #include "tests/support/StorageFault.h"
+#include "tests/support/TestWait.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -273,7 +274,7 @@ TEST_F(NetMoveUpDownTest, WithoutChangesNothingIsAskedOrSent)
     const auto shown = boxesShown().size();
     const auto reads = sent(LanCommand::cmdShiftRecv).size();
     click(screen->cmdReload);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sent(LanCommand::cmdShiftRecv).size() > reads; }, 5000));
+    ASSERT_TRUE(testWaitFor([&] { return sent(LanCommand::cmdShiftRecv).size() > reads; }, 5000));
     waitIdle();
     EXPECT_EQ(boxesShown().size(), shown);
     EXPECT_TRUE(sent(LanCommand::cmdShiftSendRq).isEmpty());
@@ -302,7 +303,7 @@ TEST_F(NetMoveUpDownTest, ChangesAreDroppedOnlyWhenTheOperatorAgrees)
 
     PromptSeam::queueAnswer(mbrYes);
     click(screen->cmdReload);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sent(LanCommand::cmdShiftRecv).size() > reads; }, 5000));
+    ASSERT_TRUE(testWaitFor([&] { return sent(LanCommand::cmdShiftRecv).size() > reads; }, 5000));
     waitIdle();
     EXPECT_TRUE(rowTexts(0, 1).front().isEmpty());
     EXPECT_FALSE(screen->edited());
@@ -325,7 +326,7 @@ TEST_F(NetMoveUpDownTest, AKeepAliveAnsweredAsAReloadGoesOutDoesNotEndTheReload)
     QSignalSpy strays(frmNetLog::loaded()->tcpSock, &QVRTcpipSocket::ReceiveDataError);
     const auto shown = boxesShown().size();
     const auto reads = sent(LanCommand::cmdShiftRecv).size();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sent(LanCommand::cmdShiftRecv).size() > reads; }, 5000));
+    ASSERT_TRUE(testWaitFor([&] { return sent(LanCommand::cmdShiftRecv).size() > reads; }, 5000));
     waitIdle();
     ASSERT_EQ(strays.size(), 1);
     EXPECT_EQ(strays[0].at(1).toString(), QStringLiteral("受信コマンドが不正です。(受信：0xFB , 送信：0xA1)"));
@@ -468,7 +469,7 @@ TEST_F(NetMoveUpDownTest, AReturnToAutomaticBroadcastRefusedAfterASendReadsTheUn
     PromptSeam::queueAnswer(mbrYes); // 47
     PromptSeam::queueAnswer(mbrOk);  // 158
     click(screen->cmdSend);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sent(LanCommand::cmdShiftRecv).size() > reads; }, 5000));
+    ASSERT_TRUE(testWaitFor([&] { return sent(LanCommand::cmdShiftRecv).size() > reads; }, 5000));
     waitIdle();
     EXPECT_EQ(lastMessage(), 158);
     EXPECT_EQ(sentAfterLast(LanCommand::cmdActModeChange).mid(0, 3),

@@ -16,6 +16,7 @@
 #include "tests/shell/NetYearFixture.h"
 #include "tests/support/Bytes.h"
 #include "tests/support/HeldDatabase.h"
+#include "tests/support/TestWait.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -428,7 +429,7 @@ TEST_F(NetYearTest, AReturnToAutomaticBroadcastRefusedAfterASendReadsTheUnitAgai
     PromptSeam::queueAnswer(mbrYes); // 47
     PromptSeam::queueAnswer(mbrOk);  // 158
     click(screen->cmdSend);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sent(cmdActModeChange).size() == 2; }, 5000));
+    ASSERT_TRUE(testWaitFor([&] { return sent(cmdActModeChange).size() == 2; }, 5000));
     waitIdle();
     EXPECT_EQ(boxesShown().back().number, 158);
     const QList<quint8> after = sentAfterLast(cmdActModeChange);

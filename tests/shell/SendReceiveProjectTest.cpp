@@ -8,6 +8,7 @@
 #include "session/frmNetSendReceive.h"
 #include "shell/frmMainMenu.h"
 #include "tests/shell/LiveUnitFixture.h"
+#include "tests/support/TestWait.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -51,7 +52,7 @@ protected:
         frmMainMenu::loaded()->mnuSendReceive->trigger();
         form = frmNetSendReceive::loaded();
         ASSERT_FALSE(form.isNull());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return form && form->cmdSend->isEnabled(); }, 15000));
+        ASSERT_TRUE(testWaitFor([&] { return form && form->cmdSend->isEnabled(); }, 15000));
     }
     // Receives the unit's schedule with the answers queued, and waits until the screen is free.
     void receiveSchedule(const QList<QVariant> &answers)
@@ -61,7 +62,7 @@ protected:
         for (const QVariant &answer : answers)
             PromptSeam::queueAnswer(answer);
         QTest::mouseClick(form->cmdSend, Qt::LeftButton);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return form && form->cmdSend->isEnabled() && PromptSeam::pendingAnswers() == 0; },
+        ASSERT_TRUE(testWaitFor([&] { return form && form->cmdSend->isEnabled() && PromptSeam::pendingAnswers() == 0; },
                                     15000));
     }
 

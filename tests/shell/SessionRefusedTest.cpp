@@ -15,6 +15,7 @@
 #include "shell/frmMainMenu.h"
 #include "tests/shell/LiveUnitFixture.h"
 #include "tests/shell/NetMoveUpDownFixture.h"
+#include "tests/support/TestWait.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -59,11 +60,11 @@ protected:
             const frmNetLog *hub = frmNetLog::loaded();
             return screen.isNull() && (!hub || !hub->isLoaded()) && frmMainMenu::loaded()->isVisible() && entry->isEnabled();
         };
-        ASSERT_TRUE(QTest::qWaitFor(back, kReceiveWaitMs + 5000));
+        ASSERT_TRUE(testWaitFor(back, kReceiveWaitMs + 5000));
         ASSERT_TRUE(okAt.isValid()) << "the refusal was never told";
         EXPECT_LT(okAt.elapsed(), kBackWithinMs) << "the close waited after the refusal";
         EXPECT_EQ(this->sentAfterLast(command), QList<quint8>{cmdDisconnect});
-        EXPECT_TRUE(QTest::qWaitFor([&] { return this->unit.openConnections() == 0; }, 5000));
+        EXPECT_TRUE(testWaitFor([&] { return this->unit.openConnections() == 0; }, 5000));
         const QString told = QStringLiteral("セッション数オーバーエラーのため接続できません。(0x%1 : 0xF6 - 0x2)")
                                  .arg(lanHex(command));
         EXPECT_TRUE(this->shownTexts().contains(told)) << this->shownTexts().join(QLatin1Char('\n')).toStdString();
@@ -126,7 +127,7 @@ TEST_P(SessionRefusedTest, TheMenuIsBackWithinASecondOfTheRefusalsOk)
     } else {
         pressMenu(screen().menuIndex);
         form = screen().loaded();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return ready(form); }, 5000));
+        ASSERT_TRUE(testWaitFor([&] { return ready(form); }, 5000));
         unit.scenario().on(cmdFileInfoRq).reply(resSessionOver, 2);
         QTest::mouseClick(form->findChild<QPushButton *>(QStringLiteral("cmdReload")), Qt::LeftButton);
     }
@@ -160,7 +161,7 @@ TEST_F(KeepAliveRefusedTest, ARefusedKeepAliveUnderAQuestionEndsTheSessionAtOnce
         const QPointer<QWidget> held = question;
         answerRefusal(okAt);
         unit.scenario().on(cmdConnKeep).reply(resSessionOver, 2);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !held || !held->isVisible(); }, 5000));
+        EXPECT_TRUE(testWaitFor([&] { return !held || !held->isVisible(); }, 5000));
     });
     click(screen->cmdBack);
     const QPointer<QWidget> form = screen.data();

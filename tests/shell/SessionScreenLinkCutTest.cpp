@@ -30,6 +30,7 @@
 #include "tests/devicedata/WaveBytes.h"
 #include "tests/shell/LiveUnitFixture.h"
 #include "tests/support/Bytes.h"
+#include "tests/support/TestWait.h"
 #include "tests/support/WindowSystemClose.h"
 
 #include <QAction>
@@ -314,7 +315,7 @@ protected:
             frmMainMenu::loaded()->mnuSendReceive->trigger();
             const QPointer<frmNetSendReceive> screen = frmNetSendReceive::loaded();
             // Its lists are filled once "転送" can be pressed.
-            EXPECT_TRUE(QTest::qWaitFor([&] { return screen && screen->cmdSend->isEnabled(); }, 5000));
+            EXPECT_TRUE(testWaitFor([&] { return screen && screen->cmdSend->isEnabled(); }, 5000));
             return screen;
         }
         case Case::LanSettings110:
@@ -332,7 +333,7 @@ protected:
     static QWidget *ready(QWidget *screen)
     {
         const QPointer<QWidget> guard = screen;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return guard && guard->isEnabled(); }, 5000));
+        EXPECT_TRUE(testWaitFor([&] { return guard && guard->isEnabled(); }, 5000));
         return guard;
     }
 
@@ -546,7 +547,7 @@ TEST_P(SessionScreenLinkCutTest, ABoxAnsweredAfterTheLinkEndedLeadsNowhere)
                 unit.scenario().on(cmdConnKeep).wrongTag();
             // The unload has taken effect at once: the screen is hidden and its session over,
             // though its handler still waits for this box.
-            unloaded = !row().closes || QTest::qWaitFor([&] { return !frmNetLog::loaded()->isLoaded() && (!form || form->isHidden()); }, 5000);
+            unloaded = !row().closes || testWaitFor([&] { return !frmNetLog::loaded()->isLoaded() && (!form || form->isHidden()); }, 5000);
             framesAtUnload = unit.recorder().frames().size();
             busyAtUnload = row().closes && pointerBusy();
             filesAtUnload = folderState(tempRoot);
@@ -560,29 +561,29 @@ TEST_P(SessionScreenLinkCutTest, ABoxAnsweredAfterTheLinkEndedLeadsNowhere)
     ASSERT_FALSE(form.isNull());
     if (!boxAtStartUp())
         provoke(hold);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return framesAtUnload >= 0; }, 10000));
+    ASSERT_TRUE(testWaitFor([&] { return framesAtUnload >= 0; }, 10000));
     EXPECT_TRUE(unloaded);
     EXPECT_FALSE(busyAtUnload) << "the busy pointer outlived the screen's unload";
     if (!box) {
         EXPECT_TRUE(closedAtUnload) << "the window stayed open over the unloaded screen";
     }
     if (row().closes) {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return form.isNull() && frmMainMenu::loaded()->isVisible(); }, 5000));
+        ASSERT_TRUE(testWaitFor([&] { return form.isNull() && frmMainMenu::loaded()->isVisible(); }, 5000));
     } else {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return form && form->isEnabled(); }, 5000));
+        EXPECT_TRUE(testWaitFor([&] { return form && form->isEnabled(); }, 5000));
     }
     // The screen is gone only once its handler has returned: whatever that did is done.
     // Only the held box and the link's one message, however the link ended: a hang-up is told
     // once the held box is answered.
     const size_t told = row().closes ? 1 : 0;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return boxesShown().size() >= heldAt + told; }, 5000)) << "the end went untold";
+    EXPECT_TRUE(testWaitFor([&] { return boxesShown().size() >= heldAt + told; }, 5000)) << "the end went untold";
     EXPECT_EQ(boxesShown().size(), heldAt + told) << shownTexts().join(QLatin1Char('\n')).toStdString();
     if (told && cut() == Cut::HangsUp) {
         EXPECT_EQ(boxesShown().back().number, 86);
     }
     EXPECT_EQ(PromptSeam::pendingAnswers(), 0);
     EXPECT_EQ(unit.recorder().frames().size(), framesAtUnload);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return unit.openConnections() == 0; }, 5000));
+    EXPECT_TRUE(testWaitFor([&] { return unit.openConnections() == 0; }, 5000));
     EXPECT_EQ(folderState(tempRoot), filesAtUnload);
     EXPECT_EQ(gState().gsSoundFolder, soundFolder);
     EXPECT_FALSE(pointerBusy());
@@ -642,8 +643,8 @@ TEST_P(PickerInTheLinksEndPass, TheAnswerLeadsNowhere)
     form = open();
     ASSERT_FALSE(form.isNull());
     provoke(hold);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return told; }, 10000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form.isNull() && frmMainMenu::loaded()->isVisible(); }, 5000));
+    ASSERT_TRUE(testWaitFor([&] { return told; }, 10000));
+    ASSERT_TRUE(testWaitFor([&] { return form.isNull() && frmMainMenu::loaded()->isVisible(); }, 5000));
     ASSERT_EQ(boxesShown().size(), heldAt + 1) << shownTexts().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(boxesShown().back().number, 86);
     EXPECT_EQ(PromptSeam::pendingAnswers(), 0);
@@ -724,7 +725,7 @@ TEST_P(UnitWriteLinkCutTest, TheMakeStopsAtTheStepWithTheLinksOneMessage)
     gState().gsSoundFolder = wav;
     pressMenu(14);
     form = frmFileMake::loaded();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form && form->isEnabled(); }, 5000));
+    ASSERT_TRUE(testWaitFor([&] { return form && form->isEnabled(); }, 5000));
     auto *screen = static_cast<frmFileMake *>(form.data());
     screen->chkMakeSound->click();
     screen->tabSource->setCurrentIndex(1);
@@ -754,8 +755,8 @@ TEST_P(UnitWriteLinkCutTest, TheMakeStopsAtTheStepWithTheLinksOneMessage)
     PromptSeam::queueAnswer(mbrYes); // 156
     QTest::mouseClick(screen->cmdStart, Qt::LeftButton);
     ASSERT_TRUE(waitWhileTheLinkMoves([&] { return cut; })) << "the make never showed " << GetParam().text;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form.isNull() && frmMainMenu::loaded()->isVisible(); }, 10000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return boxesShown().size() > boxesAtCut; }, 5000)) << "the end went untold";
+    ASSERT_TRUE(testWaitFor([&] { return form.isNull() && frmMainMenu::loaded()->isVisible(); }, 10000));
+    EXPECT_TRUE(testWaitFor([&] { return boxesShown().size() > boxesAtCut; }, 5000)) << "the end went untold";
     ASSERT_EQ(boxesShown().size(), boxesAtCut + 1) << shownTexts().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(boxesShown().back().number, 86);
     EXPECT_EQ(PromptSeam::pendingAnswers(), 0);

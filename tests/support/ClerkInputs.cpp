@@ -1,6 +1,7 @@
 #include "tests/support/ClerkInputs.h"
 
 #include "core/MainWindowRef.h"
+#include "tests/support/TestWait.h"
 #include "tests/support/WindowSystemClose.h"
 
 #include <QAbstractButton>
@@ -238,7 +239,7 @@ void pickTrayMenuEntry(QMenu *menu, const QString &kind)
     if (!entry)
         return;
     menu->popup(QCursor::pos());
-    if (!QTest::qWaitFor([menu] { return menu->isVisible(); }, 1000))
+    if (!testWaitFor([menu] { return menu->isVisible(); }, 1000))
         return;
     // The clerk's click on the entry: the menu closes and the entry runs.
     if (entry->isEnabled())

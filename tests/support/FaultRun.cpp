@@ -29,6 +29,7 @@
 #include <QThread>
 #include <algorithm>
 #include <cerrno>
+#include <numeric>
 #include <gtest/gtest-spi.h>
 #include <iostream>
 #include <optional>
@@ -125,7 +126,8 @@ QStringList unwrittenLater(QStringList entries, const QStringList &laterFiles)
 }
 
 // Files whose last replacement in the run came after the fault and was the fault-free run's last
-// (same step, same time met), the fault not hitting them: whole and new, though stamped with this
+// (same step, same time met) or a later one (a session the clerk's press again opened reads the
+// unit's schedule once more), the fault not hitting that replacement: whole and new, though stamped with this
 // run's make second, wherever a timer put the planned step. A file left at an earlier
 // replacement than the fault-free run's last stays judged.
 QStringList replacedAsClean(const QString &logPath, const QString &cleanLog)
@@ -144,6 +146,9 @@ QStringList replacedAsClean(const QString &logPath, const QString &cleanLog)
         if (line.value(0) == QLatin1String("phase"))
             break;
         fired = fired || line.value(0) == QLatin1String("fired");
+        // A replacement after the one the fault hit starts the file afresh.
+        if (isFileStep(line))
+            hit.remove(line.value(2).section(u' ', 1));
         if (fired && isFileStep(line))
             runLast[line.value(2)] = line.value(3).toInt();
         if (line.value(0) == QLatin1String("hit"))
@@ -151,7 +156,7 @@ QStringList replacedAsClean(const QString &logPath, const QString &cleanLog)
     }
     QStringList replaced;
     for (auto it = runLast.begin(); it != runLast.end(); ++it)
-        if (const QString file = it.key().section(u' ', 1); it.value() == cleanLast.value(it.key(), -1) && !hit.contains(file))
+        if (const QString file = it.key().section(u' ', 1); cleanLast.contains(it.key()) && it.value() >= cleanLast.value(it.key()) && !hit.contains(file))
             replaced << file;
     return replaced;
 }
@@ -231,7 +236,7 @@ void judgeSets(FaultLog &log, const QStringList &folders, const QList<FolderSnap
 void judgeUnit(FaultLog &log, FakeUnit &unit, const FolderSnapshot &found, const FolderSnapshot &atFault,
                const FaultPlan &plan, const QString &cleanLog)
 {
-    (void)QTest::qWaitFor([&] { return unit.openConnections() == 0; }, kFaultReceiveWaitMs);
+    (void)testWaitFor([&] { return unit.openConnections() == 0; }, kFaultReceiveWaitMs);
     const FolderSnapshot after = snapshotUnit(unit);
     const QString tag = QStringLiteral("unit");
     if (plan.fault.isEmpty())
@@ -267,7 +272,7 @@ bool endStateMissed(FaultLog &log, const FaultPlan &plan, const QString &cleanLo
     UnstarvedClock clock;
     clock.start();
     bool now = false;
-    (void)QTest::qWaitFor([&] { return (now = reached()) || clock.elapsed() > withinMs; }, 4 * withinMs);
+    (void)testWaitFor([&] { return (now = reached()) || clock.elapsed() > withinMs; }, 4 * withinMs);
     return !now;
 }
 
@@ -359,11 +364,11 @@ void performRun(const FaultFlow &flow, const FaultPlan &plan, const QString &log
 
         // A link cut under the flow's last box may be told as the program settles after it, as
         // the clerk is then told within a second; it is not the clerk's next input's to meet.
-        (void)QTest::qWaitFor([&] { return !steps.linkEndOwed(); }, kUsableWithinMs);
+        (void)testWaitFor([&] { return !steps.linkEndOwed(); }, kUsableWithinMs);
         QString front;
         UnstarvedClock clock;
         clock.start();
-        (void)QTest::qWaitFor([&] { return (front = unusableFront()).isEmpty() || clock.elapsed() > kUsableWithinMs; },
+        (void)testWaitFor([&] { return (front = unusableFront()).isEmpty() || clock.elapsed() > kUsableWithinMs; },
                               10 * kUsableWithinMs);
         if (!front.isEmpty())
             log.write(QStringLiteral("fail"), {QStringLiteral("c"), front});
@@ -474,8 +479,8 @@ QString endingOf(const ForkedRuns::Ended &ended, const QString &logPath)
 // Runs each plan in a process of its own, as many at once as QVR_FAULT_JOBS says and the slots
 // shared with other test programs allow (RunTokens), the log of plan i in logPath(i). A run
 // mostly waits on the link's and the flow's timers, so by default four go at once. A plan with
-// a one-off partner (`partners`, an earlier plan's index or -1) waits for the partner's run and
-// is not run where that run stands for it (lastingFormAlike).
+// a one-off partner (`partners`, an earlier plan's index or -1) waits for the partner's run, while
+// the plans after it go, and is not run where that run stands for it (lastingFormAlike).
 QList<RunOutput> runAll(const QList<FaultPlan> &plans, const std::function<QString(int)> &logPath, const QString &cleanLog,
                         const QList<int> &partners = {})
 {
@@ -489,15 +494,20 @@ QList<RunOutput> runAll(const QList<FaultPlan> &plans, const std::function<QStri
     QMap<int, QElapsedTimer> running;
     RunTokens tokens;
     QSet<int> ended;
-    int next = 0;
-    while (next < plans.size() || !running.isEmpty()) {
-        while (next < plans.size() && running.size() < jobs) {
+    QList<int> waiting(plans.size());
+    std::iota(waiting.begin(), waiting.end(), 0);
+    while (!waiting.isEmpty() || !running.isEmpty()) {
+        for (auto it = waiting.begin(); it != waiting.end() && running.size() < jobs;) {
+            const int next = *it;
             if (const int partner = partners.value(next, -1); partner >= 0) {
-                if (!ended.contains(partner))
-                    break;
+                if (!ended.contains(partner)) {
+                    ++it;
+                    continue;
+                }
                 if (lastingFormAlike(outputs.at(partner))) {
                     outputs[next].sameAs = partner;
-                    ended.insert(next++);
+                    ended.insert(next);
+                    it = waiting.erase(it);
                     continue;
                 }
             }
@@ -510,7 +520,7 @@ QList<RunOutput> runAll(const QList<FaultPlan> &plans, const std::function<QStri
                            QStringLiteral("QVR_FAULT_OCC=") + QString::number(plan.occurrence),
                            QStringLiteral("QVR_FAULT_KIND=") + plan.fault});
             running[next].start();
-            ++next;
+            it = waiting.erase(it);
         }
         // A slot another program gives back is looked for every tenth of a second: many
         // matrices waking more often would take a share of the processors from the runs.

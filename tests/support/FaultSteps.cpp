@@ -26,6 +26,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
+#include <array>
 #include <cerrno>
 #include <sqlite3.h>
 
@@ -95,12 +96,25 @@ void FaultLog::write(const QString &tag, const QStringList &fields)
     m_file.flush();
 }
 
+// A log only grows: read at the same size, it is the log read before. The checks read a run's
+// log and the fault-free run's several times each, so the last two logs read are kept.
 QList<QStringList> readFaultLog(const QString &path)
 {
-    QList<QStringList> lines;
+    struct Read {
+        QString path;
+        qint64 size = -1;
+        QList<QStringList> lines;
+    };
+    static std::array<Read, 2> recent;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return lines;
+        return {};
+    for (const Read &known : recent)
+        if (known.path == path && known.size == file.size())
+            return known.lines;
+    std::swap(recent[0], recent[1]);
+    recent[0] = Read{path, file.size(), {}};
+    QList<QStringList> &lines = recent[0].lines;
     while (!file.atEnd()) {
         const QByteArray line = file.readLine().chopped(1);
         QStringList fields;
@@ -327,7 +341,7 @@ void FaultSteps::endLinkUnder(QWidget *box)
 {
     QPointer<QWidget> shown(box);
     m_unit->dropConnections();
-    (void)QTest::qWaitFor([] { return !linkOpen(); }, kWaitBoundMs);
+    (void)testWaitFor([] { return !linkOpen(); }, kWaitBoundMs);
     QCoreApplication::processEvents();
     if (shown && shown->isVisible()) {
         ++m_inside;
@@ -634,7 +648,7 @@ void FaultSteps::clerkWhileRequestOut(const QString &fault)
             if (!before.contains(window) && window->isVisible() && window->isWindow())
                 opened << window;
         for (const QPointer<QWidget> &window : opened) {
-            (void)QTest::qWaitFor([window] { return !window || window->isEnabled(); }, kWaitBoundMs);
+            (void)testWaitFor([window] { return !window || window->isEnabled(); }, kWaitBoundMs);
             if (window && window->isVisible())
                 escapeOrCloseScreen(window, false);
         }

@@ -1,12 +1,14 @@
 #include "tests/support/ForkedRuns.h"
 
 #include <QFile>
+#include <QLibraryInfo>
 #include <QProcessEnvironment>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <map>
 #include <poll.h>
@@ -67,6 +69,22 @@ bool singleThreaded()
         count += entry->d_name[0] != '.';
     ::closedir(tasks);
     return count == 1;
+}
+
+// What every run's application loads alike, loaded once in the starter for its runs to inherit:
+// the offscreen platform with the libraries it links, and the fonts' configuration and caches,
+// which each run would otherwise read and parse anew. Neither starts a thread. Where either is
+// missing, each run loads its own as before.
+void loadWhatEveryRunLoads()
+{
+    const QByteArray plugin =
+        QFile::encodeName(QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms/libqoffscreen.so"));
+    void *platform = ::dlopen(plugin.constData(), RTLD_NOW);
+    if (!platform)
+        return;
+    using FontsInit = int (*)();
+    if (const auto fontsInit = reinterpret_cast<FontsInit>(::dlsym(platform, "FcInit")))
+        fontsInit();
 }
 
 // A mount namespace of the run's own, private, so that what a run mounts (a small disk) ends with
@@ -154,6 +172,7 @@ bool serveForkedRunsIfAsked()
         return false;
     if (!singleThreaded())
         std::_Exit(5);
+    loadWhatEveryRunLoads();
     std::map<pid_t, std::string> runs;   // the runs under way by their ids
     const char *given = std::getenv(kRunFolderVariable);
     const std::string runFolder = given ? given : "";

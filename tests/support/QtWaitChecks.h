@@ -2,6 +2,8 @@
 // QTest's waiting checks report a failure to QTest's own log, which GoogleTest never reads: a
 // wait that timed out would only leave the test early, and the test would pass. These keep
 // QTest's names and its waiting, and fail the GoogleTest test instead.
+#include "tests/support/TestWait.h"
+
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
@@ -16,7 +18,7 @@ inline int testWaitMs(int ms) { return testWaitBound() > 0 && testWaitBound() < 
 
 #undef QTRY_VERIFY_WITH_TIMEOUT
 #define QTRY_VERIFY_WITH_TIMEOUT(expr, timeout)                                                    \
-    ASSERT_TRUE(QTest::qWaitFor([&]() { return bool(expr); }, testWaitMs(timeout))) << "waited for " #expr
+    ASSERT_TRUE(testWaitFor([&]() { return bool(expr); }, testWaitMs(timeout))) << "waited for " #expr
 
 #undef QTRY_VERIFY
 #define QTRY_VERIFY(expr) QTRY_VERIFY_WITH_TIMEOUT(expr, 5000)
@@ -24,7 +26,7 @@ inline int testWaitMs(int ms) { return testWaitBound() > 0 && testWaitBound() < 
 #undef QTRY_COMPARE_WITH_TIMEOUT
 #define QTRY_COMPARE_WITH_TIMEOUT(expr, expected, timeout)                                         \
     do {                                                                                           \
-        QTest::qWaitFor([&]() { return (expr) == (expected); }, testWaitMs(timeout));                          \
+        testWaitFor([&]() { return (expr) == (expected); }, testWaitMs(timeout));                          \
         ASSERT_EQ(expr, expected) << "waited for " #expr;                                          \
     } while (false)
 

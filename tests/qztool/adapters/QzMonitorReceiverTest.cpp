@@ -1,6 +1,7 @@
 #include "qztool/adapters/QzMonitorReceiver.h"
 #include "tests/qztool/adapters/MonitorDatagrams.h"
 #include "tests/support/ProgramFolderTest.h"
+#include "tests/support/TestWait.h"
 
 #include <QElapsedTimer>
 #include <QNetworkDatagram>
@@ -66,7 +67,7 @@ protected:
     // The next acknowledgement the unit receives.
     QByteArray nextAck()
     {
-        if (!QTest::qWaitFor([&] { return unit.hasPendingDatagrams(); }, 3000))
+        if (!testWaitFor([&] { return unit.hasPendingDatagrams(); }, 3000))
             return {};
         const QNetworkDatagram ack = unit.receiveDatagram();
         EXPECT_EQ(ack.senderPort(), receiver->localPort());
@@ -170,7 +171,7 @@ TEST_F(QzMonitorReceiverTest, DropsWhatDoesNotCountWithoutAnswering)
     ASSERT_TRUE(stranger.bind(QHostAddress(QStringLiteral("127.0.0.2")), 0));
     stranger.writeDatagram(stateChange({1, 0, 1, 1, 0, 0}), QHostAddress::LocalHost, receiver->localPort());
     send(datagram(0x23, {}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !host.logs.empty(); }, 3000));
+    ASSERT_TRUE(testWaitFor([&] { return !host.logs.empty(); }, 3000));
 
     // The first answer the unit gets is for the one datagram that counts.
     EXPECT_EQ(exchange(stateChange({1, 0, 1, 1, 0, 0})), ackChange);

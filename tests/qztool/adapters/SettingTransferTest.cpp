@@ -15,6 +15,7 @@
 #include "qztool/shell/frmMain.h"
 #include "tests/qztool/shell/QzSessionFixture.h"
 #include "tests/support/Bytes.h"
+#include "tests/support/TestWait.h"
 
 #include <QDir>
 #include <QFile>
@@ -180,7 +181,7 @@ TEST_F(SettingTransferTest, TheTransfersFolderGoesHoweverTheTransferEnds)
         if (c.stops)
             stopper.start(0);
         frmSettingQZ *form = startTransfer(c.answers);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return form->cmdSend->isEnabled(); }, 5000));
+        ASSERT_TRUE(testWaitFor([&] { return form->cmdSend->isEnabled(); }, 5000));
         stopper.stop();
         EXPECT_EQ(PromptSeam::pendingAnswers(), 0);
         EXPECT_TRUE(tempEntries().isEmpty()) << tempEntries().join(' ').toStdString();
@@ -238,7 +239,7 @@ TEST_F(SettingTransferTest, TheMonitorIsResetAfterEveryTransfer)
         ASSERT_TRUE(unitSide.bind(QHostAddress::LocalHost, 0));
         unitSide.writeDatagram(FakeUnitStatusSender::stateChange(5, 7, qasConnectError), QHostAddress::LocalHost,
                                monitor->receiver().localPort());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return unitSide.hasPendingDatagrams(); }, 2000)); // acknowledged
+        ASSERT_TRUE(testWaitFor([&] { return unitSide.hasPendingDatagrams(); }, 2000)); // acknowledged
         ASSERT_EQ(monitor->receiver().lastSequence(), 7);
         ASSERT_FALSE(monitor->lblState[5]->text().isEmpty());
         gQz().gfMonitorEntry = false;
@@ -262,7 +263,7 @@ TEST_F(SettingTransferTest, TheMonitorIsResetAfterEveryTransfer)
         }
         frmSettingQZ *form = startTransfer(c.message == 80 ? std::initializer_list<int>{mbrOk}
                                                            : std::initializer_list<int>{mbrOk, mbrOk});
-        ASSERT_TRUE(QTest::qWaitFor([&] { return form->cmdSend->isEnabled(); }, 5000));
+        ASSERT_TRUE(testWaitFor([&] { return form->cmdSend->isEnabled(); }, 5000));
         EXPECT_EQ(shownNumbers().value(1), QString::number(c.message));
         EXPECT_TRUE(monitor->lblState[5]->text().isEmpty());
         EXPECT_EQ(monitor->receiver().adapterStates(), QByteArray(50, '\0'));

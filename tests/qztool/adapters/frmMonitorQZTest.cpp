@@ -10,6 +10,7 @@
 #include "qztool/shell/QzScreenLinks.h"
 #include "qztool/shell/mdlQzWindow.h"
 #include "tests/qztool/shell/QzSessionFixture.h"
+#include "tests/support/TestWait.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -54,8 +55,8 @@ protected:
     {
         normalStart(true);
         EXPECT_TRUE(frmMain::Main(environment));
-        EXPECT_TRUE(QTest::qWaitFor([] { return frmMonitorQZ::loaded() && frmMonitorQZ::loaded()->formLoaded(); }, 5000));
-        EXPECT_TRUE(QTest::qWaitFor([this] { return !unit.status().acks().isEmpty(); }, 5000));
+        EXPECT_TRUE(testWaitFor([] { return frmMonitorQZ::loaded() && frmMonitorQZ::loaded()->formLoaded(); }, 5000));
+        EXPECT_TRUE(testWaitFor([this] { return !unit.status().acks().isEmpty(); }, 5000));
         return frmMonitorQZ::loaded();
     }
     // Only the state changes from here on, once every monitor information sent is answered.
@@ -70,7 +71,7 @@ protected:
     {
         const int before = acks();
         unit.status().send(datagram);
-        return QTest::qWaitFor([&] { return acks() > before; }, 250);
+        return testWaitFor([&] { return acks() > before; }, 250);
     }
     QStringList listLines(frmMonitorQZ *monitor) const
     {

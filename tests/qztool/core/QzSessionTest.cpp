@@ -12,6 +12,7 @@
 #include "tests/qztool/shell/QzFixture.h"
 #include "tests/support/Bytes.h"
 #include "tests/support/FakeUnit.h"
+#include "tests/support/TestWait.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -36,7 +37,7 @@ public:
         if (holdQuestions) {
             // Open until the session closes it.
             boxOpen = true;
-            if (!QTest::qWaitFor([&] { return !boxOpen; }, 5000))
+            if (!testWaitFor([&] { return !boxOpen; }, 5000))
                 ADD_FAILURE() << "the session never closed message " << number;
             return 0;
         }
@@ -368,7 +369,7 @@ TEST_F(QzSessionCoreTest, AnAnswerLaterThanTheReceiveWaitFindsTheLinkDropped)
         // The box of the time-out open until the late answer has reached the session, or the
         // link has ended.
         view.whileTextShown = [&] {
-            EXPECT_TRUE(QTest::qWaitFor([&] { return unitClosed || owner.received.contains(cmdQzSettingRecv); }, 5000));
+            EXPECT_TRUE(testWaitFor([&] { return unitClosed || owner.received.contains(cmdQzSettingRecv); }, 5000));
         };
         run(owner, cmReadOnly, nmReceive);
         EXPECT_EQ(view.texts, QStringList{QStringLiteral("6 : 受信タイムアウトしました。")});

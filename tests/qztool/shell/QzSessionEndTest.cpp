@@ -9,6 +9,7 @@
 #include "qztool/adapters/frmSettingQZ.h"
 #include "qztool/adapters/mdlSettingQZ.h"
 #include "tests/qztool/shell/QzSessionFixture.h"
+#include "tests/support/TestWait.h"
 
 #include <QAction>
 #include <QPointer>
@@ -48,7 +49,7 @@ protected:
         normalStart(registered);
         EXPECT_TRUE(frmMain::Main(environment));
         frmMain *window = frmMain::loaded();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return window->popupEnabled(); }, 5000));
+        EXPECT_TRUE(testWaitFor([&] { return window->popupEnabled(); }, 5000));
         EXPECT_EQ(gQz().gfMonitorEntry, registered);
         gQz().gfMonitorUse = true;
         gQz().gfNetworkUse = true;
@@ -142,7 +143,7 @@ TEST_P(QzSessionRefusedTest, TheBoxIsTheOneMessageAndTheWindowIsUsableAgain)
     const QPointer<frmMain> window = frmMain::loaded();
     const std::function<bool()> usable = row.open();
     PromptSeam::queueAnswer(mbrOk); // the refusal comes in the event loop
-    ASSERT_TRUE(QTest::qWaitFor(usable, 5000));
+    ASSERT_TRUE(testWaitFor(usable, 5000));
     ASSERT_FALSE(PromptSeam::shown().empty());
     EXPECT_EQ(PromptSeam::shown().back().text, kSessionOver.arg(QString::number(row.refused, 16).toUpper()));
     EXPECT_EQ(PromptSeam::pendingAnswers(), 0);
@@ -165,13 +166,13 @@ TEST_F(QzSessionEndTest, NothingRegistersUnderASettingScreenUntilItCloses)
 {
     frmMain *window = start(true);
     frmSettingNew *dialog = startDialog();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->cmdOk->isEnabled(); }, 5000)); // cancelled
+    ASSERT_TRUE(testWaitFor([&] { return dialog->cmdOk->isEnabled(); }, 5000)); // cancelled
     EXPECT_FALSE(gQz().gfMonitorEntry);
     unit.scenario().on(cmdQzSettingRecvRq).drop();
     PromptSeam::queueAnswer(mbrOk); // 86
     dialog->optMode[2]->click();
     QTest::mouseClick(dialog->cmdOk, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !PromptSeam::shown().empty() && dialog->cmdOk->isEnabled(); }, 5000));
+    ASSERT_TRUE(testWaitFor([&] { return !PromptSeam::shown().empty() && dialog->cmdOk->isEnabled(); }, 5000));
     EXPECT_EQ(PromptSeam::shown().back().number, 86);
     EXPECT_GE(window->iconIndex(), ticError);
     EXPECT_FALSE(window->tmrRestart->isActive());
@@ -191,7 +192,7 @@ TEST_F(QzSessionEndTest, NothingRegistersUnderASettingScreenUntilItCloses)
 
     QTest::mouseClick(editor->cmdBack, Qt::LeftButton);
     // The entry is marked before its frame has gone out: wait for the frame itself.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return clientCommands().contains(cmdQzMonitorEntry); }, 5000));
+    EXPECT_TRUE(testWaitFor([&] { return clientCommands().contains(cmdQzMonitorEntry); }, 5000));
     EXPECT_EQ(clientCommands().mid(0, 4), (QList<quint8>{0xFA, 0x81, 0x82, 0x8A}));
 }
 
@@ -204,14 +205,14 @@ TEST_F(QzSessionEndTest, ALinkEndAfterTheStartDialogsCancelGivesTheDialogBack)
     unit.scenario().dropAfterFrames(2);                 // 0xFA, 0x8A
     PromptSeam::queueAnswer(mbrOk);                     // 86
     QPointer<frmSettingNew> dialog = startDialog();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog && dialog->cmdOk->isEnabled(); }, 5000));
+    ASSERT_TRUE(testWaitFor([&] { return dialog && dialog->cmdOk->isEnabled(); }, 5000));
     EXPECT_EQ(clientCommands(), (QList<quint8>{cmdConnectAuth, cmdQzMonitorEntry}));
     ASSERT_EQ(PromptSeam::shown().size(), 1u);
     EXPECT_EQ(PromptSeam::shown().front().number, 86);
     EXPECT_TRUE(dialog->isEnabled() && dialog->cmdCancel->isEnabled() && dialog->optMode[0]->isEnabled());
     EXPECT_FALSE(gQz().gfMonitorEntry);
     EXPECT_GE(window->iconIndex(), ticError);
-    EXPECT_FALSE(QTest::qWaitFor([] { return PromptSeam::shown().size() > 1; }, 200));
+    EXPECT_FALSE(testWaitFor([] { return PromptSeam::shown().size() > 1; }, 200));
 }
 
 // 終了 with the registration standing: while its cancel is out, the clerk's right click on the
@@ -242,17 +243,17 @@ TEST_F(QzSessionEndTest, ALinkEndUnderTheOnAirQuestionIsToldOnceItIsAnswered)
     PromptSeam::queueAnswer(mbrYes); // 156
     PromptSeam::queueInteraction([&](QWidget *box) {
         unit.dropConnections();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return session.tcpSock->State() != 7; }, 3000));
+        EXPECT_TRUE(testWaitFor([&] { return session.tcpSock->State() != 7; }, 3000));
         sentAtDrop = session.lastSent();
         box->findChild<QPushButton *>(QStringLiteral("cmdResult_%1").arg(mbrYes))->click();
     });
     PromptSeam::queueAnswer(mbrOk); // 86
     frmSettingQZ *editor = transfer();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return PromptSeam::shown().size() == 3 && editor->cmdBack->isEnabled(); }, 5000));
+    ASSERT_TRUE(testWaitFor([&] { return PromptSeam::shown().size() == 3 && editor->cmdBack->isEnabled(); }, 5000));
     EXPECT_EQ(PromptSeam::shown().at(1).number, 97);
     EXPECT_EQ(PromptSeam::shown().at(2).number, 86);
     EXPECT_EQ(session.lastSent(), sentAtDrop);
-    EXPECT_FALSE(QTest::qWaitFor([] { return PromptSeam::shown().size() > 3; }, 200));
+    EXPECT_FALSE(testWaitFor([] { return PromptSeam::shown().size() > 3; }, 200));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "qztool/adapters/frmSettingQZ.h"
 #include "qztool/adapters/mdlSettingQZ.h"
 #include "tests/qztool/shell/QzSessionFixture.h"
+#include "tests/support/TestWait.h"
 
 #include <QDir>
 #include <QPointer>
@@ -76,14 +77,14 @@ TEST_P(QzSessionScreenLinkCutTest, TheUnitClosingTheLinkUnderTheWindowsMessageLe
         PromptSeam::queueInteraction([&](QWidget *) {
             heldAt = PromptSeam::shown().size();
             unit.dropConnections();
-            EXPECT_TRUE(QTest::qWaitFor([&] { return qz::frmNetLog::loaded()->tcpSock->State() != 7; }, 3000));
+            EXPECT_TRUE(testWaitFor([&] { return qz::frmNetLog::loaded()->tcpSock->State() != 7; }, 3000));
         });
     };
     const QPointer<QWidget> window = GetParam().start(unit, hold);
     // The window's handler has run to its end once the wait sees the message held.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return heldAt > 0; }, 10000));
+    ASSERT_TRUE(testWaitFor([&] { return heldAt > 0; }, 10000));
     ASSERT_FALSE(window.isNull());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window && window->isEnabled(); }, 5000));
+    EXPECT_TRUE(testWaitFor([&] { return window && window->isEnabled(); }, 5000));
     EXPECT_EQ(PromptSeam::shown().size(), heldAt) << PromptSeam::shown().back().text.toStdString();
     EXPECT_EQ(PromptSeam::pendingAnswers(), 0);
     EXPECT_EQ(hubLoaded(), GetParam().hubStaysLoaded);

@@ -7,6 +7,7 @@
 #include "qztool/shell/mdlQzNetLog.h"
 #include "tests/qztool/shell/QzSessionFixture.h"
 #include "tests/support/Bytes.h"
+#include "tests/support/TestWait.h"
 
 #include <QAction>
 #include <QElapsedTimer>
@@ -33,7 +34,7 @@ protected:
         normalStart(true);
         EXPECT_TRUE(frmMain::Main(environment));
         frmMain *window = frmMain::loaded();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return window->popupEnabled(); }, 5000));
+        EXPECT_TRUE(testWaitFor([&] { return window->popupEnabled(); }, 5000));
         return window;
     }
     // Exit while registered: the unit takes the cancel, and the program ends.
@@ -215,7 +216,7 @@ TEST_F(QzSessionTest, AQuestionReadForSecondsKeepsTheLinkAliveAndYesResendsInOrd
         QElapsedTimer reading;
         reading.start();
         // Yes after 3 s, once no keep-alive waits for its answer.
-        EXPECT_TRUE(QTest::qWaitFor([&] {
+        EXPECT_TRUE(testWaitFor([&] {
             return reading.elapsed() >= 3000
                    && unit.recorder().count(From::Client, cmdConnKeep) - sentBefore
                           == owner.received.count(cmdConnKeep) - answeredBefore;
@@ -293,12 +294,12 @@ TEST_F(QzSessionTest, KeepAliveAnswersWhileARefusalIsReadAreTakenInsideTheBox)
     RecordingOwner owner;
     PromptSeam::queueAnswer(mbrYes); // 97
     PromptSeam::queueInteraction([&](QWidget *box) {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return owner.received.contains(cmdConnKeep); }, 5000));
+        EXPECT_TRUE(testWaitFor([&] { return owner.received.contains(cmdConnKeep); }, 5000));
         EXPECT_FALSE(linkErrors.wait(link->ReceiveInterval() + 200));
         box->findChild<QPushButton *>(QStringLiteral("cmdResult_1"))->click();
     });
     openTransfer(owner);
-    ASSERT_TRUE(QTest::qWaitFor([] { return !hubLoaded(); }, 3000));
+    ASSERT_TRUE(testWaitFor([] { return !hubLoaded(); }, 3000));
     EXPECT_EQ(owner.received.mid(owner.received.size() - 2), commands({0xFB, 0xFE}));
     EXPECT_TRUE(owner.errors.isEmpty());
     ASSERT_EQ(PromptSeam::shown().size(), 2u);
@@ -314,7 +315,7 @@ TEST_F(QzSessionTest, AnAnswerCutShortIsToldOnceAsTheTimeOut)
     PromptSeam::queueAnswer(mbrOk);
     RecordingOwner owner;
     openTransfer(owner);
-    ASSERT_TRUE(QTest::qWaitFor([] { return !hubLoaded(); }, 3000));
+    ASSERT_TRUE(testWaitFor([] { return !hubLoaded(); }, 3000));
     ASSERT_EQ(PromptSeam::shown().size(), 1u);
     EXPECT_EQ(PromptSeam::shown().at(0).text, QStringLiteral("6 : 受信タイムアウトしました。"));
     EXPECT_EQ(clientCommands().back(), cmdQzSettingSend);
@@ -415,12 +416,12 @@ TEST_F(QzSessionTest, TheCommunicatingDialogGoesWithTheLinkHoweverItEnds)
         }
         EXPECT_TRUE(connectingShown());
         QVRTcpipSocket *link = qz::frmNetLog::loaded()->tcpSock;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return c.told ? shownWhenTold.has_value() && link->State() != 7 : !hubLoaded(); },
+        ASSERT_TRUE(testWaitFor([&] { return c.told ? shownWhenTold.has_value() && link->State() != 7 : !hubLoaded(); },
                                     5000));
         EXPECT_EQ(shownWhenTold, c.told ? std::optional<bool>(false) : std::nullopt);
         EXPECT_FALSE(connectingShown());
         qz::frmNetLog::loaded()->Form_Unload();
-        ASSERT_TRUE(QTest::qWaitFor([] { return !hubLoaded(); }, 5000));
+        ASSERT_TRUE(testWaitFor([] { return !hubLoaded(); }, 5000));
     }
 }
 

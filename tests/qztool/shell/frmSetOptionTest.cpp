@@ -6,6 +6,7 @@
 #include "platform/MsgBoxCodes.h"
 #include "platform/PromptSeam.h"
 #include "tests/qztool/shell/QzSessionFixture.h"
+#include "tests/support/TestWait.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -31,13 +32,13 @@ protected:
         frmSetOption *dialog = frmSetOption::loaded();
         EXPECT_TRUE(dialog && dialog->isVisible());
         QApplication::setActiveWindow(dialog);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == dialog; }, 2000));
+        EXPECT_TRUE(testWaitFor([&] { return QApplication::activeWindow() == dialog; }, 2000));
         return dialog;
     }
     static void retype(QLineEdit *box, const QString &text)
     {
         box->setFocus();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return box->hasFocus(); }, 2000));
+        EXPECT_TRUE(testWaitFor([&] { return box->hasFocus(); }, 2000));
         box->selectAll();
         QTest::keyClick(box, Qt::Key_Backspace);
         QTest::keyClicks(box, text);
@@ -121,7 +122,7 @@ TEST_F(QzOptionTest, ALinkCutDuringTheConnectionTestShowsOneBox)
     dialog->cmdConnect->click();
     QTRY_VERIFY_WITH_TIMEOUT(PromptSeam::shown().size() == 1u, 5000);
     EXPECT_EQ(PromptSeam::shown()[0].number, 86);
-    EXPECT_FALSE(QTest::qWaitFor([] { return PromptSeam::shown().size() > 1u; }, 400));
+    EXPECT_FALSE(testWaitFor([] { return PromptSeam::shown().size() > 1u; }, 400));
     EXPECT_EQ(unit.recorder().commands(From::Client), QList<quint8>{0xFA});
 }
 

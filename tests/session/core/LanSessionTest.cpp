@@ -7,6 +7,7 @@
 #include "session/LanSession.h"
 #include "tests/support/FakeUnit.h"
 #include "tests/support/ProgramFolderTest.h"
+#include "tests/support/TestWait.h"
 #include "tests/support/UnitScheduleFile.h"
 
 #include <QSignalSpy>
@@ -67,7 +68,7 @@ protected:
         session.setParentForm(&owner);
         session.ConnectMode = ConnectModeCode::cmReadWrite;
         session.load();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return owner.started; }, 5000));
+        ASSERT_TRUE(testWaitFor([&] { return owner.started; }, 5000));
     }
 
     QList<quint8> clientCommands() { return unit.recorder().commands(From::Client); }
@@ -92,7 +93,7 @@ TEST_F(LanSessionTest, StartUpDownloadsTheScheduleAndKeepsTheLinkAliveAfterEachA
     EXPECT_EQ(view.modes, QList<qint32>{0x11});
 
     const int before = unit.recorder().count(From::Client, cmdConnKeep);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return unit.recorder().count(From::Client, cmdConnKeep) >= before + 3; }, 5000));
+    ASSERT_TRUE(testWaitFor([&] { return unit.recorder().count(From::Client, cmdConnKeep) >= before + 3; }, 5000));
     const QList<FakeUnitFrame> keeps = unit.recorder().framesOf(From::Client, cmdConnKeep);
     const QList<FakeUnitFrame> answers = unit.recorder().framesOf(From::Unit, cmdConnKeep);
     for (int i = 1; i < keeps.size(); ++i)
@@ -110,7 +111,7 @@ TEST_F(LanSessionTest, ARequestRefusedForTheAutomaticBroadcastIsSentAgainAfterSt
     unit.recorder().clear();
     session.NetMode = NetModeCode::nmSend;
     session.msbSendCommand(cmdScheduleSendRq);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return unit.recorder().count(From::Client, cmdScheduleSendRq) == 2; }, 5000));
+    ASSERT_TRUE(testWaitFor([&] { return unit.recorder().count(From::Client, cmdScheduleSendRq) == 2; }, 5000));
     QList<quint8> commands = clientCommands();
     commands.removeAll(cmdConnKeep);
     EXPECT_EQ(commands, (QList<quint8>{cmdScheduleSendRq, cmdActModeChange, cmdScheduleSendRq}));
