@@ -316,8 +316,11 @@ void LanReceiver::frameSent()
 LanReceiveEvent LanReceiver::unlessOvertaken(LanReceiveEvent ev) const
 {
     // Compared by number, not by what has gone out since: the request that overtook the
-    // keep-alive may have been handed over, and even sent, between the read and the raise.
-    if (ev.kind != Kind::Complete || ev.command != cmdConnKeep || ev.answersRequest == m_requestsQueued)
+    // keep-alive may have been handed over, and even sent, between the read and the raise. A
+    // refusal of the keep-alive is no answer to that request either: its own answer tells.
+    const bool answer = ev.kind == Kind::Complete || ev.kind == Kind::NowOnAir || ev.kind == Kind::ModeChange
+                        || ev.kind == Kind::ConnectNG || (ev.kind == Kind::Error && ev.number == LanErrorCode::leResult);
+    if (!answer || ev.command != cmdConnKeep || ev.answersRequest == m_requestsQueued)
         return ev;
     LanReceiveEvent stray;
     stray.kind = Kind::DataError;

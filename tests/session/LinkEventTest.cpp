@@ -138,6 +138,29 @@ TEST_F(LinkEventTest, ASpoiltFrameIsToldInOneMessageAndNothingFollowsIt)
     }
 }
 
+// A keep-alive's refusal raised after a request has overtaken it answers nothing the session still
+// asks (the unit refusing while the clerk's send goes out): a stray answer, only logged, and the
+// request's own answer stands.
+TEST_F(LinkEventTest, AKeepAliveRefusedAfterARequestOvertookItIsAStrayAnswer)
+{
+    openScreen(QStringLiteral("frmNetSendReceive"));
+    hub->NetMode = NetModeCode::nmSend; // no keep-alive of its own meanwhile
+    ASSERT_TRUE(testWaitFor([&] { return !hub->session.keepAliveUnanswered(); }, 5000));
+    unit.scenario().on(cmdConnKeep).reply(LanResult::resSessionOver);
+    int strays = 0;
+    QObject::connect(hub->tcpSock, &QVRTcpipSocket::ReceiveDataError, screen, [&] { ++strays; });
+    const int answered = unit.recorder().count(From::Unit, cmdConnKeep);
+    hub->msbSendCommand(cmdConnKeep);
+    // The request is handed over once the unit has answered, before the program reads the answer.
+    ASSERT_TRUE(testWaitFor([&] { return unit.recorder().count(From::Unit, cmdConnKeep) > answered; }, 5000));
+    hub->msbSendCommand(cmdScheduleSendRq);
+    ASSERT_TRUE(testWaitFor([&] { return strays > 0 || !PromptSeam::shown().empty() || sent(cmdDisconnect) > 0; }, 5000));
+    EXPECT_EQ(strays, 1);
+    EXPECT_TRUE(PromptSeam::shown().empty());
+    EXPECT_EQ(sent(cmdDisconnect), 0);
+    EXPECT_TRUE(hub->isLoaded());
+}
+
 // A refusal answers the request last sent when it was read: a keep-alive handed to the link
 // before the refusal is raised is not taken for the refused request, which goes again as it
 // went. That keep-alive gives way to the switch to standby or goes out ahead of it, and then
