@@ -73,8 +73,8 @@ bool singleThreaded()
 
 // What every run's application loads alike, loaded once in the starter for its runs to inherit:
 // the offscreen platform with the libraries it links, and the fonts' configuration and caches,
-// which each run would otherwise read and parse anew. Neither starts a thread. Where either is
-// missing, each run loads its own as before.
+// which each run would otherwise read and parse anew. Neither may start a thread: the starter
+// looks once they are loaded. Where either is missing, each run loads its own as before.
 void loadWhatEveryRunLoads()
 {
     const QByteArray plugin =
@@ -170,9 +170,9 @@ bool serveForkedRunsIfAsked()
 {
     if (!std::getenv(kStarterVariable))
         return false;
+    loadWhatEveryRunLoads();
     if (!singleThreaded())
         std::_Exit(5);
-    loadWhatEveryRunLoads();
     std::map<pid_t, std::string> runs;   // the runs under way by their ids
     const char *given = std::getenv(kRunFolderVariable);
     const std::string runFolder = given ? given : "";

@@ -10,8 +10,8 @@
 
 #include <algorithm>
 
-// The longest the wait goes without looking: a state no event announces (a file another process
-// writes) is still seen, and the wait ends this close to its time.
+// The longest the wait goes without looking, so that a state no event announces (a file another
+// process writes) is still seen; the last look is at the wait's end.
 inline constexpr int kTestWaitLookMs = 50;
 
 template <typename Done>
