@@ -127,9 +127,9 @@ QStringList unwrittenLater(QStringList entries, const QStringList &laterFiles)
 
 // Files whose last replacement in the run came after the fault and was the fault-free run's last
 // (same step, same time met) or a later one (a session the clerk's press again opened reads the
-// unit's schedule once more), the fault not hitting that replacement: whole and new, though stamped with this
-// run's make second, wherever a timer put the planned step. A file left at an earlier
-// replacement than the fault-free run's last stays judged.
+// unit's schedule once more), the fault not hitting that replacement: whole and new, though
+// stamped with this run's make second, wherever a timer put the planned step. A file left at an
+// earlier replacement than the fault-free run's last stays judged.
 QStringList replacedAsClean(const QString &logPath, const QString &cleanLog)
 {
     const auto isFileStep = [](const QStringList &line) {
