@@ -14,7 +14,9 @@
 #   # plan: frame 0x51|1|refuseF6       (step|occurrence|kind, or - for the fault-free run)
 #   # fails: c
 # A patch may name several plans (one `# plan:` line each, the same fault met by other kinds):
-# each must pass unpatched and fail the check patched.
+# each must pass unpatched and fail the check patched. A race that only a busy machine meets
+# names how many copies of each plan run at once (`# crowd: 12`): the plan fails when any copy
+# fails, and passes unpatched only when every copy passes.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -35,14 +37,20 @@ cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAG
 # Runs one plan of a patch's case on the scratch build; prints the matrix's lines; true when the
 # check failed.
 run_case() {
-    local patch=$1 plan=$2 binary flow check step occ kind out
+    local patch=$1 plan=$2 binary flow check step occ kind out outs crowd
     binary=$(field binary "$patch") flow=$(field flow "$patch") check=$(field fails "$patch")
+    crowd=$(field crowd "$patch")
     # "-": the fault-free run alone proves it (a planned kind no step offers adds a run that
     # meets nothing).
     [[ $plan == - ]] && plan='-|0|none'
     IFS='|' read -r step occ kind <<<"$plan"
     cmake --build "$build" -j"$jobs" --target "$binary" >/dev/null || { echo "  build failed"; return 2; }
-    out=$(cd "$build/bin" && QVR_FAULT_STEP=$step QVR_FAULT_OCC=$occ QVR_FAULT_KIND=$kind "./$binary" --gtest_filter="$flow" 2>&1)
+    outs=$(mktemp -d)
+    (cd "$build/bin" && for ((copy = 0; copy < ${crowd:-1}; ++copy)); do
+        QVR_FAULT_STEP=$step QVR_FAULT_OCC=$occ QVR_FAULT_KIND=$kind "./$binary" --gtest_filter="$flow" >"$outs/$copy" 2>&1 &
+    done; wait)
+    out=$(cat "$outs"/*)
+    rm -r "$outs"
     grep -E 'FAULT-SUMMARY|breaks|fault-free run of' <<<"$out" | sed 's/^/  /' | cut -c1-400
     grep -qE " breaks $check: |fault-free run of .* fails \($check\)" <<<"$out"
 }
