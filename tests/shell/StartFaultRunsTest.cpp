@@ -114,10 +114,15 @@ public:
 
 const QStringList kAccountAllowed = {QStringLiteral("*.log"), QStringLiteral("Log/*"), QStringLiteral(".filler")};
 
+// A start that cannot build the working project's files tells why and ends the program; one that
+// cannot note its run in the master database (the next start would not know it was interrupted)
+// tells why and goes on.
+const FaultFlow kStartOptions = {.fatalSteps = {QStringLiteral("db Temp.dat*"), QStringLiteral("file QVR-PC.dat")},
+                                 .goesOnSteps = {QStringLiteral("db Master.dat INSERT INTO tblOption")}};
+
 const FaultFlow kFlows[] = {
-    // A start that cannot build the working project's files tells why and ends the program.
-    faultFlow<StartExitFlow>("StartExit", {.fatalSteps = {QStringLiteral("db Temp.dat*"), QStringLiteral("file QVR-PC.dat")}}),
-    faultFlow<StartAskEditionFlow>("StartAskEdition", {.fatalSteps = {QStringLiteral("db Temp.dat*"), QStringLiteral("file QVR-PC.dat")}}),
+    faultFlow<StartExitFlow>("StartExit", kStartOptions),
+    faultFlow<StartAskEditionFlow>("StartAskEdition", kStartOptions),
     // The disk's filler is the flow's own.
     faultFlow<AccountFullFlow>("AccountFull", {.allowedFiles = kAccountAllowed}),
     faultFlow<AccountFilledFlow>("AccountFilled", {.allowedFiles = kAccountAllowed, .startsUnderLastingFault = true}),

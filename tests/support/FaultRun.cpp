@@ -185,6 +185,14 @@ void logSets(FaultLog &log, const QList<FolderSnapshot> &sets)
     }
 }
 
+// Whether `step` matches one of `patterns` (wildcards allowed).
+bool stepAmong(const QStringList &patterns, const QString &step)
+{
+    return std::any_of(patterns.begin(), patterns.end(), [&step](const QString &pattern) {
+        return QRegularExpression(QRegularExpression::wildcardToRegularExpression(pattern)).match(step).hasMatch();
+    });
+}
+
 // Whether the run's make met its point of no return: before its fault, or after it, as a make
 // that went on with what the fault left it (a sound the clerk did not assign).
 bool pastNoReturn(const FaultFlow &flow, const QString &logPath)
@@ -359,6 +367,8 @@ void performRun(const FaultFlow &flow, const FaultPlan &plan, const QString &log
         steps.arm(false);
         if (plan.fault.isEmpty() && !failure.isEmpty())
             log.write(QStringLiteral("fail"), {QStringLiteral("flow"), failure});
+        else if (!failure.isEmpty() && steps.fired())
+            log.write(QStringLiteral("stopped"), {failure});
         if (!plan.fault.isEmpty() && !steps.fired())
             log.write(QStringLiteral("unreached"));
 
@@ -712,6 +722,30 @@ QStringList boxesLeftWrongly(const QList<QStringList> &log)
     return failures;
 }
 
+// Check a over a fault the program goes on from by design (`FaultFlow::goesOnSteps`): the flow
+// stopped, and no lasting fault went on to end the program where it ends by design. Empty when it
+// holds.
+QString stoppedWhereItGoesOn(const QList<QStringList> &log, const FaultPlan &plan, const FaultFlow &flow)
+{
+    if (!stepAmong(flow.goesOnSteps, plan.step))
+        return {};
+    QString lastStep, stopped;
+    bool fired = false;
+    for (const QStringList &line : log) {
+        const QString &tag = line.value(0);
+        if (tag == QLatin1String("phase"))
+            break;
+        fired = fired || tag == QLatin1String("fired");
+        if (tag == QLatin1String("step"))
+            lastStep = line.value(2);
+        else if (tag == QLatin1String("hit") && fired && lastStep != plan.step && stepAmong(flow.fatalSteps, lastStep))
+            return {};
+        else if (tag == QLatin1String("stopped"))
+            stopped = line.value(1);
+    }
+    return stopped.isEmpty() ? QString() : QStringLiteral("stopped where the program goes on: ") + stopped;
+}
+
 // Judges a run by its log: the checks its process made (c, d, e), and a, b and e from what it
 // logged.
 void judge(Run &run, const QList<QStringList> &log, const QString &ending, const PromptCounts &clean,
@@ -751,11 +785,11 @@ void judge(Run &run, const QList<QStringList> &log, const QString &ending, const
     if (run.plan.fault.isEmpty())
         for (const QString &box : errorBoxesOf(log, flow.expectedBoxes))
             run.failures[QLatin1Char('b')] << QStringLiteral("an error box without a fault: ") + box;
-    const bool fatalByDesign = (!fatal.isEmpty() || toldAfterFault) && std::any_of(flow.fatalSteps.begin(), flow.fatalSteps.end(), [&](const QString &step) {
-        return QRegularExpression(QRegularExpression::wildcardToRegularExpression(step)).match(run.plan.step).hasMatch();
-    });
+    const bool fatalByDesign = (!fatal.isEmpty() || toldAfterFault) && stepAmong(flow.fatalSteps, run.plan.step);
     if (!done && !fatalByDesign)
         run.failures[QLatin1Char('a')] << (fatal.isEmpty() ? ending : QStringLiteral("fatal end: ") + fatal);
+    if (const QString stopped = stoppedWhereItGoesOn(log, run.plan, flow); !stopped.isEmpty())
+        run.failures[QLatin1Char('a')] << stopped;
     if (linkCut && !toldAfterCut)
         run.failures[QLatin1Char('b')] << QStringLiteral("the link cut under a box was never told");
     const qsizetype linkEnd = prompts.indexOf(QRegularExpression(QStringLiteral("^msgbox 86 ")));

@@ -109,6 +109,10 @@ struct FaultFlow {
     // or with the fault told (a start that cannot build its work files): such a run ends there, as
     // the program does, and is not held against check a.
     QStringList fatalSteps = {};
+    // Steps (wildcards allowed) whose fault the program goes on from by design, with the fault
+    // told (a start that cannot note its run in the master database): such a run carries the flow
+    // through as the fault-free run does, or fails check a.
+    QStringList goesOnSteps = {};
     // The files of the program folder (wildcards allowed) that the flow's make writes as one set,
     // as each of its other folders is one: after a run each set holds its old files whole or the
     // fault-free run's whole (check d).
