@@ -144,13 +144,16 @@ public:
     }
 };
 
-// The adapter tool started with the real hub and the fake unit, the LAN on, nothing registered.
+// The adapter tool started with the real hub, the real monitor (where a session reports its
+// faults) and the fake unit, the LAN on, nothing registered.
 class QzLinkFlow : public QzSessionFixture {
 public:
     void begin()
     {
         useOwnTempFolder();
         normalStart(false);
+        gsbInstallQzLinks();
+        gQz().glMonitorPort = freeUdpPort(); // apart from the runs beside this one
         ASSERT_TRUE(frmMain::Main(environment));
         QTRY_VERIFY_WITH_TIMEOUT(frmMain::loaded()->popupEnabled(), 5000);
         useRegisteredUnitWithoutMonitor();
@@ -161,6 +164,7 @@ public:
         PromptSeam::clear();
         frmSettingQZ::unload();
         frmSettingNew::unload();
+        frmMonitorQZ::unloadMonitor();
         QzSessionFixture::TearDown();
     }
     FakeUnit *faultUnit() { return &unit; }
