@@ -729,16 +729,15 @@ QString stoppedWhereItGoesOn(const QList<QStringList> &log, const FaultPlan &pla
 {
     if (!stepAmong(flow.goesOnSteps, plan.step))
         return {};
+    // A fault hits only once it has fired: a hit at another step is the lasting fault's.
     QString lastStep, stopped;
-    bool fired = false;
     for (const QStringList &line : log) {
         const QString &tag = line.value(0);
         if (tag == QLatin1String("phase"))
             break;
-        fired = fired || tag == QLatin1String("fired");
         if (tag == QLatin1String("step"))
             lastStep = line.value(2);
-        else if (tag == QLatin1String("hit") && fired && lastStep != plan.step && stepAmong(flow.fatalSteps, lastStep))
+        else if (tag == QLatin1String("hit") && lastStep != plan.step && stepAmong(flow.fatalSteps, lastStep))
             return {};
         else if (tag == QLatin1String("stopped"))
             stopped = line.value(1);
