@@ -179,8 +179,9 @@ QString FaultSteps::step(const QString &kind, const QString &signature, const QS
         m_unitAtFault = snapshotUnit(*m_unit);
     m_armed = true;
     m_log.write(QStringLiteral("fired"), {m_plan.step, m_plan.fault});
-    if (m_plan.fault.startsWith(QLatin1String("timer"))) {
-        expireTimer(m_plan.fault, kind == QLatin1String("frame"));
+    // A timer met at a frame runs out while that request is out: the frame's own hook sees to it.
+    if (m_plan.fault.startsWith(QLatin1String("timer")) && kind != QLatin1String("frame")) {
+        expireTimer(m_plan.fault);
         return {};
     }
     return m_plan.fault;
@@ -198,26 +199,35 @@ QStringList FaultSteps::runningTimerKinds(const QString &kind) const
     return kinds;
 }
 
-void FaultSteps::expireTimer(const QString &kind, bool later)
+void FaultSteps::expireTimer(const QString &kind)
 {
-    const auto expire = [this, kind] {
-        QTimer *timer = m_flow.timers().value(kind);
-        if (!timer || !timer->isActive())
-            return;
-        // As the time running out ends it: a single shot stops, a repeating timer starts its next
-        // interval; then what it times runs.
-        if (timer->isSingleShot())
-            timer->stop();
-        else
-            timer->start();
-        QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection);
-    };
-    // A frame is met inside the fake unit's handling: the timer fires from the event loop, as
-    // the unit's answer is on its way.
-    if (later)
-        QTimer::singleShot(0, this, expire);
+    QTimer *timer = m_flow.timers().value(kind);
+    if (!timer || !timer->isActive())
+        return;
+    // As the time running out ends it: a single shot stops, a repeating timer starts its next
+    // interval; then what it times runs.
+    if (timer->isSingleShot())
+        timer->stop();
     else
-        expire();
+        timer->start();
+    QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection);
+}
+
+void FaultSteps::expireTimerWhileRequestOut(const QString &kind)
+{
+    // The unit is slower than what the timer sets going: a timer its end started (or started
+    // again) runs out too before the answer comes, as the re-registration a watchdog's end starts.
+    QMap<QString, int> remaining;
+    const QMap<QString, QTimer *> before = m_flow.timers();
+    for (auto it = before.begin(); it != before.end(); ++it)
+        remaining[it.key()] = it.value() ? it.value()->remainingTime() : -1;
+    expireTimer(kind);
+    const QMap<QString, QTimer *> after = m_flow.timers();
+    for (auto it = after.begin(); it != after.end(); ++it) {
+        const int left = remaining.value(it.key(), -1);
+        if (it.key() != kind && it.value() && it.value()->isActive() && (left < 0 || it.value()->remainingTime() > left))
+            expireTimer(it.key());
+    }
 }
 
 void FaultSteps::watchFrames()
@@ -246,6 +256,12 @@ void FaultSteps::watchFrames()
         const QString fault = step(QStringLiteral("frame"), signature, faults);
         if (fault.isEmpty())
             return m_holdAnswers ? std::optional(rule.delay(m_flow.lateMs)) : std::nullopt;
+        if (fault.startsWith(QLatin1String("timer"))) {
+            // Met inside the fake unit's handling: the timer runs out from the event loop, the
+            // unit holding its answer back meanwhile.
+            QTimer::singleShot(0, this, [this, fault] { expireTimerWhileRequestOut(fault); });
+            return rule.delay(m_flow.lateMs);
+        }
         if (clerkWhileRequestOutKinds().contains(fault)) {
             QTimer::singleShot(0, this, [this, fault] { clerkWhileRequestOut(fault); });
             return rule.delay(m_flow.lateMs);

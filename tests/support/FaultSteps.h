@@ -85,8 +85,11 @@ private:
     void closeMainWindow(bool thenLinkEnd);
     // The flow's timers running now, by kind, at a step of this kind that a timer can meet.
     QStringList runningTimerKinds(const QString &kind) const;
-    // The timer of the kind expires, at once or (`later`) from the event loop.
-    void expireTimer(const QString &kind, bool later);
+    // The timer of the kind runs out now.
+    void expireTimer(const QString &kind);
+    // At a frame: the timer runs out while the unit holds its answer back, and so does any timer
+    // its end set going.
+    void expireTimerWhileRequestOut(const QString &kind);
     // What the clerk can do in the notification area and on the windows while a request is out.
     QStringList clerkWhileRequestOutKinds() const;
     void clerkWhileRequestOut(const QString &fault);
