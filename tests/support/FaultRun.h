@@ -122,7 +122,8 @@ struct FaultFlow {
     // old files kept, the old files the clerk let go (deleted or rewritten) gone.
     QString pointOfNoReturn = {};
     // The program's timers by fault kind ("timer<Name>"): at an input, a prompt or a frame, one
-    // that is running expires there, as if its time had run out, and the flow goes on.
+    // that is running expires there, as if its time had run out, and the flow goes on. At a frame
+    // it runs out while the unit holds its answer back, with any timer its end starts.
     std::function<QMap<QString, QTimer *>()> timers = {};
     // The program's menu in the notification area while the clerk can open it (null otherwise):
     // while a request is out (the unit holding its answer back), the clerk picks one of its
