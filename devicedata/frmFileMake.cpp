@@ -1070,10 +1070,13 @@ void frmFileMake::sbMake()
 void frmFileMake::cmdStart_Click()
 {
     sbEnableControls(false, false);
+    // The schedule image's scratch file goes however the make ends: also when the session's end
+    // unloads the screen under the make, which leaves this handler at once. A make that ran
+    // through has removed it already.
+    const auto dropScratch = qScopeGuard([] { QFile::remove(programFile("Temp.dat")); });
     if (gfnfRunMake([this] { sbMake(); }, kMsgMakeFailed))
         return;
     frmDlgProgress::unload();
-    QFile::remove(programFile("Temp.dat"));
     if (mUnitPart)
         mUnitPart->dropBuildFolder();
     // Without its link the unit-write screen stays locked until the session closes it.

@@ -390,6 +390,29 @@ TEST_F(FileMakeUnitTest, ALinkLostWhileASoundIsMadeStopsTheMakeWithoutAMessage)
     EXPECT_FALSE(buildFoldersLeft());
 }
 
+// The unit hangs up once the schedule's image is made and before it goes into the schedule file:
+// the session unloads the screen under the make, and the image's scratch file goes with it.
+TEST_F(FileMakeUnitTest, AScreenUnloadedUnderTheMakeLeavesNoScratchImage)
+{
+    open();
+    const QString scratch = programFile(QStringLiteral("Temp.dat"));
+    QTimer cut;
+    bool unloaded = false;
+    QObject::connect(&cut, &QTimer::timeout, [&] {
+        if (!QFile::exists(scratch))
+            return;
+        cut.stop();
+        unit.dropConnections();
+        unloaded = testWaitFor([&] { return form.isNull() || form->isHidden(); }, 5000);
+    });
+    cut.start(0);
+    pressWrite({QVariant(mbrOk)}); // 86
+    EXPECT_TRUE(unloaded);
+    EXPECT_TRUE(testWaitFor([&] { return form.isNull(); }, 5000)) << "the unloaded screen was never destroyed";
+    EXPECT_FALSE(QFile::exists(scratch));
+    EXPECT_EQ(clientFrames(cmdScheduleSendRq), 0);
+}
+
 // A schedule the program cannot read: the session ends the screen while it is still locked
 // from its load, and no busy pointer is left over the menu.
 TEST_F(FileMakeUnitTest, AScreenClosedByTheSessionAtItsLoadLeavesNoBusyPointer)
