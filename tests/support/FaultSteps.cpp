@@ -256,14 +256,15 @@ void FaultSteps::watchFrames()
         const QString fault = step(QStringLiteral("frame"), signature, faults);
         if (fault.isEmpty())
             return m_holdAnswers ? std::optional(rule.delay(m_flow.lateMs)) : std::nullopt;
-        if (fault.startsWith(QLatin1String("timer"))) {
-            // Met inside the fake unit's handling: the timer runs out from the event loop, the
-            // unit holding its answer back meanwhile.
-            QTimer::singleShot(0, this, [this, fault] { expireTimerWhileRequestOut(fault); });
-            return rule.delay(m_flow.lateMs);
-        }
-        if (clerkWhileRequestOutKinds().contains(fault)) {
-            QTimer::singleShot(0, this, [this, fault] { clerkWhileRequestOut(fault); });
+        // A timer running out or the clerk's doing while this request is out: met inside the fake
+        // unit's handling, it happens from the event loop, the unit holding its answer back.
+        if (const bool timer = fault.startsWith(QLatin1String("timer")); timer || clerkWhileRequestOutKinds().contains(fault)) {
+            QTimer::singleShot(0, this, [this, fault, timer] {
+                if (timer)
+                    expireTimerWhileRequestOut(fault);
+                else
+                    clerkWhileRequestOut(fault);
+            });
             return rule.delay(m_flow.lateMs);
         }
         if (fault == QLatin1String("close"))
