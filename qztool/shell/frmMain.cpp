@@ -373,6 +373,14 @@ bool frmMain::settingScreenShown()
     return links.settingScreenShown && links.settingScreenShown();
 }
 
+bool frmMain::monitorShown()
+{
+    const QzMonitorLink &monitor = gQzLinks().monitor;
+    return monitor.loaded && monitor.loaded() && monitor.visible && monitor.visible();
+}
+
+bool frmMain::screenHoldsMenu() { return settingScreenShown() || monitorShown(); }
+
 void frmMain::msbRestartTimer(bool fEnable, int lInterval)
 {
     // A setting screen registers again itself when it closes: until then nothing restarts
@@ -438,11 +446,11 @@ void frmMain::cmdRestart_Click()
     const QzMonitorLink &monitor = gQzLinks().monitor;
     tmrRestart->stop();
     msbEnablePopupMenu(false);
-    const bool monitorShown = monitor.loaded && monitor.loaded() && monitor.visible && monitor.visible();
-    if (monitorShown && monitor.setEnabled)
+    const bool shown = monitorShown();
+    if (shown && monitor.setEnabled)
         monitor.setEnabled(false);
     if (!openSession(cmMonitor, nmInitialize)) {
-        if (monitorShown && monitor.setEnabled)
+        if (shown && monitor.setEnabled)
             monitor.setEnabled(true);
         else
             msbEnablePopupMenu(true);

@@ -48,6 +48,8 @@ public:
     void msbEnablePopupMenu(bool fEnabled);
     void msbIconChange(int iIconIdx, bool fRestart);
     void msbRestartTimer(bool fEnable, int lInterval);
+    // A setting screen or the monitor is on the screen: it holds the menu locked until it closes.
+    static bool screenHoldsMenu();
     // The monitor's watchdog lamp of the debug frame.
     void setKeepAliveLamp(const QColor &colour) { setLamp(lblKeepAlive, colour); }
 
@@ -118,6 +120,7 @@ private:
     void endAfterExitSession();
     // The start dialog, the list editor or the option dialog is shown.
     static bool settingScreenShown();
+    static bool monitorShown();
 
     std::unique_ptr<QLockFile> mInstanceLock;
     int miRestartCount = 0;

@@ -76,7 +76,9 @@ void frmVersion::reject() { cmdOK_Click(); }
 
 void frmVersion::cmdOK_Click()
 {
-    if (frmMain *main = frmMain::loaded())
+    // The box does not lock the menu: a screen opened from it while the box stood keeps it
+    // locked, or the clerk could end the tool or open a screen twice under that screen.
+    if (frmMain *main = frmMain::loaded(); main && !frmMain::screenHoldsMenu())
         main->msbEnablePopupMenu(true);
     QDialog::done(Accepted);
 }

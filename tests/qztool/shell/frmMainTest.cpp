@@ -269,6 +269,40 @@ TEST_F(QzMainWindowTest, VersionBoxTogglesItsFormAndUnlocksTheMenuOnEsc)
     QTRY_COMPARE(frmVersion::loaded(), nullptr);
 }
 
+// The box does not lock the menu, so a screen may open from the menu while it stands: closing
+// the box then must not unlock what that screen holds.
+TEST_F(QzMainWindowTest, TheVersionBoxLeavesTheMenuLockedUnderAScreenOpenedMeanwhile)
+{
+    frmMain *window = start(true);
+    window->tcpSock_ReceiveComplete(21, disconnectAnswer()); // the start's registration ends
+    bool settingShown = false;
+    gQzLinks().settingScreenShown = [&settingShown] { return settingShown; };
+    const std::pair<const char *, std::function<void()>> screens[] = {
+        {"the monitor", [window] { window->mnuMonitor->trigger(); }},
+        {"a setting screen", [window, &settingShown] {
+             window->msbEnablePopupMenu(false);
+             settingShown = true;
+         }},
+    };
+    for (const auto &[screen, open] : screens) {
+        window->msbEnablePopupMenu(true);
+        window->mnuVersion->trigger();
+        open();
+        ASSERT_FALSE(window->popupEnabled()) << screen;
+        QTest::keyClick(frmVersion::loaded(), Qt::Key_Escape);
+        EXPECT_FALSE(window->popupEnabled()) << screen;
+        EXPECT_FALSE(window->cmdEnd->isEnabled()) << screen;
+        QTRY_COMPARE(frmVersion::loaded(), nullptr);
+        monitorVisible = false;
+        settingShown = false;
+    }
+    // With the screens gone the box gives the menu back.
+    window->mnuVersion->trigger();
+    window->msbEnablePopupMenu(false);
+    QTest::keyClick(frmVersion::loaded(), Qt::Key_Escape);
+    EXPECT_TRUE(window->popupEnabled());
+}
+
 // Without a main window of its own on screen the tool's dialogs stand alone in the middle.
 TEST_F(QzMainWindowTest, ProgressDialogOpensInTheMiddleOfTheScreen)
 {
