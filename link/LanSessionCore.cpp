@@ -56,6 +56,7 @@ void LanSessionCore::load()
     mfDisconnecting = false;
     m_unloadAfterEnd = false;
     mfErrorShown = false;
+    m_linkEnded = false;
     m_disconnectAfterModeBack = false;
     m_disconnectWhenSettled = false;
     // A frame refused in an earlier session is never sent into this one.
@@ -342,6 +343,8 @@ int LanSessionCore::onDisconnectAnswer(const QByteArray &)
     tcpSock->Disconnect();
     if (mfDisconnecting)
         unload();
+    else
+        noteLinkEnded(); // loaded still, for its owner to end
     return Ends;
 }
 
@@ -520,7 +523,14 @@ bool LanSessionCore::endOfLink()
     // The communicating dialog says the link is busy: it goes with the link, before anything
     // tells of the end.
     hideConnecting();
+    noteLinkEnded();
     return !std::exchange(mfErrorShown, true);
+}
+
+void LanSessionCore::noteLinkEnded()
+{
+    if (!std::exchange(m_linkEnded, true))
+        emit linkEnded();
 }
 
 bool LanSessionCore::takeDataError(qint16 number, const QString &description, const QByteArray &frame)

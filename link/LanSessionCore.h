@@ -56,6 +56,9 @@ public:
     void load();
     bool unload();
     bool isLoaded() const { return sessionOpen(); }
+    // The link has ended (the unit's close, an error, a spoilt frame, the disconnect answered):
+    // the session is over, though it stays loaded until it is unloaded or the next one opens.
+    bool linkHasEnded() const { return m_linkEnded; }
 
     quint8 ConnectMode = 0;
     qint32 NetMode = NetModeCode::nmNone;
@@ -98,6 +101,8 @@ public:
 signals:
     // The session has been unloaded.
     void unloaded();
+    // The session's link has ended, before its end is told.
+    void linkEnded();
 
 protected:
     // ---- Where the programs differ ----
@@ -170,6 +175,8 @@ protected:
     // dialog goes. False when an end of this session has been told already: no message
     // follows then.
     bool endOfLink();
+    // Notes the link's end, once a session, and tells of it (linkEnded).
+    void noteLinkEnded();
     // A spoilt frame: logged; false for a late keep-alive answer, which is only logged; else
     // the link is dropped, and true when the description is shown, as the link's end.
     bool takeDataError(qint16 number, const QString &description, const QByteArray &frame);
@@ -223,6 +230,7 @@ private:
     qint32 m_modeStatus = 0;
     QByteArray msRetryFrame;
     bool mfErrorShown = false;
+    bool m_linkEnded = false;
     quint64 m_sessionCount = 0;
     bool m_disconnectAfterModeBack = false; // 0xFE follows the answer to the switch back
     bool m_ownBoxOpen = false;

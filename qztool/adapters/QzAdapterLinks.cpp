@@ -19,6 +19,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -110,13 +111,23 @@ void gsbInstallQzLinks()
         if (qz::frmNetLog *hub = qz::frmNetLog::loaded())
             hub->Form_Unload();
     };
+    // A session is under way while its link lasts: one whose link the unit ended stays loaded
+    // until the next opens, with nothing left to cut into.
     links.session.running = [] {
         const qz::frmNetLog *hub = qz::frmNetLog::loaded();
-        return hub && hub->isLoaded();
+        return hub && hub->isLoaded() && !hub->session.linkHasEnded();
     };
     links.session.afterEnd = [](QObject *context, std::function<void()> then) {
-        if (qz::frmNetLog *hub = qz::frmNetLog::loaded())
-            QObject::connect(&hub->session, &LanSessionCore::unloaded, context, std::move(then), Qt::SingleShotConnection);
+        qz::frmNetLog *hub = qz::frmNetLog::loaded();
+        if (!hub)
+            return;
+        auto pending = std::make_shared<std::function<void()>>(std::move(then));
+        const auto once = [pending] {
+            if (const std::function<void()> run = std::exchange(*pending, {}))
+                run();
+        };
+        QObject::connect(&hub->session, &LanSessionCore::unloaded, context, once, Qt::SingleShotConnection);
+        QObject::connect(&hub->session, &LanSessionCore::linkEnded, context, once, Qt::SingleShotConnection);
     };
     links.regData.saveRegImage = gsbSaveUnitRegImage;
     links.regData.readRemoteData = readRemoteData;

@@ -157,6 +157,7 @@ frmMonitorQZ *frmMonitorQZ::loadHidden()
 void frmMonitorQZ::unloadMonitor()
 {
     if (frmMonitorQZ *monitor = loaded()) {
+        monitor->hide();
         if (monitor->mfFormLoaded)
             monitor->Form_Unload();
         unload();
@@ -469,7 +470,8 @@ void frmMonitorQZ::cmdBack_Click()
 {
     gsbAlarmSound(false);
     returnStartTile();
+    // Off the screen first: the menu it held unlocks only once it has gone.
+    hide();
     if (frmMain *main = frmMain::loaded())
         main->msbEnablePopupMenu(true);
-    hide();
 }

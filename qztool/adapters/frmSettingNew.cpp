@@ -110,8 +110,9 @@ void frmSettingNew::Form_Unload()
 
 void frmSettingNew::sbUnload()
 {
-    Form_Unload();
+    // Off the screen first: the menu it held unlocks only once it has gone.
     hide();
+    Form_Unload();
     deleteLater();
 }
 
@@ -277,9 +278,9 @@ void frmSettingNew::tcpSock_ReceiveComplete(qint32, const QByteArray &RecvData)
         return;
     case LanCommand::cmdDisconnect:
         if (phase == nmInitialize) {
+            sbUnload();
             if (frmMain *main = frmMain::loaded())
                 main->msbEnablePopupMenu(true);
-            sbUnload();
         } else if (phase == nmMonitorCancel) {
             sbEnableControls(true);
         } else if (phase == nmReceive) {

@@ -486,8 +486,9 @@ void frmSettingQZ::cmdBack_Click()
 
 void frmSettingQZ::sbUnloadEditor()
 {
-    Form_Unload();
+    // Off the screen first: the menu it held unlocks only once it has gone.
     hide();
+    Form_Unload();
     deleteLater();
 }
 

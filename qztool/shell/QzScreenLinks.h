@@ -47,9 +47,10 @@ struct QzSessionLink {
     std::function<void(int connectMode, int netMode)> open;
     std::function<int()> netMode; // the running session's phase
     std::function<void()> unload; // closes the hub (disconnecting first when connected)
-    // A session is under way (its disconnect may still be on its way).
+    // A session is under way: its link lasts (its disconnect may still be on its way).
     std::function<bool()> running;
-    // Calls `then` once, when the session under way has ended (never after `context` has gone).
+    // Calls `then` once, when the session under way has ended, by its unload or its link's end
+    // (never after `context` has gone).
     std::function<void(QObject *context, std::function<void()> then)> afterEnd;
 };
 

@@ -288,6 +288,11 @@ void frmMain::layoutWindow()
 void frmMain::msbEnablePopupMenu(bool fEnabled)
 {
     const QzScreenLinks &links = gQzLinks();
+    // A setting screen or the monitor on the screen holds the menu, whichever other window
+    // closes meanwhile (the version box, an editor that could not open): 終了 or a second screen
+    // would come under it. Each unlocks as it closes, once it has gone from the screen.
+    if (fEnabled && screenHoldsMenu())
+        fEnabled = false;
     // A session under way keeps the menu locked, whichever screen closes meanwhile: an entry
     // picked then (終了 above all) would cut into it. The unlock comes with the session's end.
     mfUnlockAfterSession = false;
@@ -473,10 +478,13 @@ void frmMain::mnuMonitor_Click()
 {
     const QzMonitorLink &monitor = gQzLinks().monitor;
     msbEnablePopupMenu(false);
-    if (tmrRestart->isActive() || !(monitor.loaded && monitor.loaded()))
-        cmdRestart_Click();
+    const bool registers = tmrRestart->isActive() || !(monitor.loaded && monitor.loaded());
+    // Shown before it registers: the registration then holds the monitor disabled until it has
+    // ended, so that リモート設定確認 cannot open a session that drops it.
     if (monitor.show)
         monitor.show();
+    if (registers)
+        cmdRestart_Click();
 }
 
 void frmMain::mnuVersion_Click()
@@ -523,6 +531,8 @@ void frmMain::tcpSock_ReceiveComplete(qint32 bytesTotal, const QByteArray &RecvD
     const unsigned char command = static_cast<unsigned char>(RecvData[kCommandOffset]);
     if (command == LanCommand::cmdQzMonitorEntry && netMode == nmMonitorCancel)
         mfExitCancelled = true;
+    if (command == LanCommand::cmdQzMonitorEntry && netMode == nmInitialize)
+        mfRegistrationTaken = gQz().gfMonitorEntry;
     if (command != kDisconnectCommand)
         return;
     if (frmMsgBox::isLoaded())
@@ -531,6 +541,13 @@ void frmMain::tcpSock_ReceiveComplete(qint32 bytesTotal, const QByteArray &RecvD
         endAfterExitSession();
         return;
     }
+    endRegistration();
+}
+
+void frmMain::endRegistration()
+{
+    mfRegistrationTaken = false;
+    const QzScreenLinks &links = gQzLinks();
     if (mfSockError) {
         mfSockError = false;
     } else {
@@ -565,6 +582,10 @@ void frmMain::tcpSock_Closed()
 {
     if (mfExitCancelled)
         endAfterExitSession();
+    // So too a unit that hangs up instead of answering the registration's disconnect: the
+    // registration stands, and the menu must not stay locked for it.
+    else if (mfRegistrationTaken)
+        endRegistration();
 }
 
 void frmMain::sessionRefused(const QString &)

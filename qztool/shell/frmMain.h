@@ -48,8 +48,6 @@ public:
     void msbEnablePopupMenu(bool fEnabled);
     void msbIconChange(int iIconIdx, bool fRestart);
     void msbRestartTimer(bool fEnable, int lInterval);
-    // A setting screen or the monitor is on the screen: it holds the menu locked until it closes.
-    static bool screenHoldsMenu();
     // The monitor's watchdog lamp of the debug frame.
     void setKeepAliveLamp(const QColor &colour) { setLamp(lblKeepAlive, colour); }
 
@@ -118,9 +116,14 @@ private:
     void setLamp(QLabel *lamp, const QColor &colour);
     bool openSession(int connectMode, int netMode);
     void endAfterExitSession();
+    // The registration's session is over: its hub unloaded, the monitor listening, and the menu
+    // or the shown monitor usable again.
+    void endRegistration();
     // The start dialog, the list editor or the option dialog is shown.
     static bool settingScreenShown();
     static bool monitorShown();
+    // A setting screen or the monitor is on the screen: it holds the menu locked until it closes.
+    static bool screenHoldsMenu();
 
     std::unique_ptr<QLockFile> mInstanceLock;
     int miRestartCount = 0;
@@ -128,6 +131,9 @@ private:
     // The unit took the monitoring cancel of the exit: only the disconnect is left, and the
     // program ends however the link ends from here.
     bool mfExitCancelled = false;
+    // The unit took the registration: only the disconnect is left, and the registration ends
+    // however the link ends from here.
+    bool mfRegistrationTaken = false;
     int miIconIdx = 1;
     bool mfPopupEnabled = false;
     // The menu was asked to unlock while a session was under way: it does when that ends.

@@ -308,9 +308,10 @@ void frmSetOption::sbEnableControls(bool fEnabled)
 
 void frmSetOption::sbCloseDialog()
 {
-    // Gone first: the re-registration waits for no shown setting screen.
-    Form_Unload();
+    // Gone first: the re-registration waits for no shown setting screen, and the menu it held
+    // unlocks only once it has gone.
     hide();
+    Form_Unload();
     deleteLater();
     if (gQz().gfMonitorUse) {
         if (frmMain *main = frmMain::loaded())

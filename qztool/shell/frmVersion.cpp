@@ -76,9 +76,7 @@ void frmVersion::reject() { cmdOK_Click(); }
 
 void frmVersion::cmdOK_Click()
 {
-    // The box does not lock the menu: a screen opened from it while the box stood keeps it
-    // locked, or the clerk could end the tool or open a screen twice under that screen.
-    if (frmMain *main = frmMain::loaded(); main && !frmMain::screenHoldsMenu())
+    if (frmMain *main = frmMain::loaded())
         main->msbEnablePopupMenu(true);
     QDialog::done(Accepted);
 }

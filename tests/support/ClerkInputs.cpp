@@ -222,6 +222,8 @@ int escapeOrCloseBox(QWidget *box, bool escape, int answer)
     return -1;
 }
 
+QString trayMenuKind(const QAction *entry) { return QStringLiteral("trayMenu") + entry->objectName().mid(3); }
+
 QStringList trayMenuKinds(QMenu *menu)
 {
     QStringList kinds;
@@ -229,7 +231,7 @@ QStringList trayMenuKinds(QMenu *menu)
         return kinds;
     for (const QAction *action : menu->actions())
         if (!action->isSeparator() && action->isVisible() && action->isEnabled() && action->objectName().startsWith(QLatin1String("mnu")))
-            kinds << QStringLiteral("trayMenu") + action->objectName().mid(3);
+            kinds << trayMenuKind(action);
     return kinds;
 }
 

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class QAction;
 class QAbstractButton;
 class QEvent;
 class QMenu;
@@ -70,5 +71,7 @@ int escapeOrCloseBox(QWidget *box, bool escape, int answer);
 // The entries the clerk can pick in the menu of the notification area, as kinds: "trayMenu<Entry>"
 // for each enabled entry named "mnu<Entry>".
 QStringList trayMenuKinds(QMenu *menu);
+// The kind of the entry: "trayMenu<Entry>" for the entry named "mnu<Entry>".
+QString trayMenuKind(const QAction *entry);
 // The menu opened as the icon's right click opens it, and the entry of the kind clicked.
 void pickTrayMenuEntry(QMenu *menu, const QString &kind);

@@ -126,9 +126,12 @@ struct FaultFlow {
     // it runs out while the unit holds its answer back, with any timer its end starts.
     std::function<QMap<QString, QTimer *>()> timers = {};
     // The program's menu in the notification area while the clerk can open it (null otherwise):
-    // while a request is out (the unit holding its answer back), the clerk picks one of its
-    // enabled entries ("trayMenu<Entry>").
+    // while a request is out (the unit holding its answer back), and before an entry the flow
+    // picks from it, the clerk picks one of its enabled entries ("trayMenu<Entry>").
     std::function<QMenu *()> trayMenu = {};
+    // The window on the screen that holds the menu above locked while it stands (its name), or an
+    // empty string: the menu opening under it fails check c.
+    std::function<QString()> menuHolder = {};
     // The unit's items (wildcards allowed: "unit sound *") that the flow's starting state keeps
     // from being written (a sound write the unit has no room for): with a fault or without, the
     // fault-free run too, they end as the flow found them.

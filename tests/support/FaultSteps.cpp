@@ -22,6 +22,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QUrl>
@@ -159,6 +160,7 @@ QString FaultSteps::step(const QString &kind, const QString &signature, const QS
 {
     if (!m_armed)
         return {};
+    judgeMenuLock();
     const QStringList offered = faults + runningTimerKinds(kind);
     const int occurrence = ++m_seen[signature];
     if (!signature.startsWith(QLatin1String("keepalive"))) {
@@ -496,9 +498,19 @@ bool FaultSteps::eventFilter(QObject *watched, QEvent *event)
     // A press given twice comes before the clerk's next input, at the latest.
     if (m_repeat.pending())
         repeatPress();
+    closeLeftOpen();
     noteYieldPress(watched, event);
+    // An entry the flow picks from the tray menu is a step of its own, where the clerk may pick
+    // another first; 終了 first would end the program as asked.
+    QMenu *tray = m_flow.trayMenu ? m_flow.trayMenu() : nullptr;
+    QAction *entry = click && tray && watched == tray ? tray->actionAt(static_cast<QMouseEvent *>(event)->position().toPoint()) : nullptr;
     QStringList faults;
-    if (isRepeatablePress(watched, event))
+    if (entry) {
+        faults << trayMenuKinds(tray);
+        faults.removeAll(trayMenuKind(entry));
+        faults.removeAll(QStringLiteral("trayMenuEnd"));
+    }
+    if (!entry && isRepeatablePress(watched, event))
         faults << QStringLiteral("again");
     QPointer<QWidget> screen = frontScreen();
     if (screen) {
@@ -515,8 +527,8 @@ bool FaultSteps::eventFilter(QObject *watched, QEvent *event)
         if (m_unit)
             faults << QStringLiteral("mainCloseLinkEnd");
     }
-    const QString signature =
-        QStringLiteral("input %1 %2").arg(controlName(watched), click ? QStringLiteral("click") : QStringLiteral("key"));
+    const QString signature = QStringLiteral("input %1 %2")
+                                  .arg(entry ? entry->objectName() : controlName(watched), click ? QStringLiteral("click") : QStringLiteral("key"));
     const QString fault = step(QStringLiteral("input"), signature, faults);
     judgeFrontAfter(signature);
     if (fault == QLatin1String("again")) {
@@ -529,8 +541,71 @@ bool FaultSteps::eventFilter(QObject *watched, QEvent *event)
         return screen && leaveScreenFirst(screen, false, watched);
     } else if (fault.startsWith(QLatin1String("mainClose"))) {
         closeMainWindow(fault == QLatin1String("mainCloseLinkEnd"));
+    } else if (entry && fault.startsWith(QLatin1String("trayMenu"))) {
+        trayEntryFirst(fault, tray, trayMenuKind(entry));
+        return true;
     }
     return false;
+}
+
+void FaultSteps::trayEntryFirst(const QString &fault, QMenu *menu, const QString &flowsEntry)
+{
+    // The menu closes unpicked and opens again for the other entry; the flow's own is picked once
+    // the menu opens again.
+    menu->hide();
+    ++m_inside;
+    m_ownPrompt = true;
+    useTrayMenu(fault, true);
+    m_ownPrompt = false;
+    if (testWaitFor([this] { return m_flow.trayMenu() != nullptr; }, kWaitBoundMs))
+        pickTrayMenuEntry(m_flow.trayMenu(), flowsEntry);
+    --m_inside;
+}
+
+void FaultSteps::useTrayMenu(const QString &fault, bool atRest)
+{
+    QMenu *menu = m_flow.trayMenu ? m_flow.trayMenu() : nullptr;
+    if (!menu)
+        return;
+    const QWidgetList before = QApplication::topLevelWidgets();
+    pickTrayMenuEntry(menu, fault);
+    // The clerk closes again what the entry brought up, once it takes the close (a screen waits,
+    // locked, for the session under it to end), so that the flow goes on from its own screens.
+    // Each is watched from the start: waiting for one lets the others go. While a request is out
+    // that is by ✕. At rest what leaves the menu open (a box) stays until the next input, and
+    // the rest goes by its own way out (Esc), or by ✕ where Esc leaves it.
+    const bool stays = atRest && m_flow.trayMenu();
+    QList<QPointer<QWidget>> opened;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (!before.contains(window) && window->isVisible() && window->isWindow())
+            opened << window;
+    for (const QPointer<QWidget> &window : opened) {
+        if (!window)
+            continue;
+        // At rest the clerk waits for the way out the screen offers (its cancel button).
+        const QPointer<QAbstractButton> way = atRest ? escapeButtonOf(window) : nullptr;
+        (void)testWaitFor([window, way] { return !window || (window->isEnabled() && (!way || way->isEnabled())); }, kWaitBoundMs);
+        if (!window || !window->isVisible())
+            continue;
+        if (stays) {
+            m_leftOpen << window;
+            continue;
+        }
+        if (atRest)
+            escapeOrCloseScreen(window, true);
+        if (window && window->isVisible())
+            escapeOrCloseScreen(window, false);
+    }
+}
+
+void FaultSteps::closeLeftOpen()
+{
+    const QList<QPointer<QWidget>> left = std::exchange(m_leftOpen, {});
+    ++m_inside;
+    for (const QPointer<QWidget> &window : left)
+        if (window && window->isVisible())
+            escapeOrCloseScreen(window, false);
+    --m_inside;
 }
 
 void FaultSteps::repeatPress()
@@ -638,6 +713,17 @@ void FaultSteps::judgeFront()
     m_frontTimer.stop();
 }
 
+void FaultSteps::judgeMenuLock()
+{
+    if (m_frontFailed || !m_flow.menuHolder || !m_flow.trayMenu || !m_flow.trayMenu())
+        return;
+    const QString holder = m_flow.menuHolder();
+    if (holder.isEmpty())
+        return;
+    m_frontFailed = true;
+    m_log.write(QStringLiteral("fail"), {QStringLiteral("c"), QStringLiteral("the tray menu opens under ") + holder});
+}
+
 QStringList FaultSteps::clerkWhileRequestOutKinds() const
 {
     QStringList kinds = m_flow.trayMenu ? trayMenuKinds(m_flow.trayMenu()) : QStringList();
@@ -654,21 +740,8 @@ void FaultSteps::clerkWhileRequestOut(const QString &fault)
     if (fault == QLatin1String("windowClose")) {
         if (QWidget *screen = screenUnderTheClerksClose())
             escapeOrCloseScreen(screen, false);
-    } else if (QMenu *menu = m_flow.trayMenu ? m_flow.trayMenu() : nullptr) {
-        const QWidgetList before = QApplication::topLevelWidgets();
-        pickTrayMenuEntry(menu, fault);
-        // The clerk closes again by its ✕ what the entry brought up, once it takes the close (a
-        // screen waits, locked, for the session under it to end), so that the flow goes on from
-        // its own screens. Each is watched from the start: waiting for one lets the others go.
-        QList<QPointer<QWidget>> opened;
-        for (QWidget *window : QApplication::topLevelWidgets())
-            if (!before.contains(window) && window->isVisible() && window->isWindow())
-                opened << window;
-        for (const QPointer<QWidget> &window : opened) {
-            (void)testWaitFor([window] { return !window || window->isEnabled(); }, kWaitBoundMs);
-            if (window && window->isVisible())
-                escapeOrCloseScreen(window, false);
-        }
+    } else {
+        useTrayMenu(fault, false);
     }
     m_ownPrompt = false;
     --m_inside;

@@ -93,6 +93,15 @@ private:
     // What the clerk can do in the notification area and on the windows while a request is out.
     QStringList clerkWhileRequestOutKinds() const;
     void clerkWhileRequestOut(const QString &fault);
+    // The clerk picks the entry of the tray menu and closes what it brought up; `atRest`: before
+    // an entry of the flow's own rather than while a request is out.
+    void useTrayMenu(const QString &fault, bool atRest);
+    // Another entry of the tray menu picked before the flow's own.
+    void trayEntryFirst(const QString &fault, QMenu *menu, const QString &flowsEntry);
+    // What an earlier pick left open, the clerk closes before the next input.
+    void closeLeftOpen();
+    // Check c: the tray menu does not open while a window that holds it locked stands.
+    void judgeMenuLock();
     // The text with the run's folders named by their place, the same in every run.
     QString runFreeText(QString text) const;
     // What a box did at the Esc or ✕ fired on it: the button it ended with, or -1 when it stayed
@@ -138,6 +147,7 @@ private:
     bool m_frontFailed = false;     // c is told once a run
     qsizetype m_framesSeen = 0;     // the unit's frames up to the last look at the front
     RepeatedPress m_repeat;         // the press to give again
+    QList<QPointer<QWidget>> m_leftOpen; // what a pick from the tray menu left open
     bool m_holdAnswers = false;     // the unit keeps its answers back until it has come
     Lasting m_lasting;
     // A one-off storage fault that has a lasting form, followed as if it lasted: the run logs

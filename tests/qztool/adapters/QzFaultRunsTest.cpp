@@ -6,6 +6,7 @@
 #include "qztool/adapters/frmMonitorQZ.h"
 #include "tests/qztool/adapters/QzSettingFixture.h"
 #include "tests/qztool/shell/QzSessionFixture.h"
+#include "tests/support/ClerkInputs.h"
 #include "tests/support/FaultRun.h"
 #include "tests/support/QtWaitChecks.h"
 
@@ -51,10 +52,51 @@ void enterOneAdapter(frmSettingQZ *editor)
     QTest::mouseClick(editor->cmdSet, Qt::LeftButton);
 }
 
+// The screen that holds the tray menu locked while it stands: a setting screen or the monitor.
+QWidget *qzScreenHoldingMenu()
+{
+    for (QWidget *screen : std::initializer_list<QWidget *>{frmSettingNew::loaded(), frmSettingQZ::loaded(),
+                                                            frmSetOption::loaded(), frmMonitorQZ::loaded()})
+        if (screen && screen->isVisible())
+            return screen;
+    return nullptr;
+}
+
+// The menu opens; a screen a fault left standing (the cause told, the clerk's entries kept) is
+// left first by its way out once that is offered (Esc where it has a cancel button, its ✕
+// otherwise), the entries let go (はい).
+bool trayMenuOpensLeavingScreens()
+{
+    if (frmMain::loaded() && frmMain::loaded()->popupEnabled())
+        return true;
+    if (QWidget *screen = qzScreenHoldingMenu(); screen && screen->isEnabled()) {
+        const QAbstractButton *way = escapeButtonOf(screen);
+        if (!way || way->isEnabled()) {
+            const bool ownAnswer = PromptSeam::pendingAnswers() == 0;
+            if (ownAnswer)
+                PromptSeam::queueAnswer(mbrYes);
+            escapeOrCloseScreen(screen, way != nullptr);
+            if (ownAnswer)
+                PromptSeam::clear(); // unasked
+        }
+    }
+    return false;
+}
+
+// The clerk's pick of the entry from the tray menu; where the entry's own screen still stands
+// (`itsScreen`), the clerk goes on with it.
+void pickFromTray(QAction *entry, QWidget *itsScreen = nullptr)
+{
+    if (itsScreen && itsScreen->isVisible())
+        return;
+    QTRY_VERIFY_WITH_TIMEOUT(trayMenuOpensLeavingScreens(), 5000);
+    pickTrayMenuEntry(frmMain::loaded()->mnuPopup, trayMenuKind(entry));
+}
+
 // The start dialog from the menu, with the way `mode` chosen and OK pressed.
 void startWay(int mode)
 {
-    frmMain::loaded()->mnuSettingQZ->trigger();
+    pickFromTray(frmMain::loaded()->mnuSettingQZ, frmSettingNew::loaded());
     QPointer<frmSettingNew> form = frmSettingNew::loaded();
     ASSERT_TRUE(form);
     QTRY_VERIFY_WITH_TIMEOUT(form->cmdOk->isEnabled(), 5000);
@@ -69,6 +111,7 @@ class OpenRegistrationFlow : public QzSettingFixture {
 public:
     void begin()
     {
+        gsbInstallQzLinks(); // the tool's screens know each other, as in the program
         gQz().gfNetworkUse = true;
         QzRegistrationValues values;
         values.gbRegUnitIp = {10, 0, 0, 100};
@@ -157,6 +200,7 @@ public:
         ASSERT_TRUE(frmMain::Main(environment));
         QTRY_VERIFY_WITH_TIMEOUT(frmMain::loaded()->popupEnabled(), 5000);
         useRegisteredUnitWithoutMonitor();
+        ASSERT_TRUE(gfnfSetNetworkSetting(1, 0)); // as stored, for the option dialog to read
         qz::frmNetLog::loaded()->tcpSock->setReceiveInterval(kFaultReceiveWaitMs);
     }
     void TearDown() override
@@ -216,13 +260,15 @@ private:
 };
 
 // The tool as a clerk starts it, with monitoring on: the registration at start-up (the monitor
-// stood in for), then 終了, which cancels the registration and ends the program.
+// stood in for, with no window the menu could show), then 終了, which cancels the registration
+// and ends the program.
 class StartExitFlow : public QzSessionFixture {
 public:
     void begin()
     {
         useOwnTempFolder();
         normalStart(true);
+        gQzLinks().monitor.show = {};
     }
     void run()
     {
@@ -233,7 +279,7 @@ public:
         bool gone = false;
         QObject::connect(window, &frmMain::ended, &ended, [&gone] { gone = true; });
         faultRunClerkEnds([this, reportsBefore = monitorCalls.size()] { return frmMain::loaded() && !errorTold(reportsBefore); });
-        window->mnuEnd->trigger();
+        pickFromTray(window->mnuEnd);
         QTRY_VERIFY_WITH_TIMEOUT(gone, 5000);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -311,7 +357,7 @@ public:
         dismissMonitor();
         QPointer<frmMain> window = frmMain::loaded();
         ASSERT_TRUE(window);
-        window->mnuSettingOption->trigger();
+        pickFromTray(window->mnuSettingOption, frmSetOption::loaded());
         QPointer<frmSetOption> dialog = frmSetOption::loaded();
         ASSERT_TRUE(dialog);
         QTRY_VERIFY_WITH_TIMEOUT(dialog && dialog->isEnabled() && dialog->cmdEntry->isEnabled(), 5000);
@@ -351,7 +397,7 @@ public:
         dismissMonitor();
         QPointer<frmMain> window = frmMain::loaded();
         ASSERT_TRUE(window);
-        window->mnuMonitor->trigger();
+        pickFromTray(window->mnuMonitor);
         QPointer<frmMonitorQZ> monitor = frmMonitorQZ::loaded();
         QTRY_VERIFY_WITH_TIMEOUT(monitor && monitor->isVisible() && monitor->cmdRemoteData->isEnabled(), 5000);
         const int lines = monitor->lstLog->count();
@@ -407,6 +453,12 @@ bool qzMonitoring()
     return frmMain::loaded() && gQz().gfMonitorEntry && monitor && monitor->tmrKeepAlive->isActive() && !sessionOut;
 }
 
+QString qzMenuHolder()
+{
+    const QWidget *screen = qzScreenHoldingMenu();
+    return screen ? screen->objectName() : QString();
+}
+
 // The options of a flow of the tool: its timers and monitoring, and the clerk's tray menu and
 // window closes.
 FaultFlow qzOptions(FaultFlow options = {})
@@ -414,6 +466,7 @@ FaultFlow qzOptions(FaultFlow options = {})
     options.timers = qzTimers;
     options.watching = qzMonitoring;
     options.trayMenu = qzTrayMenu;
+    options.menuHolder = qzMenuHolder;
     options.windowClose = true;
     return options;
 }

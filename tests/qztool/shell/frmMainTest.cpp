@@ -208,6 +208,12 @@ TEST_F(QzMainWindowTest, MonitorItemRegistersFirstWhenTheMonitorWasNeverLoaded)
     ASSERT_EQ(sessions.size(), 1u);
     EXPECT_TRUE(monitorVisible);
     EXPECT_FALSE(window->popupEnabled());
+    // Held until its registration has ended: its buttons would open a session that drops it.
+    EXPECT_FALSE(monitorEnabled);
+    sessionMode = nmInitialize;
+    window->tcpSock_ReceiveComplete(21, disconnectAnswer());
+    EXPECT_TRUE(monitorEnabled);
+    EXPECT_FALSE(window->popupEnabled());
 
     // Loaded and no timer running: shown without a new registration.
     window->msbEnablePopupMenu(true);
