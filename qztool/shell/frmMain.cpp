@@ -437,6 +437,7 @@ bool frmMain::openSession(int connectMode, int netMode)
     const QzSessionLink &session = gQzLinks().session;
     if (!session.open)
         return false;
+    mfRegistrationTaken = false; // a registration that ended otherwise is no longer owed its end
     session.open(connectMode, netMode);
     return true;
 }
