@@ -41,7 +41,10 @@ protected:
     {
         normalStart(monitoring);
         gsbInstallQzLinks();
-        gQz().glMonitorPort = freeUdpPort();
+        if (monitoring) {
+            gQz().glMonitorPort = freeUdpPort(); // stored, for the start to read: apart from the runs beside this one
+            ASSERT_TRUE(gfnfSetNetworkSetting(1, 1));
+        }
         ASSERT_TRUE(frmMain::Main(environment));
     }
     static bool menuOpens() { return frmMain::loaded() && frmMain::loaded()->popupEnabled(); }
