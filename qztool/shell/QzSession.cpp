@@ -443,16 +443,13 @@ void QzSession::enableMenuOrMonitor()
     }
 }
 
-// The unit closing the link of the start or exit registration puts the monitor into its
-// error state; the session stays loaded.
+// The unit closing the link of a registration or its cancel puts the monitor into its error
+// state, and gives back the monitor the registration held; the session stays loaded.
 bool QzSession::tellsClosedElsewhere()
 {
     if (ownerName() != QLatin1String("frmMain"))
         return false;
-    if (!monitorLoaded() && monitor().loadHidden)
-        monitor().loadHidden();
-    if (monitor().msbEventErrRetry)
-        monitor().msbEventErrRetry(DisconnectedText, true);
+    reportToMonitor(DisconnectedText);
     return true;
 }
 

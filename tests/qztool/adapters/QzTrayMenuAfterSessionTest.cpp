@@ -1,7 +1,8 @@
 // The tray menu after a session that ended otherwise than by its own unload: the unit hanging up
 // instead of answering the registration's disconnect, the unit closing the link of the editor's
 // transfer, and a transfer whose re-read the unit refused, its disconnect answered. The clerk
-// gets the menu back each time, and no screen opened meanwhile lets it open under it.
+// gets the menu back each time, and no screen opened meanwhile lets it open under it. A
+// registration that held the shown monitor and whose link the unit closed gives the monitor back.
 
 #include "platform/MsgBoxCodes.h"
 #include "platform/PromptSeam.h"
@@ -14,9 +15,11 @@
 #include "tests/support/TestWait.h"
 
 #include <QCoreApplication>
+#include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 using namespace LanCommand;
 using namespace LanResult;
@@ -103,5 +106,44 @@ TEST_F(QzTrayMenuAfterSessionTest, TheMenuComesBackWhenTheTransfersLinkEndsOrIts
     transferAndLeave();
     EXPECT_TRUE(testWaitFor([] { return menuOpens(); }, 5000)) << "after the disconnect's answer";
 }
+
+// The unit was busy with another PC's session when the tool started: the registration refused,
+// told in the monitor, and the tool counting down to its next try. The next registration holds
+// the shown monitor; the unit closes its link, and the monitor tells it and is usable again.
+class QzMonitorRegistrationLinkEndTest : public QzTrayMenuAfterSessionTest,
+                                         public ::testing::WithParamInterface<bool> {};
+
+TEST_P(QzMonitorRegistrationLinkEndTest, GivesTheMonitorBack)
+{
+    unit.scenario().on(cmdConnectAuth).reply(0xF6);
+    startTool(true);
+    const auto monitorUsable = [] {
+        return frmMonitorQZ::loaded() && frmMonitorQZ::loaded()->isVisible() && frmMonitorQZ::loaded()->isEnabled();
+    };
+    ASSERT_TRUE(testWaitFor(monitorUsable, 5000));
+    QPointer<frmMonitorQZ> monitor = frmMonitorQZ::loaded();
+    frmMain *main = frmMain::loaded();
+    ASSERT_TRUE(testWaitFor([&] { return main->tmrRestart->isActive() && !gQzLinks().session.running(); }, 5000));
+
+    unit.scenario().on(cmdConnectAuth).drop();
+    if (GetParam()) {
+        // The clerk opens the monitor from the menu: it registers as it shows.
+        QTest::mouseClick(monitor->cmdBack, Qt::LeftButton);
+        ASSERT_TRUE(testWaitFor([] { return menuOpens(); }, 5000));
+        main->mnuMonitor->trigger();
+    } else {
+        // The monitor left open; the next try comes.
+        main->tmrRestart->setInterval(1);
+    }
+    ASSERT_TRUE(testWaitFor([this] { return unit.recorder().commands(FakeUnitFrame::From::Client).count(cmdConnectAuth) == 2; }, 5000));
+    ASSERT_TRUE(testWaitFor(monitorUsable, 5000));
+    EXPECT_EQ(frmMonitorQZ::loaded(), monitor.data());
+    EXPECT_TRUE(monitor->lstLog->item(0)->text().endsWith(QStringLiteral("本体から通信が切断されました。")));
+    QTest::mouseClick(monitor->cmdBack, Qt::LeftButton);
+    EXPECT_TRUE(testWaitFor([] { return menuOpens(); }, 5000));
+}
+
+INSTANTIATE_TEST_SUITE_P(Registration, QzMonitorRegistrationLinkEndTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool> &info) { return info.param ? "FromMenu" : "NextTry"; });
 
 } // namespace
