@@ -125,6 +125,9 @@ struct FaultFlow {
     // that is running expires there, as if its time had run out, and the flow goes on. At a frame
     // it runs out while the unit holds its answer back, with any timer its end starts.
     std::function<QMap<QString, QTimer *>()> timers = {};
+    // How many timeouts of such a timer make its time run out (one where null or 0): a timer that
+    // counts minutes up to what it times runs out at its last one.
+    std::function<int(const QString &kind)> timeoutsToRunOut = {};
     // The program's menu in the notification area while the clerk can open it (null otherwise):
     // while a request is out (the unit holding its answer back), and before an entry the flow
     // picks from it, the clerk picks one of its enabled entries ("trayMenu<Entry>").

@@ -27,6 +27,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <sqlite3.h>
@@ -203,16 +204,17 @@ QStringList FaultSteps::runningTimerKinds(const QString &kind) const
 
 void FaultSteps::expireTimer(const QString &kind)
 {
-    QTimer *timer = m_flow.timers().value(kind);
-    if (!timer || !timer->isActive())
-        return;
+    const QPointer<QTimer> timer = m_flow.timers().value(kind);
+    const int timeouts = m_flow.timeoutsToRunOut ? std::max(1, m_flow.timeoutsToRunOut(kind)) : 1;
     // As the time running out ends it: a single shot stops, a repeating timer starts its next
     // interval; then what it times runs.
-    if (timer->isSingleShot())
-        timer->stop();
-    else
-        timer->start();
-    QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection);
+    for (int n = 0; n < timeouts && timer && timer->isActive(); ++n) {
+        if (timer->isSingleShot())
+            timer->stop();
+        else
+            timer->start();
+        QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection);
+    }
 }
 
 void FaultSteps::expireTimerWhileRequestOut(const QString &kind)

@@ -320,6 +320,12 @@ public:
         frmMonitorQZ::load()->timing.secondMs = 100;
         startTool();
         QTRY_VERIFY_WITH_TIMEOUT(frmMonitorQZ::loaded() && frmMonitorQZ::loaded()->formLoaded(), 5000);
+        if (busyStart) {
+            // Told, and counting down to the next try.
+            QTRY_VERIFY_WITH_TIMEOUT(frmMain::loaded() && frmMain::loaded()->tmrRestart->isActive()
+                                         && !gQzLinks().session.running(), 15000);
+            return;
+        }
         waitRegistered();
     }
     void TearDown() override
@@ -332,6 +338,8 @@ public:
     }
 
 protected:
+    // The start's registration refused by the unit (see AfterBusyStartFlow).
+    bool busyStart = false;
     // The monitor a fault popped up closed by its 戻る, as the clerk does before the tray menu.
     static void dismissMonitor()
     {
@@ -384,7 +392,21 @@ public:
     }
 };
 
-// The monitor from the tray menu (the real monitor), its リモート設定確認, and 戻る.
+// A flow started while the unit was busy with another PC's session: the tool's registration at
+// start-up refused (0xF6), told, and counting down to its next try.
+template <class Flow>
+class AfterBusyStartFlow : public Flow {
+public:
+    void begin()
+    {
+        this->unit.scenario().on(cmdConnectAuth).reply(0xF6);
+        this->busyStart = true;
+        Flow::begin();
+    }
+};
+
+// The monitor from the tray menu (the real monitor), its リモート設定確認, and 戻る; the tool
+// monitoring.
 class MonitorRemoteCheckFlow : public MonitoringFlow {
 public:
     void begin()
@@ -404,7 +426,7 @@ public:
         QTest::mouseClick(monitor->cmdRemoteData, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(monitor && monitor->lstLog->count() > lines && !hubLoaded(), 5000);
         QTest::mouseClick(monitor->cmdBack, Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(window && window->popupEnabled(), 5000);
+        waitRegistered(); // where the monitor's opening registered, that registration stands
     }
 };
 
@@ -423,6 +445,13 @@ QMap<QString, QTimer *> qzTimers()
         timers[QStringLiteral("timerCloseWait")] = hub->session.tmrSendInterval;
     }
     return timers;
+}
+
+// The re-registration counts minutes up to the retry span: its time runs out at the last.
+int qzTimeoutsToRunOut(const QString &kind)
+{
+    const frmMain *main = frmMain::loaded();
+    return kind == QLatin1String("timerRestart") && main ? gQz().giRetrySpan - main->restartCount() : 1;
 }
 
 // The tray menu while its icon's right click opens it.
@@ -464,6 +493,7 @@ QString qzMenuHolder()
 FaultFlow qzOptions(FaultFlow options = {})
 {
     options.timers = qzTimers;
+    options.timeoutsToRunOut = qzTimeoutsToRunOut;
     options.watching = qzMonitoring;
     options.trayMenu = qzTrayMenu;
     options.menuHolder = qzMenuHolder;
@@ -489,6 +519,12 @@ const FaultFlow kFlows[] = {
                                                     .lateMs = 200})),
     faultFlow<ReceiveListWhileMonitoringFlow>("ReceiveListWhileMonitoring", qzOptions({.lateMs = 200})),
     faultFlow<MonitorRemoteCheckFlow>("MonitorRemoteCheck", qzOptions({.lateMs = 200})),
+    faultFlow<AfterBusyStartFlow<MonitorRemoteCheckFlow>>("MonitorAfterBusyStart", qzOptions({.lateMs = 200})),
+    faultFlow<AfterBusyStartFlow<OptionWhileRegisteredFlow>>("OptionAfterBusyStart",
+                                         qzOptions({.allowedFiles = {QStringLiteral("*.log"), QStringLiteral("Log/*"),
+                                                                     QStringLiteral("Mastqz.dat#tblLocalSetting:fldSettingNo IN (5, 7)")},
+                                                    .lateMs = 200})),
+    faultFlow<AfterBusyStartFlow<ReceiveListWhileMonitoringFlow>>("ReceiveListAfterBusyStart", qzOptions({.lateMs = 200})),
 };
 
 } // namespace
