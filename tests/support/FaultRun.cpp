@@ -16,6 +16,7 @@
 #include "tests/support/QtWaitChecks.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -461,6 +462,7 @@ struct RunOutput {
     QList<QStringList> log;
     QString ending;
     int sameAs = -1;   // the plan whose run this plan's would have been, not run again
+    QDate startedOn, endedOn;
 };
 
 // A one-off storage fault's run whose fault, had it lasted, would have met no later step: the
@@ -530,6 +532,7 @@ QList<RunOutput> runAll(const QList<FaultPlan> &plans, const std::function<QStri
                            QStringLiteral("QVR_FAULT_OCC=") + QString::number(plan.occurrence),
                            QStringLiteral("QVR_FAULT_KIND=") + plan.fault});
             running[next].start();
+            outputs[next].startedOn = QDate::currentDate();
             it = waiting.erase(it);
         }
         // A slot another program gives back is looked for every tenth of a second: many
@@ -540,6 +543,7 @@ QList<RunOutput> runAll(const QList<FaultPlan> &plans, const std::function<QStri
             tokens.give();
             ended.insert(end.id);
             RunOutput &output = outputs[end.id];
+            output.endedOn = QDate::currentDate();
             output.log = readFaultLog(logPath(end.id));
             // A run killed for its time keeps that as its ending.
             if (output.ending.isEmpty())
@@ -552,6 +556,51 @@ QList<RunOutput> runAll(const QList<FaultPlan> &plans, const std::function<QStri
             }
     }
     return outputs;
+}
+
+// A run's log grows by each run written to it: a plan run again starts afresh.
+void removeRunLog(const QString &logPath)
+{
+    QFile::remove(logPath);
+    QFile::remove(logPath + QStringLiteral(".out"));
+}
+
+// The fault-free run, made again should the day change while it runs.
+RunOutput faultFreeRunOfOneDay(const QString &cleanLog)
+{
+    for (;;) {
+        removeRunLog(cleanLog);
+        RunOutput run = runAll({FaultPlan{}}, [&](int) { return cleanLog; }, {}).at(0);
+        if (run.startedOn == run.endedOn)
+            return run;
+    }
+}
+
+// What the program stores and sends depends on the day (the unit's items bound to today's date,
+// a log named by it): a run is judged against a fault-free run of its own day. The runs that met
+// another day than `cleanDay` are made again, against a fault-free run made afresh; the plans'
+// steps stay those counted first.
+void rerunOnTheirDay(const QList<FaultPlan> &plans, QList<RunOutput> &outputs, QDate cleanDay, const QString &firstClean,
+                     const std::function<QString(int)> &runLog)
+{
+    for (int day = 1;; ++day) {
+        QList<int> otherDay;
+        for (int i = 0; i < outputs.size(); ++i)
+            if (outputs.at(i).sameAs < 0 && (outputs.at(i).startedOn != cleanDay || outputs.at(i).endedOn != cleanDay))
+                otherDay << i;
+        if (otherDay.isEmpty())
+            return;
+        const QString cleanLog = QStringLiteral("%1.%2").arg(firstClean).arg(day);
+        cleanDay = faultFreeRunOfOneDay(cleanLog).startedOn;
+        QList<FaultPlan> again;
+        for (int i : otherDay) {
+            again << plans.at(i);
+            removeRunLog(runLog(i));
+        }
+        const QList<RunOutput> rerun = runAll(again, [&](int k) { return runLog(otherDay.at(k)); }, cleanLog);
+        for (int k = 0; k < otherDay.size(); ++k)
+            outputs[otherDay.at(k)] = rerun.at(k);
+    }
 }
 
 using PromptCounts = QMap<QString, int>;
@@ -971,7 +1020,7 @@ void runFaultMatrix(const FaultFlow &flow)
     clock.start();
     QTemporaryDir logs;
     const QString cleanLog = logs.filePath(QStringLiteral("clean.log"));
-    const RunOutput counting = runAll({FaultPlan{}}, [&](int) { return cleanLog; }, {}).at(0);
+    const RunOutput counting = faultFreeRunOfOneDay(cleanLog);
     const QList<QStringList> &counted = counting.log;
     // A flow may show a box more than once by itself (a press repeated): the clean run is
     // judged against its own counts.
@@ -1023,8 +1072,9 @@ void runFaultMatrix(const FaultFlow &flow)
     int failed = 0, unreached = 0, stepsCounted = 0;
     for (const QStringList &line : counted)
         stepsCounted += line.value(0) == QLatin1String("step");
-    const QList<RunOutput> outputs =
-        runAll(plans, [&](int i) { return logs.filePath(QStringLiteral("run%1.log").arg(i)); }, cleanLog, partners);
+    const auto runLog = [&](int i) { return logs.filePath(QStringLiteral("run%1.log").arg(i)); };
+    QList<RunOutput> outputs = runAll(plans, runLog, cleanLog, partners);
+    rerunOnTheirDay(plans, outputs, counting.startedOn, cleanLog, runLog);
     int alike = 0;
     for (int i = 0; i < plans.size(); ++i) {
         Run run{plans.at(i), {}, {}};
