@@ -420,13 +420,34 @@ public:
         QPointer<frmMain> window = frmMain::loaded();
         ASSERT_TRUE(window);
         pickFromTray(window->mnuMonitor);
+        checkRemoteSettings();
+        QTest::mouseClick(frmMonitorQZ::loaded()->cmdBack, Qt::LeftButton);
+        waitRegistered(); // where the monitor's opening registered, that registration stands
+    }
+
+protected:
+    // The shown monitor's リモート設定確認 once it is usable, and the check's line in its list.
+    static void checkRemoteSettings()
+    {
         QPointer<frmMonitorQZ> monitor = frmMonitorQZ::loaded();
         QTRY_VERIFY_WITH_TIMEOUT(monitor && monitor->isVisible() && monitor->cmdRemoteData->isEnabled(), 5000);
         const int lines = monitor->lstLog->count();
         QTest::mouseClick(monitor->cmdRemoteData, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(monitor && monitor->lstLog->count() > lines && !hubLoaded(), 5000);
-        QTest::mouseClick(monitor->cmdBack, Qt::LeftButton);
-        waitRegistered(); // where the monitor's opening registered, that registration stands
+    }
+};
+
+// After a start the unit refused: リモート設定確認 on the monitor that popped up with the refusal,
+// the tool counting down to its next try; then the monitor's flow, whose opening of the monitor
+// registers.
+class RemoteCheckAfterBusyStartFlow : public AfterBusyStartFlow<MonitorRemoteCheckFlow> {
+public:
+    void run()
+    {
+        // Run again, the tool is registered and the monitor hidden.
+        if (frmMonitorQZ::loaded() && frmMonitorQZ::loaded()->isVisible())
+            checkRemoteSettings();
+        MonitorRemoteCheckFlow::run();
     }
 };
 
@@ -519,7 +540,7 @@ const FaultFlow kFlows[] = {
                                                     .lateMs = 200})),
     faultFlow<ReceiveListWhileMonitoringFlow>("ReceiveListWhileMonitoring", qzOptions({.lateMs = 200})),
     faultFlow<MonitorRemoteCheckFlow>("MonitorRemoteCheck", qzOptions({.lateMs = 200})),
-    faultFlow<AfterBusyStartFlow<MonitorRemoteCheckFlow>>("MonitorAfterBusyStart", qzOptions({.lateMs = 200})),
+    faultFlow<RemoteCheckAfterBusyStartFlow>("RemoteCheckAfterBusyStart", qzOptions({.lateMs = 200})),
     faultFlow<AfterBusyStartFlow<OptionWhileRegisteredFlow>>("OptionAfterBusyStart",
                                          qzOptions({.allowedFiles = {QStringLiteral("*.log"), QStringLiteral("Log/*"),
                                                                      QStringLiteral("Mastqz.dat#tblLocalSetting:fldSettingNo IN (5, 7)")},
