@@ -522,6 +522,15 @@ FaultFlow qzOptions(FaultFlow options = {})
     return options;
 }
 
+// The option dialog's flows: the ports are free ones, picked afresh in each run, the unit's (the
+// fake unit's) and the monitor's typed.
+FaultFlow optionEntryOptions()
+{
+    return qzOptions({.allowedFiles = {QStringLiteral("*.log"), QStringLiteral("Log/*"),
+                                       QStringLiteral("Mastqz.dat#tblLocalSetting:fldSettingNo IN (5, 7)")},
+                      .lateMs = 200});
+}
+
 const FaultFlow kFlows[] = {
     faultFlow<OpenRegistrationFlow>("OpenRegistrationFile", qzOptions()),
     faultFlow<NewListFileFlow>("NewListFile", qzOptions()),
@@ -532,19 +541,11 @@ const FaultFlow kFlows[] = {
     faultFlow<SendListFlow>("SendList", qzOptions({.refusals = {0xF1, 0xF6}, .lateMs = 200})),
     // The start ends the program on a work database it cannot open, read or build, with its report.
     faultFlow<StartExitFlow>("StartExit", qzOptions({.lateMs = 200, .fatalSteps = {QStringLiteral("db* QZTemp.dat.part*")}})),
-    // The ports are free ones, picked afresh in each run: the unit's (the fake unit's) and the
-    // monitor's typed.
-    faultFlow<OptionWhileRegisteredFlow>("OptionWhileRegistered",
-                                         qzOptions({.allowedFiles = {QStringLiteral("*.log"), QStringLiteral("Log/*"),
-                                                                     QStringLiteral("Mastqz.dat#tblLocalSetting:fldSettingNo IN (5, 7)")},
-                                                    .lateMs = 200})),
+    faultFlow<OptionWhileRegisteredFlow>("OptionWhileRegistered", optionEntryOptions()),
     faultFlow<ReceiveListWhileMonitoringFlow>("ReceiveListWhileMonitoring", qzOptions({.lateMs = 200})),
     faultFlow<MonitorRemoteCheckFlow>("MonitorRemoteCheck", qzOptions({.lateMs = 200})),
     faultFlow<RemoteCheckAfterBusyStartFlow>("RemoteCheckAfterBusyStart", qzOptions({.lateMs = 200})),
-    faultFlow<AfterBusyStartFlow<OptionWhileRegisteredFlow>>("OptionAfterBusyStart",
-                                         qzOptions({.allowedFiles = {QStringLiteral("*.log"), QStringLiteral("Log/*"),
-                                                                     QStringLiteral("Mastqz.dat#tblLocalSetting:fldSettingNo IN (5, 7)")},
-                                                    .lateMs = 200})),
+    faultFlow<AfterBusyStartFlow<OptionWhileRegisteredFlow>>("OptionAfterBusyStart", optionEntryOptions()),
     faultFlow<AfterBusyStartFlow<ReceiveListWhileMonitoringFlow>>("ReceiveListAfterBusyStart", qzOptions({.lateMs = 200})),
 };
 
