@@ -2,26 +2,26 @@
 
 #include "core/ProgramFolder.h"
 #include "core/mdlWindow.h"
+#include "platform/WavePlayer.h"
 #include "qztool/shell/QzProgramState.h"
 
 #include <QApplication>
-#include <QSoundEffect>
 #include <QSystemTrayIcon>
-#include <QUrl>
 #include <QWidget>
 
 namespace {
-// The alarm player lives from the first alarm until the application object goes, as its child:
-// a sound object outliving the application would be torn down after the audio it relies on.
-// Its "sounding" property is what was asked of it, whether or not a sound device plays it.
+// The alarm player lives while the alarm sounds, whether or not a sound device plays it, as the
+// application's child: a sound object outliving the application would be torn down after the
+// audio it relies on. It reads the file as the alarm starts, in this thread, so nothing is left
+// loading the sound behind the program's back as the program ends (a sample loaded in the
+// background could meet the program's end and crash it).
 constexpr char kAlarmName[] = "alarmPlayer";
-constexpr char kSounding[] = "sounding";
 
-QSoundEffect *alarmPlayer()
+WavePlayer *alarmPlayer()
 {
     if (!qApp)
         return nullptr;
-    return qApp->findChild<QSoundEffect *>(QLatin1String(kAlarmName), Qt::FindDirectChildrenOnly);
+    return qApp->findChild<WavePlayer *>(QLatin1String(kAlarmName), Qt::FindDirectChildrenOnly);
 }
 } // namespace
 
@@ -53,28 +53,22 @@ std::int32_t gfnlBringToFront(QWidget *form)
 
 void gsbAlarmSound(bool on)
 {
-    QSoundEffect *player = alarmPlayer();
+    WavePlayer *player = alarmPlayer();
     if (!on) {
-        if (player) {
-            player->stop();
-            player->setProperty(kSounding, false);
-        }
+        delete player; // stopped and closed
         return;
     }
-    if (gfnfAlarmSounding())
+    if (player || !qApp)
         return;
-    if (!player) {
-        player = new QSoundEffect(qApp);
-        player->setObjectName(QLatin1String(kAlarmName));
-    }
-    player->setSource(QUrl::fromLocalFile(shippedFilePath(QStringLiteral("Alarm.wav"))));
-    player->setLoopCount(QSoundEffect::Infinite);
-    player->play();
-    player->setProperty(kSounding, true);
+    player = WavePlayer::create(qApp);
+    player->setObjectName(QLatin1String(kAlarmName));
+    // Heard to its end, the sound starts again; a device that gave up is not asked again.
+    QObject::connect(player, &WavePlayer::done, player, [player] {
+        if (player->length() > 0 && player->position() >= player->length())
+            player->play();
+    });
+    if (player->open(shippedFilePath(QStringLiteral("Alarm.wav"))))
+        player->play();
 }
 
-bool gfnfAlarmSounding()
-{
-    const QSoundEffect *player = alarmPlayer();
-    return player && player->property(kSounding).toBool();
-}
+bool gfnfAlarmSounding() { return alarmPlayer() != nullptr; }

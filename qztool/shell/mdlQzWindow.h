@@ -27,5 +27,5 @@ std::int32_t gfnlBringToFront(QWidget *form);
 // On: plays the shipped "Alarm.wav" in a loop, unless the loop already plays.
 // Off: stops it, whatever plays. A missing file or sound device plays nothing.
 void gsbAlarmSound(bool on);
-// Whether the alarm loop was started and not stopped since.
+// Whether the alarm loop was started and not stopped since (whether or not it is heard).
 bool gfnfAlarmSounding();

@@ -1,9 +1,11 @@
+#include "core/ProgramFolder.h"
 #include "core/frmDlgProgress.h"
 #include "platform/PromptSeam.h"
 #include "platform/SystemBeep.h"
 #include "core/mdlMsg.h"
 #include "qztool/shell/mdlQzWindow.h"
 #include "tests/qztool/shell/QzStartFixture.h"
+#include "tests/support/FakeWavePlayer.h"
 #include "tests/support/ScreenFaults.h"
 
 #include <QAction>
@@ -12,6 +14,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QSystemTrayIcon>
@@ -324,11 +327,25 @@ TEST_F(QzMainWindowTest, ProgressDialogOpensInTheMiddleOfTheScreen)
 TEST_F(QzMainWindowTest, AlarmLoopsOnceAndStops)
 {
     start();
+    FakeWavePlayerScope players;
     gsbAlarmSound(true);
     gsbAlarmSound(true);
     EXPECT_TRUE(gfnfAlarmSounding());
+    QPointer<FakeWavePlayer> player = players.last;
+    ASSERT_TRUE(player);
+    EXPECT_EQ(player->calls, QStringList({QStringLiteral("open ") + shippedFilePath(QStringLiteral("Alarm.wav")),
+                                          QStringLiteral("play")}));
+    // Heard to its end, it plays again; a device that gave up is not asked again.
+    player->reach(player->lengthMs);
+    emit player->done();
+    EXPECT_EQ(player->calls.count(QStringLiteral("play")), 2);
+    player->breakDown(QStringLiteral("オーディオデバイスが見つかりません。"));
+    EXPECT_EQ(player->calls.count(QStringLiteral("play")), 2);
+    EXPECT_TRUE(gfnfAlarmSounding()) << "asked for, whether heard or not";
+
     gsbAlarmSound(false);
     EXPECT_FALSE(gfnfAlarmSounding());
+    EXPECT_FALSE(player) << "the player goes as the alarm stops";
     gsbAlarmSound(false);
     EXPECT_FALSE(gfnfAlarmSounding());
 }
