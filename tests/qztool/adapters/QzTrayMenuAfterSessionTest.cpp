@@ -135,7 +135,8 @@ TEST_P(QzMonitorRegistrationLinkEndTest, GivesTheMonitorBack)
         // The monitor left open; the next try comes.
         main->tmrRestart->setInterval(1);
     }
-    ASSERT_TRUE(testWaitFor([this] { return unit.recorder().commands(FakeUnitFrame::From::Client).count(cmdConnectAuth) == 2; }, 5000));
+    const auto connections = [this] { return unit.recorder().commands(FakeUnitFrame::From::Client).count(cmdConnectAuth); };
+    ASSERT_TRUE(testWaitFor([&] { return connections() == 2; }, 5000));
     ASSERT_TRUE(testWaitFor(monitorUsable, 5000));
     EXPECT_EQ(frmMonitorQZ::loaded(), monitor.data());
     EXPECT_TRUE(monitor->lstLog->item(0)->text().endsWith(QStringLiteral("本体から通信が切断されました。")));
