@@ -315,6 +315,9 @@ public:
         StartExitFlow::begin();
         gsbInstallQzLinks();
         gQz().glMonitorPort = freeUdpPort(); // apart from the runs beside this one
+        // After a refused start the alarm is on, as a school that wants to hear faults keeps it:
+        // the refusal's pop-up sounds it, and 戻る stops it.
+        gQz().gfAlarmSound = busyStart;
         ASSERT_TRUE(gfnfSetNetworkSetting(1, 1));
         unit.status().setIntervalMs(100);
         frmMonitorQZ::load()->timing.secondMs = 100;
