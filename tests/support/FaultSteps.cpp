@@ -569,7 +569,12 @@ void FaultSteps::useTrayMenu(const QString &fault, bool atRest)
     QMenu *menu = m_flow.trayMenu ? m_flow.trayMenu() : nullptr;
     if (!menu)
         return;
-    const QWidgetList before = QApplication::topLevelWidgets();
+    // What was on the screen before: a window loaded hidden (the monitor between its shows) that
+    // the entry shows is the entry's.
+    QWidgetList before;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (window->isVisible())
+            before << window;
     pickTrayMenuEntry(menu, fault);
     // The clerk closes again what the entry brought up, once it takes the close (a screen waits,
     // locked, for the session under it to end), so that the flow goes on from its own screens.
