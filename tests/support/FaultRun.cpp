@@ -771,12 +771,14 @@ QStringList boxesLeftWrongly(const QList<QStringList> &log)
     return failures;
 }
 
-// Check a over a fault the program goes on from by design (`FaultFlow::goesOnSteps`): the flow
-// stopped, and no lasting fault went on to end the program where it ends by design. Empty when it
-// holds.
+// Check a over a fault the program goes on from by design (`FaultFlow::goesOnSteps`, and the
+// clerk's pick of another tray entry than 終了 first, whose window the clerk closes again): the
+// flow stopped, and no lasting fault went on to end the program where it ends by design. Empty
+// when it holds.
 QString stoppedWhereItGoesOn(const QList<QStringList> &log, const FaultPlan &plan, const FaultFlow &flow)
 {
-    if (!stepAmong(flow.goesOnSteps, plan.step))
+    const bool trayDetour = plan.fault.startsWith(QLatin1String("trayMenu")) && plan.fault != QLatin1String("trayMenuEnd");
+    if (!trayDetour && !stepAmong(flow.goesOnSteps, plan.step))
         return {};
     // A fault hits only once it has fired: a hit at another step is the lasting fault's.
     QString lastStep, stopped;
