@@ -201,13 +201,19 @@ bool pastNoReturn(const FaultFlow &flow, const QString &logPath)
     if (flow.pointOfNoReturn.isEmpty())
         return false;
     const QRegularExpression point(QRegularExpression::wildcardToRegularExpression(flow.pointOfNoReturn));
+    // The point comes after every question: a box that still asks once the step has been met
+    // shows files let go before the clerk had answered all.
+    bool past = false;
     for (const QStringList &line : readFaultLog(logPath)) {
-        if (line.value(0) == QLatin1String("phase"))
+        const QString &tag = line.value(0);
+        if (tag == QLatin1String("phase"))
             break;
-        if (line.value(0) == QLatin1String("step") && point.match(line.value(2) + QStringLiteral(" #") + line.value(3)).hasMatch())
-            return true;
+        if (tag == QLatin1String("step") && point.match(line.value(2) + QStringLiteral(" #") + line.value(3)).hasMatch())
+            past = true;
+        else if (tag == QLatin1String("prompt") && line.value(5) == QLatin1String("asks"))
+            past = false;
     }
-    return false;
+    return past;
 }
 
 // Check d over the made sets: each whole, as it was or as the fault-free run left it.

@@ -24,6 +24,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
@@ -290,13 +291,16 @@ void FaultSteps::watchFrames()
 void FaultSteps::watchPrompts()
 {
     PromptSeam::setWatcher([this](const PromptSeam::Prompt &prompt, PromptSeam::Reply &reply) {
-        m_log.write(QStringLiteral("prompt"), {prompt.kind, QString::number(prompt.number), prompt.text, QString::number(prompt.icon)});
+        const bool box = prompt.kind == QLatin1String("msgbox") || prompt.kind == QLatin1String("stdmsgbox");
+        // A box of two buttons or more asks the clerk.
+        const bool asks = box && msgButtonSet(prompt.buttons).size() > 1;
+        m_log.write(QStringLiteral("prompt"), {prompt.kind, QString::number(prompt.number), prompt.text, QString::number(prompt.icon),
+                                               asks ? QStringLiteral("asks") : QString()});
         m_linkEndTold = m_linkEndTold || (m_linkCut && prompt.text.contains(kLinkEndText));
         if (m_repeat.pending()) {
             m_repeat.drop();
             m_holdAnswers = false;
         }
-        const bool box = prompt.kind == QLatin1String("msgbox") || prompt.kind == QLatin1String("stdmsgbox");
         if (std::exchange(m_ownPrompt, false)) {
             // The box of the harness's own close: answered by its first button, the link ended
             // under it when the pair asks so.
@@ -326,14 +330,7 @@ void FaultSteps::watchPrompts()
         else if (fault == QLatin1String("cancel"))
             reply.value = reply.value.typeId() == QMetaType::Bool ? QVariant(false) : QVariant(QString());
         else if (fault == QLatin1String("linkEnd"))
-            reply.interaction = [this](QWidget *shown) {
-                // Cut under a box of an open session, the link's end is the clerk's to be told.
-                if (linkOpen()) {
-                    m_log.write(QStringLiteral("linkCut"), {});
-                    m_linkCut = true;
-                }
-                endLinkUnder(shown);
-            };
+            reply.interaction = [this](QWidget *shown) { endLinkUnder(shown); };
         else if (fault == QLatin1String("escape") || fault == QLatin1String("closeBox"))
             reply.interaction = [this, fault, buttons = prompt.buttons, answer = reply.value.toInt()](QWidget *shown) {
                 ++m_inside;
@@ -350,7 +347,10 @@ QString FaultSteps::runFreeText(QString text) const
     // A box naming a file names it in the run's own temporary folders: a plan names the folder.
     for (qsizetype i = 0; i < m_folders.size(); ++i)
         text.replace(m_folders.at(i), QStringLiteral("<folder %1>").arg(i));
-    return text;
+    // A step's name is one line, as the runs' starter and a plan's line carry it: each line break
+    // of the box stands as a space.
+    static const QRegularExpression lineBreak(QStringLiteral("\\r\\n|\\r|\\n"));
+    return text.replace(lineBreak, QStringLiteral(" "));
 }
 
 void FaultSteps::logBoxLeft(const QString &fault, int buttons, int answer)
@@ -360,6 +360,11 @@ void FaultSteps::logBoxLeft(const QString &fault, int buttons, int answer)
 
 void FaultSteps::endLinkUnder(QWidget *box)
 {
+    // Cut under a box while a session is open, the link's end is the clerk's to be told.
+    if (box && linkOpen()) {
+        m_log.write(QStringLiteral("linkCut"), {});
+        m_linkCut = true;
+    }
     QPointer<QWidget> shown(box);
     m_unit->dropConnections();
     (void)testWaitFor([] { return !linkOpen(); }, kWaitBoundMs);

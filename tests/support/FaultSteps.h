@@ -107,7 +107,8 @@ private:
     // What a box did at the Esc or ✕ fired on it: the button it ended with, or -1 when it stayed
     // open (the flow's own answer then given), for check b to judge.
     void logBoxLeft(const QString &fault, int buttons, int answer);
-    // The unit ends the link while a box shows; once the program has seen it, the box is answered.
+    // The unit ends the link while a box shows (an open session's end is then the clerk's to be
+    // told), or at a yield (no box); once the program has seen it, the box is answered.
     void endLinkUnder(QWidget *box);
     // Check c while the flow runs: from an input or a box's answer on, the window in front must
     // be usable within kUsableWithinMs, the time the unit spends on an answer it owes not counted.
