@@ -310,8 +310,8 @@ const FaultFlow kFlows[] = {
                                           .refusals = kUnitDataRefusals,
                                           .unitKeeps = {QStringLiteral("unit sound *"), QStringLiteral("unit schedule")}}),
     faultFlow<SendReceiveReceiveFlow>("SendReceiveReceive", kPlacedCopyFlow),
-    faultFlow<SendReceiveDeleteFlow>("SendReceiveDelete", kPlacedCopyFlow),
-    faultFlow<LanConnectTestFlow>("LanConnectTest", {.allowedFiles = kSessionFiles}),
+    faultFlow<SendReceiveDeleteFlow>("SendReceiveDelete", carrying(kPlacedCopyFlow, {QStringLiteral("refuseF7")})),
+    faultFlow<LanConnectTestFlow>("LanConnectTest", {.allowedFiles = kSessionFiles, .sliceCarries = {QStringLiteral("silent")}}),
 };
 
 } // namespace

@@ -206,12 +206,13 @@ const FaultFlow kFlows[] = {
     faultFlow<NetYearSendFlow>("NetYearSend", {.allowedFiles = {QStringLiteral("*.log"), QStringLiteral("network.tmp"),
                                                                 QStringLiteral("Work.dat")},
                                                .refusals = {0xF3, 0xF4, 0xF5, 0xF6, 0xF7, 0xF8, 0xF9},
+                                               .sliceCarries = {QStringLiteral("refuseF9")},
                                                .windowClose = true}),
     faultFlow<NetDayStepSendFlow>("NetDayStepSend", kLiveFlow),
-    faultFlow<NetDayStepCheckFlow>("NetDayStepCheck", kLiveFlow),
+    faultFlow<NetDayStepCheckFlow>("NetDayStepCheck", carrying(kLiveFlow, {QStringLiteral("refuseF5")})),
     faultFlow<NetDayStepMainCloseFlow>("NetDayStepMainClose", kLiveFlow),
-    faultFlow<NetMoveUpDownFlow>("NetMoveUpDown", kLiveFlow),
-    faultFlow<NetManualBroadcastFlow>("NetManualBroadcast", kLiveFlow),
+    faultFlow<NetMoveUpDownFlow>("NetMoveUpDown", carrying(kLiveFlow, {QStringLiteral("refuseF3")})),
+    faultFlow<NetManualBroadcastFlow>("NetManualBroadcast", carrying(kLiveFlow, {QStringLiteral("refuseF4")})),
 };
 
 } // namespace

@@ -103,7 +103,7 @@ const FaultFlow kFlows[] = {
     // stays whole and the next start offers it for restoration.
     faultFlow<ProjectNewFlow>("ProjectNew", {.fatalSteps = {QStringLiteral("db Temp.dat*")}}),
     faultFlow<ProjectOpenFlow>("ProjectOpen"),
-    faultFlow<ProjectSaveFlow>("ProjectSave", kSave),
+    faultFlow<ProjectSaveFlow>("ProjectSave", carrying(kSave, {QStringLiteral("dbLocked+")})),
     faultFlow<ProjectSaveAsFlow>("ProjectSaveAs", kSave),
     faultFlow<ProjectSaveAsOverFlow>("ProjectSaveAsOver", kSave),
 };

@@ -929,12 +929,13 @@ QList<Step> sliceSteps(QList<Step> steps)
 // The runs: the one the environment names, every step and fault, or a seeded slice that meets
 // at most kSliceKinds of the flow's fault kinds once each (QVR_FAULT_KINDS says how many), so
 // that the test run stays short. The kinds the flow meets at the fewest steps go first (a refusal
-// only one request can have, a box's one other button): the kinds found everywhere (a database
-// write, a frame cut) are met by many flows anyway. The seed, mixed with the flow's name, breaks
-// ties and picks each kind's step.
+// only one request can have, a box's one other button); a kind found everywhere (a refusal any
+// frame can meet, a lasting lock) would then fall out of every flow's slice, so the flows carry
+// those between them (`FaultFlow::sliceCarries`), each once beside the others. The seed, mixed
+// with the flow's name, breaks ties and picks each kind's step.
 constexpr int kSliceKinds = 8;
 
-QList<FaultPlan> choosePlans(const QList<Step> &steps, const std::string &flow, quint32 seed)
+QList<FaultPlan> choosePlans(const QList<Step> &steps, const FaultFlow &flow, quint32 seed)
 {
     QList<FaultPlan> all;
     for (const Step &step : steps)
@@ -950,7 +951,7 @@ QList<FaultPlan> choosePlans(const QList<Step> &steps, const std::string &flow, 
         all.removeIf([&](const FaultPlan &plan) { return !only.contains(plan.fault); });
     if (qEnvironmentVariableIntValue("QVR_FAULT_ALL") == 1)
         return all;
-    QRandomGenerator random(seed ^ quint32(qHash(QByteArray::fromStdString(flow))));
+    QRandomGenerator random(seed ^ quint32(qHash(QByteArray::fromStdString(flow.name))));
     QMap<QString, QList<FaultPlan>> byKind;
     for (const FaultPlan &plan : all)
         byKind[plan.fault] << plan;
@@ -959,7 +960,11 @@ QList<FaultPlan> choosePlans(const QList<Step> &steps, const std::string &flow, 
     std::stable_sort(kinds.begin(), kinds.end(), [](const auto &a, const auto &b) { return a.size() < b.size(); });
     bool given = false;
     const int asked = qEnvironmentVariableIntValue("QVR_FAULT_KINDS", &given);
+    const QList<QList<FaultPlan>> beyond = kinds.mid(given && asked > 0 ? asked : kSliceKinds);
     kinds = kinds.mid(0, given && asked > 0 ? asked : kSliceKinds);
+    for (const QList<FaultPlan> &plans : beyond)
+        if (flow.sliceCarries.contains(plans.first().fault))
+            kinds << plans;
     QList<FaultPlan> slice;
     for (const QList<FaultPlan> &plans : kinds)
         slice << plans.at(random.bounded(int(plans.size())));
@@ -993,9 +998,8 @@ QList<FaultPlan> withPartners(const QList<FaultPlan> &plans, QList<int> &partner
     return ordered;
 }
 
-// The slice's seed: fixed, so that every CI run makes the same runs, and one whose slice meets
-// every fault kind of the matrix (the met= lists of the summaries show it); QVR_FAULT_SEED
-// picks another.
+// The slice's seed: fixed, so that every CI run makes the same runs (the met= lists of the
+// summaries show the kinds each slice meets); QVR_FAULT_SEED picks another.
 quint32 seed()
 {
     constexpr quint32 kFixedSeed = 2;
@@ -1046,7 +1050,11 @@ void runFaultMatrix(const FaultFlow &flow)
     const QList<Step> steps = sampledSteps(counted);
     const quint32 runSeed = seed();
     QList<int> partners;
-    QList<FaultPlan> plans = choosePlans(sliceSteps(steps), flow.name, runSeed);
+    const QList<Step> drawn = sliceSteps(steps);
+    QList<FaultPlan> plans = choosePlans(drawn, flow, runSeed);
+    for (const QString &kind : flow.sliceCarries)
+        if (std::none_of(drawn.begin(), drawn.end(), [&](const Step &step) { return step.faults.contains(kind); }))
+            ADD_FAILURE() << flow.name << " carries " << kind.toStdString() << " in the slice, but no step offers it";
     // The slice runs each kind it meets, its lasting ones too.
     if (qEnvironmentVariableIntValue("QVR_FAULT_ALL") == 1)
         plans = withPartners(plans, partners);

@@ -113,6 +113,9 @@ struct FaultFlow {
     // told (a start that cannot note its run in the master database): such a run carries the flow
     // through as the fault-free run does, or fails check a.
     QStringList goesOnSteps = {};
+    // Fault kinds the test run's seeded slice meets in this flow besides those it draws: a kind
+    // offered at so many steps that no flow's slice would draw it.
+    QStringList sliceCarries = {};
     // The files of the program folder (wildcards allowed) that the flow's make writes as one set,
     // as each of its other folders is one: after a run each set holds its old files whole or the
     // fault-free run's whole (check d).
@@ -189,6 +192,13 @@ public:
     FakeUnit *unit() override { return body.fake(); }
 };
 } // namespace faultdetail
+
+// The flow's options with `kinds` carried in the test run's slice (`FaultFlow::sliceCarries`).
+inline FaultFlow carrying(FaultFlow options, QStringList kinds)
+{
+    options.sliceCarries = std::move(kinds);
+    return options;
+}
 
 template <class Flow>
 FaultFlow faultFlow(std::string name, FaultFlow options = {})

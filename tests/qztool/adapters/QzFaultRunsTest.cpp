@@ -540,8 +540,8 @@ const FaultFlow kFlows[] = {
     // The old file is let go only as the new one replaces it.
     faultFlow<NewListFileOverOldFlow>("NewListFileOverOld", qzOptions({.setFiles = {QStringLiteral("D/*")},
                                                                        .pointOfNoReturn = QStringLiteral("file QZREGIST.DAT #2")})),
-    faultFlow<ReceiveListFlow>("ReceiveList", qzOptions({.lateMs = 200})),
-    faultFlow<SendListFlow>("SendList", qzOptions({.refusals = {0xF1, 0xF6}, .lateMs = 200})),
+    faultFlow<ReceiveListFlow>("ReceiveList", qzOptions({.lateMs = 200, .sliceCarries = {QStringLiteral("timerReceiveWait")}})),
+    faultFlow<SendListFlow>("SendList", qzOptions({.refusals = {0xF1, 0xF6}, .lateMs = 200, .sliceCarries = {QStringLiteral("refuseF1")}})),
     // The start ends the program on a work database it cannot open, read or build, with its report.
     faultFlow<StartExitFlow>("StartExit", qzOptions({.lateMs = 200, .fatalSteps = {QStringLiteral("db* QZTemp.dat.part*")}})),
     faultFlow<OptionWhileRegisteredFlow>("OptionWhileRegistered", optionEntryOptions()),
