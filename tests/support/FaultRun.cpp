@@ -960,8 +960,9 @@ QList<FaultPlan> choosePlans(const QList<Step> &steps, const FaultFlow &flow, qu
     std::stable_sort(kinds.begin(), kinds.end(), [](const auto &a, const auto &b) { return a.size() < b.size(); });
     bool given = false;
     const int asked = qEnvironmentVariableIntValue("QVR_FAULT_KINDS", &given);
-    const QList<QList<FaultPlan>> beyond = kinds.mid(given && asked > 0 ? asked : kSliceKinds);
-    kinds = kinds.mid(0, given && asked > 0 ? asked : kSliceKinds);
+    const qsizetype drawn = given && asked > 0 ? asked : kSliceKinds;
+    const QList<QList<FaultPlan>> beyond = kinds.mid(drawn);
+    kinds = kinds.mid(0, drawn);
     for (const QList<FaultPlan> &plans : beyond)
         if (flow.sliceCarries.contains(plans.first().fault))
             kinds << plans;
