@@ -136,6 +136,12 @@ void LanHubCore::startKeepAlive(quint8 command, const QString &memo)
     emit memoAdded(command, memo);
 }
 
+void LanHubCore::resumeKeepAlive()
+{
+    if (m_open && !tmrConnKeep->isActive() && !m_keepAliveUnanswered && m_owed == Owed::Nothing)
+        startKeepAlive(LanCommand::cmdConnKeep, QStringLiteral("受信完了"));
+}
+
 void LanHubCore::stopKeepAlive()
 {
     tmrConnKeep->stop();

@@ -55,6 +55,10 @@ public:
     // Keep-alive: running exactly while no exchange is under way.
     void startKeepAlive(quint8 command, const QString &memo);
     void stopKeepAlive();
+    // A phase that ends without an exchange (a read served from the session's own copy) has
+    // nothing to restart the keep-alive, and a keep-alive answered during it restarted none:
+    // the keep-alive goes on from its end, unless one is out or an answer is owed.
+    void resumeKeepAlive();
     // The last frame handed to the link is a keep-alive whose answer has not been taken: a
     // second one would make the unit's late answer to the first pass for the answer to it.
     bool keepAliveUnanswered() const { return m_keepAliveUnanswered; }

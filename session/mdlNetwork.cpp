@@ -206,8 +206,12 @@ void gsbActModeToggle()
 bool gfnfSwitchBackAfterRead()
 {
     frmNetLog *hub = frmNetLog::loaded();
-    if (!hub || !hub->ActModeBack || hub->tcpSock->State() != 7)
+    if (!hub || hub->tcpSock->State() != 7)
         return false;
+    if (!hub->ActModeBack) {
+        hub->session.resumeKeepAlive();
+        return false;
+    }
     hub->msbActModeChange();
     return true;
 }

@@ -41,7 +41,7 @@ void gsbSendActMode(quint8 mode);
 void gsbActModeToggle();
 // A read ends: when the session switched the unit to standby to get it through, the unit goes
 // back to automatic broadcast now (NetMode 60; the keep-alive answer that ends the change
-// unlocks the screen). False when there is nothing to switch back.
+// unlocks the screen). False when there is nothing to switch back; the keep-alive then goes on.
 bool gfnfSwitchBackAfterRead();
 // Stops a manual broadcast (0x6C with zeros).
 void gsbSendBroadStop();

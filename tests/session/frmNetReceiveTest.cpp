@@ -465,6 +465,33 @@ TEST_F(NetReceiveTest, TheOpenProjectIsOpenedAtOnceAndAFailedCopyKeepsTheOldFile
     EXPECT_EQ(messagesShown(), (QList<int>{129, 0, 129}));
 }
 
+// A read served from the session's copy sends nothing, so the answer to a keep-alive that was
+// out at the clerk's click arrives during the read: the keep-alive still goes on after it.
+TEST_F(NetReceiveTest, AKeepAliveAnsweredDuringAReadWithoutFramesGoesOnAfterIt)
+{
+    open();
+    write(target("SCHEDULE.DAT"), "old");
+    form->chkSchedule->setChecked(true);
+    // The copy is refused, so its box holds the read open until the keep-alive's answer is in.
+    gsbSetStoreFault([](const QString &path) { return path.endsWith(QLatin1String("SCHEDULE.DAT")) ? 70 : 0; });
+    unit.scenario().on(cmdConnKeep).delay(1000);
+    ASSERT_TRUE(waitNextKeepAlive());
+    const int answered = unit.recorder().count(FakeUnitFrame::From::Unit, cmdConnKeep);
+    PromptSeam::queueAnswer(mbrYes);   // 131
+    PromptSeam::queueInteraction([&](QWidget *box) {
+        EXPECT_TRUE(testWaitFor([&] {
+            return unit.recorder().count(FakeUnitFrame::From::Unit, cmdConnKeep) > answered
+                   && !hub->session.keepAliveUnanswered();
+        }, 5000));
+        box->close();
+    });
+    clickSend();
+    ASSERT_TRUE(waitIdle());
+    gsbSetStoreFault({});
+    EXPECT_EQ(messagesShown(), (QList<int>{131, 0}));
+    EXPECT_TRUE(waitNextKeepAlive());
+}
+
 TEST_F(NetReceiveTest, AFailedOpenIsToldByTheOpenerAndTheScreenIsUnlocked)
 {
     NetReceiveProject failing;

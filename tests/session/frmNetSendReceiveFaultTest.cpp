@@ -8,6 +8,7 @@
 #include "tests/session/SendReceiveFixture.h"
 #include "tests/support/RefusedAnswer.h"
 #include "tests/support/TestWait.h"
+#include "tests/support/ReceiveWaitAtFault.h"
 
 #include <QApplication>
 #include <QFile>
@@ -118,7 +119,7 @@ TEST_F(NetSendReceiveFaultTest, CancelEndsTheWaitForADeleteTheUnitNeverAnswers)
         unit.state().setSound(id, handSoundFile(441, 441));
     unit.scenario().on(cmdSoundDelete).silent();
     open();
-    hub->tcpSock->setReceiveInterval(100);
+    receiveWaitShortAtFault(unit, hub->tcpSock, 100);
     mark(form->sstChime[1], 5);
     mark(form->sstChime[1], 7);
     // "中止" once the link has been kept alive past the wait.

@@ -124,6 +124,14 @@ void FakeUnitScenario::clear()
 
 std::optional<FakeUnitRule> FakeUnitScenario::take(const QByteArray &frame)
 {
+    std::optional<FakeUnitRule> rule = find(frame);
+    if (rule && m_ruleHook)
+        m_ruleHook(*rule);
+    return rule;
+}
+
+std::optional<FakeUnitRule> FakeUnitScenario::find(const QByteArray &frame)
+{
     if (m_frameHook)
         if (std::optional<FakeUnitRule> hooked = m_frameHook(frame))
             return hooked;

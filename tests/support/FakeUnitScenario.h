@@ -56,6 +56,8 @@ struct FakeUnitRule {
     FakeUnitRule &times(int frames);  // catch this many (0: every one from then on)
 
     enum class Action { Answer, Silent, Drop, HangUpMidAnswer };
+    // The client waits in vain for (the rest of) an answer to the frame this rule catches.
+    bool withholdsAnswer() const { return action == Action::Silent || length || dataShortBy > 0 || withoutData; }
 
     quint8 command = 0;
     std::function<bool(const QByteArray &)> test;
@@ -99,14 +101,20 @@ public:
         m_frameHook = std::move(hook);
     }
 
+    // Told of every rule applied to a frame, the frame hook's too; clear() keeps it.
+    void setRuleHook(std::function<void(const FakeUnitRule &)> hook) { m_ruleHook = std::move(hook); }
+
     // The rule that catches this frame, counted as used.
     std::optional<FakeUnitRule> take(const QByteArray &frame);
 
 private:
+    std::optional<FakeUnitRule> find(const QByteArray &frame);
+
     std::list<FakeUnitRule> m_rules; // a list, so the references on() gives stay valid
     int m_dropAfter = 0;
     int m_answerDelay = 0;
     std::function<std::optional<FakeUnitRule>(const QByteArray &)> m_frameHook;
+    std::function<void(const FakeUnitRule &)> m_ruleHook;
 };
 
 // A test for when(): a chunk or chunk acknowledgement of this sequence number.

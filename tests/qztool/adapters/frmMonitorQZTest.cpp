@@ -66,12 +66,20 @@ protected:
         QTRY_COMPARE_WITH_TIMEOUT(unit.status().acks().size(), unit.status().sentAtMs().size(), 2000);
     }
     int acks() const { return int(const_cast<FakeUnit &>(unit).status().acks().size()); }
-    // Sends a datagram and waits until it has been answered, or 250 ms without an answer.
+    // Sends a datagram and waits until it has been answered, however late a busy machine makes it.
     bool sendAndAwaitAck(const QByteArray &datagram)
     {
         const int before = acks();
         unit.status().send(datagram);
-        return testWaitFor([&] { return acks() > before; }, 250);
+        return testWaitFor([&] { return acks() > before; }, 5000);
+    }
+    // Sends a datagram that must go unanswered: none comes within 250 ms, the pause before an
+    // answer and more.
+    bool sendUnanswered(const QByteArray &datagram)
+    {
+        const int before = acks();
+        unit.status().send(datagram);
+        return !testWaitFor([&] { return acks() > before; }, 250);
     }
     QStringList listLines(frmMonitorQZ *monitor) const
     {
@@ -172,7 +180,7 @@ TEST_F(QzMonitorTest, WhatIsMalformedOrForeignIsDroppedWhole)
     const QByteArray states = monitor->receiver().adapterStates();
     const int lines = monitor->lstLog->count();
     for (const QByteArray &fault : faults) {
-        EXPECT_FALSE(sendAndAwaitAck(fault)) << fault.toHex().toStdString();
+        EXPECT_TRUE(sendUnanswered(fault)) << fault.toHex().toStdString();
         EXPECT_EQ(monitor->lstLog->count(), lines);
         EXPECT_EQ(monitor->receiver().adapterStates(), states);
     }
@@ -186,7 +194,7 @@ TEST_F(QzMonitorTest, WhatIsMalformedOrForeignIsDroppedWhole)
 
     // From another address nothing counts; from another port of the unit it does, answered there.
     unit.status().setSource(FakeUnitStatusSender::Source::OtherAddress);
-    EXPECT_FALSE(sendAndAwaitAck(S::stateChange(6, 42, 14)));
+    EXPECT_TRUE(sendUnanswered(S::stateChange(6, 42, 14)));
     unit.status().setSource(FakeUnitStatusSender::Source::OtherPort);
     EXPECT_TRUE(sendAndAwaitAck(S::stateChange(6, 43, 14)));
     EXPECT_EQ(unit.status().acks().last().reachedPort, unit.status().otherPort());
@@ -194,7 +202,7 @@ TEST_F(QzMonitorTest, WhatIsMalformedOrForeignIsDroppedWhole)
 
     // Not registered: nothing is answered.
     gQz().gfMonitorEntry = false;
-    EXPECT_FALSE(sendAndAwaitAck(S::stateChange(8, 44, 14)));
+    EXPECT_TRUE(sendUnanswered(S::stateChange(8, 44, 14)));
     EXPECT_EQ(monitor->lblState[8]->text(), QString());
 }
 
@@ -439,7 +447,7 @@ TEST_F(QzMonitorTest, ChangedMonitorPortIsBoundAtTheNextRegistration)
     EXPECT_EQ(monitor->receiver().localPort(), gQz().glMonitorPort);
     QTRY_VERIFY_WITH_TIMEOUT(frmMain::loaded()->popupEnabled(), 5000);
     unit.status().setTargetPort(oldPort);
-    EXPECT_FALSE(sendAndAwaitAck(FakeUnitStatusSender::stateChange(5, 1, 14)));
+    EXPECT_TRUE(sendUnanswered(FakeUnitStatusSender::stateChange(5, 1, 14)));
 }
 
 TEST_F(QzMonitorTest, UnitAndIntervalChangedInTheOptionsCountWithoutReloadingTheMonitor)
@@ -454,7 +462,7 @@ TEST_F(QzMonitorTest, UnitAndIntervalChangedInTheOptionsCountWithoutReloadingThe
     EXPECT_TRUE(sendAndAwaitAck(S::stateChange(6, 42, 14)));
     EXPECT_EQ(monitor->lblState[6]->text(), QStringLiteral("接続異常"));
     unit.status().setSource(S::Source::Unit);
-    EXPECT_FALSE(sendAndAwaitAck(S::stateChange(7, 43, 14)));
+    EXPECT_TRUE(sendUnanswered(S::stateChange(7, 43, 14)));
 
     // A longer monitor interval gives the next registration a longer watchdog, and its
     // timeout tells the seconds it waited.

@@ -8,6 +8,7 @@
 #include "tests/qztool/shell/QzSessionFixture.h"
 #include "tests/support/Bytes.h"
 #include "tests/support/TestWait.h"
+#include "tests/support/ReceiveWaitAtFault.h"
 
 #include <QAction>
 #include <QElapsedTimer>
@@ -311,7 +312,7 @@ TEST_F(QzSessionTest, KeepAliveAnswersWhileARefusalIsReadAreTakenInsideTheBox)
 TEST_F(QzSessionTest, AnAnswerCutShortIsToldOnceAsTheTimeOut)
 {
     unit.scenario().on(cmdQzSettingSend).announceLength(24);
-    qz::frmNetLog::loaded()->tcpSock->setReceiveInterval(200);
+    receiveWaitShortAtFault(unit, qz::frmNetLog::loaded()->tcpSock, 200);
     PromptSeam::queueAnswer(mbrOk);
     RecordingOwner owner;
     openTransfer(owner);
@@ -397,7 +398,7 @@ TEST_F(QzSessionTest, TheCommunicatingDialogGoesWithTheLinkHoweverItEnds)
         {"the unit closes the start-up's link at 0x81", [](FakeUnit &u) { u.scenario().on(cmdQzSettingRecvRq).drop(); },
          true, true},
     };
-    qz::frmNetLog::loaded()->tcpSock->setReceiveInterval(200);
+    receiveWaitShortAtFault(unit, qz::frmNetLog::loaded()->tcpSock, 200);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         PromptSeam::clear();
