@@ -6,6 +6,7 @@
 #include "core/WindowsFonts.h"
 #include "core/frmMsgBox.h"
 #include "core/ModalWait.h"
+#include "core/OptionBoxClick.h"
 #include "core/OptionGroupTab.h"
 #include "core/ScreenLifetime.h"
 #include "core/StrayKeyRelease.h"
@@ -27,6 +28,7 @@ GuardedApplication::GuardedApplication(int &argc, char **argv) : QApplication(ar
     });
     StdDialogs::setDialogRunner(&gsbRunModalWait);
     installWindowsFonts();
+    takeOptionBoxClicksOnWholeWidth(this);
 }
 
 bool GuardedApplication::notify(QObject *receiver, QEvent *event)

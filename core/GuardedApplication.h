@@ -6,7 +6,8 @@
 // registers the windows of the message boxes that code without widgets asks for
 // (core/MsgBoxShow.h, platform/StdDialogs.h), installs the programs' font rule
 // (core/WindowsFonts.h), gives Enter and Esc their desktop's meaning and keeps a key's release with the window
-// that took its press (core/FormKeys.h).
+// that took its press (core/FormKeys.h), and lets option and check boxes take a click on their
+// whole width (core/OptionBoxClick.h).
 
 #include <QApplication>
 

@@ -10,6 +10,7 @@
 #include "platform/SystemBeep.h"
 
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -109,8 +110,9 @@ private:
     EnterKey m_enter;
 };
 
-// Acts on the box each time it gets the focus, after the box's own reaction (Qt selects the
-// text on Tab, a click places the caret).
+// Acts on the box each time it gets the focus, after the box's own reaction: Qt selects the
+// text on Tab, and a click places the caret as the button goes down and moves it while the
+// button is held, so the click that gave the focus is acted on again as it comes up.
 class OnFocus : public QObject {
 public:
     OnFocus(QLineEdit *box, void (*action)(QLineEdit *)) : QObject(box), m_box(box), m_action(action) {}
@@ -118,14 +120,30 @@ public:
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::FocusIn)
+        switch (event->type()) {
+        case QEvent::FocusIn:
+            m_focusingClick = static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason;
             QTimer::singleShot(0, m_box, [box = m_box, action = m_action] { action(box); });
+            break;
+        case QEvent::MouseButtonRelease:
+            if (m_focusingClick) {
+                m_focusingClick = false;
+                m_action(m_box);
+            }
+            break;
+        case QEvent::FocusOut:
+            m_focusingClick = false;
+            break;
+        default:
+            break;
+        }
         return false;
     }
 
 private:
     QLineEdit *m_box;
     void (*m_action)(QLineEdit *);
+    bool m_focusingClick = false;
 };
 
 QString hiraganaToKatakana(const QString &text)

@@ -301,6 +301,7 @@ void frmSetSetting::buildRemote()
         txtChime[i]->setAlignment(Qt::AlignRight);
         txtChime[i]->setToolTip(chimeTip);
         gsbBindKeyFilter(txtChime[i], KeyFilterKind::DigitOnly);
+        gsbBindSelectAllOnFocus(txtChime[i]);
         label(QStringLiteral("ch"), frame, {160, top + 3, 20, 18});
         cmdShowChime[i] = named(new QPushButton(QStringLiteral("▼"), frame), QStringLiteral("cmdShowChime_%1").arg(i));
         cmdShowChime[i]->setGeometry(184, top, 24, 24);
@@ -936,12 +937,12 @@ void frmSetSetting::optRepeat_Click(int index)
     sbSaveSetting();
 }
 
+// The box selects its whole text itself, once the focus change has placed its caret.
 void frmSetSetting::txtChime_GotFocus(int index)
 {
     QLineEdit *box = txtChime[index];
     if (box->text() != QStringLiteral("外部"))
         miPrevChime = gfnbChannelFromText(box->text());
-    box->selectAll();
 }
 
 void frmSetSetting::txtChime_Change(int index)

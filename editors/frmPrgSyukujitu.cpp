@@ -31,7 +31,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QTimer>
 
 namespace {
 
@@ -139,6 +138,8 @@ frmPrgSyukujitu::frmPrgSyukujitu() : CalendarEditor(QStringLiteral("frmPrgSyukuj
     gsbBindKeyFilter(txtDay, KeyFilterKind::DigitOnly);
     gsbBindUpDown(updMonth, txtMonth);
     gsbBindUpDown(updDay, txtDay);
+    for (QLineEdit *box : {txtComment, txtMonth, txtDay})
+        gsbBindSelectAllOnFocus(box);
     for (QWidget *w : std::initializer_list<QWidget *>{txtComment, txtMonth, txtDay, optSyukujitu[0], optSyukujitu[1],
                                                         cboWeekNo, cboWeek})
         w->installEventFilter(this);
@@ -524,9 +525,6 @@ bool frmPrgSyukujitu::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
-    if (event->type() == QEvent::FocusIn)
-        if (auto *box = qobject_cast<QLineEdit *>(watched))
-            QTimer::singleShot(0, box, [box] { gsbTextSelectAll(box); });
     return CalendarEditor::eventFilter(watched, event);
 }
 

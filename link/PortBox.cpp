@@ -1,16 +1,17 @@
 #include "link/PortBox.h"
 
+#include "core/mdlInput.h"
 #include "link/PortText.h"
 
 #include <QEvent>
 #include <QLineEdit>
-#include <QTimer>
 
 PortBox *PortBox::bind(QLineEdit *box, std::function<qint32()> fallback) { return new PortBox(box, std::move(fallback)); }
 
 PortBox::PortBox(QLineEdit *box, std::function<qint32()> fallback) : QObject(box), mBox(box), mFallback(std::move(fallback))
 {
     box->installEventFilter(this);
+    gsbBindSelectAllOnFocus(box);
     connect(box, &QLineEdit::textChanged, this, [this] {
         const QString corrected = gfnsClampPortText(mBox->text());
         if (corrected != mBox->text())
@@ -27,12 +28,10 @@ void PortBox::settle()
 bool PortBox::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == mBox) {
-        if (event->type() == QEvent::FocusIn) {
+        if (event->type() == QEvent::FocusIn)
             mOnFocus = gfnlPortNumber(mBox->text()).value_or(mFallback ? mFallback() : mOnFocus);
-            QTimer::singleShot(0, mBox, &QLineEdit::selectAll);
-        } else if (event->type() == QEvent::FocusOut) {
+        else if (event->type() == QEvent::FocusOut)
             mBox->setText(gfnsPortTextOnLeave(mBox->text(), mOnFocus));
-        }
     }
     return QObject::eventFilter(watched, event);
 }

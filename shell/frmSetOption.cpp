@@ -12,7 +12,6 @@
 #include "shell/mdlSetOption.h"
 
 #include <QCheckBox>
-#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,7 +19,6 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -78,8 +76,8 @@ QWidget *frmSetOption::buildNightTimeTab()
         lblHourMin[i] = named(new QLabel(QStringLiteral("時"), picNightTime), indexedName("lblHourMin", i));
         for (QLineEdit *box : {txtHour[i], txtMinute[i]}) {
             box->setFixedWidth(32);
-            box->installEventFilter(this);
             gsbBindKeyFilter(box, KeyFilterKind::DigitOnly);
+            gsbBindSelectAllOnFocus(box);
             connect(box, &QLineEdit::textChanged, this, [this, box] { timeBox_Change(box); });
         }
         gsbBindUpDown(updHour[i], txtHour[i]);
@@ -191,15 +189,6 @@ void frmSetOption::chkHoliday_Click()
 {
     for (QCheckBox *kind : {chkHolidayBase, chkHolidayShukujitu, chkHolidayKyujitu, chkHolidayTokutei})
         kind->setEnabled(chkHoliday->isChecked());
-}
-
-bool frmSetOption::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::FocusIn)
-        if (auto *box = qobject_cast<QLineEdit *>(watched))
-            // After the focus change has placed the cursor, so the selection stays.
-            QTimer::singleShot(0, box, [box] { gsbTextSelectAll(box); });
-    return QDialog::eventFilter(watched, event);
 }
 
 void frmSetOption::timeBox_Change(QLineEdit *box)

@@ -42,9 +42,6 @@ public:
     QPushButton *cmdSettei = nullptr;
     QPushButton *cmdBack = nullptr;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private slots:
     void cmdSettei_Click();
     void chkNightTime_Click();

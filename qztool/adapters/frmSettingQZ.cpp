@@ -242,6 +242,7 @@ void frmSettingQZ::buildEntry()
     txtComment = named(new QLineEdit(entry), QStringLiteral("txtComment"), Twips::toPixels(480, 3390, 2790, 270));
     txtComment->setFont(gothic9());
     txtComment->installEventFilter(this);
+    gsbBindSelectAllOnFocus(txtComment);
     label(6, QStringLiteral("装置表示"), entry, Twips::toPixels(240, 3780, 1500, 180));
     txtCommentQVR = named(new QLineEdit(entry), QStringLiteral("txtCommentQVR"), Twips::toPixels(480, 3990, 1710, 270));
     txtCommentQVR->setFont(gothic9());
@@ -275,7 +276,6 @@ bool frmSettingQZ::eventFilter(QObject *watched, QEvent *event)
     if (watched == txtComment && event->type() == QEvent::FocusIn) {
         gsbImeSetTarget(txtComment);
         gQz().gsImeReading.clear();
-        gsbTextSelectAll(txtComment);
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -5,6 +5,7 @@
 #include "platform/Database.h"
 #include "platform/SpreadGrid.h"
 #include "platform/SystemBeep.h"
+#include "tests/support/HandClick.h"
 #include "tests/support/ProgramFolderTest.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@
 #include <QListWidget>
 #include <QTest>
 #include <QVBoxLayout>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -293,6 +295,51 @@ TEST(SpreadSelectBlock, ClearsFromTheFirstColumnOnAndGreysWhenAsked)
     grid.setCol(1);
     EXPECT_EQ(grid.Text(), QString());
     EXPECT_EQ(grid.BackColor(), SpreadGrid::White);
+}
+
+// A box that selects its text as it gets the focus is typed over whole, whichever way the
+// focus came: a click too, where the hand moves a little while the button is held.
+TEST(SelectAllOnFocus, TheNextKeyReplacesTheWholeTextHoweverTheFocusCame)
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *before = new QLineEdit;
+    auto *box = new QLineEdit;
+    auto *after = new QLineEdit;
+    for (QLineEdit *control : {before, box, after})
+        layout->addWidget(control);
+    gsbBindSelectAllOnFocus(box);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    // Between the second and the third digit.
+    box->setText(QStringLiteral("12345"));
+    box->setCursorPosition(2);
+    const QPoint inText = box->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+
+    const struct {
+        const char *way;
+        std::function<void()> focus;
+    } ways[] = {
+        {"a click into the text", [&] { handClick(box, inText); }},
+        {"a click after the text", [&] { handClick(box, rightEnd(box)); }},
+        {"Tab", [&] { QTest::keyClick(before, Qt::Key_Tab); }},
+        {"Shift+Tab",
+         [&] {
+             after->setFocus();
+             QTest::keyClick(after, Qt::Key_Backtab, Qt::ShiftModifier);
+         }},
+        {"the program", [&] { box->setFocus(); }},
+    };
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.way);
+        before->setFocus();
+        box->setText(QStringLiteral("12345"));
+        way.focus();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(box->hasFocus());
+        QTest::keyClicks(box, QStringLiteral("7"));
+        EXPECT_EQ(box->text().toStdString(), "7");
+    }
 }
 
 TEST(TextSelectAll, SelectsTheWholeText)
