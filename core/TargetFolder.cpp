@@ -10,7 +10,6 @@
 #include "core/mdlFolderBrowse.h"
 #include "core/mdlMsg.h"
 #include "platform/Database.h"
-#include "platform/DriveTable.h"
 #include "platform/FileNames.h"
 #include "platform/MsgBoxCodes.h"
 
@@ -62,68 +61,63 @@ bool gfnfRunMake(const std::function<void()> &make, int fileErrorMessage)
     return false;
 }
 
-bool gfnfChooseTargetFolder(const QComboBox &cboDrive, QString &folder, QWidget *owner)
+MakeTarget chooseMakeTarget(const QComboBox &cboDrive, const QString &lastFolder, QWidget *owner)
 {
     const QString root = gfnsDriveComboRoot(cboDrive);
     if (cboDrive.currentIndex() < 0 || root.isEmpty()) {
         gfniShowMsg(kMsgNoDrive);
-        return false;
+        throw InternalCancel();
     }
-    QString target;
+    QString picked;
     if (cboDrive.currentData().toInt() == DriveComboKind::Removable) {
         if (gfniShowMsg(kMsgKeepMediumIn) != mbrOk)
-            return false;
+            throw InternalCancel();
         if (!gfnfFolderExists(root)) {
             gfniShowMsg(kMsgNoSuchDrive);
-            return false;
+            throw InternalCancel();
         }
-        target = FileNames::inFolder(gfnsAddBackslash(root), kUnitFolder);
-        if (!gfnfFolderExists(target) && !gfnfCreateFolder(target))
-            return false;
+        picked = FileNames::inFolder(gfnsAddBackslash(root), kUnitFolder);
+        if (!gfnfFolderExists(picked) && !gfnfCreateFolder(picked))
+            throw InternalCancel();
     } else {
-        const auto onDrive = DriveTable::driveOf(folder);
-        const QString start = !folder.isEmpty() && onDrive && onDrive->root == root ? folder : root;
-        target = gfnsBrowseFolder(owner, start, QStringLiteral("フォルダを選択してください。"), true, true);
-        if (target.isEmpty())
-            return false;
+        const bool onDrive = !lastFolder.isEmpty() && makeTargetOf(lastFolder).root == root;
+        picked = gfnsBrowseFolder(owner, onDrive ? lastFolder : root, QStringLiteral("フォルダを選択してください。"), true, true);
+        if (picked.isEmpty())
+            throw InternalCancel();
     }
-    folder = gfnsAddBackslash(gfnsNormalPath(target));
-    return true;
+    return makeTargetOf(picked);
 }
 
-bool consentToReplaceOldFile(const QString &root, const QString &folder, QWidget *owner,
-                             const OldFileQuestion *oldFile)
+bool consentToReplaceOldFile(const MakeTarget &target, QWidget *owner, const OldFileQuestion *oldFile)
 {
-    // The drive the folder lay on when it was first found usable. A medium taken out while a
-    // question was open can leave its mount point behind, an empty folder on the drive that
-    // held it: the same path then names another drive, and nothing may be written there.
-    std::optional<QString> firstDrive;
+    // A medium taken out while a question was open can leave its mount point behind, an empty
+    // folder on the drive that held it: the same path then names another drive, and nothing
+    // may be written there.
     const auto checkStillThere = [&] {
-        const std::optional<DriveInfo> drive = DriveTable::driveOf(folder);
-        const QString driveRoot = drive ? drive->root : QString();
-        if (!gfnfFolderExists(folder) || (firstDrive && *firstDrive != driveRoot)) {
+        if (!gfnfFolderExists(target.folder) || makeTargetOf(target.folder).root != target.root) {
             gfniShowMsg(kMsgFolderUnusable);
             throw InternalCancel();
         }
-        firstDrive = driveRoot;
     };
     for (;;) {
         bool ready = false;
         {
             const WaitCursor wait;
-            ready = gfnfMediaReady(root, owner, true);
+            ready = gfnfMediaReady(target.root, owner, true);
         }
         if (!ready)
             throw InternalCancel();
         checkStillThere();
-        if (!gfnfFolderWriteTest(folder))
+        if (!gfnfFolderWriteTest(target.folder))
             throw InternalCancel();
-        if (gfnfIsWriteProtected(folder)) {
-            gfniShowMsg(kMsgWriteProtected);
+        // The operator who cannot free the medium cancels the make here.
+        if (gfnfIsWriteProtected(target)) {
+            if (gfniShowMsg(kMsgWriteProtected) != mbrOk)
+                throw InternalCancel();
             continue;
         }
         // The old file may be spelled in another case ("schedule.dat"): it is the same file.
-        const QString old = oldFile ? FileNames::inFolder(folder, oldFile->fileName) : QString();
+        const QString old = oldFile ? FileNames::inFolder(target.folder, oldFile->fileName) : QString();
         if (oldFile && gfnfFileExists(old)) {
             if (frmMsgBox::ShowModeless(oldFile->prompt, mbiQuestion, mbbYesNo, mbdFirst) != mbrYes)
                 throw InternalCancel();

@@ -2,8 +2,11 @@
 // The wait for a folder that can take new files for the main unit, shared by the screens that
 // write device data or a registration file: a ready medium, an existing folder that takes
 // files, no write protection, and the operator's consent to replace the old file of the same
-// name, which the make deletes only once its own checks have passed. The check starts again
-// after the operator unprotected the medium; every refusal is told and ends in InternalCancel.
+// name, which the make deletes only as it writes. The check starts again after the operator
+// freed a write-protected medium; every refusal, and a cancel of that wait, ends in
+// InternalCancel.
+
+#include "core/MakeTarget.h"
 
 #include <QString>
 #include <functional>
@@ -26,22 +29,21 @@ bool gfnfIsMakeFileError(int number);
 // logged it, any other error goes to the error reporter, not fatal.
 bool gfnfRunMake(const std::function<void()> &make, int fileErrorMessage);
 
-// Chooses the target folder on the drive selected in the box: for a removable drive, after
-// message 165, "QVR-X740" at its root (created when missing); otherwise the folder the operator
-// picks, starting at `folder` when it lies on that drive. No drive selected gives message 58, a
-// drive gone message 162. On success `folder` is the target ending in the separator; false
-// when the operator or a check stopped (told already), `folder` unchanged. A folder that cannot
-// be created for another reason than a refused access throws QvrError, which the make's
-// failure handler (gfnfRunMake) tells as a failed make.
-bool gfnfChooseTargetFolder(const QComboBox &cboDrive, QString &folder, QWidget *owner);
+// Chooses the target on the drive selected in the box: for a removable drive, after message
+// 165, "QVR-X740" at its root (created when missing); otherwise the folder the operator picks,
+// starting at `lastFolder` when it lies on that drive. The target's drive is the folder's own,
+// wherever the picker went. No drive selected gives message 58, a drive gone message 162; a stop
+// of the operator's or of a check (told already) throws InternalCancel. A folder that cannot be
+// created for another reason than a refused access throws QvrError, which the make's failure
+// handler (gfnfRunMake) tells as a failed make.
+MakeTarget chooseMakeTarget(const QComboBox &cboDrive, const QString &lastFolder, QWidget *owner);
 
 struct OldFileQuestion {
     QString fileName;  // in the folder, e.g. "SCHEDULE.DAT"
     QString prompt;    // the two-line question, Yes to replace
 };
 
-// Waits for the folder (on the drive of `root`, ending in the separator) and asks about its old
-// file, deleting nothing: true when the old file is there and the operator agreed to replace it.
-// Without a question an old file is not looked for.
-bool consentToReplaceOldFile(const QString &root, const QString &folder, QWidget *owner,
-                             const OldFileQuestion *oldFile);
+// Waits for the target to take files and asks about its old file, deleting nothing: true when
+// the old file is there and the operator agreed to replace it. Without a question an old file
+// is not looked for. A write-protected medium is told until the operator frees it or cancels.
+bool consentToReplaceOldFile(const MakeTarget &target, QWidget *owner, const OldFileQuestion *oldFile);

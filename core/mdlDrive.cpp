@@ -1,5 +1,6 @@
 #include "core/mdlDrive.h"
 
+#include "core/MakeTarget.h"
 #include "core/SharedProgramState.h"
 #include "core/QvrError.h"
 #include "core/clsDrive.h"
@@ -15,8 +16,8 @@
 #include <optional>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -109,14 +110,16 @@ std::int32_t gfnlClusterSize(const QString &drive)
     return bytes > INT32_MAX ? 0 : static_cast<std::int32_t>(bytes);
 }
 
-bool gfnfIsWriteProtected(const QString &folder)
+bool gfnfIsWriteProtected(const MakeTarget &target)
 {
     // A medium mounted read-only refuses the probe even for a process that may write anywhere.
-    const std::optional<DriveInfo> drive = DriveTable::driveOf(gfnsNormalPath(folder));
+    const std::optional<DriveInfo> drive = DriveTable::find(target.root);
     if (drive && DriveTable::readOnly(*drive))
         return true;
-    const QByteArray probe = QFile::encodeName(gfnsAddBackslash(gfnsNormalPath(folder)) + QStringLiteral("Test.txt"));
-    const int fd = ::open(probe.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    // The probe is created only where no file stands (a name taken moves on to another), so a
+    // file of the operator's, whatever its name and rights, is never opened nor deleted.
+    QByteArray probe = QFile::encodeName(target.folder + QStringLiteral("Test-XXXXXX.txt"));
+    const int fd = ::mkstemps(probe.data(), 4);
     if (fd >= 0) {
         ::close(fd);
         if (::unlink(probe.constData()) == 0)

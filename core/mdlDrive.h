@@ -9,6 +9,7 @@
 
 class QComboBox;
 class QWidget;
+struct MakeTarget;
 
 // Kinds in the drive selection box (item data): the numbering the screens store and compare.
 namespace DriveComboKind {
@@ -34,11 +35,12 @@ std::int32_t gfnlRoundUpUnit(std::int32_t size, std::int32_t unit);
 // Bytes per allocation unit of the drive holding the path; 0 when it cannot be told.
 std::int32_t gfnlClusterSize(const QString &drive);
 
-// True when the medium of the folder refuses a new file as protected (the probe "Test.txt" is
-// created and deleted). A folder that cannot be reached at all throws QvrError (57, 68, 71, 75
-// or 76) for the caller's file-error message; any other failure is recorded by the error
-// reporter and counts as not protected.
-bool gfnfIsWriteProtected(const QString &folder);
+// True when the target's medium refuses a new file as protected: its drive is mounted read-only,
+// or a probe file "Test-??????.txt", of a name made afresh and created only where no file
+// stands, cannot be created (it is deleted again at once). A folder that cannot be reached at all
+// throws QvrError (57, 68, 71, 75 or 76) for the caller's file-error message; any other failure
+// is recorded by the error reporter and counts as not protected.
+bool gfnfIsWriteProtected(const MakeTarget &target);
 
 // Creates and deletes "open.tmp" in the folder; on failure shows message 92 and gives False.
 bool gfnfFolderWriteTest(const QString &folder);

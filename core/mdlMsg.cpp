@@ -70,7 +70,8 @@ const CatalogueEntry catalogue[] = {
     {61, mbiExclamation, mbbOk, mbdFirst, "このメディアで使用できる領域が少ないため空容量が足りません。\r別のメディアを使用してください。"},
     {62, mbiCritical, mbbOk, mbdFirst, "スケジュール名が無効です。\rスケジュール名は半角英数カナ文字のみ使用可能です。"},
     {64, mbiQuestion, mbbYesNo, mbdFirst, "メディアが準備されていないか、フォーマットされていません。\r\n今すぐフォーマットしますか？"},
-    {65, mbiCritical, mbbOk, mbdFirst, "このメディアは、書き込みプロテクトされています。\r書き込みプロテクトを解除して、「ＯＫ」ボタンをクリックしてください。"},
+    // キャンセル lets the operator out of a medium that cannot be freed: the make ends.
+    {65, mbiCritical, mbbOkCancel, mbdFirst, "このメディアは、書き込みプロテクトされています。\r書き込みプロテクトを解除して、「ＯＫ」ボタンをクリックしてください。"},
     {66, mbiExclamation, mbbOk, mbdFirst, "スケジュールファイルが存在しません。"},
     {67, mbiCritical, mbbOk, mbdFirst, "ＱＶＲ－Ｘ７４０用のスケジュールファイルではありません。"},
     {68, mbiCritical, mbbOk, mbdFirst, "ＱＶＲ－Ｘ７４０用のファイルではありません。"},

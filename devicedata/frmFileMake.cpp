@@ -33,7 +33,6 @@
 #include "devicedata/mdlSoundGrid.h"
 #include "devicedata/mdlTargetDrive.h"
 #include "platform/Database.h"
-#include "platform/DriveTable.h"
 #include "platform/ListControls.h"
 #include "platform/SpreadGrid.h"
 #include "platform/StdDialogs.h"
@@ -939,7 +938,19 @@ QString frmFileMake::fnsCheckScheduleName()
     return *checked;
 }
 
-bool frmFileMake::fnfDecideTargetFolder() { return gfnfChooseTargetFolder(*cboDrive, msTargetFolder, this); }
+MakeTarget frmFileMake::decideTarget()
+{
+    if (miMakeMode == mkDrive)
+        return chooseMakeTarget(*cboDrive, msTargetFolder, this);
+    if (gfniShowMsg(kMsgWriteToUnit) != mbrYes)
+        throw InternalCancel();
+    stopIfUnloaded(); // in LAN mode the unit may end the link meanwhile
+    const QString folder = mUnitPart->makeBuildFolder();
+    stopIfUnloaded();
+    if (folder.isEmpty())
+        throw InternalCancel();
+    return makeTargetOf(folder);
+}
 
 bool frmFileMake::fnfShowWarningList(const DataCheckResult &check)
 {
@@ -982,20 +993,8 @@ void frmFileMake::sbMake()
         throw InternalCancel();
     }
     const bool unit = miMakeMode == mkUnit;
-    if (unit) {
-        if (gfniShowMsg(kMsgWriteToUnit) != mbrYes)
-            throw InternalCancel();
-        stopIfUnloaded(); // in LAN mode the unit may end the link meanwhile
-        const QString folder = mUnitPart->makeBuildFolder();
-        stopIfUnloaded();
-        msTargetFolder = folder;
-        if (msTargetFolder.isEmpty())
-            throw InternalCancel();
-    } else if (!fnfDecideTargetFolder()) {
-        throw InternalCancel();
-    }
-    const auto folderDrive = DriveTable::driveOf(msTargetFolder);
-    const QString root = unit ? (folderDrive ? folderDrive->root : msTargetFolder) : gfnsDriveComboRoot(*cboDrive);
+    const MakeTarget target = decideTarget();
+    msTargetFolder = target.folder;
     const bool removable = !unit && cboDrive->currentData().toInt() == DriveComboKind::Removable;
 
     frmDlgProgress *progress = frmDlgProgress::load();
@@ -1013,9 +1012,9 @@ void frmFileMake::sbMake()
         verifyProjectDatabase(programFile("QVR-PC.dat"));
     // Assignments count only while the sound panel is shown.
     const bool sounds = chkMakeSound->isChecked();
-    TargetDriveJob job{root,          msTargetFolder, schedule, chimeCount, messageCount, sounds ? sstSource[0] : nullptr,
-                       sounds ? sstSource[1] : nullptr, unit};
-    gfnfCheckTargetDrive(job, this);
+    const TargetDriveJob job{target, schedule, chimeCount, messageCount, sounds ? sstSource[0] : nullptr,
+                             sounds ? sstSource[1] : nullptr, unit};
+    const QStringList oldFiles = gfnfCheckTargetDrive(job, this);
     stopIfUnloaded();
     if (frmDlgProgress::mfnfWorking(10, QString()))
         throw InternalCancel();
@@ -1025,8 +1024,8 @@ void frmFileMake::sbMake()
         // A write into the unit also checks the sounds the unit would lack.
         UnitSoundState unitSounds{[this](int grid, int channel) { return fnfIsSoundAssigned(grid, channel); },
                                   [this](int id) { return mUnitPart->unitSoundLength(id); }};
-        if (!gfnfMakeScheduleFile(msTargetFolder, name,
-                                  [this](const DataCheckResult &check) { return fnfShowWarningList(check); },
+        if (!gfnfMakeScheduleFile(target.folder, name,
+                                  [this](const DataCheckResult &check) { return fnfShowWarningList(check); }, oldFiles,
                                   unit ? &unitSounds : nullptr))
             throw InternalCancel();
         stopIfUnloaded();
@@ -1036,7 +1035,9 @@ void frmFileMake::sbMake()
         if (mProject.setScheduleName)
             mProject.setScheduleName(name);
         if (mProject.scheduleFileMade)
-            mProject.scheduleFileMade(gfnsScheduleFilePath(msTargetFolder));
+            mProject.scheduleFileMade(gfnsScheduleFilePath(target.folder));
+    } else {
+        gsbLetOldFilesGo(oldFiles); // as the first sound file is written
     }
     const QString soundText = QStringLiteral("音声データの作成中");
     for (int type : {int(sgChime), int(sgMessage)}) {
@@ -1046,7 +1047,7 @@ void frmFileMake::sbMake()
                                     soundText);
         SpreadGrid &grid = *sstSource[type];
         for (int row = 1; row <= grid.MaxRows(); ++row)
-            gsbMakeSoundFile(type, grid, row, msTargetFolder, soundText);
+            gsbMakeSoundFile(type, grid, row, target.folder, soundText);
     }
     frmDlgProgress::unload();
 
@@ -1064,7 +1065,7 @@ void frmFileMake::sbMake()
     gsbReleaseFileSystem();
     gsbProcessEvents();
     if (removable)
-        QTimer::singleShot(kRemovalDelayMs, qApp, [root] { gfnfShowRemoveDevice(root); });
+        QTimer::singleShot(kRemovalDelayMs, qApp, [root = target.root] { gfnfShowRemoveDevice(root); });
 }
 
 void frmFileMake::cmdStart_Click()

@@ -7,6 +7,7 @@
 // In the unit-write mode ("装置用データ書込") the same files are built in a private folder and
 // written into the unit over a link session; that side is the screen's FileMakeUnitPart.
 
+#include "core/MakeTarget.h"
 #include "core/SingleInstance.h"
 #include "core/WaitCursor.h"
 #include "devicedata/ListViewSort.h"
@@ -172,7 +173,9 @@ private:
     QString filePath(const QTreeWidgetItem *item) const;
     void sbSetSoundButtons(bool fSet, bool fDel);
     QString fnsCheckScheduleName();
-    bool fnfDecideTargetFolder();
+    // Where the make writes: the stick's or the picked folder, or the unit's build folder after
+    // the operator agreed to the write; a stop throws InternalCancel.
+    MakeTarget decideTarget();
     void sbMake();
     bool fnfShowWarningList(const struct DataCheckResult &check);
 

@@ -6,6 +6,7 @@
 #include "core/frmDlgProgress.h"
 #include "core/mdlFile.h"
 #include "devicedata/mdlMakeSchedule.h"
+#include "devicedata/mdlTargetDrive.h"
 #include "platform/Database.h"
 
 namespace {
@@ -46,7 +47,7 @@ QString gfnsScheduleFilePath(const QString &folder)
 }
 
 bool gfnfMakeScheduleFile(const QString &folder, const QString &scheduleName, const WarningListPrompt &showList,
-                          const UnitSoundState *unitSounds)
+                          const QStringList &oldFiles, const UnitSoundState *unitSounds)
 {
     const QString target = gfnsScheduleFilePath(folder);
     progress(10, QStringLiteral("データのチェック中"));
@@ -62,6 +63,7 @@ bool gfnfMakeScheduleFile(const QString &folder, const QString &scheduleName, co
     gsbMakeScheduleImage(scheduleName);
     progress(85, QStringLiteral("データ書き込み中"));
     progress(99);
+    gsbLetOldFilesGo(oldFiles);
     gsbWriteScheduleFile(programFile("Temp.dat"), programFile("QVR-PC.dat"), target);
     frmDlgProgress::mfnfWorking(100, QString());
     return true;

@@ -5,6 +5,7 @@
 #include "devicedata/mdlDataCheck.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -22,9 +23,10 @@ using WarningListPrompt = std::function<bool(const DataCheckResult &)>;
 // Makes `folder` + "SCHEDULE.DAT" from the working project "QVR-PC.dat": data check (the list
 // shown through `showList` when the check asks for it), the image in "Temp.dat", then the
 // finished file (stamped header, database appended) put in place in one rename, so an old file
-// there stays whole until the new one is complete. A write into the unit gives `unitSounds` to
-// the check. False when the operator went back from the
-// list; nothing is written then. Progress goes to the progress dialog (10 to 100), and a cancel
-// there throws InternalCancel. File and database errors reach the caller.
+// there stays whole until the new one is complete. The old files the operator let go
+// (`oldFiles`) are deleted just before that, once nothing more is asked. A write into the unit
+// gives `unitSounds` to the check. False when the operator went back from the list; nothing is
+// written or deleted then. Progress goes to the progress dialog (10 to 100), and a cancel there
+// throws InternalCancel. File and database errors reach the caller.
 bool gfnfMakeScheduleFile(const QString &folder, const QString &scheduleName, const WarningListPrompt &showList,
-                          const UnitSoundState *unitSounds = nullptr);
+                          const QStringList &oldFiles = {}, const UnitSoundState *unitSounds = nullptr);

@@ -51,20 +51,21 @@ bool anyOldSoundFile(const QString &folder)
 // any other answer ends the make.
 QStringList oldSoundFilesToDelete(const TargetDriveJob &job)
 {
-    if (job.chimeCount + job.messageCount == 0 || !anyOldSoundFile(job.folder))
+    const QString &folder = job.target.folder;
+    if (job.chimeCount + job.messageCount == 0 || !anyOldSoundFile(folder))
         return {};
     const int answer = frmMsgBox::ShowModeless(QStringLiteral("古い音声ファイルが存在します。\r\n"
                                                               "すべて消去する場合は［はい]を、上書きする場合は［いいえ］を押してください。"),
                                                mbiQuestion, mbbYesNoCancel, mbdFirst);
     if (answer == mbrYes)
-        return filesToDelete(job.folder + QStringLiteral("ONGEN*.DAT"));
+        return filesToDelete(folder + QStringLiteral("ONGEN*.DAT"));
     if (answer != mbrNo)
         throw InternalCancel();
     QStringList files;
     if (job.chimeCount > 0 && job.chimes)
-        files << assignedSoundFiles(sgChime, *job.chimes, job.folder);
+        files << assignedSoundFiles(sgChime, *job.chimes, folder);
     if (job.messageCount > 0 && job.messages)
-        files << assignedSoundFiles(sgMessage, *job.messages, job.folder);
+        files << assignedSoundFiles(sgMessage, *job.messages, folder);
     return files;
 }
 
@@ -75,11 +76,11 @@ void checkSpace(const TargetDriveJob &job, const QStringList &deletes)
     std::int64_t freed = 0;
     for (const QString &file : deletes)
         freed += bytesFreedByDelete(file);
-    const std::int64_t needed = gfnlNeededSpace(job, gfnlClusterSize(job.root));
-    if (double(needed) <= gfndblDriveFreeSpace(job.root) + double(freed))
+    const std::int64_t needed = gfnlNeededSpace(job, gfnlClusterSize(job.target.root));
+    if (double(needed) <= gfndblDriveFreeSpace(job.target.root) + double(freed))
         return;
     if (job.buildFolder)
-        tellFileCause(gfnFileSystemError(ENOSPC).description, job.folder);
+        tellFileCause(gfnFileSystemError(ENOSPC).description, job.target.folder);
     else
         gfniShowMsg(kMsgNoSpace);
     throw InternalCancel();
@@ -101,7 +102,7 @@ std::int64_t gfnlNeededSpace(const TargetDriveJob &job, std::int32_t clusterSize
     return needed;
 }
 
-bool gfnfCheckTargetDrive(const TargetDriveJob &job, QWidget *owner)
+QStringList gfnfCheckTargetDrive(const TargetDriveJob &job, QWidget *owner)
 {
     if (frmDlgProgress::mfnfWorking(5, QString()))
         throw InternalCancel();
@@ -109,17 +110,20 @@ bool gfnfCheckTargetDrive(const TargetDriveJob &job, QWidget *owner)
                                       QStringLiteral("古いスケジュールファイルが存在します。\r\n"
                                                      "古いファイルを消去して、新しいファイルを書き込みますか？")};
     QStringList deletes;
-    if (consentToReplaceOldFile(job.root, job.folder, owner, job.schedule ? &oldSchedule : nullptr))
-        deletes << FileNames::inFolder(job.folder, scheduleFileName());
+    if (consentToReplaceOldFile(job.target, owner, job.schedule ? &oldSchedule : nullptr))
+        deletes << FileNames::inFolder(job.target.folder, scheduleFileName());
     // A file the account may not delete ends the make at the answer that would delete it.
     checkDeletable(deletes);
     const QStringList oldSounds = oldSoundFilesToDelete(job);
     checkDeletable(oldSounds);
     deletes << oldSounds;
     checkSpace(job, deletes);
-    // Only a make that every answer and check let through changes the folder's old files.
-    for (const QString &file : deletes)
-        gsbDeleteFile(file);
     yieldToEvents();
-    return true;
+    return deletes;
+}
+
+void gsbLetOldFilesGo(const QStringList &files)
+{
+    for (const QString &file : files)
+        gsbDeleteFile(file);
 }

@@ -1,17 +1,18 @@
 #pragma once
 // Whether a target folder can take the device data before anything is written: a ready medium,
-// an existing folder that takes files, no write protection, the files of an earlier run removed
-// with the operator's consent, and room for the schedule file and the sound files.
+// an existing folder that takes files, no write protection, the operator's consent to let the
+// files of an earlier run go, and room for the schedule file and the sound files.
 
-#include <QString>
+#include "core/MakeTarget.h"
+
+#include <QStringList>
 #include <cstdint>
 
 class SpreadGrid;
 class QWidget;
 
 struct TargetDriveJob {
-    QString root;                 // the root of the target's drive
-    QString folder;               // the target folder, ending in the separator
+    MakeTarget target;
     bool schedule = false;        // "SCHEDULE.DAT" is part of the build
     std::int16_t chimeCount = 0;  // assigned sounds of the chime grid
     std::int16_t messageCount = 0;
@@ -25,8 +26,11 @@ struct TargetDriveJob {
 std::int64_t gfnlNeededSpace(const TargetDriveJob &job, std::int32_t clusterSize);
 
 // Runs the checks in order, with the progress dialog at 5; every refusal is told to the operator
-// and ends in InternalCancel, so the result is always True. The old files the operator lets go
-// are deleted only once every question is answered and every check passed (the account may
-// delete each of them, and the room they give back makes enough), so a make that stops here
-// leaves the folder as it was.
-bool gfnfCheckTargetDrive(const TargetDriveJob &job, QWidget *owner);
+// and ends in InternalCancel. Deletes nothing: gives the old files the operator let go, each of
+// which the account may delete, the room on the medium counted with what they give back. The
+// make deletes them only as it writes (gsbLetOldFilesGo), so a make that stops before leaves
+// the folder as it was.
+QStringList gfnfCheckTargetDrive(const TargetDriveJob &job, QWidget *owner);
+
+// Deletes the old files the check let go.
+void gsbLetOldFilesGo(const QStringList &files);

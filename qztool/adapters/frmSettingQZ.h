@@ -6,6 +6,7 @@
 // has filled the tables and the registration values; while it is open the notification-area
 // menu is locked. The rules live in mdlSettingQZ; the making half is frmSettingQZMake.cpp.
 
+#include "core/MakeTarget.h"
 #include "core/SingleInstance.h"
 #include "core/WaitCursor.h"
 #include "qztool/shell/QzSessionOwner.h"
@@ -114,6 +115,9 @@ private:
     void sbSetRemoteCh(int n, const QString &cell);
     QWidget *nextOnEnter(QWidget *from) const;
     void sbMake();
+    // Where the file goes: the stick's or the picked folder, or the transfer's own folder after
+    // the operator agreed to the transfer; a stop throws InternalCancel.
+    MakeTarget decideTarget();
     void sbMakeFailed();
     void sbFinishFileMode(bool removable, const QString &root);
     void sbStartTransfer();

@@ -20,7 +20,6 @@
 #include "link/IPAddressTextBox.h"
 #include "link/LanFrame.h"
 #include "platform/Database.h"
-#include "platform/DriveTable.h"
 #include "platform/MsgBoxCodes.h"
 #include "platform/SpreadGrid.h"
 #include "platform/Twips.h"
@@ -61,12 +60,6 @@ constexpr int kMsgOtherAddress = 20019;
 constexpr int kRemovalDelayMs = 200; // lets the editor vanish before the medium is let go
 
 const QString kMakeFolderOption = QStringLiteral("装置用データ作成先");
-
-QString rootOf(const QString &folder)
-{
-    const std::optional<DriveInfo> drive = DriveTable::driveOf(folder);
-    return drive ? drive->root : QStringLiteral("/");
-}
 
 } // namespace
 
@@ -148,20 +141,8 @@ void frmSettingQZ::sbMake()
     gQz().gsRegDataName = txtDataName->text().trimmed();
 
     const bool removable = !mfSendMode && cboDrive->currentData().toInt() == DriveComboKind::Removable;
-    if (mfSendMode) {
-        if (gfniShowMsg(kMsgTransferQuestion) != mbrYes)
-            throw InternalCancel();
-        mTransferFolder = std::make_unique<UnitBuildFolder>();
-        if (!mTransferFolder->isValid()) {
-            gfniShowMsg(kMsgMakeFailed);
-            throw InternalCancel();
-        }
-        msMakeFolder = mTransferFolder->path();
-    } else if (!gfnfChooseTargetFolder(*cboDrive, msMakeFolder, this)) {
-        throw InternalCancel();
-    }
-    msMakeFolder = gfnsAddBackslash(gfnsNormalPath(msMakeFolder));
-    const QString root = rootOf(msMakeFolder);
+    const MakeTarget target = decideTarget();
+    msMakeFolder = target.folder;
 
     {
         const WaitCursor wait;
@@ -172,14 +153,14 @@ void frmSettingQZ::sbMake()
         progress->show();
         if (frmDlgProgress::mfnfWorking(1, QStringLiteral("ドライブのチェック中")))
             throw InternalCancel();
-        const QzOldRegFile old = fnfCheckDrive(root, msMakeFolder, this);
+        const QzOldRegFile old = fnfCheckDrive(target, this);
 
         // The writer takes the data name as typed, blank-padded; the program keeps it trimmed.
         QzRegistrationValues values = qzRegistrationValues();
         values.gsRegDataName = txtDataName->text();
         gsbMakeRegFile(work, values, gQz().gsAppPath,
                        [](int position) { return frmDlgProgress::mfnfWorking(position, QString()); });
-        qzDeliverRegFile(gQz().gsAppPath, msMakeFolder, old);
+        qzDeliverRegFile(gQz().gsAppPath, target.folder, old);
         frmDlgProgress::unload();
     }
 
@@ -188,7 +169,21 @@ void frmSettingQZ::sbMake()
         return;
     }
     mfEdited = false;
-    sbFinishFileMode(removable, root);
+    sbFinishFileMode(removable, target.root);
+}
+
+MakeTarget frmSettingQZ::decideTarget()
+{
+    if (!mfSendMode)
+        return chooseMakeTarget(*cboDrive, msMakeFolder, this);
+    if (gfniShowMsg(kMsgTransferQuestion) != mbrYes)
+        throw InternalCancel();
+    mTransferFolder = std::make_unique<UnitBuildFolder>();
+    if (!mTransferFolder->isValid()) {
+        gfniShowMsg(kMsgMakeFailed);
+        throw InternalCancel();
+    }
+    return makeTargetOf(mTransferFolder->path());
 }
 
 void frmSettingQZ::sbFinishFileMode(bool removable, const QString &root)

@@ -238,22 +238,22 @@ std::int32_t qzRegFileNeededSpace(std::int32_t clusterSize)
     return gfnlRoundUpUnit(QzRegLayout::FileSize, clusterSize);
 }
 
-QzOldRegFile fnfCheckDrive(const QString &root, const QString &folder, QWidget *owner)
+QzOldRegFile fnfCheckDrive(const MakeTarget &target, QWidget *owner)
 {
     if (frmDlgProgress::mfnfWorking(2, QString()))
         throw InternalCancel();
     const OldFileQuestion question{kRegFileName, QStringLiteral("古いＱＺ設定データファイルが存在します。\r\n"
                                                                 "古いファイルを消去して、新しいファイルを書き込みますか？")};
     QzOldRegFile old;
-    if (consentToReplaceOldFile(root, folder, owner, &question)) {
-        old.path = FileNames::inFolder(folder, kRegFileName);
+    if (consentToReplaceOldFile(target, owner, &question)) {
+        old.path = FileNames::inFolder(target.folder, kRegFileName);
         // A file the account may not delete ends the make at the answer that would delete it.
         checkDeletable({old.path});
     }
     if (frmDlgProgress::mfnfWorking(3, QString()))
         throw InternalCancel();
-    const double needed = qzRegFileNeededSpace(gfnlClusterSize(root));
-    const double free = gfndblDriveFreeSpace(root);
+    const double needed = qzRegFileNeededSpace(gfnlClusterSize(target.root));
+    const double free = gfndblDriveFreeSpace(target.root);
     const double freed = old.path.isEmpty() ? 0 : double(bytesFreedByDelete(old.path));
     if (needed > free + freed) {
         gfniShowMsg(kMsgNoSpace);

@@ -4,6 +4,7 @@
 // fields, the six checks of a register, the writing and deleting of one adapter, the checks
 // before the registration file is made and the wait for a destination that can take it.
 
+#include "core/MakeTarget.h"
 #include "qztool/adapters/QzRegistrationFile.h"
 
 #include <QString>
@@ -110,12 +111,13 @@ struct QzOldRegFile {
     bool goesFirst = false;
 };
 
-// fnfCheckDrive: progress 2, the wait for a usable folder with the question about an old
+// fnfCheckDrive: progress 2, the wait for a usable target with the question about an old
 // "QZREGIST.DAT", the account's right to delete that file, progress 3 and the room for the new
-// file in whole clusters, counted with what the old file gives back. It deletes nothing. Every
-// refusal is told and ends in InternalCancel (an old file the account may not delete in
-// QvrError 70, for the make's failure handler to tell), as does a stop on the progress dialog.
-QzOldRegFile fnfCheckDrive(const QString &root, const QString &folder, QWidget *owner);
+// file in whole clusters of the target's drive, counted with what the old file gives back. It
+// deletes nothing. Every refusal is told and ends in InternalCancel (an old file the account may
+// not delete in QvrError 70, for the make's failure handler to tell), as does a stop on the
+// progress dialog.
+QzOldRegFile fnfCheckDrive(const MakeTarget &target, QWidget *owner);
 
 // Bytes the registration file takes on a drive with this cluster size.
 std::int32_t qzRegFileNeededSpace(std::int32_t clusterSize);

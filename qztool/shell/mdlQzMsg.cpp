@@ -16,7 +16,8 @@ const CatalogueEntry catalogue[] = {
     {60, mbiInformation, mbbOk, mbdFirst, "データを作成しました。\rＱＶＲ－Ｘ７４０本体に読み込ませてください。"},
     {61, mbiExclamation, mbbOk, mbdFirst, "このメディアで使用できる領域が少ないため空容量が足りません。\r別のメディアを使用してください。"},
     {64, mbiQuestion, mbbYesNo, mbdFirst, "メディアが準備されていないか、フォーマットされていません。\r\n今すぐフォーマットしますか？"},
-    {65, mbiCritical, mbbOk, mbdFirst, "このメディアは、書き込みプロテクトされています。\r書き込みプロテクトを解除して、「ＯＫ」ボタンをクリックしてください。"},
+    // キャンセル lets the operator out of a medium that cannot be freed: the make ends.
+    {65, mbiCritical, mbbOkCancel, mbdFirst, "このメディアは、書き込みプロテクトされています。\r書き込みプロテクトを解除して、「ＯＫ」ボタンをクリックしてください。"},
     {80, mbiInformation, mbbOk, mbdFirst, "作成したＱＺ設定データの転送が終了しました。"},
     {81, mbiExclamation, mbbOk, mbdFirst, "転送を中断しました。"},
     {82, mbiCritical, mbbOk, mbdFirst, "転送中にエラーが発生しました。"},

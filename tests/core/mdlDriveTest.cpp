@@ -1,3 +1,4 @@
+#include "core/MakeTarget.h"
 #include "core/ProgramState.h"
 #include "core/QvrError.h"
 #include "core/mdlDrive.h"
@@ -5,6 +6,7 @@
 #include "tests/core/FakeMediaTest.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -189,15 +191,34 @@ TEST_F(MediaTest, WriteTestLeavesNothingBehindAndReportsUnusableFolders)
 
 TEST_F(MediaTest, TheWriteProtectProbe)
 {
-    EXPECT_FALSE(gfnfIsWriteProtected(stick));
-    EXPECT_FALSE(QFile::exists(stick + QStringLiteral("/Test.txt")));
+    EXPECT_FALSE(gfnfIsWriteProtected(makeTargetOf(stick)));
+    EXPECT_TRUE(QDir(stick).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) << "no probe file is left";
     DriveTable::changeFakeDrive(stick, [](FakeDrive &d) { d.writeProtected = true; });
-    EXPECT_TRUE(gfnfIsWriteProtected(stick));
+    EXPECT_TRUE(gfnfIsWriteProtected(makeTargetOf(stick)));
     try {
-        gfnfIsWriteProtected(media.filePath("gone/"));
+        gfnfIsWriteProtected(makeTargetOf(media.filePath("gone/")));
         ADD_FAILURE() << "a missing folder is no answer";
     } catch (const QvrError &error) {
         EXPECT_EQ(error.number(), 76);
+    }
+}
+
+// The operator's own "Test.txt" beside the probe, writable or read-only, is neither opened nor
+// deleted, and a read-only one does not pass for a protected medium.
+TEST_F(MediaTest, TheWriteProtectProbeLeavesTheOperatorsFilesAlone)
+{
+    for (const QFile::Permissions rights : {QFile::ReadOwner | QFile::WriteOwner, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther}) {
+        SCOPED_TRACE(int(rights));
+        const QString own = stick + QStringLiteral("/Test.txt");
+        QFile::remove(own);
+        QFile file(own);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("the clerk's notes") == 17);
+        file.close();
+        ASSERT_TRUE(file.setPermissions(rights));
+        EXPECT_FALSE(gfnfIsWriteProtected(makeTargetOf(stick)));
+        EXPECT_EQ(QDir(stick).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{QStringLiteral("Test.txt")});
+        EXPECT_EQ(readWholeFile(own), QByteArray("the clerk's notes"));
+        QFile::setPermissions(own, QFile::ReadOwner | QFile::WriteOwner);
     }
 }
 

@@ -75,8 +75,9 @@ protected:
 };
 
 // The stick holds an earlier make's schedule and sounds: chime 16 (read-only) and message 3,
-// which the make writes again, and chime 20, which it does not. はい to both old-file questions:
-// every old file goes once the checks have passed.
+// which the make writes again, and chime 20, which it does not; beside them a read-only
+// "Test.txt" of the clerk's, which no make touches. はい to both old-file questions: every old
+// file goes once the checks have passed.
 class FileMakeDriveOldFilesFlow : public FileMakeDriveFlow {
 protected:
     void layStick() override
@@ -91,7 +92,9 @@ protected:
         put(QStringLiteral("SCHEDULE.DAT"), QByteArray(4000, 's'));
         for (int id : {16, 20, 103})
             put(QStringLiteral("ONGEN%1.DAT").arg(id, 3, 10, QLatin1Char('0')), QByteArray(1000, char('0' + id % 10)));
-        ASSERT_TRUE(QFile::setPermissions(folder + QStringLiteral("ONGEN016.DAT"), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        put(QStringLiteral("Test.txt"), QByteArray("the clerk's notes"));
+        for (const char *readOnly : {"ONGEN016.DAT", "Test.txt"})
+            ASSERT_TRUE(QFile::setPermissions(folder + QLatin1String(readOnly), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
     }
     void queueOldFileAnswers()
     {

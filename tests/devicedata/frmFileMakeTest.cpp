@@ -34,8 +34,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QDir>
 #include <QCryptographicHash>
@@ -303,6 +305,63 @@ TEST_F(FileMakeTest, NothingChosenOrAPickerLeftEmptyEndsQuietlyUnlocked)
     QTest::mouseClick(screen->cmdStart, Qt::LeftButton);
     EXPECT_TRUE(unlocked());
     EXPECT_FALSE(QFile::exists(medium(QStringLiteral("D")) + QStringLiteral("/SCHEDULE.DAT")));
+}
+
+// The drive box on one fixed drive and the folder picked on another: the room counted is that of
+// the picked folder's drive. A medium of 64 KiB refuses the make before its old schedule is
+// touched, however large the box's drive; a large one takes it, however full the box's drive.
+TEST_F(FileMakeTest, TheRoomCountedIsThatOfThePickedFolder)
+{
+    const auto fixed = [this](const char *name, std::uint64_t bytes) {
+        FakeDrive drive(medium(QLatin1String(name)), DriveKind::Fixed);
+        drive.space = DriveSpace{4096, bytes, bytes, bytes, 255};
+        return drive;
+    };
+    DriveTable::useFakeDrives({fixed("D", 78'000'000'000), fixed("F", 64 * 1024)});
+    const QString oldSchedule = QStringLiteral("old schedule");
+    struct Case {
+        const char *box, *picked;
+        QList<int> shown;
+        bool made;
+    };
+    for (const Case &c : {Case{"D", "F", {0, 0, 61}, false}, Case{"F", "D", {0, 0, 160}, true}}) {
+        SCOPED_TRACE(c.box);
+        const QString folder = medium(QLatin1String(c.picked)) + QStringLiteral("/unit/");
+        QDir().mkpath(folder);
+        QFile old(folder + QStringLiteral("SCHEDULE.DAT"));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly) && old.write(oldSchedule.toLatin1()) > 0);
+        old.close();
+        PromptSeam::clear();
+        open();
+        pickDrive(QLatin1String(c.box));
+        PromptSeam::queueAnswer(folder);  // the folder picker
+        PromptSeam::queueAnswer(mbrYes);  // the old schedule
+        PromptSeam::queueAnswer(mbrOk);   // 61 or 160
+        QTest::mouseClick(screen->cmdStart, Qt::LeftButton);
+
+        EXPECT_EQ(shownNumbers(), c.shown);
+        EXPECT_EQ(readWholeFile(folder + QStringLiteral("SCHEDULE.DAT")) == oldSchedule.toLatin1(), !c.made);
+        QTRY_VERIFY(screen.isNull() == c.made);
+        delete screen.data();
+    }
+}
+
+// A stick whose write protection stays on: the operator leaves the question by キャンセル, and the
+// make ends with the screen usable and nothing written.
+TEST_F(FileMakeTest, AStickThatStaysWriteProtectedIsLeftByCancel)
+{
+    DriveTable::changeFakeDrive(medium(QStringLiteral("E")), [](FakeDrive &d) { d.writeProtected = true; });
+    open();
+    PromptSeam::queueAnswer(mbrOk); // do not pull the medium
+    PromptSeam::queueInteraction([](QWidget *box) {
+        box->findChild<QPushButton *>(QStringLiteral("cmdResult_%1").arg(mbrCancel))->click();
+    });
+    QTest::mouseClick(screen->cmdStart, Qt::LeftButton);
+
+    EXPECT_EQ(shownNumbers(), (QList<int>{165, 65}));
+    EXPECT_TRUE(unlocked());
+    EXPECT_EQ(frmDlgProgress::loaded(), nullptr);
+    EXPECT_FALSE(QFile::exists(unitFolder(QStringLiteral("E")) + QStringLiteral("SCHEDULE.DAT")));
 }
 
 TEST_F(FileMakeTest, ABlockingFindingOffersOnlyTheWayBack)
@@ -769,6 +828,43 @@ TEST_F(OldFilesTest, AMakeRefusedOrCancelledAtTheOldFilesLeavesThemAsTheyWere)
         EXPECT_TRUE(unlocked());
         EXPECT_EQ(frmDlgProgress::loaded(), nullptr);
         giveAccessBack();
+    }
+}
+
+// Yes to both old-file questions, then 戻る at the warning list, or 中止 as the schedule's data
+// are checked: nothing was written, so the folder keeps every old file as it was.
+TEST_F(OldFilesTest, LeavingAfterTheOldFileQuestionsKeepsTheOldFiles)
+{
+    execute("DELETE FROM tblHoliday"); // an advisory finding: the warning list shows
+    const QString folder = unitFolder(QStringLiteral("E"));
+    for (const bool atTheList : {true, false}) {
+        SCOPED_TRACE(atTheList ? "戻る" : "中止");
+        putOldFiles(folder, 1000);
+        const QStringList before = contents(folder);
+        PromptSeam::clear();
+        PromptSeam::queueAnswer(mbrOk);    // do not pull the medium
+        PromptSeam::queueAnswer(mbrYes);   // the old schedule
+        PromptSeam::queueAnswer(mbrYes);   // every old sound
+        QTimer cancel;
+        if (atTheList) {
+            PromptSeam::queueInteraction([](QWidget *window) {
+                if (auto *list = qobject_cast<frmShowError *>(window))
+                    QTest::mouseClick(list->cmdBack, Qt::LeftButton);
+            });
+        } else {
+            QObject::connect(&cancel, &QTimer::timeout, [] {
+                if (frmDlgProgress *progress = frmDlgProgress::loaded(); progress && progress->pgbWorking->value() >= 10)
+                    progress->cmdCancel->click();
+            });
+            cancel.start(0);
+        }
+        QTest::mouseClick(screen->cmdStart, Qt::LeftButton);
+        cancel.stop();
+
+        EXPECT_EQ(PromptSeam::pendingAnswers(), 0);
+        EXPECT_EQ(contents(folder), before);
+        EXPECT_TRUE(unlocked());
+        EXPECT_EQ(frmDlgProgress::loaded(), nullptr);
     }
 }
 

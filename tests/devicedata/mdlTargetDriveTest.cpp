@@ -1,6 +1,7 @@
 // The checks of a target folder before device data are written to it, on a "stick" that is a
 // temporary folder standing in for a removable drive.
 #include "core/ProgramState.h"
+#include "core/MakeTarget.h"
 #include "core/QvrError.h"
 #include "core/mdlFile.h"
 #include "devicedata/mdlSoundFile.h"
@@ -18,6 +19,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -57,8 +59,7 @@ protected:
     bool present(const QString &name) const { return QFile::exists(folder + name); }
     TargetDriveJob job(bool schedule)
     {
-        return {root,
-                folder,
+        return {makeTargetOf(folder),
                 schedule,
                 std::int16_t(gfniCountSoundRows(chimes, SoundGridCol::ChimeDuration)),
                 std::int16_t(gfniCountSoundRows(messages, SoundGridCol::MessageDuration)),
@@ -93,26 +94,25 @@ TEST_F(TargetDriveTest, NeededSpaceCountsWholeClustersOfEveryFile)
 TEST_F(TargetDriveTest, AReadyEmptyFolderPassesWithoutAQuestion)
 {
     assign(chimes, SoundGridCol::ChimeDuration, 1, 3000, 2);
-    EXPECT_TRUE(gfnfCheckTargetDrive(job(true), nullptr));
+    EXPECT_TRUE(gfnfCheckTargetDrive(job(true), nullptr).isEmpty());
     EXPECT_TRUE(PromptSeam::shown().empty());
-    EXPECT_FALSE(present(QStringLiteral("open.tmp")));
-    EXPECT_FALSE(present(QStringLiteral("Test.txt")));
+    EXPECT_TRUE(QDir(folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) << "no probe file is left";
 }
 
-TEST_F(TargetDriveTest, AnOldScheduleFileGoesOnlyOnYes)
+// The check deletes nothing: it gives the old files the operator let go, for the make to delete
+// as it writes.
+TEST_F(TargetDriveTest, AnOldScheduleFileIsLetGoOnlyOnYes)
 {
     put(QStringLiteral("SCHEDULE.DAT"));
     PromptSeam::queueAnswer(mbrNo);
     EXPECT_THROW(gfnfCheckTargetDrive(job(true), nullptr), InternalCancel);
-    EXPECT_TRUE(present(QStringLiteral("SCHEDULE.DAT")));
 
-    // Without the schedule in the build it is neither asked about nor touched.
-    EXPECT_TRUE(gfnfCheckTargetDrive(job(false), nullptr));
-    EXPECT_TRUE(present(QStringLiteral("SCHEDULE.DAT")));
+    // Without the schedule in the build it is neither asked about nor let go.
+    EXPECT_TRUE(gfnfCheckTargetDrive(job(false), nullptr).isEmpty());
 
     PromptSeam::queueAnswer(mbrYes);
-    EXPECT_TRUE(gfnfCheckTargetDrive(job(true), nullptr));
-    EXPECT_FALSE(present(QStringLiteral("SCHEDULE.DAT")));
+    EXPECT_EQ(gfnfCheckTargetDrive(job(true), nullptr), QStringList{folder + QStringLiteral("SCHEDULE.DAT")});
+    EXPECT_TRUE(present(QStringLiteral("SCHEDULE.DAT")));
     EXPECT_EQ(shownTexts(), (QStringList{kOldSchedule, kOldSchedule}));
 }
 
@@ -120,24 +120,41 @@ TEST_F(TargetDriveTest, OldSoundFilesAreAskedAboutOnlyWhenSoundsAreMade)
 {
     put(QStringLiteral("ONGEN016.DAT"));
     put(QStringLiteral("ONGEN005.DAT"));
-    EXPECT_TRUE(gfnfCheckTargetDrive(job(false), nullptr));
+    EXPECT_TRUE(gfnfCheckTargetDrive(job(false), nullptr).isEmpty());
     EXPECT_TRUE(PromptSeam::shown().empty());
 
     // No keeps what is not overwritten: only the assigned chime 16's old file goes.
     assign(chimes, SoundGridCol::ChimeDuration, 1, 2000, 1);
     PromptSeam::queueAnswer(mbrNo);
-    EXPECT_TRUE(gfnfCheckTargetDrive(job(false), nullptr));
-    EXPECT_FALSE(present(QStringLiteral("ONGEN016.DAT")));
-    EXPECT_TRUE(present(QStringLiteral("ONGEN005.DAT")));
+    EXPECT_EQ(gfnfCheckTargetDrive(job(false), nullptr), QStringList{folder + QStringLiteral("ONGEN016.DAT")});
 
     PromptSeam::queueAnswer(mbrCancel);
     EXPECT_THROW(gfnfCheckTargetDrive(job(false), nullptr), InternalCancel);
-    EXPECT_TRUE(present(QStringLiteral("ONGEN005.DAT")));
 
     PromptSeam::queueAnswer(mbrYes);
-    EXPECT_TRUE(gfnfCheckTargetDrive(job(false), nullptr));
-    EXPECT_FALSE(present(QStringLiteral("ONGEN005.DAT")));
+    const QStringList every{folder + QStringLiteral("ONGEN005.DAT"), folder + QStringLiteral("ONGEN016.DAT")};
+    EXPECT_EQ(gfnfCheckTargetDrive(job(false), nullptr), every);
     EXPECT_EQ(shownTexts(), (QStringList{kOldSounds, kOldSounds, kOldSounds}));
+    gsbLetOldFilesGo(every);
+    EXPECT_FALSE(present(QStringLiteral("ONGEN005.DAT")) || present(QStringLiteral("ONGEN016.DAT")));
+}
+
+// A medium whose write protection is on: OK tests it again once the operator freed it, and the
+// operator who cannot free it leaves by Esc (キャンセル), which ends the make.
+TEST_F(TargetDriveTest, AWriteProtectedMediumIsAskedAboutUntilFreedOrLeft)
+{
+    const auto protect = [this](bool on) { DriveTable::changeFakeDrive(root, [on](FakeDrive &d) { d.writeProtected = on; }); };
+    protect(true);
+    PromptSeam::queueInteraction([&](QWidget *box) {
+        protect(false);
+        box->findChild<QPushButton *>(QStringLiteral("cmdResult_%1").arg(mbrOk))->click();
+    });
+    EXPECT_TRUE(gfnfCheckTargetDrive(job(false), nullptr).isEmpty());
+
+    protect(true);
+    PromptSeam::queueInteraction([](QWidget *box) { QTest::keyClick(box, Qt::Key_Escape); });
+    EXPECT_THROW(gfnfCheckTargetDrive(job(false), nullptr), InternalCancel);
+    EXPECT_EQ(shownTexts(), (QStringList{QStringLiteral("65"), QStringLiteral("65")}));
 }
 
 // Another account's old files in a shared folder: each delete the operator agreed to is refused

@@ -201,8 +201,8 @@ bool pastNoReturn(const FaultFlow &flow, const QString &logPath)
     if (flow.pointOfNoReturn.isEmpty())
         return false;
     const QRegularExpression point(QRegularExpression::wildcardToRegularExpression(flow.pointOfNoReturn));
-    // The point comes after every question: a box that still asks once the step has been met
-    // shows files let go before the clerk had answered all.
+    // The point comes after every question: a box or warning list that still asks once the step
+    // has been met shows files let go before the clerk had answered all.
     bool past = false;
     for (const QStringList &line : readFaultLog(logPath)) {
         const QString &tag = line.value(0);

@@ -292,8 +292,8 @@ void FaultSteps::watchPrompts()
 {
     PromptSeam::setWatcher([this](const PromptSeam::Prompt &prompt, PromptSeam::Reply &reply) {
         const bool box = prompt.kind == QLatin1String("msgbox") || prompt.kind == QLatin1String("stdmsgbox");
-        // A box of two buttons or more asks the clerk.
-        const bool asks = box && msgButtonSet(prompt.buttons).size() > 1;
+        // A box of two buttons or more asks the clerk, as does a make's warning list (戻る or 次へ).
+        const bool asks = (box && msgButtonSet(prompt.buttons).size() > 1) || prompt.kind == QLatin1String("errorlist");
         m_log.write(QStringLiteral("prompt"), {prompt.kind, QString::number(prompt.number), prompt.text, QString::number(prompt.icon),
                                                asks ? QStringLiteral("asks") : QString()});
         m_linkEndTold = m_linkEndTold || (m_linkCut && prompt.text.contains(kLinkEndText));

@@ -160,8 +160,9 @@ TEST_F(SettingMakeTest, AWriteProtectedMediumIsToldUntilItIsFreed)
     DriveTable::changeFakeDrive(stick, [](FakeDrive &d) { d.writeProtected = true; });
     frmSettingQZ *form = editor(stick);
     PromptSeam::queueAnswer(mbrOk);
-    PromptSeam::queueInteraction([this](QWidget *) {
+    PromptSeam::queueInteraction([this](QWidget *box) {
         DriveTable::changeFakeDrive(stick, [](FakeDrive &d) { d.writeProtected = false; });
+        box->findChild<QPushButton *>(QStringLiteral("cmdResult_%1").arg(mbrOk))->click();
     });
     PromptSeam::queueAnswer(mbrOk);
     QTest::mouseClick(form->cmdSend, Qt::LeftButton);

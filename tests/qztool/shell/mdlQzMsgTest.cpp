@@ -29,7 +29,7 @@ struct CatalogueCase {
     int defaultButton;
 };
 
-// The tool's own wording, the default-No questions, the OK/Cancel box and the half-width stop.
+// The tool's own wording, the default-No questions, the OK/Cancel boxes and the half-width stop.
 const CatalogueCase cases[] = {
     {1, "選択行を削除しますか？", mbiQuestion, mbbYesNo, mbdSecond},
     {20019, "ネットワーク設定と違うＩＰアドレスが設定されています。\r\nよろしいですか？", mbiQuestion, mbbYesNo, mbdSecond},
@@ -38,6 +38,7 @@ const CatalogueCase cases[] = {
     {164, "別のパソコンからＱＺ設定データが参照されたため、書き込みに失敗しました。", mbiExclamation, mbbOk, mbdFirst},
     {92, "指定されたフォルダは使用できません。\r\nアクセス権限が無い可能性があります。", mbiCritical, mbbOk, mbdFirst},
     {64, "メディアが準備されていないか、フォーマットされていません。\r\n今すぐフォーマットしますか？", mbiQuestion, mbbYesNo, mbdFirst},
+    {65, "このメディアは、書き込みプロテクトされています。\r書き込みプロテクトを解除して、「ＯＫ」ボタンをクリックしてください。", mbiCritical, mbbOkCancel, mbdFirst},
     {104, "時刻の区切り記号がデフォルト値':'と異なっています。\rこの設定では、アプリケーションが正しく動作しない可能性があります。\rロケールの設定（環境変数 LC_ALL、LC_TIME、LANG）で時刻の区切り記号を確認してください。", mbiExclamation, mbbOk, mbdFirst},
     {20017, "", 0, mbbOk, mbdFirst},  // the gap in the tool's own numbers
     {6, "", 0, mbbOk, mbdFirst},      // a message of QVR-PC only
