@@ -11,6 +11,7 @@
 #include "tests/support/InstalledProgramFolder.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTest>
 #include <optional>
@@ -120,13 +121,17 @@ TEST_F(AccountProgramFolderTest, NoRunWritesTheInstalledFolderAndEachAccountStar
 }
 
 // A new account has no folder stored; one made before the programs kept the clerk's files apart
-// stored its own program folder, which counts as none.
+// stored its own program folder, which counts as none. The new one has no XDG user directories,
+// so its files start in its home, where no documents folder is made; the older one's desktop
+// named a documents folder.
 TEST_F(AccountProgramFolderTest, TheClerksFilesStartInTheDocumentsFolder)
 {
     const InstalledProgramFolder installed(programFolder.path());
     for (const bool olderAccount : {false, true}) {
         SCOPED_TRACE(olderAccount ? "older account" : "new account");
         TestAccount clerk;
+        if (olderAccount)
+            clerk.nameDocumentsFolder(QStringLiteral("ドキュメント"));
         const QString folder = clerk.programFolder(kProgram);
         const QString documents = clerk.documentsFolder() + QLatin1Char('/');
         if (olderAccount) {
@@ -145,6 +150,7 @@ TEST_F(AccountProgramFolderTest, TheClerksFilesStartInTheDocumentsFolder)
         EXPECT_EQ(PromptSeam::shown()[0].kind, QStringLiteral("savefile"));
         EXPECT_EQ(PromptSeam::shown()[0].proposed, documents + QStringLiteral("新規"));
         exitProgram();
+        EXPECT_FALSE(QFileInfo::exists(QDir(clerk.home()).filePath(QStringLiteral("Documents"))));
     }
     installed.expectUntouched();
 }
