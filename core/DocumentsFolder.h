@@ -4,6 +4,6 @@
 
 #include <QString>
 
-// The documents folder the desktop names (XDG's), made when a fresh account has none yet; the
-// home folder when it cannot be made.
+// The documents folder the account's XDG user directories name, when it is there; otherwise the
+// home folder, as the desktop's own tools answer. No folder is ever made for it.
 QString documentsFolder();

@@ -139,8 +139,11 @@ void StartCheck::requireTables(Database &db, const QStringList &tables)
 {
     for (const QString &table : tables) {
         setDetail(QStringLiteral("OpenRecordset ") + table);
-        // Every row is read, as opening the table's record set would, with none kept.
-        db.scalar(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(table));
+        // Every row is stepped through, with none kept: a count is answered from an intact
+        // index without reading the table's own pages, where the damage may lie.
+        Statement rows(db, QStringLiteral("SELECT * FROM \"%1\"").arg(table));
+        while (rows.next()) {
+        }
     }
 }
 
@@ -172,11 +175,12 @@ bool runStartChecks(const StartEnvironment &environment, const std::function<voi
         }
         // A file another program holds, or a failing disk, is told by its cause and the file,
         // not reported as the program's fault nor blamed on a file that is sound. A file that is
-        // no database is told by the check's own text, which says what to do about it.
-        const bool noDatabase = error.number == DbErrorNo::NotADatabase;
-        if (!noDatabase && tellStorageFault(std::current_exception()))
+        // no database, or whose pages are damaged, is told by the check's own text, which says
+        // what to do about it.
+        const bool damaged = error.number == DbErrorNo::NotADatabase || error.number == DbErrorNo::Corrupted;
+        if (!damaged && tellStorageFault(std::current_exception()))
             return false;
-        if (!noDatabase)
+        if (!damaged)
             reportDbFailure(error);
         frmMsgBox::ShowModeless(check.text(), mbiExclamation, mbbOk, mbdFirst);
         return false;

@@ -31,7 +31,7 @@ public:
     // (requireIdentity), and each of the tables opens. A shipped one that passed becomes the
     // account's (adoptShippedMaster); one that failed is left where it is.
     void requireMaster(const QString &softName, const QString &version, const QStringList &tables);
-    // Each of the tables opens and reads, in order, on the open database.
+    // Each of the tables opens and every row of it reads, in order, on the open database.
     void requireTables(Database &db, const QStringList &tables);
     // A system that is not Japanese fails with message 161; then unusual date and time
     // separators only warn (messages 103 and 104). The language comes first: an account

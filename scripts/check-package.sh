@@ -2,13 +2,14 @@
 # Checks what a built folder (build/, or the folder given as $1) installs: `cmake --install`
 # lists every file it puts in its manifest, the starters too, so that removing what the manifest
 # lists leaves nothing; and the Debian package holds both programs with their shipped files and
-# their starters, links that resolve to the programs, and depends on what they need to run.
+# their starters, links that resolve to the programs, and its copyright and changelog, depends on
+# what they need to run, and, where lintian is installed, has none of the errors it finds.
 # Leaves nothing behind.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=$(realpath "${1:-build}")
 out=$(mktemp -d)
-trap 'rm -rf "$out" "$dir/install_manifest_Unspecified.txt"' EXIT
+trap 'rm -rf "$out" "$dir/install_manifest_Unspecified.txt" "$dir/install_manifest_debian-doc.txt"' EXIT
 fail() { echo "package check: $*" >&2; exit 1; }
 # An install by hand keeps its manifest, which tells what to remove.
 manifestBefore=$(stat -c %Y.%s "$dir/install_manifest.txt" 2>/dev/null || echo none)
@@ -28,6 +29,9 @@ lib/qvr-pcqz/QVR-PCQZ
 LIST
 )
 declare -A links=([bin/QVR-PC]=../lib/qvr-pc/QVR-PC [bin/QVR-PCQZ]=../lib/qvr-pcqz/QVR-PCQZ)
+# The package's alone.
+packageFiles="share/doc/qvr-pc/changelog.gz
+share/doc/qvr-pc/copyright"
 
 # Every rule installs into the one unnamed component, whose own manifest this install writes,
 # so the build folder's install_manifest.txt stays the one of the administrator's install.
@@ -47,7 +51,7 @@ deb=${debs[0]}
 contents=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { $1 = $2 = $3 = $4 = $5 = ""; sub(/^ +/, ""); print }' | sort)
 expected=$(while read -r file; do
     echo "./usr/$file${links[$file]:+ -> ${links[$file]}}"
-done <<<"$files" | sort)
+done <<<"$files"$'\n'"$packageFiles" | sort)
 [[ $contents == "$expected" ]] || fail "package contents differ:"$'\n'"$(diff <(echo "$expected") <(echo "$contents"))"
 
 dpkg-deb -x "$deb" "$out/root"
@@ -60,6 +64,9 @@ for package in libqt6widgets6 libqt6network6 libqt6printsupport6 libqt6multimedi
     qt6-qpa-plugins qt6-translations-l10n fonts-ipafont locales; do
     [[ ,$depends, =~ [,\ ]$package[,\ ] ]] || fail "Depends lacks $package: $depends"
 done
+if command -v lintian >/dev/null; then
+    lintian --fail-on error "$deb" >"$out/lintian.log" 2>&1 || { cat "$out/lintian.log"; fail "lintian found errors"; }
+fi
 [[ $(stat -c %Y.%s "$dir/install_manifest.txt" 2>/dev/null || echo none) == "$manifestBefore" ]] ||
     fail "making the package rewrote install_manifest.txt"
 echo "package check: $(basename "$deb") passed"

@@ -6,7 +6,7 @@ packages=(
     qt6-base-dev qt6-multimedia-dev qt6-translations-l10n
     libsqlite3-dev libgtest-dev libbenchmark-dev
     clang libclang-rt-14-dev
-    dpkg-dev file
+    dpkg-dev file lintian
     fonts-ipafont fonts-noto-cjk locales
     sox poppler-utils
 )

@@ -136,6 +136,9 @@ void frmMain::buildStatusStrip()
     picDisplay->setFrameShadow(QFrame::Sunken);
     picDisplay->setGeometry(48, 8, 240, 48);
     picDisplay->setAutoFillBackground(true);
+    // A toolbar's children fill with the button colour unless they name their own role: the
+    // lamp's colour is its window colour.
+    picDisplay->setBackgroundRole(QPalette::Window);
     QPalette notConnected = picDisplay->palette();
     notConnected.setColor(QPalette::Window, QColor(224, 224, 224));
     picDisplay->setPalette(notConnected);

@@ -126,7 +126,8 @@ TEST_F(NetReceiveTest, TheGeneralEditionAndDebugModeShowMore)
 
 TEST_F(NetReceiveTest, TheFolderComesFromTheOptionOnlyWhenItIsOnADrive)
 {
-    const QString documents = programFile(QStringLiteral("home/Documents/QVR-X740"));
+    // The account names no documents folder (no XDG user directories): the home stands for it.
+    const QString documents = programFile(QStringLiteral("home/QVR-X740"));
     const struct {
         QString stored;
         QString shown;

@@ -7,6 +7,7 @@
 #include "tests/session/SendReceiveFixture.h"
 #include "tests/support/Bytes.h"
 #include "tests/support/FakeWavePlayer.h"
+#include "tests/support/InstalledProgramFolder.h"
 #include "tests/support/TestWait.h"
 #include "platform/SystemBeep.h"
 
@@ -14,7 +15,6 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QProgressBar>
-#include <QStandardPaths>
 
 using namespace LanCommand;
 
@@ -85,38 +85,14 @@ TEST_F(NetSendReceiveViewTest, WithoutAFolderOptionTheLastRemovableDriveIsTakenA
     EXPECT_FALSE(QFileInfo::exists(form->txtLocalFolder->text()));   // neither tested nor made
 }
 
-// Points an environment variable elsewhere for one test and puts it back afterwards.
-class EnvironmentOverride {
-public:
-    EnvironmentOverride(const char *name, const QString &value)
-        : m_name(name), m_old(qgetenv(name)), m_wasSet(qEnvironmentVariableIsSet(name))
-    {
-        qputenv(name, value.toLocal8Bit());
-    }
-    ~EnvironmentOverride()
-    {
-        if (m_wasSet)
-            qputenv(m_name, m_old);
-        else
-            qunsetenv(m_name);
-    }
-
-private:
-    const char *m_name;
-    QByteArray m_old;
-    bool m_wasSet;
-};
-
 TEST_F(NetSendReceiveViewTest, WithoutAFolderOptionOrRemovableDriveTheDocumentsFolderIsUsedAndMade)
 {
-    const QString docs = programFile(QStringLiteral("home/Documents"));
-    QDir().mkpath(docs);
-    const EnvironmentOverride home("HOME", programFile(QStringLiteral("home")));
-    const EnvironmentOverride xdg("XDG_DOCUMENTS_DIR", docs);
-    ASSERT_EQ(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), docs);
+    TestAccount clerk;
+    clerk.nameDocumentsFolder(QStringLiteral("ドキュメント"));
+    clerk.enter();
     gfnfSetOption(QStringLiteral("装置用データ作成先"), QString());
     open();
-    EXPECT_EQ(form->txtLocalFolder->text(), QDir(docs).filePath(QStringLiteral("QVR-X740")));
+    EXPECT_EQ(form->txtLocalFolder->text(), QDir(clerk.documentsFolder()).filePath(QStringLiteral("QVR-X740")));
     EXPECT_TRUE(QFileInfo(form->txtLocalFolder->text()).isDir());
 }
 

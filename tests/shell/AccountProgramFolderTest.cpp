@@ -2,13 +2,16 @@
 // account keeps a program folder of its own under its data folder, made from the shipped files as
 // shipped, and the clerk's own files start in the account's documents folder.
 #include "core/ProgramState.h"
+#include "core/ProjectSchema.h"
 #include "platform/Database.h"
 #include "shell/StartRoutine.h"
 #include "shell/frmMain.h"
 #include "tests/shell/MainMenuFixture.h"
+#include "tests/support/DamagedPages.h"
 #include "tests/support/InstalledProgramFolder.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTest>
 #include <optional>
@@ -118,13 +121,17 @@ TEST_F(AccountProgramFolderTest, NoRunWritesTheInstalledFolderAndEachAccountStar
 }
 
 // A new account has no folder stored; one made before the programs kept the clerk's files apart
-// stored its own program folder, which counts as none.
+// stored its own program folder, which counts as none. The new one has no XDG user directories,
+// so its files start in its home, where no documents folder is made; the older one's desktop
+// named a documents folder.
 TEST_F(AccountProgramFolderTest, TheClerksFilesStartInTheDocumentsFolder)
 {
     const InstalledProgramFolder installed(programFolder.path());
     for (const bool olderAccount : {false, true}) {
         SCOPED_TRACE(olderAccount ? "older account" : "new account");
         TestAccount clerk;
+        if (olderAccount)
+            clerk.nameDocumentsFolder(QStringLiteral("ドキュメント"));
         const QString folder = clerk.programFolder(kProgram);
         const QString documents = clerk.documentsFolder() + QLatin1Char('/');
         if (olderAccount) {
@@ -143,6 +150,7 @@ TEST_F(AccountProgramFolderTest, TheClerksFilesStartInTheDocumentsFolder)
         EXPECT_EQ(PromptSeam::shown()[0].kind, QStringLiteral("savefile"));
         EXPECT_EQ(PromptSeam::shown()[0].proposed, documents + QStringLiteral("新規"));
         exitProgram();
+        EXPECT_FALSE(QFileInfo::exists(QDir(clerk.home()).filePath(QStringLiteral("Documents"))));
     }
     installed.expectUntouched();
 }
@@ -157,6 +165,7 @@ TEST_F(AccountProgramFolderTest, ADamagedInstalledMasterIsNamedAndNeverBecomesTh
         const char *what;
     } cases[] = {
         {"no database", [&] { writeProgramFile(QStringLiteral("Master.dat"), QByteArray(4096, 'x')); }, ")が壊れている可能性があります。"},
+        {"rows zeroed", [&] { zeroTablePages(installedMaster, projectTableNames()); }, ")が壊れている可能性があります。"},
         {"other version",
          [&] { storeOption(programFolder.path(), QStringLiteral("バージョン"), QStringLiteral("104")); },
          ")のバージョンが違います。"},
@@ -170,7 +179,8 @@ TEST_F(AccountProgramFolderTest, ADamagedInstalledMasterIsNamedAndNeverBecomesTh
         PromptSeam::queueAnswer(mbrOk);
 
         EXPECT_FALSE(startAs(clerk, std::nullopt));
-        EXPECT_EQ(shownTexts(), QStringList{fileText(installedMaster, c.what, reinstall)});
+        ASSERT_EQ(shownTexts(), QStringList{fileText(installedMaster, c.what, reinstall)});
+        EXPECT_EQ(PromptSeam::shown()[0].kind, QStringLiteral("msgbox"));
         EXPECT_FALSE(QFile::exists(masterOf(clerk.programFolder(kProgram))));
         installed.expectUntouched();
         frmMain::unload();
@@ -202,6 +212,8 @@ TEST_F(AccountProgramFolderTest, TheAccountsDamagedCopyIsNamedWithTheFileToRepla
              file.write(QByteArray(4096, 'x'));
          },
          ")が壊れている可能性があります。"},
+        {"rows zeroed", [](const QString &folder) { zeroTablePages(masterOf(folder), projectTableNames()); },
+         ")が壊れている可能性があります。"},
         {"earlier version",
          [](const QString &folder) { storeOption(folder, QStringLiteral("バージョン"), QStringLiteral("102")); },
          ")のバージョンが違います。"},
@@ -217,7 +229,8 @@ TEST_F(AccountProgramFolderTest, TheAccountsDamagedCopyIsNamedWithTheFileToRepla
         PromptSeam::queueAnswer(mbrOk);
 
         EXPECT_FALSE(startAs(clerk, std::nullopt));
-        EXPECT_EQ(shownTexts(), QStringList{fileText(masterOf(folder), c.what, replaceByAdministrator)});
+        ASSERT_EQ(shownTexts(), QStringList{fileText(masterOf(folder), c.what, replaceByAdministrator)});
+        EXPECT_EQ(PromptSeam::shown()[0].kind, QStringLiteral("msgbox"));
         EXPECT_EQ(readWholeFile(masterOf(folder)), damaged);
         frmMain::unload();
     }

@@ -1,4 +1,5 @@
 // The start routine run as the program runs it, in a prepared program folder.
+#include "core/CommentSchema.h"
 #include "core/MainWindowRef.h"
 #include "core/ProgramState.h"
 #include "platform/DatabaseFault.h"
@@ -8,6 +9,7 @@
 #include "shell/frmMain.h"
 #include "tests/shell/StartUpFixture.h"
 #include "tests/support/CaughtReports.h"
+#include "tests/support/DamagedPages.h"
 #include "tests/support/HotJournal.h"
 
 #include <QDir>
@@ -123,6 +125,7 @@ TEST_P(FailedCheckTest, StopsTheStartWithItsText)
     ASSERT_EQ(PromptSeam::shown().size(), 1u) << shownTexts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(PromptSeam::shown()[0].text, QString(GetParam().text).replace(folderToken, programFolder.path()));
     EXPECT_EQ(PromptSeam::shown()[0].number, GetParam().number);
+    EXPECT_EQ(PromptSeam::shown()[0].kind, QStringLiteral("msgbox")); // the program's own box
     EXPECT_TRUE(QFile::exists(programFile(QStringLiteral("QVR-NET.dat"))));
 }
 
@@ -182,6 +185,11 @@ INSTANTIATE_TEST_SUITE_P(
         FailedCheck{"CommentTableMissing",
                     [](StartUpFixture &t, StartEnvironment &) {
                         t.alter(comment, QStringLiteral("DROP TABLE tblGeneralYear"));
+                    },
+                    damagedComment},
+        FailedCheck{"CommentRowsZeroed",
+                    [](StartUpFixture &t, StartEnvironment &) {
+                        zeroTablePages(t.programFile(comment), commentTableNames());
                     },
                     damagedComment},
         // An account with no locale set: its date format has no separator, which is not told

@@ -69,7 +69,22 @@ void TestAccount::enter() const
 
 QString TestAccount::dataFolder() const { return m_home.filePath(QStringLiteral(".local/share")); }
 
-QString TestAccount::documentsFolder() const { return m_home.filePath(QStringLiteral("Documents")); }
+void TestAccount::writeUserDirs(const QByteArray &lines) const
+{
+    ASSERT_TRUE(QDir().mkpath(m_home.filePath(QStringLiteral(".config"))));
+    QFile dirs(m_home.filePath(QStringLiteral(".config/user-dirs.dirs")));
+    ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
+    ASSERT_EQ(dirs.write(lines), lines.size());
+}
+
+void TestAccount::nameDocumentsFolder(const QString &name)
+{
+    m_documents = m_home.filePath(name);
+    ASSERT_TRUE(QDir().mkpath(m_documents));
+    writeUserDirs("XDG_DOCUMENTS_DIR=\"$HOME/" + name.toUtf8() + "\"\n");
+}
+
+QString TestAccount::documentsFolder() const { return m_documents.isEmpty() ? home() : m_documents; }
 
 QString TestAccount::programFolder(const QString &program) const { return accountProgramFolder(dataFolder(), program); }
 

@@ -33,13 +33,21 @@ public:
 
     // From now on the process runs as this account: HOME and XDG_CONFIG_HOME point into its home.
     void enter() const;
+    QString home() const { return m_home.path(); }
     QString dataFolder() const;
+    // Gives the account these lines as its XDG user directories (user-dirs.dirs).
+    void writeUserDirs(const QByteArray &lines) const;
+    // Makes the folder `name` in the home and names it the documents folder in the account's XDG
+    // user directories, as a desktop does at the account's first login.
+    void nameDocumentsFolder(const QString &name);
+    // The folder named so, else the home folder.
     QString documentsFolder() const;
     // The program's own folder under the account's data folder.
     QString programFolder(const QString &program) const;
 
 private:
     QTemporaryDir m_home;
+    QString m_documents;
 };
 
 // The program's own folder under an account's data folder.
