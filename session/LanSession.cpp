@@ -402,9 +402,12 @@ void LanSession::onSessionRefused(quint8 command, quint8 subCode)
 {
     if (command == cmdManualBroadcast)
         return;
-    // The unit ends the session, whatever it refused: the disconnect goes now, so that the
-    // screen's close finds no exchange left to wait for and never waits out the receive time-out
-    // for an answer that will not come.
+    // The refusal ends the session, as a refused request does: whatever the unit then does with
+    // the disconnect (answers, stays silent, hangs up, refuses again) is told no more, and a
+    // session whose end has been told already tells no refusal after it.
+    if (!endOfLink())
+        return;
+    // The disconnect goes now, so that the screen's close finds no exchange left to wait for.
     pressDisconnect();
     if (command == cmdConnectAuth)
         view().showMessage(94);

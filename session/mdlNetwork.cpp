@@ -64,6 +64,11 @@ bool unitSilent(const frmNetLog &hub, const QElapsedTimer &waiting, int marginMs
     return qMin(waiting.elapsed(), hub.tcpSock->msSinceHeard()) >= hub.tcpSock->ReceiveInterval() + marginMs;
 }
 
+// Whether the session is over for the unit's part: its link has ended (the unit refused it, or
+// a refused request ended it) and what it handed over, its disconnect, has gone out. The unit is
+// owed nothing more and owes nothing the clerk waits for.
+bool sessionOver(const frmNetLog &hub) { return hub.session.linkHasEnded() && !hub.tcpSock->sending(); }
+
 // The duration (ms) of a sound in the unit's file information; 0 when the block is too short.
 quint32 soundDuration(const QByteArray &block, int soundId)
 {
@@ -125,7 +130,7 @@ void gsbNetSessionClose(QWidget *screenAtStart, bool unloadHub)
     QElapsedTimer waiting;
     waiting.start();
     bool silent = false;
-    while (hub && hub->NetworkActive() && !(silent = unitSilent(*hub, waiting)))
+    while (hub && hub->NetworkActive() && !hub->session.linkHasEnded() && !(silent = unitSilent(*hub, waiting)))
         waitMs(hub->timing.closePollMs);
     if (!hub)
         return;
@@ -144,10 +149,12 @@ void gsbNetSessionClose(QWidget *screenAtStart, bool unloadHub)
         if (hub && !hub->Form_Unload()) {
             // Each frame of the disconnect (the switch back to automatic broadcast first, when
             // due) is answered within the link's answer wait or not at all; a unit already
-            // silent is not waited for twice.
+            // silent is not waited for twice, and a session that is over not at all.
             QElapsedTimer closing;
             closing.start();
-            const auto overdue = [&] { return silent || unitSilent(*hub, closing, QVRTcpipSocket::FrameGapMs); };
+            const auto overdue = [&] {
+                return silent || sessionOver(*hub) || unitSilent(*hub, closing, QVRTcpipSocket::FrameGapMs);
+            };
             while (hub && hub->isLoaded() && hub->tcpSock->State() == 7 && !overdue())
                 waitMs(hub->timing.closePollMs);
             if (hub && hub->isLoaded() && overdue())

@@ -19,7 +19,8 @@ QVRTcpipSocket *gsbNetSessionOpen(QWidget *screen, quint8 connectMode);
 // Ends the screen's part of the session: waits until an exchange under way has ended, then,
 // when `unloadHub`, unloads the hub (a polite disconnect) and waits until it is gone. A unit
 // that stops answering is waited for no longer than the link waits for an answer: the link
-// then ends without its answer.
+// then ends without its answer. A session whose link has ended (the unit refused it) is not
+// waited for at all: its link ends once its disconnect has gone out.
 void gsbNetSessionClose(QWidget *screen, bool unloadHub);
 // Shows the communication log when the screen's "chkNetLog" is checked, else hides it.
 void gsbNetLogShow(QWidget *screen);

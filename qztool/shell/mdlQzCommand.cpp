@@ -88,6 +88,10 @@ void gsbSendMonitorEntry(bool fEntry)
     if (fEntry && monitor.loaded && monitor.loaded() && monitor.rebindIfPortChanged)
         monitor.rebindIfPortChanged(quint16(state.glMonitorPort));
     state.gfMonitorEntry = fEntry;
+    // From its cancel until the PC registers again the unit owes no datagram: that silence is
+    // the tool's own, not one for the monitor's watchdog to take for a fault.
+    if (!fEntry && monitor.runWatchdog)
+        monitor.runWatchdog(false);
     session->msbSendData(LanCommand::cmdQzMonitorEntry, frame);
 }
 

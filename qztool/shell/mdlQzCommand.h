@@ -23,7 +23,8 @@ IpBytes qzIpBytes(const QString &dotted);
 // by its cause and the file, any other failure reported as not fatal) or sent.
 bool gfnfSendRegFile(const QString &path);
 
-// Sends 0x8A, registering (true) or cancelling (false); gfMonitorEntry follows at once.
+// Sends 0x8A, registering (true) or cancelling (false); gfMonitorEntry follows at once, and a
+// cancel stops the monitor's watchdog.
 void gsbSendMonitorEntry(bool fEntry);
 
 } // namespace qz

@@ -358,35 +358,37 @@ TEST_F(QzMonitorTest, ASecondPressWhileTheUnitAnswersLateRunsTheCheckOnce)
     EXPECT_TRUE(unit.protocolErrors().isEmpty()) << unit.protocolErrors().join('|').toStdString();
 }
 
-// The unit cuts the option dialog's cancel, which leaves the watchdog running; the dialog's
-// close registers again with the unit slow to answer, and the watchdog expires while the
-// registration's 0x8A is out. The re-registration that follows waits for that session's end:
-// no box, no fault in the list but the watchdog's own, and the PC registered in the end.
-TEST_F(QzMonitorTest, AWatchdogExpiringUnderASlowRegistrationRegistersQuietly)
+// The option dialog cancels the registration ("ＱＺ監視解除"): the unit takes it, sends no more
+// datagrams and cuts that session. The dialog's close registers again, the unit slow to answer.
+// From the cancel until that answer the unit owes no datagram: the silence, longer here than the
+// watchdog's wait, is the tool's own and no fault, neither in the list nor in the application
+// log, and starts no re-registration.
+TEST_F(QzMonitorTest, TheToolsOwnCancelIsNoSilenceOfTheUnit)
 {
     frmMonitorQZ *monitor = start();
-    monitor->timing.secondMs = 1000; // taken at the watchdog's next start: it expires when the test says
-    quiet();
+    const int watchdogMs = monitor->tmrKeepAlive->interval();
+    const QStringList before = listLines(monitor);
     unit.scenario().on(cmdQzMonitorEntry).drop();
+    unit.status().setSilent(true);
     PromptSeam::queueAnswer(mbrOk); // 86
     frmMain::loaded()->mnuSettingOption->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(!PromptSeam::shown().empty() && frmSetOption::loaded()->cmdBack->isEnabled(), 5000);
-    ASSERT_TRUE(monitor->tmrKeepAlive->isActive());
-    const QStringList before = listLines(monitor);
+    EXPECT_FALSE(monitor->tmrKeepAlive->isActive());
 
     unit.scenario().clear();
-    unit.scenario().answerLate(1500);
+    unit.scenario().on(cmdQzMonitorEntry).delay(2 * watchdogMs);
     unit.recorder().clear();
     frmSetOption::loaded()->cmdBack->click();
     QTRY_VERIFY_WITH_TIMEOUT(unit.recorder().count(From::Client, cmdQzMonitorEntry) == 1, 10000);
-    monitor->tmrKeepAlive->start(0);
-    QTRY_VERIFY_WITH_TIMEOUT(unit.recorder().count(From::Client, cmdQzMonitorEntry) == 2 && !hubLoaded(), 20000);
-    QTRY_VERIFY_WITH_TIMEOUT(gQz().gfMonitorEntry, 5000);
+    EXPECT_FALSE(monitor->tmrKeepAlive->isActive());
+    QTRY_VERIFY_WITH_TIMEOUT(!hubLoaded() && monitor->tmrKeepAlive->isActive(), 4 * watchdogMs + 10000);
+    EXPECT_TRUE(gQz().gfMonitorEntry);
+    EXPECT_EQ(unit.recorder().count(From::Client, cmdQzMonitorEntry), 1);
     EXPECT_EQ(PromptSeam::shown().size(), 1u) << PromptSeam::shown().back().text.toStdString();
     const QStringList lines = listLines(monitor);
     const QStringList added = lines.mid(0, lines.size() - before.size());
-    EXPECT_EQ(added.filter(QStringLiteral("監視タイムアウト")).size(), 1) << added.join('|').toStdString();
-    EXPECT_EQ(added.size(), added.filter(QStringLiteral("監視")).size()) << added.join('|').toStdString();
+    EXPECT_TRUE(added.filter(QStringLiteral("監視タイムアウト")).isEmpty()) << added.join('|').toStdString();
+    EXPECT_FALSE(appLog().contains(QStringLiteral("監視タイムアウト")));
     EXPECT_TRUE(unit.protocolErrors().isEmpty()) << unit.protocolErrors().join('|').toStdString();
 }
 
