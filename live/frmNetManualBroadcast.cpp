@@ -2,9 +2,11 @@
 
 #include "core/FormKeys.h"
 #include "core/MainWindowRef.h"
+#include "core/Picker.h"
 #include "core/ProgramState.h"
 #include "core/ScreenKit.h"
 #include "core/ScreenLifetime.h"
+#include "core/WindowsFonts.h"
 #include "core/frmDlgConnecting.h"
 #include "core/frmMsgBox.h"
 #include "core/mdlCodec.h"
@@ -37,7 +39,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QSpinBox>
 #include <algorithm>
@@ -111,6 +112,8 @@ frmNetManualBroadcast::frmNetManualBroadcast()
     connectGuarded(sstMessage, &SpreadGrid::MouseUp, this, [this](Qt::MouseButton button) {
         gsbPickSoundListRow(sstMessage, fraInputMessage, txtMessage, button == Qt::LeftButton ? 1 : 0);
     });
+    bindPicker({this, fraInputChime, [this] { return txtChime[mPickerChime]; }, sstChime});
+    bindPicker({this, fraInputMessage, [this] { return txtMessage; }, sstMessage});
     installEventFilter(this);
     for (QWidget *child : findChildren<QWidget *>())
         child->installEventFilter(this);
@@ -125,11 +128,14 @@ void frmNetManualBroadcast::buildControls()
                        QStringLiteral("終了チャイム"), QStringLiteral("開始CHM"), QStringLiteral("MSG"),
                        QStringLiteral("MSG回数"), QStringLiteral("終了CHM")});
     sstSetting->setGeometry(10, 24, 580, 302);
-    // The ten presets and the four visible columns fit without scrolling.
-    const int widths[] = {36, 150, 230, 150};
-    for (int col = 1; col <= 4; ++col)
-        sstSetting->setColWidth(col, widths[col - 1]);
-    fillGridWidth(sstSetting, 3);
+    // The message column pads each name to 30 bytes, so "／" and the count stand in one column:
+    // its texts are all as wide as the widest, and the chime columns share the rest. The ten
+    // presets and the four visible columns fit without scrolling.
+    useFixedPitchFont(sstSetting);
+    sstSetting->setColWidth(1, 36);
+    fitGridColumn(*sstSetting, 3, gfnsManualMessageText(99, 9, QString()));
+    fillGridWidth(sstSetting, 2);
+    fillGridWidth(sstSetting, 4);
     fillGridHeight(sstSetting);
     for (int col = 5; col <= 8; ++col)
         sstSetting->setColHiddenAt(col, true);   // the developer's columns (debug mode)
@@ -254,7 +260,7 @@ void frmNetManualBroadcast::placeDebugColumns()
 {
     // The values behind each preset stand beside its texts, each column as wide as its header
     // or a two-digit value. The list grows by them as far as the work area leaves room with
-    // the entry panel open; the message column gives way for the rest.
+    // the entry panel open; the chime columns give way for the rest.
     int values = 0;
     for (int col = 5; col <= 8; ++col) {
         sstSetting->setColHiddenAt(col, false);
@@ -575,14 +581,6 @@ void frmNetManualBroadcast::sbHidePicker(QFrame *picker)
     gsbHideSoundList(picker, picker == fraInputChime ? txtChime[mPickerChime] : txtMessage);
 }
 
-void frmNetManualBroadcast::sbCloseOpenPicker()
-{
-    if (fraInputChime->isVisible())
-        sbHidePicker(fraInputChime);
-    else if (fraInputMessage->isVisible())
-        sbHidePicker(fraInputMessage);
-}
-
 QWidget *frmNetManualBroadcast::nextOnEnter(QObject *from) const
 {
     if (from == sstSetting)
@@ -610,15 +608,9 @@ bool frmNetManualBroadcast::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         break;
-    case QEvent::MouseButtonPress:
-        if (watched == this || watched == fraInput || watched == fraList)
-            sbCloseOpenPicker();
-        break;
     case QEvent::FocusIn:
         if (watched == txtChime[0] || watched == txtChime[1])
             miLastChime = gfnbChannelFromText(static_cast<QLineEdit *>(watched)->text());
-        else if (watched == sstChime || watched == sstMessage)
-            gsbWheelHook(this, static_cast<SpreadGrid *>(watched));
         break;
     case QEvent::FocusOut:
         if (watched == sstChime && fraInputChime->isVisible())

@@ -83,7 +83,6 @@ private:
     bool sbLoadLists();
     void sbShowPatternRow(int iRow, const ManualPattern &pattern);
     void sbHidePicker(QFrame *picker);
-    void sbCloseOpenPicker();
     QWidget *nextOnEnter(QObject *from) const;
 
     std::uint8_t mbResult = 0, mbResultDetail = 0;
