@@ -404,14 +404,19 @@ void frmNetManualBroadcast::sbEnableBroadcastControls(bool fEnabled, bool fReady
         mBusy.reset();
 }
 
-void frmNetManualBroadcast::sbSendManualBroadcast(bool fStop)
+ManualPattern frmNetManualBroadcast::enteredPattern() const
 {
     ManualPattern pattern;
     pattern.startChime = gfnbChannelFromText(txtChime[0]->text());
     pattern.message = std::int16_t(boxNumber(txtMessage));
     pattern.repeat = std::int16_t(boxNumber(txtMsgRepeat));
     pattern.endChime = gfnbChannelFromText(txtChime[1]->text());
-    hub()->msbSendData(cmdManualBroadcastRq, fStop ? gfnManualBroadcastStop() : gfnManualBroadcastRequest(pattern));
+    return pattern;
+}
+
+void frmNetManualBroadcast::sbSendManualBroadcast(bool fStop)
+{
+    hub()->msbSendData(cmdManualBroadcastRq, fStop ? gfnManualBroadcastStop() : gfnManualBroadcastRequest(enteredPattern()));
 }
 
 void frmNetManualBroadcast::netTool_NetToolClickStart()
@@ -503,15 +508,13 @@ void frmNetManualBroadcast::cmdSetBroadcast_Click()
     if (!gfnvCheckSoundChannel(txtChime[0], mfChimeExist) || !gfnvCheckSoundChannel(txtMessage, mfMessageExist) ||
         !gfnvCheckSoundChannel(txtChime[1], mfChimeExist))
         return;
-    if (cmdDeleteBroadcast->isEnabled() && gfniShowMsg(5) != mbrYes)
-        return;
+    // The presets are the PC's own: what the clerk confirms is stored even when the link ends
+    // under the question.
+    const bool overwrite = cmdDeleteBroadcast->isEnabled();
     const int row = sstSetting->ActiveRow();
-    ManualPattern pattern;
-    pattern.startChime = gfnbChannelFromText(txtChime[0]->text());
-    pattern.message = std::int16_t(boxNumber(txtMessage));
-    pattern.repeat = std::int16_t(boxNumber(txtMsgRepeat));
-    pattern.endChime = gfnbChannelFromText(txtChime[1]->text());
-    if (!gfnfSetManualPattern(row, pattern))
+    const ManualPattern pattern = enteredPattern();
+    if (!runConfirmedStore([overwrite] { return !overwrite || gfniShowMsg(5) == mbrYes; },
+                           [row, pattern] { return gfnfSetManualPattern(row, pattern); }))
         return;
     sbShowPatternRow(row, pattern);
     sstSetting_Choose();
@@ -519,11 +522,9 @@ void frmNetManualBroadcast::cmdSetBroadcast_Click()
 
 void frmNetManualBroadcast::cmdDeleteBroadcast_Click()
 {
-    if (gfniShowMsg(1) != mbrYes)
-        return;
     const int row = sstSetting->ActiveRow();
     const ManualPattern empty;
-    if (!gfnfSetManualPattern(row, empty))
+    if (!runConfirmedStore([] { return gfniShowMsg(1) == mbrYes; }, [row, empty] { return gfnfSetManualPattern(row, empty); }))
         return;
     sbShowPatternRow(row, empty);
     sstSetting_Choose();

@@ -77,6 +77,7 @@ private:
     void buildEntryPanel();
     void buildPickers();
     void placeDebugColumns();
+    ManualPattern enteredPattern() const;
     void sbSendManualBroadcast(bool fStop);
     void sbEnableBroadcastControls(bool fEnabled, bool fReady);
     void sbSetReady();
