@@ -11,6 +11,7 @@ namespace {
 
 constexpr char kName[] = "formKeys";
 constexpr char kOptionButton[] = "formKeysOptionButton";
+constexpr char kOwnEscape[] = "formKeysOwnEscape";
 
 // What a form names, held by the form.
 class FormKeys : public QObject {
@@ -67,6 +68,14 @@ bool keepsOwnKeys(const QWidget *control)
         || window->inherits("QAbstractPrintDialog");
 }
 
+bool keepsOwnEscape(const QWidget *control)
+{
+    for (const QWidget *w = control; w && !w->isWindow(); w = w->parentWidget())
+        if (w->property(kOwnEscape).toBool())
+            return true;
+    return false;
+}
+
 // The command button that `control` is, if any: a push button that is no option button or check
 // box drawn as one.
 QPushButton *commandButton(QWidget *control)
@@ -102,6 +111,8 @@ void keepEveryEnter(QWidget *form)
     keys->everyEnter = true;
 }
 
+void keepOwnEscape(QWidget *popup) { popup->setProperty(kOwnEscape, true); }
+
 void keepAsOptionButton(QPushButton *button) { button->setProperty(kOptionButton, true); }
 
 bool formKeyPress(QObject *receiver, QEvent *event)
@@ -117,7 +128,7 @@ bool formKeyPress(QObject *receiver, QEvent *event)
     auto *control = static_cast<QWidget *>(receiver);
     if (QWidget *focused = control->focusWidget(); focused && control->isAncestorOf(focused))
         control = focused;
-    if (!control->isEnabled() || keepsOwnKeys(control))
+    if (!control->isEnabled() || keepsOwnKeys(control) || (!enter && keepsOwnEscape(control)))
         return false;
     const FormKeys *form = formOf(control);
     if (enter) {

@@ -14,7 +14,7 @@
 //   focused button on it still takes Enter first (the walk ends on the button that registers),
 //   unless the form's rule takes every Enter, whatever has the focus: then no button runs;
 // - a cell being edited in a grid, a pop-up (a combo box's list, a menu) and the desktop's
-//   standard dialogs keep their own keys.
+//   standard dialogs keep their own keys, and a picker standing over its screen keeps its Esc.
 // The form of a control is the nearest widget, from the control up to its window, that names
 // its buttons or keeps its own Enter rule. A named button presses only while it is enabled and
 // shown.
@@ -33,6 +33,9 @@ void keepOwnEnterRule(QWidget *form);
 
 // The form's own rule takes every Enter, on its buttons too (it moves the focus from them).
 void keepEveryEnter(QWidget *form);
+
+// `popup` is a picker that stands over its screen (core/Picker.h): Esc inside it is its own.
+void keepOwnEscape(QWidget *popup);
 
 // `button` is an option button drawn as a push button that is released again at each press (a
 // key of a pad). A checkable push button (an option or a check box drawn as a push button) is

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QObject>
 #include <QPointer>
+#include <QScopeGuard>
 #include <algorithm>
 #include <cstddef>
 #include <utility>
@@ -23,6 +24,8 @@ thread_local std::vector<QPointer<QObject>> unloaded;
 thread_local std::vector<QPointer<QObject>> closing;
 // What ends with the unload of a running handler's screen.
 thread_local std::vector<EndsWithUnload *> endings;
+// The running handlers, by their depth, whose confirmed store goes on whatever became of their screen.
+thread_local std::vector<std::size_t> confirmedStores;
 std::vector<std::function<void(QObject *)>> heldHooks;
 
 // The chain of the running handler `index`, innermost last.
@@ -155,7 +158,7 @@ EndsWithUnload::~EndsWithUnload() { std::erase(endings, this); }
 
 void stopIfUnloaded()
 {
-    if (starts.empty())
+    if (starts.empty() || (!confirmedStores.empty() && confirmedStores.back() == starts.size()))
         return;
     prune(unloaded);
     prune(closing);
@@ -165,6 +168,18 @@ void stopIfUnloaded()
     };
     if (std::any_of(unloaded.cbegin(), unloaded.cend(), inChain) || std::any_of(closing.cbegin(), closing.cend(), inChain))
         throw ScreenUnloaded();
+}
+
+bool runConfirmedStore(const std::function<bool()> &confirm, const std::function<bool()> &store)
+{
+    bool made = false;
+    {
+        confirmedStores.push_back(starts.size());
+        const auto done = qScopeGuard([] { confirmedStores.pop_back(); });
+        made = confirm() && store();
+    }
+    stopIfUnloaded();
+    return made;
 }
 
 void yieldToEvents(const char *where)

@@ -3,7 +3,8 @@
 // screen may be unloaded under a handler that waits in one: its close takes every effect at once
 // (hidden, session ended, databases closed), but the object is destroyed only once the outermost
 // of its running handlers has returned, and a handler that comes back from a box into an unloaded
-// screen stops there.
+// screen stops there, but for a store of the PC's own that the clerk confirmed in the box
+// (runConfirmedStore).
 //
 // Every handler is noted with its receiver while it runs: each event the application object
 // delivers and each handler connected inside the error boundary (core/ScreenKit.h). An object
@@ -65,6 +66,14 @@ private:
 // Called as a box, prompt or wait returns: throws ScreenUnloaded when the receiver of the
 // innermost running handler has been unloaded meanwhile, or is to be closed (closeSoon).
 void stopIfUnloaded();
+
+// A store of the PC's own files or databases that the clerk confirms in a box: `confirm` asks
+// (true for yes, or where nothing needs asking) and `store` makes the store from what the handler
+// gathered before the box (true when made; a failure is told by the store). The link's end is
+// no reason to lose it: neither stops where the screen was unloaded or is to be closed meanwhile,
+// so the store is made, or its failure told, whatever the link did. The handler then stops as
+// stopIfUnloaded does, before it touches the screen again. True when the store was made.
+bool runConfirmedStore(const std::function<bool()> &confirm, const std::function<bool()> &store);
 
 // A yield inside a handler: lets pending events run (the link's among them), then stops as
 // stopIfUnloaded does, before the handler reads anything of a screen that may have gone.

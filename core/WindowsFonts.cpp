@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QGuiApplication>
+#include <QWidget>
 
 void installWindowsFonts()
 {
@@ -10,4 +11,11 @@ void installWindowsFonts()
         QFont::insertSubstitutions(name, {kProportionalGothic, kFallbackGothic});
     // A form's own font: what a control shows when it names none.
     QGuiApplication::setFont(QFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
+}
+
+void useFixedPitchFont(QWidget *control)
+{
+    QFont font(QStringLiteral("ＭＳ ゴシック"));
+    font.setPointSizeF(control->font().pointSizeF());
+    control->setFont(font);
 }

@@ -14,8 +14,15 @@
 
 #include <QString>
 
+class QWidget;
+
 inline const QString kFixedGothic = QStringLiteral("IPAGothic");
 inline const QString kProportionalGothic = QStringLiteral("IPAPGothic");
 inline const QString kFallbackGothic = QStringLiteral("Noto Sans CJK JP");
 
 void installWindowsFonts();
+
+// Draws the control in the fixed-pitch gothic at the size it has: for a grid whose texts are
+// laid out in character columns (padded or cut to a byte width), so that what follows the
+// padding stands in one column on every row.
+void useFixedPitchFont(QWidget *control);

@@ -3,6 +3,7 @@
 #include "core/FormKeys.h"
 #include "core/Cp932.h"
 #include "core/MainWindowRef.h"
+#include "core/Picker.h"
 #include "core/ProgramState.h"
 #include "core/ScreenHeightFit.h"
 #include "core/ScreenKit.h"
@@ -247,6 +248,7 @@ void frmSetSetting::buildControls()
         on(grid, &SpreadGrid::KeyUp, this, [chosen](int) { chosen(); });
     }
     on(sstChimeList, &SpreadGrid::MouseUp, this, [this](Qt::MouseButton button) { sstChimeList_MouseUp(button); });
+    bindPicker({this, fraInputChime, [this] { return txtChime[miChimeTarget]; }, sstChimeList});
 }
 
 void frmSetSetting::buildTenKey()
@@ -972,8 +974,6 @@ void frmSetSetting::sstChimeList_LostFocus()
 {
     if (fraInputChime->isVisible())
         gsbHideSoundList(fraInputChime, txtChime[miChimeTarget]);
-    else
-        gsbSetFocusSafe(txtChime[miChimeTarget]);
 }
 
 // --- keys and focus ---

@@ -3,6 +3,7 @@
 #include "core/ProgramState.h"
 #include "core/ScreenKit.h"
 #include "core/UpDownBuddy.h"
+#include "core/WindowsFonts.h"
 #include "core/mdlErrorReport.h"
 #include "core/mdlInput.h"
 #include "platform/ListControls.h"
@@ -154,10 +155,11 @@ void DayStepLayout::buildPeriods(QWidget *page)
     sstStep = listGrid(page, QStringLiteral("sstStep"), 7,
                        {QStringLiteral("開始"), QStringLiteral("終了"), QStringLiteral("内容"), QStringLiteral("音源"),
                         QStringLiteral("開始ｷｰ"), QStringLiteral("終了ｷｰ")},
-                       // The times and keys no wider than they need: with the developer's
-                       // columns shown the text still has room for a full comment and its source.
+                       // The times and keys no wider than they need.
                        {50, 50, 360, 40, 62, 62}, SpreadGrid::OpSingleSelect);
     sstStep->setGeometry(16, 8, 500, 200);
+    // A BGM period's text pads its comment to 30 bytes, so its source stands in one column.
+    useFixedPitchFont(sstStep);
     // The six BGM periods and the interval show at once, the text column giving way to the others.
     fillGridWidth(sstStep, 3);
     fillGridHeight(sstStep);
@@ -319,6 +321,17 @@ void DayStepLayout::applyEdition(QWidget *window, int listLeft, std::initializer
         unused->hide();
         unused->setEnabled(false);
     }
+}
+
+void DayStepLayout::showPeriodKeys(bool shown)
+{
+    for (int col = 4; col <= 6; ++col)
+        sstStep->setColHiddenAt(col, !shown);
+    if (!shown)
+        return;
+    const int view = sstStep->width() - 2 * sstStep->frameWidth() - sstStep->verticalHeader()->sizeHint().width();
+    sstStep->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Fixed);
+    sstStep->setColWidth(3, view - sstStep->ColWidth(1) - sstStep->ColWidth(2));
 }
 
 DayStepControls DayStepLayout::controls(QWidget *window) const

@@ -98,6 +98,10 @@ struct DayStepLayout {
     // signals. The general edition: the BGM and interval inputs lose their borders.
     void applyEdition(QWidget *window, int listLeft, std::initializer_list<QWidget *> besideList,
                       std::initializer_list<QWidget *> movedUp);
+    // The period list's developer columns (the source and the two keys), shown in debug mode:
+    // they stand beyond the period's text, which keeps the list's width, and the list scrolls
+    // across to them.
+    void showPeriodKeys(bool shown);
 
     DayStepControls controls(QWidget *window) const;
 };

@@ -188,8 +188,7 @@ void frmPrgDayStep::Form_Load()
         debugOnly->setVisible(debug);
     for (int col = 6; col <= 9; ++col)
         sstBroadcast->setColHiddenAt(col, !debug);
-    for (int col = 4; col <= 6; ++col)
-        sstStep->setColHiddenAt(col, !debug);
+    showPeriodKeys(debug);
     setEnabled(true);
 }
 

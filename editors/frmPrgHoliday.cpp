@@ -2,6 +2,7 @@
 
 #include "core/ProgramState.h"
 #include "core/ScreenKit.h"
+#include "core/WindowsFonts.h"
 #include "core/mdlDisplayText.h"
 #include "editors/frmPrgYear.h"
 #include "editors/mdlHolidaySchedule.h"
@@ -14,7 +15,6 @@
 #include "schedule/mdlMonthCalendar.h"
 #include "schedule/mdlPalette.h"
 
-#include <QFont>
 #include <QPushButton>
 
 namespace {
@@ -37,7 +37,7 @@ frmPrgHoliday::frmPrgHoliday() : CalendarEditor(QStringLiteral("frmPrgHoliday"),
     setUpCalendarGrid(*sstHoliday, kDayNumberRow, kDays, 23);
     // A day's cell is narrow: the fixed-pitch gothic writes "OFF" within it, where the
     // proportional one needs more room than the cell has.
-    sstHoliday->setFont(QFont(QStringLiteral("ＭＳ ゴシック"), 9));
+    useFixedPitchFont(sstHoliday);
     fillGridWidth(sstHoliday, -1);
     fillGridHeight(sstHoliday);
     for (int month = 1; month <= kMonths; ++month)

@@ -284,8 +284,7 @@ void frmNetDayStep::applyLayout()
         debugOnly->setVisible(debug);
     for (int col = 6; col <= 9; ++col)
         sstBroadcast->setColHiddenAt(col, !debug);
-    for (int col = 4; col <= 6; ++col)
-        sstStep->setColHiddenAt(col, !debug);
+    showPeriodKeys(debug);
     setHeightBands(this, heightBands());
     if (QWidget *frame = childWindowFrame(this); frame != this)
         frame->adjustSize();

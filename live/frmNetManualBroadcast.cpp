@@ -2,9 +2,11 @@
 
 #include "core/FormKeys.h"
 #include "core/MainWindowRef.h"
+#include "core/Picker.h"
 #include "core/ProgramState.h"
 #include "core/ScreenKit.h"
 #include "core/ScreenLifetime.h"
+#include "core/WindowsFonts.h"
 #include "core/frmDlgConnecting.h"
 #include "core/frmMsgBox.h"
 #include "core/mdlCodec.h"
@@ -37,7 +39,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QSpinBox>
 #include <algorithm>
@@ -111,6 +112,8 @@ frmNetManualBroadcast::frmNetManualBroadcast()
     connectGuarded(sstMessage, &SpreadGrid::MouseUp, this, [this](Qt::MouseButton button) {
         gsbPickSoundListRow(sstMessage, fraInputMessage, txtMessage, button == Qt::LeftButton ? 1 : 0);
     });
+    bindPicker({this, fraInputChime, [this] { return txtChime[mPickerChime]; }, sstChime});
+    bindPicker({this, fraInputMessage, [this] { return txtMessage; }, sstMessage});
     installEventFilter(this);
     for (QWidget *child : findChildren<QWidget *>())
         child->installEventFilter(this);
@@ -125,11 +128,14 @@ void frmNetManualBroadcast::buildControls()
                        QStringLiteral("終了チャイム"), QStringLiteral("開始CHM"), QStringLiteral("MSG"),
                        QStringLiteral("MSG回数"), QStringLiteral("終了CHM")});
     sstSetting->setGeometry(10, 24, 580, 302);
-    // The ten presets and the four visible columns fit without scrolling.
-    const int widths[] = {36, 150, 230, 150};
-    for (int col = 1; col <= 4; ++col)
-        sstSetting->setColWidth(col, widths[col - 1]);
-    fillGridWidth(sstSetting, 3);
+    // The message column pads each name to 30 bytes, so "／" and the count stand in one column:
+    // its texts are all as wide as the widest, and the chime columns share the rest. The ten
+    // presets and the four visible columns fit without scrolling.
+    useFixedPitchFont(sstSetting);
+    sstSetting->setColWidth(1, 36);
+    fitGridColumn(*sstSetting, 3, gfnsManualMessageText(99, 9, QString()));
+    fillGridWidth(sstSetting, 2);
+    fillGridWidth(sstSetting, 4);
     fillGridHeight(sstSetting);
     for (int col = 5; col <= 8; ++col)
         sstSetting->setColHiddenAt(col, true);   // the developer's columns (debug mode)
@@ -254,7 +260,7 @@ void frmNetManualBroadcast::placeDebugColumns()
 {
     // The values behind each preset stand beside its texts, each column as wide as its header
     // or a two-digit value. The list grows by them as far as the work area leaves room with
-    // the entry panel open; the message column gives way for the rest.
+    // the entry panel open; the chime columns give way for the rest.
     int values = 0;
     for (int col = 5; col <= 8; ++col) {
         sstSetting->setColHiddenAt(col, false);
@@ -398,14 +404,19 @@ void frmNetManualBroadcast::sbEnableBroadcastControls(bool fEnabled, bool fReady
         mBusy.reset();
 }
 
-void frmNetManualBroadcast::sbSendManualBroadcast(bool fStop)
+ManualPattern frmNetManualBroadcast::enteredPattern() const
 {
     ManualPattern pattern;
     pattern.startChime = gfnbChannelFromText(txtChime[0]->text());
     pattern.message = std::int16_t(boxNumber(txtMessage));
     pattern.repeat = std::int16_t(boxNumber(txtMsgRepeat));
     pattern.endChime = gfnbChannelFromText(txtChime[1]->text());
-    hub()->msbSendData(cmdManualBroadcastRq, fStop ? gfnManualBroadcastStop() : gfnManualBroadcastRequest(pattern));
+    return pattern;
+}
+
+void frmNetManualBroadcast::sbSendManualBroadcast(bool fStop)
+{
+    hub()->msbSendData(cmdManualBroadcastRq, fStop ? gfnManualBroadcastStop() : gfnManualBroadcastRequest(enteredPattern()));
 }
 
 void frmNetManualBroadcast::netTool_NetToolClickStart()
@@ -497,15 +508,13 @@ void frmNetManualBroadcast::cmdSetBroadcast_Click()
     if (!gfnvCheckSoundChannel(txtChime[0], mfChimeExist) || !gfnvCheckSoundChannel(txtMessage, mfMessageExist) ||
         !gfnvCheckSoundChannel(txtChime[1], mfChimeExist))
         return;
-    if (cmdDeleteBroadcast->isEnabled() && gfniShowMsg(5) != mbrYes)
-        return;
+    // The presets are the PC's own: what the clerk confirms is stored even when the link ends
+    // under the question.
+    const bool overwrite = cmdDeleteBroadcast->isEnabled();
     const int row = sstSetting->ActiveRow();
-    ManualPattern pattern;
-    pattern.startChime = gfnbChannelFromText(txtChime[0]->text());
-    pattern.message = std::int16_t(boxNumber(txtMessage));
-    pattern.repeat = std::int16_t(boxNumber(txtMsgRepeat));
-    pattern.endChime = gfnbChannelFromText(txtChime[1]->text());
-    if (!gfnfSetManualPattern(row, pattern))
+    const ManualPattern pattern = enteredPattern();
+    if (!runConfirmedStore([overwrite] { return !overwrite || gfniShowMsg(5) == mbrYes; },
+                           [row, pattern] { return gfnfSetManualPattern(row, pattern); }))
         return;
     sbShowPatternRow(row, pattern);
     sstSetting_Choose();
@@ -513,11 +522,9 @@ void frmNetManualBroadcast::cmdSetBroadcast_Click()
 
 void frmNetManualBroadcast::cmdDeleteBroadcast_Click()
 {
-    if (gfniShowMsg(1) != mbrYes)
-        return;
     const int row = sstSetting->ActiveRow();
     const ManualPattern empty;
-    if (!gfnfSetManualPattern(row, empty))
+    if (!runConfirmedStore([] { return gfniShowMsg(1) == mbrYes; }, [row, empty] { return gfnfSetManualPattern(row, empty); }))
         return;
     sbShowPatternRow(row, empty);
     sstSetting_Choose();
@@ -575,14 +582,6 @@ void frmNetManualBroadcast::sbHidePicker(QFrame *picker)
     gsbHideSoundList(picker, picker == fraInputChime ? txtChime[mPickerChime] : txtMessage);
 }
 
-void frmNetManualBroadcast::sbCloseOpenPicker()
-{
-    if (fraInputChime->isVisible())
-        sbHidePicker(fraInputChime);
-    else if (fraInputMessage->isVisible())
-        sbHidePicker(fraInputMessage);
-}
-
 QWidget *frmNetManualBroadcast::nextOnEnter(QObject *from) const
 {
     if (from == sstSetting)
@@ -610,15 +609,9 @@ bool frmNetManualBroadcast::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         break;
-    case QEvent::MouseButtonPress:
-        if (watched == this || watched == fraInput || watched == fraList)
-            sbCloseOpenPicker();
-        break;
     case QEvent::FocusIn:
         if (watched == txtChime[0] || watched == txtChime[1])
             miLastChime = gfnbChannelFromText(static_cast<QLineEdit *>(watched)->text());
-        else if (watched == sstChime || watched == sstMessage)
-            gsbWheelHook(this, static_cast<SpreadGrid *>(watched));
         break;
     case QEvent::FocusOut:
         if (watched == sstChime && fraInputChime->isVisible())

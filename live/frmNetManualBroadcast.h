@@ -77,13 +77,13 @@ private:
     void buildEntryPanel();
     void buildPickers();
     void placeDebugColumns();
+    ManualPattern enteredPattern() const;
     void sbSendManualBroadcast(bool fStop);
     void sbEnableBroadcastControls(bool fEnabled, bool fReady);
     void sbSetReady();
     bool sbLoadLists();
     void sbShowPatternRow(int iRow, const ManualPattern &pattern);
     void sbHidePicker(QFrame *picker);
-    void sbCloseOpenPicker();
     QWidget *nextOnEnter(QObject *from) const;
 
     std::uint8_t mbResult = 0, mbResultDetail = 0;

@@ -2,6 +2,7 @@
 
 #include "core/FormKeys.h"
 #include "core/MainWindowRef.h"
+#include "core/Picker.h"
 #include "core/ProgramState.h"
 #include "core/QvrError.h"
 #include "core/ScreenKit.h"
@@ -115,6 +116,7 @@ frmNetMoveUpDown::frmNetMoveUpDown()
     connectGuarded(cmdNextMonth, &QPushButton::clicked, this, [this] { sbStepCalendarMonth(+1); });
     connectGuarded(sstMonth, &SpreadGrid::Click, this, &frmNetMoveUpDown::sstMonth_Click);
     connectGuarded(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { sbCalendarLostFocus(now); });
+    bindPicker({this, picMonth, [this] { return cboDay; }});
 
     // Key preview: Enter moves the focus; a click on the screen or the entry closes the calendar.
     installEventFilter(this);

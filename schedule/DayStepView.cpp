@@ -1,6 +1,7 @@
 #include "schedule/DayStepView.h"
 
 #include "core/FormKeys.h"
+#include "core/Picker.h"
 #include "core/ProgramState.h"
 #include "core/mdlCodec.h"
 #include "core/mdlErrorReport.h"
@@ -307,6 +308,9 @@ void DayStepView::connectEvents(std::function<int()> patternNo, DayStepHooks hoo
     for (QWidget *child : c.window->findChildren<QWidget *>())
         child->installEventFilter(events);
     keepOwnEnterRule(c.window);
+    bindPicker({c.window, c.fraInputChime, [this] { return controls.txtChime; }, c.sstChime});
+    bindPicker({c.window, c.fraInputMessage,
+                [this] { return controls.txtMessage.at(controls.sstMessage->Tag().toInt()); }, c.sstMessage});
 
     auto on = [](auto *sender, auto signal, std::function<void()> handler) {
         QObject::connect(sender, signal, sender, [handler] { runInput(handler); });

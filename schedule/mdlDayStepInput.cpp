@@ -6,6 +6,7 @@
 #include "core/mdlInput.h"
 #include "core/mdlInputText.h"
 #include "core/mdlMsg.h"
+#include "core/mdlWheelScroll.h"
 #include "platform/SpreadGrid.h"
 #include "schedule/DayStepView.h"
 #include "schedule/ShownNumber.h"
@@ -328,6 +329,7 @@ void gsbPickSoundListRow(SpreadGrid *grid, QFrame *picker, QLineEdit *box, int b
 
 void gsbHideSoundList(QFrame *picker, QLineEdit *box)
 {
+    gsbWheelUnhook();
     picker->hide();
     gsbSetFocusSafe(box);
 }

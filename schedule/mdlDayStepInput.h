@@ -24,6 +24,8 @@ void gsbShowChimeList(QLineEdit *chimeBox, QFrame *picker, SpreadGrid *grid, std
 void gsbShowMessageList(DayStepView &view, int index);
 // button: 1 left (the pick), anything else does nothing.
 void gsbPickSoundListRow(SpreadGrid *grid, QFrame *picker, QLineEdit *box, int button);
+// Closes a picker as its list loses the focus: the wheel let go, the frame hidden, the focus in
+// the box.
 void gsbHideSoundList(QFrame *picker, QLineEdit *box);
 void gsbCloseInputPopups(DayStepView &view);
 

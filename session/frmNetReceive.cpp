@@ -85,16 +85,19 @@ void NetReceiveProject::offerReceivedSchedule(const QString &path) const
 {
     if (!msbLoadFile)
         return;
-    if (QFileInfo(path) != QFileInfo(openFile()) && gfniShowMsg(130) != mbrYes)
-        return;
-    try {
-        msbLoadFile(path);
-    } catch (const ScreenUnloaded &) {
-        throw;
-    } catch (...) {
-        // The working project stays as it was; the read itself went well and ends as usual.
-        frmMsgBox::ShowModeless(gfnsUnrecognisedFileText(path), mbiCritical, mbbOk, mbdFirst);
-    }
+    // The file is on the PC by now: the clerk's yes takes it whatever the link does meanwhile.
+    const bool ownFile = QFileInfo(path) == QFileInfo(openFile());
+    runConfirmedStore([ownFile] { return ownFile || gfniShowMsg(130) == mbrYes; }, [this, &path] {
+        try {
+            return msbLoadFile(path);
+        } catch (const ScreenUnloaded &) {
+            throw;
+        } catch (...) {
+            // The working project stays as it was; the read itself went well and ends as usual.
+            frmMsgBox::ShowModeless(gfnsUnrecognisedFileText(path), mbiCritical, mbbOk, mbdFirst);
+            return false;
+        }
+    });
 }
 
 frmNetReceive::frmNetReceive(NetReceiveProject project)

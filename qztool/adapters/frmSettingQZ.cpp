@@ -12,6 +12,7 @@
 #include "core/mdlWindow.h"
 #include "core/UnitBuildFolder.h"
 #include "core/UpDownBuddy.h"
+#include "core/WindowsFonts.h"
 #include "link/IPAddressTextBox.h"
 #include "platform/Database.h"
 #include "platform/MsgBoxCodes.h"
@@ -194,7 +195,7 @@ void frmSettingQZ::buildList()
     sstSetting->setOperationMode(SpreadGrid::OpSingleSelect);
     // Addresses are written with each octet right-aligned in three places: in a fixed-pitch
     // font their columns line up, and fit their width whole.
-    sstSetting->setFont(gothic9());
+    useFixedPitchFont(sstSetting);
     const double widths[] = {12.0, 12.0, 12.0, 5.5, 5.5, 22.87, 14.12, 13.5};
     // The list's own headers are not shown (the caption strips show them) but name its columns.
     const char *headers[] = {"IPアドレス", "ｻﾌﾞﾈｯﾄﾏｽｸ", "ﾃﾞﾌｫﾙﾄｹﾞｰﾄｳｪｲ", "端子１", "端子２", "コメント", "装置表示", "MACアドレス"};

@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <QComboBox>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -312,6 +313,21 @@ TEST_F(PrgDayStepTest, BgmSecondsShowOnlyForAPeriodThatHasThem)
     EXPECT_EQ(editor->txtSecond[2]->text(), QStringLiteral("30"));
     EXPECT_TRUE(editor->txtSecond[2]->isVisible());
     EXPECT_FALSE(editor->txtSecond[1]->isVisible());
+}
+
+// A BGM period's text pads its comment to 30 bytes: in the list's fixed-pitch font its source
+// stands in one column whatever the comment.
+TEST_F(PrgDayStepTest, BgmPeriodsShowTheirSourcesInOneColumn)
+{
+    project.execute(QStringLiteral("INSERT INTO tblBgm VALUES (4, 9, 0, 0, 10, 0, 0, '朝の音楽', 12), "
+                                   "(4, 11, 0, 0, 12, 0, 0, 'BGM', 9)"));
+    openEditor(4);
+    editor->tabStep->setCurrentIndex(1);
+    const QFontMetrics metrics(editor->sstStep->font());
+    QList<int> sources;
+    for (int row : {1, 2})
+        sources << metrics.horizontalAdvance(editor->sstStep->GetText(3, row).chopped(4));   // before "12ch", " 9ch"
+    EXPECT_EQ(sources[0], sources[1]);
 }
 
 TEST_F(PrgDayStepTest, SchoolEditionHasOnlyFixedTimeStepsAndIgnoresBgmRowsForContent)

@@ -19,6 +19,7 @@
 #include "tests/support/StorageFault.h"
 #include "tests/support/TestWait.h"
 
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPointer>
@@ -209,6 +210,25 @@ TEST_F(NetManualBroadcastTest, PresetsAreRegisteredAndDeletedInMasterDat)
     EXPECT_EQ(screen->sstSetting->GetText(7, 3), QStringLiteral("1"));
     EXPECT_FALSE(screen->cmdDeleteBroadcast->isEnabled());
     EXPECT_FALSE(stripStart()->isEnabled());
+}
+
+// The message column pads each name to 30 bytes: in the list's fixed-pitch font "／" and the
+// count stand in one column whatever the channel and its name, whole inside the column.
+TEST_F(NetManualBroadcastTest, ThePresetListKeepsItsCountsInOneColumn)
+{
+    setPreset(1, 5, 7, 2, 0);
+    setPreset(2, 0, 12, 3, 0);
+    setPreset(3, 1, 99, 9, 2);
+    open();
+    const QFontMetrics metrics(screen->sstSetting->font());
+    QList<int> counts;
+    for (int row = 1; row <= 3; ++row) {
+        const QString text = screen->sstSetting->GetText(3, row);
+        ASSERT_TRUE(text.contains(u'／')) << text.toStdString();
+        counts << metrics.horizontalAdvance(text.left(text.indexOf(u'／')));
+        EXPECT_LT(metrics.horizontalAdvance(text), screen->sstSetting->ColWidth(3)) << row;
+    }
+    EXPECT_EQ(counts, QList<int>(3, counts.front()));
 }
 
 // Tab walks the entry panel as it reads: start chime, message, repeat, end chime.

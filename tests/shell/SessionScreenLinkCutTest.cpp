@@ -5,8 +5,8 @@
 // and the main menu is back. The other modal windows such a screen can hold (its folder pickers,
 // the data check's warning list) close with the screen as if cancelled, after which the clerk
 // sees the link's one message; a picker answered in the very pass of the link's end leads
-// nowhere either. The LAN write's make, cut at each of its steps, stops there with the link's
-// one message.
+// nowhere either. Only a store of the PC's own that the clerk confirms in the box is made all the
+// same. The LAN write's make, cut at each of its steps, stops there with the link's one message.
 
 #include "core/ProgramState.h"
 #include "core/frmDlgProgress.h"
@@ -30,6 +30,7 @@
 #include "tests/devicedata/WaveBytes.h"
 #include "tests/shell/LiveUnitFixture.h"
 #include "tests/support/Bytes.h"
+#include "tests/support/StorageFault.h"
 #include "tests/support/TestWait.h"
 #include "tests/support/WindowSystemClose.h"
 
@@ -49,9 +50,11 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTest>
 #include <ostream>
+#include <sqlite3.h>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -196,6 +199,20 @@ protected:
         LiveUnitFixture::TearDown();
     }
 
+    // The screen once it is ready for the clerk.
+    static QWidget *ready(QWidget *screen)
+    {
+        const QPointer<QWidget> guard = screen;
+        EXPECT_TRUE(testWaitFor([&] { return guard && guard->isEnabled(); }, 5000));
+        return guard;
+    }
+    static void clickCell(SpreadGrid *grid, int row, int col)
+    {
+        const QModelIndex cell = grid->model()->index(row, col);
+        grid->scrollTo(cell);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+    }
+
     QPointer<QWidget> form; // the screen under test
     QString tempRoot;
 };
@@ -329,19 +346,6 @@ protected:
         pressMenu(entry);
         QWidget *screen = loaded();
         return waitReady ? ready(screen) : screen;
-    }
-    static QWidget *ready(QWidget *screen)
-    {
-        const QPointer<QWidget> guard = screen;
-        EXPECT_TRUE(testWaitFor([&] { return guard && guard->isEnabled(); }, 5000));
-        return guard;
-    }
-
-    static void clickCell(SpreadGrid *grid, int row, int col)
-    {
-        const QModelIndex cell = grid->model()->index(row, col);
-        grid->scrollTo(cell);
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
     }
     // Marks a row of the two-way screen's list of the unit's sounds.
     static void markUnitSound(SpreadGrid *grid, int row)
@@ -596,6 +600,128 @@ INSTANTIATE_TEST_SUITE_P(Boxes, SessionScreenLinkCutTest,
                              return std::string(std::get<0>(info.param).name)
                                     + (std::get<1>(info.param) == Cut::HangsUp ? "_HangsUp" : "_SpoilsAFrame");
                          });
+
+// A store of the PC's own that the clerk confirms in a box while the unit hangs up under it is
+// made all the same, or the disk's refusal of it told after the link's one message: a manual
+// broadcast preset registered over or deleted in "Master.dat" with the values the boxes held as
+// the clerk asked, the schedule file just read taken as the project. The screen goes as ever.
+enum class Store { ManualRegister, ManualDelete, ManualRegisterRefused, ReceivedSchedule };
+
+struct StoreRow {
+    Store store;
+    const char *name;
+    int question;   // the box the clerk answers yes once the link has ended
+};
+void PrintTo(const StoreRow &row, std::ostream *out) { *out << row.name; }
+
+const StoreRow kStoreRows[] = {
+    {Store::ManualRegister, "ManualRegisterOverAPreset", 5},
+    {Store::ManualDelete, "ManualDeleteAPreset", 1},
+    {Store::ManualRegisterRefused, "ManualRegisterRefusedByTheDisk", 5},
+    {Store::ReceivedSchedule, "ReceivedScheduleTakenAsTheProject", 130},
+};
+
+class ConfirmedStoreLinkCutTest : public LinkCutFixture, public ::testing::WithParamInterface<StoreRow> {
+protected:
+    QString preset3()
+    {
+        Database master(programFile(QStringLiteral("Master.dat")));
+        return master
+            .scalar(QStringLiteral("SELECT fldValue1 || ',' || fldValue2 || ',' || fldValue3 || ',' || fldValue4 "
+                                   "FROM tblLocalSetting WHERE fldSettingNo = 13"))
+            .toString();
+    }
+};
+
+TEST_P(ConfirmedStoreLinkCutTest, TheClerksYesIsStoredOrToldThoughTheLinkHasEnded)
+{
+    const StoreRow &row = GetParam();
+    const bool manual = row.store != Store::ReceivedSchedule;
+    const bool refused = row.store == Store::ManualRegisterRefused;
+    alter(QStringLiteral("Master.dat"), QStringLiteral("UPDATE tblLocalSetting SET fldValue1 = 1, fldValue2 = 5, "
+                                                       "fldValue3 = 2, fldValue4 = 0 WHERE fldSettingNo = 13"));
+    prepareUnit();
+    startProgram();
+    const QString folder = programFile(QStringLiteral("pc"));
+    QDir().mkpath(folder);
+    gfnfSetOption(QStringLiteral("装置用データ作成先"), folder);
+
+    size_t heldAt = 0;
+    bool answered = false;
+    const auto hold = [&] {
+        PromptSeam::queueInteraction([&](QWidget *window) {
+            heldAt = boxesShown().size();
+            EXPECT_EQ(boxesShown().back().number, row.question);
+            unit.dropConnections();
+            EXPECT_TRUE(testWaitFor([&] { return !form || form->isHidden(); }, 5000)) << "the screen outlived its link";
+            PromptSeam::queueAnswer(mbrOk);   // 86
+            if (refused) {
+                setDatabaseFault(storageFault(programFile(QStringLiteral("Master.dat")), DbAccess::Write,
+                                              QStringLiteral("tblLocalSetting"), false, SQLITE_FULL));
+                PromptSeam::queueAnswer(mbrOk);   // the refusal
+            }
+            QTest::mouseClick(static_cast<frmMsgBox *>(window)->cmdResult[mbrYes], Qt::LeftButton);
+            answered = true;
+        });
+    };
+    const auto cleared = qScopeGuard([] { setDatabaseFault({}); });
+    if (manual) {
+        pressMenu(11);
+        auto *screen = frmNetManualBroadcast::loaded();
+        form = ready(screen);
+        ASSERT_TRUE(form);
+        QTest::mouseClick(screen->chkSetting, Qt::LeftButton);
+        screen->sstSetting->setCurrentCell(2, 1);
+        clickCell(screen->sstSetting, 2, 1);
+        ASSERT_TRUE(screen->cmdDeleteBroadcast->isEnabled());
+        hold();
+        if (row.store == Store::ManualDelete) {
+            QTest::mouseClick(screen->cmdDeleteBroadcast, Qt::LeftButton);
+        } else {
+            screen->txtChime[0]->setText(QStringLiteral("2"));
+            screen->txtMessage->setText(QStringLiteral("6"));
+            screen->txtMsgRepeat->setText(QStringLiteral("3"));
+            screen->txtChime[1]->setText(QStringLiteral("1"));
+            QTest::mouseClick(screen->cmdSetBroadcast, Qt::LeftButton);
+        }
+    } else {
+        pressMenu(15);
+        auto *screen = frmNetReceive::loaded();
+        form = ready(screen);
+        ASSERT_TRUE(form);
+        screen->chkSchedule->setChecked(true);
+        PromptSeam::queueAnswer(mbrYes);   // 76
+        hold();
+        QTest::mouseClick(screen->cmdSend, Qt::LeftButton);
+    }
+    ASSERT_TRUE(waitWhileTheLinkMoves([&] { return answered; }));
+    ASSERT_TRUE(testWaitFor([&] { return form.isNull() && frmMainMenu::loaded()->isVisible(); }, 5000));
+    const size_t told = refused ? 2 : 1;
+    EXPECT_TRUE(testWaitFor([&] { return boxesShown().size() >= heldAt + told; }, 5000)) << "the end went untold";
+    ASSERT_EQ(boxesShown().size(), heldAt + told) << shownTexts().join(QLatin1Char('\n')).toStdString();
+    // The link's end is told as the box is answered, the store's refusal after it.
+    EXPECT_EQ(boxesShown()[heldAt].number, 86);
+    EXPECT_EQ(PromptSeam::pendingAnswers(), 0);
+    switch (row.store) {
+    case Store::ManualRegister:
+        EXPECT_EQ(preset3(), QStringLiteral("2,6,3,1"));
+        break;
+    case Store::ManualDelete:
+        EXPECT_EQ(preset3(), QStringLiteral("0,0,1,0"));
+        break;
+    case Store::ManualRegisterRefused:
+        EXPECT_EQ(preset3(), QStringLiteral("1,5,2,0"));
+        EXPECT_TRUE(boxesShown().back().text.contains(programFile(QStringLiteral("Master.dat"))))
+            << boxesShown().back().text.toStdString();
+        break;
+    case Store::ReceivedSchedule:
+        EXPECT_EQ(frmMainMenu::loaded()->projectFiles().msFullFileName, QDir(folder).filePath(QStringLiteral("SCHEDULE.DAT")));
+        break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, ConfirmedStoreLinkCutTest, ::testing::ValuesIn(kStoreRows),
+                         [](const ::testing::TestParamInfo<StoreRow> &info) { return std::string(info.param.name); });
 
 // Every option the program keeps, one line each.
 QString options(const StartUpFixture &program)
