@@ -37,16 +37,6 @@ int boxAnswer(QWidget *box)
     return 0;
 }
 
-// A click the window system would not hand the control: a modal window of another stands over
-// it, or a pop-up takes the click to close itself.
-bool unreachable(QWidget *control)
-{
-    if (QApplication::activePopupWidget())
-        return true;
-    QWidget *modal = QApplication::activeModalWidget();
-    return modal && modal != control->window() && !modal->isAncestorOf(control);
-}
-
 bool isBoxOrStandardDialog(const QWidget *window)
 {
     for (const char *kind : {"frmMsgBox", "QMessageBox", "QFileDialog", "QAbstractPrintDialog", "QPageSetupDialog",
@@ -100,9 +90,7 @@ RepeatedPress::RepeatedPress(QObject *receiver, QEvent *event)
     if (event->type() == QEvent::MouseButtonRelease) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         m_click = true;
-        m_position = mouse->position().toPoint();
-        m_button = mouse->button();
-        m_modifiers = int(mouse->modifiers());
+        m_press = ScreenPress{mouse->globalPosition().toPoint(), mouse->button(), mouse->modifiers(), mouse->timestamp()};
     } else {
         const auto *key = static_cast<QKeyEvent *>(event);
         m_key = key->key();
@@ -112,17 +100,15 @@ RepeatedPress::RepeatedPress(QObject *receiver, QEvent *event)
 
 void RepeatedPress::deliver()
 {
-    if (!std::exchange(m_pending, false) || !m_control || !m_control->isVisible())
+    if (!std::exchange(m_pending, false))
         return;
-    const auto modifiers = Qt::KeyboardModifiers(m_modifiers);
-    if (!m_click) {
-        // The keyboard goes to the window in front and its focus, as the window system sends it.
-        if (QGuiApplication::focusWindow() || QApplication::focusWidget())
-            QTest::keyClick(static_cast<QWidget *>(nullptr), Qt::Key(m_key), modifiers);
+    if (m_click) {
+        pressAgainAt(m_press);
         return;
     }
-    if (!unreachable(m_control))
-        QTest::mouseClick(m_control, Qt::MouseButton(m_button), modifiers, m_position);
+    // The keyboard goes to the window in front and its focus, as the window system sends it.
+    if (m_control && m_control->isVisible() && (QGuiApplication::focusWindow() || QApplication::focusWidget()))
+        QTest::keyClick(static_cast<QWidget *>(nullptr), Qt::Key(m_key), Qt::KeyboardModifiers(m_modifiers));
 }
 
 QWidget *frontScreen()

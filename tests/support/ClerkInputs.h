@@ -4,7 +4,8 @@
 // through QTest and the window system's close request, so that the program meets it where it
 // meets the clerk.
 
-#include <QPoint>
+#include "tests/support/DoubleClick.h"
+
 #include <QStringList>
 #include <QPointer>
 #include <QWidget>
@@ -20,9 +21,9 @@ class QObject;
 // second Tab or a second toggle is another input the clerk made, not the same press again.
 bool isRepeatablePress(QObject *receiver, QEvent *event);
 
-// The press again, as the clerk gives it: a click on the same control at the same place, a key
-// to whatever has the keyboard now. Nothing when the control is gone or hidden, or when a
-// window the program holds modal stands over it, which would take the click away from it.
+// The press again, as the clerk gives it: a click's second press at the same screen point within
+// the double-click interval, to whatever lies there once the first has done its work (DoubleClick.h);
+// a key to whatever has the keyboard now, while the control it went to is shown.
 class RepeatedPress {
 public:
     RepeatedPress() = default;
@@ -37,8 +38,7 @@ private:
     bool m_pending = false;
     bool m_click = false;
     QPointer<QWidget> m_control;
-    QPoint m_position;
-    int m_button = 0;
+    ScreenPress m_press;
     int m_key = 0;
     int m_modifiers = 0;
 };

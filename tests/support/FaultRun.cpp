@@ -462,6 +462,14 @@ QString reproduction(const FaultPlan &plan)
         .arg(plan.fault, QCoreApplication::applicationFilePath(), testFilter());
 }
 
+// The command that draws the same slice of the flow again.
+QString sliceReproduction(quint32 seed)
+{
+    return QStringLiteral("QVR_FAULT_SEED=%1 %2 --gtest_filter='%3'")
+        .arg(seed)
+        .arg(QCoreApplication::applicationFilePath(), testFilter());
+}
+
 // A run's process: what its log holds once it has ended, and what ended it when it did not end
 // by itself.
 struct RunOutput {
@@ -999,8 +1007,8 @@ QList<FaultPlan> withPartners(const QList<FaultPlan> &plans, QList<int> &partner
     return ordered;
 }
 
-// The slice's seed: fixed, so that every CI run makes the same runs (the met= lists of the
-// summaries show the kinds each slice meets); QVR_FAULT_SEED picks another.
+// The slice's seed: QVR_FAULT_SEED (the test script sets it from the commit under test, so that
+// successive commits meet different steps), else a fixed one, so that a run by hand repeats.
 quint32 seed()
 {
     constexpr quint32 kFixedSeed = 2;
@@ -1055,7 +1063,8 @@ void runFaultMatrix(const FaultFlow &flow)
     QList<FaultPlan> plans = choosePlans(drawn, flow, runSeed);
     for (const QString &kind : flow.sliceCarries)
         if (std::none_of(drawn.begin(), drawn.end(), [&](const Step &step) { return step.faults.contains(kind); }))
-            ADD_FAILURE() << flow.name << " carries " << kind.toStdString() << " in the slice, but no step offers it";
+            ADD_FAILURE() << flow.name << " carries " << kind.toStdString() << " in the slice, but no step offers it"
+                          << "\n  the slice again: " << sliceReproduction(runSeed).toStdString();
     // The slice runs each kind it meets, its lasting ones too.
     if (qEnvironmentVariableIntValue("QVR_FAULT_ALL") == 1)
         plans = withPartners(plans, partners);
@@ -1110,7 +1119,8 @@ void runFaultMatrix(const FaultFlow &flow)
             ADD_FAILURE() << flow.name << ": " << run.plan.fault.toStdString() << " at " << run.plan.step.toStdString()
                           << " #" << run.plan.occurrence << " breaks " << it.key().toLatin1() << ": "
                           << it.value().join(QStringLiteral("; ")).toStdString() << "\n  again: "
-                          << reproduction(run.plan).toStdString();
+                          << reproduction(run.plan).toStdString() << "\n  the slice again: "
+                          << sliceReproduction(runSeed).toStdString();
         }
     }
     QStringList byInvariant;

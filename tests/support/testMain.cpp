@@ -1,6 +1,7 @@
 // Test entry point: the programs' application object on the offscreen platform, so screens can
 // be built and driven without a display, with the programs' font rule, and the prompt seam in
 // scripted mode for every test.
+#include "tests/support/ClerkReach.h"
 #include "tests/support/ForkedRuns.h"
 #include "tests/support/ProgramFolderTest.h"
 #include "tests/support/TestLocale.h"
@@ -20,6 +21,7 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     setJapaneseTestLocale();
     GuardedApplication app(argc, argv);
+    ClerkReach::recordIfAsked();
     ::testing::InitGoogleTest(&argc, argv);
     // Also tests without the program-folder fixture never wait on a real dialog.
     PromptSeam::setScripted(true, [](const QString &what) { ADD_FAILURE() << what.toStdString(); });
