@@ -6,6 +6,8 @@
 # steps, the kinds its runs met and the folders watched. Every flow goes side by side, each in a
 # process of its own, and they share QVR_FAULT_JOBS run slots (the number of cores by default),
 # so that one flow's waits, and the last runs of a flow, leave room for another's runs.
+# Last it prints, for both programs, the screens and controls some flow's runs reached out of
+# all a clerk can reach (scripts/clerk-reach.sh), and those none reaches.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 dir=${BUILD_DIR:-build}
@@ -17,6 +19,9 @@ export QVR_FAULT_JOBS=${QVR_FAULT_JOBS:-$(nproc)}
 export QVR_FAULT_TOKENS=$work/slots
 mkfifo "$QVR_FAULT_TOKENS" && exec 3<>"$QVR_FAULT_TOKENS" || exit 1
 head -c "$QVR_FAULT_JOBS" /dev/zero >&3
+# What the flows' runs reach, each run of each flow appending to the one file.
+export QVR_REACH_FILE=$work/reached
+: >"$QVR_REACH_FILE"
 for binary in "$dir"/bin/test_*; do
     [[ -x $binary ]] || continue
     name=$(basename "$binary")
@@ -48,4 +53,13 @@ cat "$work"/*.out | awk '/FAULT-SUMMARY/ {
      END { printf "  total: %d flows, %d steps, %d runs (and %d lasting plans their one-off run stood for), %d failed runs (a %d, b %d, c %d, d %d, e %d, f %d)\n",
                   flows, steps, runs, alike, failed, by["a"], by["b"], by["c"], by["d"], by["e"], by["f"] }'
 echo "  time: $SECONDS s"
+echo
+echo "Reached by the flows:"
+if scripts/clerk-reach.sh inventory "$dir" "$work/inventory"; then
+    # The tours' own lines offer what a clerk can reach; only the flows' lines tell what was reached.
+    grep -P '^[^\t]*\toffer\t' "$work/inventory" >"$work/offers"
+    scripts/clerk-reach.sh summary "$work/offers" "$QVR_REACH_FILE" | sed 's/^/  /'
+else
+    echo "  (no inventory: the screen tours recorded nothing)"
+fi
 exit $status

@@ -3,15 +3,19 @@
 #include "core/mdlFile.h"
 #include "devicedata/frmShowError.h"
 #include "platform/MsgBoxCodes.h"
+#include "printing/frmSetPrinter.h"
 #include "tests/devicedata/FileMakeFixture.h"
 #include "tests/devicedata/FirmUpFixture.h"
 #include "tests/devicedata/SetSettingFixture.h"
 #include "tests/devicedata/WaveBytes.h"
 #include "tests/support/FaultRun.h"
+#include "tests/support/PrintThroughPreview.h"
 #include "tests/support/SmallDisk.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 #include <cerrno>
 #include <memory>
@@ -72,6 +76,34 @@ protected:
                 QTest::keyClick(list, Qt::Key_Return);
         });
     }
+};
+
+// As above in debug mode, the warning list printed through the print dialog's preview before
+// the clerk passes it.
+class FileMakeWarningPrintFlow : public FileMakeDriveFlow {
+public:
+    void begin()
+    {
+        FileMakeDriveFlow::begin();
+        gState().gfDebugMode = true;
+    }
+
+protected:
+    void queueMakeAnswers() override
+    {
+        PromptSeam::queueInteraction([this](QWidget *window) {
+            QPointer<frmShowError> list = qobject_cast<frmShowError *>(window);
+            if (!list)
+                return;
+            printThroughPreview<frmSetPrinter>(list->cmdPrint, pdfs.path());
+            if (list)
+                QTest::keyClick(list, Qt::Key_Return);
+        });
+        PromptSeam::queueAnswer(mbrOk); // made
+    }
+
+private:
+    QTemporaryDir pdfs;
 };
 
 // The stick holds an earlier make's schedule and sounds: chime 16 (read-only) and message 3,
@@ -178,6 +210,51 @@ public:
     }
 };
 
+// 装置設定's rows beyond those above, each with its own editor: the duration put back to its
+// least by the ten-key pad's clear key (4), the other choice taken in each choice row (5, 9-12),
+// the NTP server's address typed and the correction time's first hour stepped on (7, 8), remote
+// broadcast 1's message, repeat and chimes, its start chime from its list (13); then back to the
+// menu.
+class SetSettingRowsFlow : public SetSettingFixture {
+public:
+    void run()
+    {
+        open();
+        ASSERT_TRUE(form);
+        chooseRow(4);
+        QTest::mouseClick(button(QStringLiteral("optTenKey_10")), Qt::LeftButton);
+        for (int row : {5, 9, 10, 11})
+            chooseOther(row, 0, 1);
+        chooseOther(12, 1, 2);
+        chooseRow(7);
+        typeAddress("10.0.0.1");
+        chooseRow(8);
+        QTest::keyClick(control<QComboBox>(QStringLiteral("cboAdjustHour_0")), Qt::Key_Down);
+        chooseRow(13);
+        clickCell(grid("sstMessage"), 3); // message 2
+        QTest::mouseClick(button(QStringLiteral("optRepeat_2")), Qt::LeftButton);
+        QTest::mouseClick(button(QStringLiteral("cmdShowChime_0")), Qt::LeftButton);
+        clickCell(grid("sstChimeList"), 6); // chime 5
+        type("txtChime_1", QStringLiteral("3"));
+        ASSERT_TRUE(frmSetSetting::loaded());
+        QTest::mouseClick(frmSetSetting::loaded()->cmdBack, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!frmSetSetting::loaded(), 5000);
+    }
+
+private:
+    // Row `row` chosen, and of its choices `one` and `other` the one not taken.
+    void chooseOther(int row, int one, int other)
+    {
+        ASSERT_TRUE(frmSetSetting::loaded());
+        chooseRow(row);
+        // A press given twice may have taken the click: the clerk clicks the row again.
+        if (shownRow() != row)
+            chooseRow(row);
+        ASSERT_EQ(shownRow(), row);
+        choose(button(QStringLiteral("optMode_%1").arg(one))->isChecked() ? other : one);
+    }
+};
+
 // ファームウェア書込 onto a fresh stick: the image taken, はい to the question; the screen closes.
 class FirmwareWriteFlow : public FirmUpFixture {
 public:
@@ -200,6 +277,7 @@ const FaultFlow kFlows[] = {
     // The make writes its first file, or (over an earlier make) deletes the first old file it was
     // let to, once every answer and check let it through.
     faultFlow<FileMakeDriveFlow>("FileMakeDrive", {.pointOfNoReturn = QStringLiteral("file SCHEDULE.DAT #1")}),
+    faultFlow<FileMakeWarningPrintFlow>("FileMakeWarningPrint", {.pointOfNoReturn = QStringLiteral("file SCHEDULE.DAT #1")}),
     // An old file whose delete fails but as refused (a failing medium) ends the program by design.
     faultFlow<FileMakeDriveOldFilesFlow>("FileMakeDriveOldFiles",
                                          {.fatalSteps = {QStringLiteral("file ONGEN*.DAT"), QStringLiteral("file SCHEDULE.DAT")},
@@ -207,6 +285,7 @@ const FaultFlow kFlows[] = {
     faultFlow<FileMakeDriveRefusedFlow>("FileMakeDriveRefused", {.expectedBoxes = {92}, .keepsOldFiles = true}),
     faultFlow<FileMakeDriveFullFlow>("FileMakeDriveFull", {.keepsOldFiles = true}),
     faultFlow<SetSettingFlow>("SetSetting"),
+    faultFlow<SetSettingRowsFlow>("SetSettingRows"),
     faultFlow<FirmwareWriteFlow>("FirmwareWrite"),
 };
 

@@ -1,6 +1,7 @@
 // Fault runs over QVR-PC's screens that talk to the unit: each flow's steps met by every fault
 // (see tests/support/FaultRun.h).
 #include "core/MainWindowRef.h"
+#include "printing/frmSetPrinter.h"
 #include "session/frmNetLog.h"
 #include "shell/frmMainMenu.h"
 #include "tests/shell/NetDayStepFixture.h"
@@ -8,6 +9,9 @@
 #include "tests/shell/NetMoveUpDownFixture.h"
 #include "tests/shell/NetYearFixture.h"
 #include "tests/support/FaultRun.h"
+#include "tests/support/PrintThroughPreview.h"
+
+#include <QTemporaryDir>
 
 namespace {
 
@@ -108,6 +112,22 @@ public:
     }
 };
 
+// 本日スケジュール from the menu: the day shown, 印刷, back to the menu.
+class NetDayStepPrintFlow : public NetDayStepFlow {
+public:
+    void run()
+    {
+        open(menuIndex);
+        waitExchanged();
+        printThroughPreview<frmSetPrinter>(screen->cmdPrint, pdfs.path());
+        waitExchanged();
+        back(menuIndex);
+    }
+
+private:
+    QTemporaryDir pdfs;
+};
+
 // 繰上げ・繰下げ・休止 from the menu: a shift set into an empty row (row n on the n-th run, on a
 // day of its own), 転送, 再読込, back to the menu.
 class NetMoveUpDownFlow : public LiveFlow<NetMoveUpDownFixture> {
@@ -170,6 +190,51 @@ public:
     }
 };
 
+// 手動放送 from the menu, its preset entry panel (設定): an empty row chosen, its start chime and
+// its message picked from their lists (▼), 登録; the row chosen again and 削除 (はい); back to
+// the menu.
+class NetManualPresetFlow : public LiveFlow<NetManualBroadcastFixture> {
+public:
+    void begin()
+    {
+        prepareUnit();
+        startProgramShortened();
+    }
+    void run()
+    {
+        openFromMenu();
+        ASSERT_TRUE(screen);
+        QTest::mouseClick(screen->chkSetting, Qt::LeftButton);
+        choose(4);
+        pick(screen->cmdShowChime[0], screen->sstChime, 2); // chime 1
+        pick(screen->cmdShowMessage, screen->sstMessage, 6); // message 5
+        click(screen->cmdSetBroadcast);
+        waitExchanged();
+        choose(4);
+        PromptSeam::queueAnswer(mbrYes);
+        click(screen->cmdDeleteBroadcast);
+        waitExchanged();
+        back(11);
+    }
+
+private:
+    // The list under `button` opened and row `row` picked from it.
+    void pick(QPushButton *button, SpreadGrid *list, int row)
+    {
+        ASSERT_TRUE(screen);
+        click(button);
+        ASSERT_TRUE(screen);
+        const QModelIndex cell = list->model()->index(row - 1, 0);
+        list->scrollTo(cell);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(cell).center());
+    }
+    void click(QPushButton *button)
+    {
+        ASSERT_TRUE(screen);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+};
+
 // 年間スケジュール変更 from the menu: a day painted, 転送, back to the menu.
 class NetYearSendFlow : public NetYearFixture {
 public:
@@ -191,6 +256,24 @@ public:
     FakeUnit *faultUnit() { return &unit; }
 };
 
+// 年間スケジュール変更 from the menu: the year shown, 印刷, back to the menu.
+class NetYearPrintFlow : public NetYearSendFlow {
+public:
+    void run()
+    {
+        open();
+        ASSERT_TRUE(screen);
+        printThroughPreview<frmSetPrinter>(screen->cmdPrint, pdfs.path());
+        waitIdle();
+        ASSERT_TRUE(screen);
+        click(screen->cmdBack);
+        waitClosed();
+    }
+
+private:
+    QTemporaryDir pdfs;
+};
+
 // Every result with which the unit refuses a request of the live screens' sessions.
 const std::vector<int> kEveryRefusal = {0xF3, 0xF4, 0xF5, 0xF6, 0xF7, 0xF8, 0xF9};
 // A download of the unit's schedule cut short leaves the part it gathered in "TempNET.dat" for
@@ -209,10 +292,16 @@ const FaultFlow kFlows[] = {
                                                .sliceCarries = {QStringLiteral("refuseF9")},
                                                .windowClose = true}),
     faultFlow<NetDayStepSendFlow>("NetDayStepSend", kLiveFlow),
+    faultFlow<NetDayStepPrintFlow>("NetDayStepPrint", kLiveFlow),
     faultFlow<NetDayStepCheckFlow>("NetDayStepCheck", carrying(kLiveFlow, {QStringLiteral("refuseF5")})),
     faultFlow<NetDayStepMainCloseFlow>("NetDayStepMainClose", kLiveFlow),
     faultFlow<NetMoveUpDownFlow>("NetMoveUpDown", carrying(kLiveFlow, {QStringLiteral("refuseF3")})),
     faultFlow<NetManualBroadcastFlow>("NetManualBroadcast", carrying(kLiveFlow, {QStringLiteral("refuseF4")})),
+    faultFlow<NetManualPresetFlow>("NetManualPreset", kLiveFlow),
+    faultFlow<NetYearPrintFlow>("NetYearPrint", {.allowedFiles = {QStringLiteral("*.log"), QStringLiteral("network.tmp"),
+                                                                  QStringLiteral("Work.dat")},
+                                                 .refusals = kEveryRefusal,
+                                                 .windowClose = true}),
 };
 
 } // namespace

@@ -6,11 +6,13 @@
 #include "tests/editors/PrintFromScreen.h"
 #include "tests/shell/MainMenuFixture.h"
 #include "tests/support/FaultRun.h"
+#include "tests/support/PrintThroughPreview.h"
 
 #include <QApplication>
 #include <QDate>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <vector>
 
 namespace {
 
@@ -101,7 +103,74 @@ private:
     QTemporaryDir pdfs;
 };
 
-const FaultFlow kFlows[] = {faultFlow<YearPrintFlow>("YearPrint"), faultFlow<DayPatternPrintFlow>("DayPatternPrint")};
+// One press on the way to a screen: the button, by object name, and the screen it opens.
+struct Hop {
+    const char *button;
+    const char *screen;
+};
+
+// A screen reached from the menu by its buttons (`Hops`: the menu's button, then each screen's
+// button to the next), in debug mode: 印刷 on the last screen through the print dialog's
+// preview, then 戻る on each screen back to the menu.
+template <const Hop *Hops, int HopCount>
+class ScreenPrintFlow : public MainMenuFixture {
+public:
+    void begin()
+    {
+        ASSERT_TRUE(start());
+        gState().gfDebugMode = true;
+        // A day pattern with a name and one step, for the pages to print.
+        alter(QStringLiteral("QVR-PC.dat"),
+              QStringLiteral("INSERT INTO tblDayPattern (fldPatternNo, fldPatternName, fldPatternNameQVR, fldProgramStep) "
+                             "VALUES (1, '通常', 'ﾂｳｼﾞｮｳ', 1)"));
+        alter(QStringLiteral("QVR-PC.dat"),
+              QStringLiteral("INSERT INTO tblBroadcast (fldPatternNo, fldHour, fldMinute, fldComment, fldChime) VALUES (1, 8, 30, '朝の会', 1)"));
+    }
+    void run()
+    {
+        std::vector<QPointer<QWidget>> screens;
+        QWidget *from = menu;
+        for (int n = 0; n < HopCount; ++n) {
+            QTest::mouseClick(from->findChild<QPushButton *>(QLatin1String(Hops[n].button)), Qt::LeftButton);
+            QTRY_VERIFY(shown(Hops[n].screen));
+            screens.emplace_back(shown(Hops[n].screen));
+            from = screens.back();
+        }
+        printThroughPreview<frmSetPrinter>(from->findChild<QPushButton *>(QStringLiteral("cmdPrint")), pdfs.path());
+        for (auto screen = screens.rbegin(); screen != screens.rend(); ++screen) {
+            ASSERT_TRUE(*screen);
+            QTest::mouseClick((*screen)->findChild<QPushButton *>(QStringLiteral("cmdBack")), Qt::LeftButton);
+            QTRY_VERIFY(screen->isNull() || !(*screen)->isVisible());
+        }
+        QTRY_VERIFY(menuShowing());
+    }
+
+private:
+    // The screen of that name on show, or none.
+    static QWidget *shown(const char *name)
+    {
+        for (QWidget *widget : QApplication::allWidgets())
+            if (widget->objectName() == QLatin1String(name) && widget->isVisible())
+                return widget;
+        return nullptr;
+    }
+
+    QTemporaryDir pdfs;
+};
+
+constexpr Hop kSetMessage[] = {{"cmdMenu_0", "frmSetMessage"}};
+constexpr Hop kShowSchedule[] = {{"cmdMenu_3", "frmShowSchedule"}};
+constexpr Hop kSetSetting[] = {{"cmdMenu_4", "frmSetSetting"}};
+constexpr Hop kBaseWeek[] = {{"cmdMenu_2", "frmPrgYear"}, {"cmdShowPrgTunen_0", "frmPrgBase"}};
+
+const FaultFlow kFlows[] = {
+    faultFlow<YearPrintFlow>("YearPrint"),
+    faultFlow<DayPatternPrintFlow>("DayPatternPrint"),
+    faultFlow<ScreenPrintFlow<kSetMessage, 1>>("SetMessagePrint"),
+    faultFlow<ScreenPrintFlow<kShowSchedule, 1>>("ShowSchedulePrint"),
+    faultFlow<ScreenPrintFlow<kSetSetting, 1>>("SetSettingPrint"),
+    faultFlow<ScreenPrintFlow<kBaseWeek, 2>>("BaseWeekPrint"),
+};
 
 } // namespace
 

@@ -381,6 +381,56 @@ public:
     }
 };
 
+// The option dialog from the tray menu while registered (the registration cancelled first): its
+// 接続テスト (the result's box OK), then 戻る; the tool registers again.
+class OptionConnectTestFlow : public MonitoringFlow {
+public:
+    void run()
+    {
+        dismissMonitor();
+        QPointer<frmMain> window = frmMain::loaded();
+        ASSERT_TRUE(window);
+        pickFromTray(window->mnuSettingOption, frmSetOption::loaded());
+        QPointer<frmSetOption> dialog = frmSetOption::loaded();
+        ASSERT_TRUE(dialog);
+        QTRY_VERIFY_WITH_TIMEOUT(dialog && dialog->isEnabled() && dialog->cmdConnect->isEnabled(), 5000);
+        PromptSeam::queueAnswer(mbrOk); // the test's result
+        QTest::mouseClick(dialog->cmdConnect, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog || (dialog->isEnabled() && dialog->cmdBack->isEnabled() && !hubLoaded()), 5000);
+        if (dialog && dialog->isVisible())
+            QTest::mouseClick(dialog->cmdBack, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!frmSetOption::loaded() || !frmSetOption::loaded()->isVisible(), 5000);
+        waitRegistered();
+    }
+};
+
+// The monitor from the tray menu: each of its views chosen, 一覧初期化 (はい), アラーム停止, and
+// 戻る; the tool monitoring.
+class MonitorButtonsFlow : public MonitoringFlow {
+public:
+    void run()
+    {
+        dismissMonitor();
+        QPointer<frmMain> window = frmMain::loaded();
+        ASSERT_TRUE(window);
+        pickFromTray(window->mnuMonitor);
+        QPointer<frmMonitorQZ> monitor = frmMonitorQZ::loaded();
+        QTRY_VERIFY_WITH_TIMEOUT(monitor && monitor->isVisible() && monitor->isEnabled(), 5000);
+        for (QRadioButton *view : monitor->optView) {
+            ASSERT_TRUE(monitor);
+            QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(8, view->height() / 2));
+        }
+        ASSERT_TRUE(monitor);
+        PromptSeam::queueAnswer(mbrYes); // the list emptied
+        QTest::mouseClick(monitor->cmdListInit, Qt::LeftButton);
+        ASSERT_TRUE(monitor);
+        QTest::mouseClick(monitor->cmdAlarmStop, Qt::LeftButton);
+        ASSERT_TRUE(monitor);
+        QTest::mouseClick(monitor->cmdBack, Qt::LeftButton);
+        waitRegistered();
+    }
+};
+
 // QZ設定 from the tray menu while registered: the start dialog's 「QVR-X740から取得する」, the
 // unit's list in the editor, and 戻る; the tool registers again.
 class ReceiveListWhileMonitoringFlow : public MonitoringFlow {
@@ -547,6 +597,8 @@ const FaultFlow kFlows[] = {
     faultFlow<OptionWhileRegisteredFlow>("OptionWhileRegistered", optionEntryOptions()),
     faultFlow<ReceiveListWhileMonitoringFlow>("ReceiveListWhileMonitoring", qzOptions({.lateMs = 200})),
     faultFlow<MonitorRemoteCheckFlow>("MonitorRemoteCheck", qzOptions({.lateMs = 200})),
+    faultFlow<OptionConnectTestFlow>("OptionConnectTest", qzOptions({.lateMs = 200})),
+    faultFlow<MonitorButtonsFlow>("MonitorButtons", qzOptions({.lateMs = 200})),
     faultFlow<RemoteCheckAfterBusyStartFlow>("RemoteCheckAfterBusyStart", qzOptions({.lateMs = 200})),
     faultFlow<AfterBusyStartFlow<OptionWhileRegisteredFlow>>("OptionAfterBusyStart", optionEntryOptions()),
     faultFlow<AfterBusyStartFlow<ReceiveListWhileMonitoringFlow>>("ReceiveListAfterBusyStart", qzOptions({.lateMs = 200})),
