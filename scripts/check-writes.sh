@@ -29,13 +29,18 @@ find "${folders[@]}" \( -name '*.cpp' -o -name '*.h' \) -print0 \
                 # The instance lock: Qt makes and removes its lock file by its own protocol, and
                 # a lock it cannot make is answered as a lock, not as a lost write.
                 [q(core/InstanceLock.cpp), qr/QLockFile/],
+                # Work in place on a scratch file the seam opened for it (gsbOpenScratchForUpdate).
+                [q(devicedata/mdlMakeSchedule.cpp), qr/file\.resize/],
             );
         }
         next if $seam{$ARGV};
         s{//.*}{};
-        if (/QIODevice::(?:WriteOnly|Append|ReadWrite|Truncate)
-            |QFile(?:Device)?::(?:WriteOnly|Append|ReadWrite|Truncate)
-            |QFile::(?:remove|rename|copy|resize|link|moveToTrash)\s*\(
+        # A file or folder object of this file, whose own remove or rename is a change too.
+        $object{$ARGV}{$1} = 1 while /\b(?:QFile|QDir)\s+(\w+)\s*[({;=]/g;
+        my $own = join("|", keys %{$object{$ARGV}}) || "(?!)";
+        if (/Q(?:IODevice(?:Base)?|File(?:Device)?)::(?:WriteOnly|Append|ReadWrite|Truncate|NewOnly)
+            |QFile::(?:remove|rename|copy|resize|link|moveToTrash|setPermissions)\s*\(
+            |($own)(?:\.|->)(?:remove|rename|copy|resize|link|moveToTrash|rmdir|rmpath|removeRecursively)\s*\(
             |QDir\b[^;]*\.(?:remove|rename|rmdir|rmpath|removeRecursively)\s*\(
             |\bQ(?:Save|Temporary)File\b|\bQPdfWriter\b|setOutputFileName|<QLockFile>\s*\(
             |std::(?:ofstream|fstream)|\bf?open\s*\([^;]*"[wa]b?\+?"
