@@ -2,6 +2,7 @@
 
 #include "core/Cp932.h"
 #include "core/QvrError.h"
+#include "core/SafeFileWrite.h"
 #include "core/mdlFile.h"
 #include "platform/FileNames.h"
 
@@ -121,8 +122,7 @@ void gsbWriteFileHeader(const QString &path, bool withSum)
     const bool scheduleFile = isScheduleFile(path);
 
     QFile file(path);
-    if (!file.open(QIODevice::ReadWrite))
-        fileError(file);
+    gsbOpenScratchForUpdate(file);
 
     QByteArray fields(8, ' ');
     if (deviceExtension)

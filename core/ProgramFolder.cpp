@@ -44,7 +44,7 @@ Refusal refusedFolder(const QDir &folder)
     const QString probe = folder.filePath(QStringLiteral(".write-test"));
     if (const int error = openError(probe, O_WRONLY | O_CREAT))
         return refusal(error, folder.path());
-    QFile::remove(probe);
+    tryDeleteFile(probe);
     const QString master = folder.filePath(gProgram().masterDatabase);
     if (QFileInfo::exists(master))
         if (const int error = openError(master, O_RDWR))

@@ -86,7 +86,8 @@ void removeLeftoverScratchFiles(const QFileInfo &target, const QString &suffix)
     }
 }
 
-void writeAll(int fd, QByteArrayView bytes, const QString &path)
+// Writes every byte; the system's error number, or 0.
+int writeAllError(int fd, QByteArrayView bytes)
 {
     const char *data = bytes.data();
     qsizetype left = bytes.size();
@@ -95,11 +96,41 @@ void writeAll(int fd, QByteArrayView bytes, const QString &path)
         if (written < 0) {
             if (errno == EINTR)
                 continue;
-            throwErrno(errno, path);
+            return errno;
         }
         data += written;
         left -= written;
     }
+    return 0;
+}
+
+void writeAll(int fd, QByteArrayView bytes, const QString &path)
+{
+    if (const int error = writeAllError(fd, bytes))
+        throwErrno(error, path);
+}
+
+// Writes the file where it stands, from its start or at its end. A failure leaves no part of
+// the write: a file it made goes, a file it truncated goes (its old contents are lost with the
+// truncation), a file it appended to is cut back to its old length.
+void writeInPlace(const QString &path, QByteArrayView bytes, bool append)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat before {};
+    const bool cutBack = append && ::stat(name.constData(), &before) == 0;
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC), 0666);
+    if (fd < 0)
+        throwErrno(errno, path);
+    int error = writeAllError(fd, bytes);
+    if (::close(fd) != 0 && !error)
+        error = errno;
+    if (!error)
+        return;
+    if (cutBack)
+        (void)::truncate(name.constData(), before.st_size);
+    else
+        ::unlink(name.constData());
+    throwErrno(error, path);
 }
 } // namespace
 
@@ -165,21 +196,30 @@ void gsbReplaceWithFile(const QString &staged, const QString &target)
     syncToDisk(QFile::encodeName(info.absolutePath()), error);
 }
 
-void gsbWriteScratchFile(const QString &path, const QByteArray &bytes)
+void gsbWriteScratchFile(const QString &path, QByteArrayView bytes, ScratchWrite how)
+{
+    writeInPlace(gfnsNormalPath(path), bytes, how == ScratchWrite::Append);
+}
+
+void gsbOpenScratchForUpdate(QFile &file)
+{
+    errno = 0;
+    if (!file.open(QIODevice::ReadWrite))
+        throwErrno(errno ? errno : EIO, file.fileName());
+}
+
+void gsbSyncFile(const QString &path)
 {
     const QString normal = gfnsNormalPath(path);
-    const QByteArray name = QFile::encodeName(normal);
-    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0)
-        throwErrno(errno, normal);
-    ScratchFile scratch(name);
-    try {
-        writeAll(fd, bytes, normal);
-    } catch (...) {
-        ::close(fd);
-        throw;
-    }
-    if (::close(fd) != 0)
-        throwErrno(errno, normal);
-    scratch.placed();
+    int error = 0;
+    if (!syncToDisk(QFile::encodeName(normal), error))
+        throwErrno(error, normal);
+}
+
+void gsbAppendToFile(const QString &path, QByteArrayView bytes)
+{
+    const QString normal = gfnsNormalPath(path);
+    if (const int refused = gfniFileSystemFault(normal, FileAccess::Append))
+        throwErrno(refused, normal);
+    writeInPlace(normal, bytes, true);
 }

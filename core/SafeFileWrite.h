@@ -10,6 +10,8 @@
 #include <QString>
 #include <functional>
 
+class QFile;
+
 // Writes `bytes` to a scratch file in the target's folder, runs `finish` on the scratch file's
 // path (to stamp a header, say), flushes it to the disk and renames it over `target`.
 // Failures throw QvrError with the file error number: 61 disk full, 70 permission denied or
@@ -34,5 +36,21 @@ void gsbReplaceWithFile(const QString &staged, const QString &target);
 
 // For a scratch file that is read back at once and then removed: written in place, with no
 // sync, since nothing relies on it surviving a power cut. Fails as gsbWriteFileReplacing
-// does, removing what it wrote.
-void gsbWriteScratchFile(const QString &path, const QByteArray &bytes);
+// does, removing what it wrote; appended to, it is cut back to where it was instead. Its
+// writes are no steps of the file-system seam: what the scratch file holds is stored later,
+// and that store is the step.
+enum class ScratchWrite { Replace, Append };
+void gsbWriteScratchFile(const QString &path, QByteArrayView bytes, ScratchWrite how = ScratchWrite::Replace);
+
+// Opens a scratch file of the program's (the one `finish` is given, "Temp.dat") for reading
+// and writing in place. Throws QvrError as gsbWriteFileReplacing does, naming the file.
+void gsbOpenScratchForUpdate(QFile &file);
+
+// Flushes a finished file to the disk. Throws QvrError as gsbWriteFileReplacing does.
+void gsbSyncFile(const QString &path);
+
+// Appends `bytes` at the end of `path`, making the file when it is missing: a log's line. It
+// goes in whole or not at all: a failure (a full disk) cuts off again what it wrote and throws
+// QvrError as gsbWriteFileReplacing does, naming `path`, so the file is as it was. The
+// file-system seam answers first (FileAccess::Append).
+void gsbAppendToFile(const QString &path, QByteArrayView bytes);

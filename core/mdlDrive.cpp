@@ -1,6 +1,7 @@
 #include "core/mdlDrive.h"
 
 #include "core/MakeTarget.h"
+#include "core/SafeFileWrite.h"
 #include "core/SharedProgramState.h"
 #include "core/QvrError.h"
 #include "core/clsDrive.h"
@@ -122,7 +123,7 @@ bool gfnfIsWriteProtected(const MakeTarget &target)
     const int fd = ::mkstemps(probe.data(), 4);
     if (fd >= 0) {
         ::close(fd);
-        if (::unlink(probe.constData()) == 0)
+        if (tryDeleteFile(QFile::decodeName(probe)))
             return false;
     }
     const int error = errno;
@@ -148,11 +149,15 @@ bool gfnfIsWriteProtected(const MakeTarget &target)
 
 bool gfnfFolderWriteTest(const QString &folder)
 {
-    QFile probe(gfnsAddBackslash(folder) + QStringLiteral("open.tmp"));
+    const QString probe = gfnsAddBackslash(folder) + QStringLiteral("open.tmp");
     bool ok = false;
-    if (!folder.isEmpty() && probe.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        probe.close();
-        ok = probe.remove();
+    try {
+        if (!folder.isEmpty()) {
+            gsbWriteScratchFile(probe, {});
+            ok = tryDeleteFile(probe);
+        }
+    } catch (const QvrError &) {
+        // The folder refused the probe: told below as a folder that cannot be used.
     }
     if (!ok)
         gfniShowMsg(MsgFolderUnusable);

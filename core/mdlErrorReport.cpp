@@ -7,6 +7,7 @@
 #include "core/ScreenLifetime.h"
 #include "core/MsgBoxShow.h"
 #include "core/mdlFile.h"
+#include "core/SafeFileWrite.h"
 #include "platform/Database.h"
 #include "platform/MsgBoxCodes.h"
 #include "platform/StdDialogs.h"
@@ -36,7 +37,8 @@ QString generationPath(const QString &path, int n)
 }
 
 // Moves every generation one up and the log to generation 01. The oldest, and any written
-// before the end of the day three days ago, are deleted instead.
+// before the end of the day three days ago, are deleted instead. A generation that stays where
+// it is only keeps the log growing: the line still goes.
 void rotate(const QString &path)
 {
     const QString limit = QDate::currentDate().addDays(-3).toString(QStringLiteral("yyyy/MM/dd")) + QStringLiteral(" 23:59:59");
@@ -45,49 +47,65 @@ void rotate(const QString &path)
         if (!QFile::exists(generation))
             continue;
         if (n == kGenerations || gfnsFileDateText(generation) < limit) {
-            QFile::remove(generation);
+            tryDeleteFile(generation);
         } else {
-            QFile::remove(generationPath(path, n + 1));
-            QFile::rename(generation, generationPath(path, n + 1));
+            tryDeleteFile(generationPath(path, n + 1));
+            tryRenameFile(generation, generationPath(path, n + 1));
         }
     }
-    QFile::remove(generationPath(path, 1));
-    QFile::rename(path, generationPath(path, 1));
+    tryDeleteFile(generationPath(path, 1));
+    tryRenameFile(path, generationPath(path, 1));
 }
 
 void showStandard(const QString &text) { StdDialogs::messageBox(text, mbiExclamation, mbbOk); }
-} // namespace
 
-bool gsbOpenLogFile(QFile &file, const QString &folder, const QString &name)
+void tellLogFailure(const QString &name, const QvrError &failure)
 {
-    const QString path = gfnsNormalPath(folder + name);
-    const QString parent = QFileInfo(path).absolutePath();
-    if (!QFileInfo(parent).isDir())
-        QDir().mkpath(parent);
-    if (QFileInfo(path).size() > kLogRotateBytes)
-        rotate(path);
-    file.setFileName(path);
-    errno = 0;
-    if (file.open(QIODevice::WriteOnly | QIODevice::Append))
-        return true;
-    const ErrorInfo error = gfnFileSystemError(errno ? errno : EIO);
     gfniShowBox({QStringLiteral("ログファイル(") + name + QStringLiteral(")作成時にエラーが発生しました。\r\n")
-                     + file.errorString() + QStringLiteral("(%1)").arg(error.number),
+                     + failure.description() + QStringLiteral("(%1)").arg(failure.number()),
                  mbiCritical, mbbOk, mbdFirst},
                 0);
-    return false;
+}
+
+// The logs whose failure has been told since they last took a line.
+QSet<QString> &failingLogs()
+{
+    static QSet<QString> paths;
+    return paths;
+}
+} // namespace
+
+bool gsbOpenLogFile(const QString &folder, const QString &name, QByteArrayView bytes,
+                    const std::function<void(const QvrError &failure)> &alsoTell)
+{
+    const QString path = QFileInfo(gfnsNormalPath(folder + name)).absoluteFilePath();
+    try {
+        const QString parent = QFileInfo(path).absolutePath();
+        if (!QFileInfo(parent).isDir())
+            QDir().mkpath(parent); // a folder that could not be made fails the append, by its cause
+        if (QFileInfo(path).size() > kLogRotateBytes)
+            rotate(path);
+        gsbAppendToFile(path, bytes);
+        failingLogs().remove(path);
+        return true;
+    } catch (const QvrError &failure) {
+        if (failingLogs().contains(path))
+            return false;
+        failingLogs().insert(path);
+        tellLogFailure(name, failure);
+        if (alsoTell)
+            alsoTell(failure);
+        return false;
+    }
 }
 
 void gsbWriteDebugLog(const QString &text)
 {
     if (!gShared().gfDebugMode)
         return;
-    QFile log;
-    if (!gsbOpenLogFile(log, gShared().gsAppPath, gProgram().debugLogName))
-        return;
     const QString line = QDateTime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss ")) + text
                          + QStringLiteral("\r\n");
-    log.write(line.toUtf8());
+    gsbOpenLogFile(gShared().gsAppPath, gProgram().debugLogName, line.toUtf8());
 }
 
 void gsbLogHandledError(int number, const QString &description)

@@ -5,13 +5,14 @@
 
 #include "core/HandledError.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <exception>
 #include <functional>
 
 class DbError;
-class QFile;
 class QObject;
+class QvrError;
 
 // Log files are kept below this size by moving older contents into generations _01 to _10.
 constexpr qint64 kLogRotateBytes = 1048576;
@@ -27,10 +28,15 @@ void gsbWriteDebugLog(const QString &text);
 // Writes an error's number and description to the debug log (in debug mode only).
 void gsbLogHandledError(int number, const QString &description);
 
-// Opens folder + name for appending ("\TcpLog.log" style names are accepted, see mdlFile.h),
-// creating a missing folder and rotating the log first when it has grown past the limit.
-// False when the log stays closed (the failure has been shown).
-bool gsbOpenLogFile(QFile &file, const QString &folder, const QString &name);
+// Appends `bytes` to the log folder + name ("\TcpLog.log" style names are accepted, see
+// mdlFile.h) through the file seam (gsbAppendToFile), creating a missing folder and rotating the
+// log first when it has grown past the limit. A log is never worth stopping for: a failure, to
+// open or to write (a full disk), loses the line and leaves the log as it was. It is told in the
+// program's box "ログファイル(" + name + ")作成時にエラーが発生しました。", CR LF, the cause and
+// file, "(" number ")", then by `alsoTell` where the caller has its own report; a log that
+// keeps failing is told once, until it takes a line again. False when the line was lost.
+bool gsbOpenLogFile(const QString &folder, const QString &name, QByteArrayView bytes,
+                    const std::function<void(const QvrError &failure)> &alsoTell = {});
 
 // A write to the working project ("QVR-PC.dat"), its scratch file ("Temp.dat"), the session's
 // copy of the unit's database ("QVR-NET.dat"), the working copy a live screen edits

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <cstdlib>
 #include <limits>
@@ -283,6 +284,18 @@ void gsbDeleteDatabaseFile(const QString &path)
     gsbDeleteFile(path);
     for (const QString &side : databaseSideFiles(gfnsNormalPath(path)))
         gsbDeleteFile(side);
+}
+
+bool tryDeleteFile(const QString &path)
+{
+    return ::unlink(QFile::encodeName(gfnsNormalPath(path)).constData()) == 0 || errno == ENOENT;
+}
+
+bool tryRenameFile(const QString &from, const QString &to)
+{
+    return std::rename(QFile::encodeName(gfnsNormalPath(from)).constData(),
+                       QFile::encodeName(gfnsNormalPath(to)).constData())
+           == 0;
 }
 
 void gsbDeleteFolder(const QString &path)

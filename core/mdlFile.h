@@ -80,6 +80,13 @@ std::int64_t bytesFreedByDelete(const QString &path);
 // Deletes a database file of the program's and the journal SQLite may have left beside it, as
 // gsbDeleteFile does (`path` names one file).
 void gsbDeleteDatabaseFile(const QString &path);
+// A delete or rename whose failure the caller tolerates: a file the program made for itself and no
+// longer needs (a scratch or staging file, a probe, a log's old generation) is in nobody's way and
+// goes the next time; a compaction not renamed into place leaves the old file whole. False when it
+// failed; nothing is told or logged (the debug log rotates through these). A missing file is no
+// failure of a delete. No step of the file-system seam: nothing the operator keeps hangs on it.
+bool tryDeleteFile(const QString &path);
+bool tryRenameFile(const QString &from, const QString &to);
 // Deletes a folder with everything in it; a missing one is left alone. A failure is fatal.
 void gsbDeleteFolder(const QString &path);
 // A delete or replace the file system refused to the program's account (QvrError 70 of
@@ -95,14 +102,14 @@ bool gfnfCreateFolder(const QString &path);
 
 // Tests make the file system refuse as it refuses another account's file, where a test run as
 // root would be let through, or fail as a failing medium does: a read (gfnOpenForReading), a
-// delete (gsbDeleteFile) or a replace (core/SafeFileWrite.h) of a path for which the hook gives a
-// system error number fails with that number; a read that can do without an old file's content
+// delete (gsbDeleteFile), a replace or an append (core/SafeFileWrite.h) of a path for which the
+// hook gives a system error number fails with that number; a read that can do without an old file's content
 // takes the file as unreadable. An empty hook removes it. Gives back the hook it replaces, so that
 // a test can put its own refusals in front of another's.
-enum class FileAccess { Read, Replace, Delete };
+enum class FileAccess { Read, Replace, Delete, Append };
 using FileSystemFault = std::function<int(const QString &path, FileAccess access)>;
 FileSystemFault gsbSetFileAccessFault(FileSystemFault fault);
-// The hook for replaces and deletes alone: reads go through.
+// The hook for replaces, appends and deletes alone: reads go through.
 void gsbSetFileSystemFault(std::function<int(const QString &path)> fault);
 // The hook's error number for `path`; 0 without a hook.
 int gfniFileSystemFault(const QString &path, FileAccess access = FileAccess::Replace);

@@ -3,6 +3,7 @@
 #include "core/SharedProgramState.h"
 #include "core/QvrError.h"
 #include "core/mdlErrorReport.h"
+#include "core/mdlFile.h"
 #include "platform/Database.h"
 
 #include <QDir>
@@ -23,8 +24,9 @@ QString scratchPath() { return QDir(gShared().gsAppPath).filePath(QStringLiteral
 
 bool renameOver(const QString &from, const QString &to)
 {
-    // rename(2) replaces the target in one step: the file is either the old one or the new one.
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+    // One rename replaces the target: the file is either the old one or the new one. A compaction
+    // that did not take place leaves the old file, whole: its failure is tolerated.
+    return tryRenameFile(from, to);
 }
 
 } // namespace

@@ -1074,7 +1074,7 @@ void frmFileMake::cmdStart_Click()
     // The schedule image's scratch file goes however the make ends: also when the session's end
     // unloads the screen under the make, which leaves this handler at once. A make that ran
     // through has removed it already.
-    const auto dropScratch = qScopeGuard([] { QFile::remove(programFile("Temp.dat")); });
+    const auto dropScratch = qScopeGuard([] { tryDeleteFile(programFile("Temp.dat")); });
     if (gfnfRunMake([this] { sbMake(); }, kMsgMakeFailed))
         return;
     frmDlgProgress::unload();

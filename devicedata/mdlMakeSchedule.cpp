@@ -147,8 +147,7 @@ void gsbAppendProjectDatabase(const QString &sourcePath, const QString &schedule
 {
     const QByteArray database = readWhole(gfnsNormalPath(sourcePath));
     QFile file(gfnsNormalPath(schedulePath));
-    if (!file.open(QIODevice::ReadWrite))
-        fileError(file);
+    gsbOpenScratchForUpdate(file);
     if (file.size() < ScheduleImageOffset::Size)
         throw QvrError(FileErr::PathFileAccess,
                        QStringLiteral("%1: スケジュールイメージが不完全です。").arg(file.fileName()));
@@ -174,5 +173,5 @@ void gsbWriteScheduleFile(const QString &imagePath, const QString &databasePath,
         gsbWriteFileHeader(scratch, true);
         gsbAppendProjectDatabase(databasePath, scratch);
     });
-    QFile::remove(gfnsNormalPath(imagePath));
+    tryDeleteFile(imagePath);
 }

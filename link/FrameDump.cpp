@@ -2,6 +2,7 @@
 
 #include "core/ProgramState.h"
 #include "core/QvrError.h"
+#include "core/SafeFileWrite.h"
 #include "core/mdlFile.h"
 #include "link/LanFrame.h"
 #include "platform/StdDialogs.h"
@@ -26,10 +27,10 @@ void writeFrameDump(const QString &name, const QByteArray &bytes)
     } catch (const QvrError &) {
         return;
     }
-    QFile file(folder + QLatin1Char('/') + name);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size())
-        return;
-    const int number = file.error() == QFileDevice::PermissionsError ? FileErr::PermissionDenied
-                                                                     : FileErr::PathFileAccess;
-    StdDialogs::messageBox(QStringLiteral("(%1)").arg(number) + file.errorString(), mbiCritical, mbbOk);
+    try {
+        gsbWriteFileReplacing(folder + QLatin1Char('/') + name, bytes);
+    } catch (const QvrError &e) {
+        // A dump lost is told, and the link goes on.
+        StdDialogs::messageBox(QStringLiteral("(%1)").arg(e.number()) + e.description(), mbiCritical, mbbOk);
+    }
 }

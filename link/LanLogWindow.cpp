@@ -236,10 +236,9 @@ void LanLogWindow::closeEvent(QCloseEvent *event)
 
 void LanLogWindow::appendLogFile(const QString &line)
 {
-    QFile file;
-    if (!gsbOpenLogFile(file, gShared().gsAppPath + QStringLiteral("\\SocketLog"), QStringLiteral("\\TcpLog.log")))
-        return; // the opener has told the operator; the session goes on
-    file.write(Cp932::encode(line + QStringLiteral("\r\n")));
+    // A line that could not be written is told by the opener and lost; the session goes on.
+    gsbOpenLogFile(gShared().gsAppPath + QStringLiteral("\\SocketLog"), QStringLiteral("\\TcpLog.log"),
+                   Cp932::encode(line + QStringLiteral("\r\n")));
 }
 
 void LanLogWindow::writeLogRow(const QString &direction, const NetLogFields &f, const QString &detail)

@@ -474,7 +474,7 @@ void frmNetYear::sbFinishSend()
                                     + errorText(error),
                                 mbiCritical, mbbOk, mbdFirst);
     }
-    QFile::remove(programFile("Work.dat"));
+    tryDeleteFile(programFile("Work.dat"));
     mfEdited = false;
     sbReload(false);
 }

@@ -257,7 +257,7 @@ bool frmUtilMenu::fnfReadUnitFile(const QString &sFileName)
         // refused its database.
         if (checked) {
             gState().gfSchoolMode = mfSchoolModeSave;
-            QFile::remove(gfnsUnitDatabasePath(gState().gsAppPath));
+            tryDeleteFile(gfnsUnitDatabasePath(gState().gsAppPath));
             gState().gbFileInfo.clear();
         }
         tellUnusableFile();
@@ -334,7 +334,7 @@ void frmUtilMenu::cmdMenu_Click(int index)
 
 void frmUtilMenu::cmdBack_Click()
 {
-    QFile::remove(gfnsUnitDatabasePath(gState().gsAppPath));
+    tryDeleteFile(gfnsUnitDatabasePath(gState().gsAppPath));
     gState().gbFileInfo.clear();
     gState().gfSchoolMode = mfSchoolModeSave;
     msbGetSetting(false);

@@ -74,7 +74,7 @@ void gsbMakeWorkFile(Database &schedule, const QString &folder, int startYear, c
 {
     const QString work = fileIn(folder, "Work.dat");
     const QString database = fileIn(folder, "TempNET.dat");
-    QFile::remove(work);
+    tryDeleteFile(work);
     QFile unitFile(fileIn(folder, "network.tmp"));
     openForReading(unitFile);
     const QByteArray unitImage = unitFile.read(ScheduleImageOffset::Size);
@@ -98,5 +98,5 @@ void gsbAdoptSentSchedule(const QString &folder)
     copyReplacing(fileIn(folder, "TempNET.dat"), session);
     copyReplacing(work, fileIn(folder, "network.tmp"));
     gsbFileInfoStore(gfnvFileInfoRead(work));
-    QFile::remove(work);
+    tryDeleteFile(work);
 }

@@ -3,6 +3,7 @@
 #include "core/ModalWait.h"
 #include "core/QvrError.h"
 #include "core/mdlErrorReport.h"
+#include "core/mdlFile.h"
 #include "core/mdlMsg.h"
 #include "platform/Printers.h"
 #include "platform/Twips.h"
@@ -78,7 +79,7 @@ void gsbRunPrint(PrintRunHost &host)
         target.reset();
         // A printer into a file has written part of the document already: none is left.
         if (abandon && !printer->outputFileName().isEmpty())
-            QFile::remove(printer->outputFileName());
+            tryDeleteFile(printer->outputFileName());
     };
     // A job that failed is ended, its preview closed and the dialog closed as cancelled.
     const auto endFailed = [&] {

@@ -38,8 +38,12 @@ QString stagedDatabase() { return programFile(QStringLiteral("TempNET.dat")); }
 
 bool appendBytes(const QString &path, const QByteArray &bytes)
 {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Append) && file.write(bytes) == bytes.size();
+    try {
+        gsbWriteScratchFile(path, bytes, ScratchWrite::Append);
+        return true;
+    } catch (const QvrError &) {
+        return false;
+    }
 }
 
 // True for a whole project database the program can work on.
@@ -364,14 +368,14 @@ bool LanSession::mfnfOpenNetDatabase()
 
 void LanSession::dropStagedSchedule()
 {
-    QFile::remove(stagedSchedule());
+    tryDeleteFile(stagedSchedule());
     removeDatabaseFile(stagedDatabase());
 }
 
 void LanSession::dropSessionSchedule()
 {
     dropStagedSchedule();
-    QFile::remove(programFile(QStringLiteral("network.tmp")));
+    tryDeleteFile(programFile(QStringLiteral("network.tmp")));
     removeDatabaseFile(programFile(QStringLiteral("QVR-NET.dat")));
 }
 

@@ -563,7 +563,7 @@ void frmNetReceive::NetToolClickReload()
 {
     showConnecting();
     sbEnableControls(false, false, kNone);
-    QFile::remove(programFile("TempNET.dat"));
+    tryDeleteFile(programFile("TempNET.dat"));
     hub()->msbReload();
 }
 

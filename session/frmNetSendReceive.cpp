@@ -528,7 +528,7 @@ void frmNetSendReceive::mmcWave_Done()
     cmdStop[size_t(mPlaying)]->setEnabled(true);
     cmdPlay[size_t(mPlaying)]->setEnabled(true);
     mPlaying = kNone;
-    QFile::remove(QDir(gState().gsAppPath).filePath(QStringLiteral("TEMP.wav")));
+    tryDeleteFile(QDir(gState().gsAppPath).filePath(QStringLiteral("TEMP.wav")));
     sbEnableControls(true, true, kNone);
     showWaveFailure(why);
 }
@@ -594,7 +594,7 @@ void frmNetSendReceive::NetToolClickReload()
 {
     showConnecting();
     sbEnableControls(false, false, kNone);
-    QFile::remove(QDir(gState().gsAppPath).filePath(QStringLiteral("TempNET.dat")));
+    tryDeleteFile(QDir(gState().gsAppPath).filePath(QStringLiteral("TempNET.dat")));
     hub()->msbReload();
 }
 

@@ -121,11 +121,7 @@ QString gfnsMissingSoundText(int soundId, bool last)
 void gsbStageChunk(const QString &stagingPath, const QByteArray &frame, qint16 chunkNo)
 {
     checkFault(stagingPath);
-    QFile file(stagingPath);
-    const QIODevice::OpenMode mode = chunkNo == 1 ? QIODevice::WriteOnly | QIODevice::Truncate : QIODevice::Append;
-    const QByteArray payload = frame.mid(kPayloadAt);
-    if (!file.open(mode) || file.write(payload) != payload.size() || !file.flush())
-        throw QvrError(FileErr::PathFileAccess, file.errorString() + QStringLiteral(": ") + stagingPath);
+    gsbWriteScratchFile(stagingPath, frame.mid(kPayloadAt), chunkNo == 1 ? ScratchWrite::Replace : ScratchWrite::Append);
 }
 
 void gsbReplaceWithCopy(const QString &source, const QString &target)
@@ -155,7 +151,7 @@ void gsbReplaceWithStaged(const QString &staged, const QString &target)
             throw;
     }
     gsbReplaceWithCopy(staged, target);
-    QFile::remove(staged);
+    tryDeleteFile(staged);
 }
 
 void gsbStoreReceivedWave(const QString &staged, const QString &wavePath)

@@ -1,6 +1,8 @@
 #include "shell/ProjectDatabase.h"
 
 #include "core/ProjectSchema.h"
+#include "core/QvrError.h"
+#include "core/SafeFileWrite.h"
 #include "platform/Database.h"
 
 #include <QFile>
@@ -46,9 +48,11 @@ void createProjectDatabase(const QString &path, const QString &masterPath, bool 
     db.detach(kTemplates);
     db.close();
     // The finished file reaches the disk once, whole.
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite) || ::fdatasync(file.handle()) != 0)
-        throw DbError(DbErrorNo::Other, QStringLiteral("%1: %2").arg(path, file.errorString()));
+    try {
+        gsbSyncFile(path);
+    } catch (const QvrError &e) {
+        throw DbError(DbErrorNo::Other, e.description());
+    }
 }
 
 bool upgradeProjectSettings(const QString &projectPath, const QString &masterPath)

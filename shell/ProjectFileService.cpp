@@ -564,9 +564,5 @@ void ProjectFileService::placeExtractedDatabase()
     if (!removeDatabaseSideFiles(workPath()))
         throw QvrError(FileErr::PathFileAccess, QStringLiteral("削除できません: ") + workPath() + QStringLiteral("-journal"));
     // One rename: the working project is the old database or the new one, never neither.
-    if (std::rename(QFile::encodeName(scratchPath()).constData(), QFile::encodeName(workPath()).constData()) != 0) {
-        const int cause = errno;
-        const ErrorInfo error = gfnFileSystemError(cause);
-        throw QvrError(error.number, error.description + QStringLiteral(": ") + workPath(), workPath(), cause);
-    }
+    gsbReplaceWithFile(scratchPath(), workPath());
 }

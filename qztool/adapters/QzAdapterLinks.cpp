@@ -93,7 +93,7 @@ void gsbSaveUnitRegImage(const QByteArray &image)
         if (old)
             gsbWriteFileReplacing(target, *old);
         else
-            QFile::remove(target);
+            tryDeleteFile(target);
         throw;
     }
     gsbApplyRegistrationValues(values);

@@ -1,10 +1,11 @@
 #include "qztool/adapters/QzMonitorReceiver.h"
 
+#include "core/QvrError.h"
+#include "core/SafeFileWrite.h"
 #include "core/mdlErrorReport.h"
 #include "link/SocketCodes.h"
 
 #include <QDir>
-#include <QFile>
 #include <QNetworkDatagram>
 #include <QNetworkProxy>
 
@@ -162,9 +163,8 @@ void QzMonitorReceiver::msbWriteUdpLog(QByteArrayView datagram)
 {
     if (!m_settings.debugMode)
         return;
-    QFile log;
-    if (gsbOpenLogFile(log, socketLogFolder(m_settings.programFolder), udpLogName))
-        log.write((qzUdpLogLine(datagram, QTime::currentTime()) + QStringLiteral("\r\n")).toUtf8());
+    gsbOpenLogFile(socketLogFolder(m_settings.programFolder), udpLogName,
+                   (qzUdpLogLine(datagram, QTime::currentTime()) + QStringLiteral("\r\n")).toUtf8());
     m_host.msbWriteDebugLog(qzUdpDebugLine(datagram));
 }
 
@@ -175,12 +175,14 @@ void QzMonitorReceiver::udpSock_Error(QAbstractSocket::SocketError error)
         return;
     const QString folder = socketLogFolder(m_settings.programFolder);
     QDir().mkpath(folder);
-    QFile log(folder + udpLogName);
-    if (!log.open(QIODevice::WriteOnly | QIODevice::Append))
-        return;
     const SocketFailure failure = socketFailureOf(error, false);
     const QStringList fields{QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz")),
                              QString::number(failure.number), udpSock.errorString(),
                              QString::number(failure.sCode), udpSock.objectName()};
-    log.write((fields.join(QLatin1Char('\t')) + QStringLiteral("\r\n")).toUtf8());
+    try {
+        gsbAppendToFile(folder + udpLogName, (fields.join(QLatin1Char('\t')) + QStringLiteral("\r\n")).toUtf8());
+    } catch (const QvrError &) {
+        // Dropped unseen, as it always was: the socket's error is the watchdog's to judge, and a
+        // box at each failing datagram would bury the screen.
+    }
 }

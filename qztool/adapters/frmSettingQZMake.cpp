@@ -117,7 +117,7 @@ void frmSettingQZ::sbMakeFailed()
         hub->Form_Unload();
     mTransferFolder.reset();
     gsbReleaseFileSystem();
-    QFile::remove(gQz().gsAppPath + QLatin1Char('/') + QzRegFileName::Staging);
+    tryDeleteFile(gQz().gsAppPath + QLatin1Char('/') + QzRegFileName::Staging);
     sbEnableControls(true);
     gsbSetFocusSafe(sstSetting);
 }

@@ -281,5 +281,5 @@ void qzDeliverRegFile(const QString &programFolder, const QString &folder, const
     // An old file spelled in another case is not the one the new file replaced.
     if (!old.path.isEmpty() && !old.goesFirst && QFileInfo(old.path).fileName() != kRegFileName)
         gsbDeleteFile(old.path);
-    QFile::remove(staging);
+    tryDeleteFile(staging);
 }

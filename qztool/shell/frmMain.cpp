@@ -6,6 +6,7 @@
 #include "core/ScreenKit.h"
 #include "core/WaitCursor.h"
 #include "core/frmMsgBox.h"
+#include "core/mdlFile.h"
 #include "core/mdlMsg.h"
 #include "core/mdlOption.h"
 #include "link/LanFrame.h"
@@ -610,7 +611,7 @@ void frmMain::Form_Unload()
     gsbWriteDebugLog(QStringLiteral("◆メインフォームアンロード"));
     const QDir folder(state.gsAppPath);
     for (const char *name : {"QZTemp.dat", "QZREGIST.tmp", "QZ-NET.DAT"})
-        QFile::remove(folder.filePath(QLatin1String(name)));
+        tryDeleteFile(folder.filePath(QLatin1String(name)));
     if (mfTrayShown) {
         gsbTrayIcon(*trayIcon, tioDelete, {});
         mfTrayShown = false;

@@ -2,17 +2,13 @@
 
 #include "core/Cp932.h"
 #include "core/MsgBoxShow.h"
+#include "core/QvrError.h"
 #include "core/mdlErrorReport.h"
 #include "qztool/shell/QzProgramState.h"
 
 #include <QDateTime>
-#include <QFile>
 
 namespace {
-// Errors the application log reports with: no open file to write to, a failed write.
-constexpr int kBadFileNumber = 52;
-constexpr int kDeviceIoError = 57;
-
 void reportAppLogFailure(const QString &description, int number)
 {
     gfniShowBox({QStringLiteral("アプリケーションログ出力時にエラーが発生しました。\r\n") + description
@@ -45,14 +41,9 @@ void gsbAppLog(const QString &text, int category)
     const QString line = now.toString(QStringLiteral("yyyy/MM/dd")) + QLatin1Char('\t')
                          + now.toString(QStringLiteral("HH:mm:ss")) + QLatin1Char('\t') + gfnsAppLogCategory(category)
                          + QLatin1Char('\t') + text + QStringLiteral("\r\n");
-    QFile log;
-    if (!gsbOpenLogFile(log, gQz().gsAppPath + QStringLiteral("\\Log"), QStringLiteral("\\APP_LOG.txt"))) {
-        reportAppLogFailure(QStringLiteral("ファイル名または番号が不正です。"), kBadFileNumber);
-        return;
-    }
-    const QByteArray bytes = line.toUtf8();
-    if (log.write(bytes) != bytes.size())
-        reportAppLogFailure(log.errorString(), kDeviceIoError);
+    // Told by the opener and then in the application log's own box; the program goes on.
+    gsbOpenLogFile(gQz().gsAppPath + QStringLiteral("\\Log"), QStringLiteral("\\APP_LOG.txt"), line.toUtf8(),
+                   [](const QvrError &failure) { reportAppLogFailure(failure.description(), failure.number()); });
 }
 
 QString gfnsIpText(const std::array<std::uint8_t, 4> &ip)

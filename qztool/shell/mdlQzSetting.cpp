@@ -1,7 +1,10 @@
 #include "qztool/shell/mdlQzSetting.h"
 
+#include "core/QvrError.h"
+#include "core/SafeFileWrite.h"
 #include "core/SettingStore.h"
 #include "core/mdlErrorReport.h"
+#include "core/mdlFile.h"
 #include "qztool/shell/QzProgramState.h"
 
 #include <QFile>
@@ -105,7 +108,7 @@ bool fnfMakeWorkDatabase()
     const QString target = gfnsWorkDatabasePath();
     const QString scratch = target + QStringLiteral(".part");
     try {
-        QFile::remove(scratch);
+        tryDeleteFile(scratch);
         {
             Database work(scratch, Database::Mode::Create);
             work.attach(gQz().gsAppPath + QLatin1Char('/') + gProgram().masterDatabase, QStringLiteral("master"));
@@ -121,12 +124,11 @@ bool fnfMakeWorkDatabase()
             }
             work.detach(QStringLiteral("master"));
         }
-        if ((QFile::exists(target) && !QFile::remove(target)) || !QFile::rename(scratch, target))
-            throw QvrError(75, QStringLiteral("パス名が無効です。"));
+        gsbReplaceWithFile(scratch, target);
         gsbWorkDatabaseRead();
         return true;
     } catch (...) {
-        QFile::remove(scratch);
+        tryDeleteFile(scratch);
         // A disk, a lock or a damaged file is told by its cause and the file, not reported as
         // the program's fault; the start ends either way.
         if (!tellStorageTrouble(std::current_exception()))

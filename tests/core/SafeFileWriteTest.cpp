@@ -1,11 +1,13 @@
 #include "core/SafeFileWrite.h"
 
 #include "core/QvrError.h"
+#include "core/mdlFile.h"
 #include "tests/support/ProgramFolderTest.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <sys/stat.h>
 
 class SafeFileWriteTest : public ProgramFolderTest {
@@ -129,4 +131,35 @@ TEST_F(SafeFileWriteTest, AWriteRemovesTheLeftoverScratchFilesOfItsOwnTargetOnly
     QStringList left = filesIn(QStringLiteral("usb"));
     left.sort();
     EXPECT_EQ(left, expected);
+}
+
+TEST_F(SafeFileWriteTest, AnAppendGoesInWholeOrLeavesTheFileAsItWas)
+{
+    const QString log = writeProgramFile(QStringLiteral("Log/APP_LOG.txt"), QByteArray("one\r\n"));
+    gsbAppendToFile(log, QByteArray("two\r\n"));
+    gsbAppendToFile(programFile(QStringLiteral("Log/new.log")), QByteArray("first\r\n"));
+    EXPECT_EQ(readWholeFile(log), QByteArray("one\r\ntwo\r\n"));
+    EXPECT_EQ(readWholeFile(programFile(QStringLiteral("Log/new.log"))), QByteArray("first\r\n"));
+
+    // The seam's hook refuses the append as the disk or the account would; a missing folder is
+    // the system's own refusal. Each names the file and its cause's number.
+    const struct {
+        const char *what;
+        int injected;
+        QString path;
+        int number;
+    } cases[] = {{"full disk", ENOSPC, log, 61}, {"refused", EACCES, log, 70},
+                 {"no folder", 0, programFile(QStringLiteral("gone/APP_LOG.txt")), 76}};
+    for (const auto &c : cases) {
+        gsbSetFileAccessFault([&c](const QString &, FileAccess access) { return access == FileAccess::Append ? c.injected : 0; });
+        try {
+            gsbAppendToFile(c.path, QByteArray("three\r\n"));
+            ADD_FAILURE() << c.what << ": no error";
+        } catch (const QvrError &e) {
+            EXPECT_EQ(e.number(), c.number) << c.what;
+            EXPECT_TRUE(e.description().endsWith(QStringLiteral(": ") + c.path)) << c.what << e.description().toStdString();
+        }
+    }
+    gsbSetFileAccessFault({});
+    EXPECT_EQ(readWholeFile(log), QByteArray("one\r\ntwo\r\n"));
 }

@@ -3,12 +3,14 @@
 
 #include "core/ProgramState.h"
 #include "core/QvrError.h"
+#include "core/SharedProgramState.h"
 #include "core/mdlFile.h"
 #include "platform/Database.h"
 #include "platform/DatabaseFault.h"
 #include "platform/MsgBoxCodes.h"
 #include "platform/PromptSeam.h"
 #include "tests/support/ProgramFolderTest.h"
+#include "tests/support/SmallDisk.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -251,11 +253,48 @@ TEST_F(ErrorReportTest, RotationDeletesGenerationsWrittenBeforeTheEndOfThreeDays
     EXPECT_FALSE(QFile::exists(generation(4)));
 }
 
+TEST_F(ErrorReportTest, ALineTheDiskRefusesIsToldOnceAndLeavesTheLogAsItWas)
+{
+    const struct {
+        const char *what;
+        int cause;
+        std::function<bool(SmallDisk &)> refuse;
+    } cases[] = {{"full", ENOSPC, [](SmallDisk &disk) { return disk.fill(); }},
+                 {"read-only", EROFS, [](SmallDisk &disk) { return disk.remountReadOnly(); }}};
+    const QString programFolderPath = gShared().gsAppPath;
+    for (const auto &c : cases) {
+        gShared().gsAppPath = programFolderPath;
+        SmallDisk disk("1m");
+        if (!disk.mounted())
+            GTEST_SKIP() << "a tmpfs cannot be mounted here (needs root and mount rights)";
+        ASSERT_TRUE(disk.holdProgramFolder());
+        gState().gfDebugMode = true;
+        gsbWriteDebugLog(QStringLiteral("first"));
+        const QString log = disk.filePath(QStringLiteral("QVR-PC.log"));
+        const QByteArray before = readWholeFile(log);
+        ASSERT_FALSE(before.isEmpty());
+        ASSERT_TRUE(c.refuse(disk)) << c.what;
+
+        // Longer than the room left in the log's last block: a part of each would fit.
+        const std::size_t from = PromptSeam::shown().size();
+        PromptSeam::queueAnswer(mbrOk);
+        gsbWriteDebugLog(QString(6000, QLatin1Char('x')));
+        gsbWriteDebugLog(QString(6000, QLatin1Char('y')));
+        EXPECT_EQ(readWholeFile(log), before) << c.what;
+        ASSERT_EQ(PromptSeam::shown().size(), from + 1) << c.what;
+        const ErrorInfo cause = gfnFileSystemError(c.cause);
+        EXPECT_EQ(PromptSeam::shown().back().text, QStringLiteral("ログファイル(\\QVR-PC.log)作成時にエラーが発生しました。\r\n")
+                                                        + cause.description + QStringLiteral(": ") + log
+                                                        + QStringLiteral("(%1)").arg(cause.number))
+            << c.what;
+        EXPECT_EQ(PromptSeam::shown().back().icon, mbiCritical);
+        gState().gfDebugMode = false;
+    }
+}
+
 TEST_F(ErrorReportTest, MissingLogFolderIsCreatedAndAnUnopenableLogIsToldOnce)
 {
-    QFile log;
-    ASSERT_TRUE(gsbOpenLogFile(log, programFolder.path() + QStringLiteral("\\SocketLog"), QStringLiteral("\\TcpLog.log")));
-    log.close();
+    ASSERT_TRUE(gsbOpenLogFile(programFolder.path() + QStringLiteral("\\SocketLog"), QStringLiteral("\\TcpLog.log"), "x\r\n"));
     EXPECT_TRUE(QFile::exists(programFile(QStringLiteral("SocketLog/TcpLog.log"))));
 
     // A folder where the log should be: the line is dropped after one message, nothing thrown.

@@ -96,10 +96,11 @@ FolderSnapshot cleanSnapshot(const QString &cleanLog, const QString &tag = QStri
     return snapshot;
 }
 
-// The kinds of step that write a file: the database's writes, a replace or delete, a store.
+// The kinds of step that write a file: the database's writes, a replace or delete, a store, an
+// append.
 const QStringList &writingKinds()
 {
-    static const QStringList kinds = {QStringLiteral("db"), QStringLiteral("file"), QStringLiteral("store")};
+    static const QStringList kinds = {QStringLiteral("db"), QStringLiteral("file"), QStringLiteral("store"), QStringLiteral("append")};
     return kinds;
 }
 
@@ -871,7 +872,8 @@ void judge(Run &run, const QList<QStringList> &log, const QString &ending, const
 // table it names left out), any other step's signature.
 QString familyOf(const Step &step)
 {
-    const bool storage = step.kind.startsWith(QLatin1String("db")) || step.kind == QLatin1String("file");
+    const bool storage = step.kind.startsWith(QLatin1String("db")) || step.kind == QLatin1String("file")
+                         || step.kind == QLatin1String("append");
     return storage ? step.signature.section(u' ', 0, 2) : step.signature;
 }
 

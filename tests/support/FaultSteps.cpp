@@ -484,6 +484,9 @@ void FaultSteps::watchStorage()
             return fileCode(storageStep(QStringLiteral("read"), signature, path,
                                         m_seen.contains(signature) ? QStringList() : fileReadFaults, false));
         }
+        // A line appended to a log: the disk may be full or the log refused, then or for good.
+        if (access == FileAccess::Append)
+            return fileCode(storageStep(QStringLiteral("append"), QStringLiteral("append ") + file, path, changeFaults, true));
         // A full disk lets a delete through: it lasts only for writes.
         const bool replace = access == FileAccess::Replace;
         return fileCode(storageStep(QStringLiteral("file"), QStringLiteral("file ") + file, path,

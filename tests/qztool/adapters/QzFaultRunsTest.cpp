@@ -593,7 +593,7 @@ const FaultFlow kFlows[] = {
     faultFlow<ReceiveListFlow>("ReceiveList", qzOptions({.lateMs = 200, .sliceCarries = {QStringLiteral("timerReceiveWait")}})),
     faultFlow<SendListFlow>("SendList", qzOptions({.refusals = {0xF1, 0xF6}, .lateMs = 200, .sliceCarries = {QStringLiteral("refuseF1")}})),
     // The start ends the program on a work database it cannot open, read or build, with its report.
-    faultFlow<StartExitFlow>("StartExit", qzOptions({.lateMs = 200, .fatalSteps = {QStringLiteral("db* QZTemp.dat.part*")}})),
+    faultFlow<StartExitFlow>("StartExit", qzOptions({.lateMs = 200, .fatalSteps = {QStringLiteral("db* QZTemp.dat.part*"), QStringLiteral("file QZTemp.dat")}})),
     faultFlow<OptionWhileRegisteredFlow>("OptionWhileRegistered", optionEntryOptions()),
     faultFlow<ReceiveListWhileMonitoringFlow>("ReceiveListWhileMonitoring", qzOptions({.lateMs = 200})),
     faultFlow<MonitorRemoteCheckFlow>("MonitorRemoteCheck", qzOptions({.lateMs = 200})),
