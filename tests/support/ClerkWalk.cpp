@@ -1,5 +1,6 @@
 #include "tests/support/ClerkWalk.h"
 
+#include "link/LanFrame.h"
 #include "platform/Database.h"
 #include "platform/PromptWatcher.h"
 #include "tests/support/CaughtReports.h"
@@ -264,10 +265,19 @@ private:
             fail(QStringLiteral("f"), unit->protocolErrors().join(QStringLiteral("; ")));
         if (failed())
             return;
+        // The program may wait on the unit with its screen locked while the exchange moves or a
+        // request of its own is unanswered (a unit fallen silent, late): keep-alives aside.
         qsizetype frames = m_program.unit ? m_program.unit->recorder().frames().size() : 0;
         const auto linkMoves = [&] {
-            const qsizetype now = m_program.unit ? m_program.unit->recorder().frames().size() : 0;
-            return std::exchange(frames, now) != now;
+            if (!m_program.unit)
+                return false;
+            const QList<FakeUnitFrame> &all = m_program.unit->recorder().frames();
+            if (std::exchange(frames, all.size()) != all.size())
+                return true;
+            for (qsizetype i = all.size() - 1; i >= 0; --i)
+                if (all.at(i).command != LanCommand::cmdConnKeep)
+                    return all.at(i).from == FakeUnitFrame::From::Client;
+            return false;
         };
         if (const QString front = unusableAfterSettling(unusableFrontDuringRun, linkMoves, 60 * kUsableWithinMs); !front.isEmpty())
             fail(QStringLiteral("c"), front);

@@ -6,6 +6,7 @@
 #include "qztool/adapters/frmSettingQZ.h"
 #include "tests/qztool/shell/QzSessionFixture.h"
 #include "tests/support/ClerkWalkRuns.h"
+#include "tests/support/FaultRun.h"
 
 #include <QDir>
 #include <QSystemTrayIcon>
@@ -61,6 +62,7 @@ protected:
         hub->timing = {20, 10, 20};
         hub->tcpSock->setFrameGap(5);
         hub->tmrConnKeep->setInterval(50);
+        hub->tcpSock->setReceiveInterval(kFaultReceiveWaitMs);
         ASSERT_TRUE(frmMain::Main(environment));
         if (!monitoring)
             useRegisteredUnitWithoutMonitor();
