@@ -326,7 +326,10 @@ private:
         const bool picker = prompt.kind == QLatin1String("openfile") || prompt.kind == QLatin1String("savefile")
                             || prompt.kind == QLatin1String("folder");
         const int places = int(m_program.places.size());
-        if (picker && choice % (places + 2) < places + 1) {
+        // During a double click the picker shows for real: the second press lands in it, as it
+        // does on the desktop.
+        const bool doubleClick = m_step >= 0 && m_walk.at(size_t(m_step)).kind == WalkAction::DoubleClick;
+        if (picker && !doubleClick && choice % (places + 2) < places + 1) {
             reply.value = choice % (places + 2) < places ? m_program.places.at(choice % (places + 2)) : QString();
             return true;
         }
@@ -420,9 +423,16 @@ private:
                 return;
             if (m_trace)
                 std::cerr << "  on " << offerName(*window, QStringLiteral("✕")).toStdString() << std::endl;
-            if ((*window)->isWindow())
-                windowSystemClose(**window);
-            else
+            if ((*window)->isWindow()) {
+                // As the window system's close ends: an accepted close hides the window, and
+                // deletes one that asked for it.
+                const QPointer<QWidget> closed = *window;
+                if (windowSystemClose(*closed) && closed && closed->isVisible()) {
+                    closed->hide();
+                    if (closed->testAttribute(Qt::WA_DeleteOnClose))
+                        closed->deleteLater();
+                }
+            } else
                 escapeOrCloseScreen(*window, false);
             return;
         }
