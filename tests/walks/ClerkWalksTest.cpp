@@ -74,3 +74,18 @@ const WalkVariant kStarts[] = {walkVariant<School>("School"), walkVariant<Genera
 CLERK_WALKS(ClerkWalks, kStarts);
 
 } // namespace
+
+// Walks once found failing, kept as they were shrunk.
+namespace {
+// 印刷 of the schedule view double-clicked on a machine without a printer: told once.
+TEST(ClerkWalksFound, PrintDoubleClickedWithoutAPrinterIsToldOnce)
+{
+    expectWalkPasses(walkVariant<School>("School"), "c.23253.12739.23261 c.279.8175.5407 c.19232.17947.9567 d.7426.18011.25790 k.0.1.0 k.0.1.0");
+}
+// The main window's ✕ at the main menu ends the program: its menus are gone with its window.
+TEST(ClerkWalksFound, TheMainWindowsCloseAtTheMenuLeavesNoMenuToPick)
+{
+    expectWalkPasses(walkVariant<School>("School"), "k.7886.17901.15472 x.22601.16926.21552 c.12971.12237.13148 t.8722.800.26202 "
+                                                    "t.25951.1445.12338 d.11291.25840.18251 c.19663.7021.22065 c.6873.8591.22130 c.21467.3453.13266");
+}
+} // namespace

@@ -84,3 +84,13 @@ const WalkVariant kStarts[] = {walkVariant<Monitoring>("Monitoring"), walkVarian
 CLERK_WALKS(QzClerkWalks, kStarts);
 
 } // namespace
+
+// Walks once found failing, kept as they were shrunk.
+namespace {
+// The option dialog's ✕ presses its 戻る once the click is handled, and a click on the dialog
+// that the close then takes away.
+TEST(QzClerkWalksFound, AClickOnTheOptionDialogAsItsCloseTakesItAway)
+{
+    expectWalkPasses(walkVariant<NotMonitoring>("NotMonitoring"), "c.0.0.0 c.1124.0.0 x.0.0.0 c.0.0.0");
+}
+} // namespace
