@@ -5,26 +5,28 @@
 # the walks reached of the two programs (scripts/clerk-reach.sh), and the walks and actions a
 # minute. Builds first unless NO_BUILD=1.
 #
-#   scripts/clerk-walks.sh [-j jobs] [-n walks | -m minutes] [-s most actions a walk] [-S first seed]
+#   scripts/clerk-walks.sh [-j jobs] [-n walks | -m minutes] [-s most actions a walk] [-S first seed] [-x]
 #
-# By default 3 jobs for 10 minutes, walks of up to 40 actions, seeds from the clock.
+# By default 3 jobs for 10 minutes, walks of up to 40 actions, seeds from the clock, offscreen;
+# -x puts each walk on a real desktop of its own (an X server, a window manager and a panel).
 set -uo pipefail
 cd "$(dirname "$0")/.."
 dir=${BUILD_DIR:-build}
-jobs=3 walks=0 minutes=10 steps=40 seed=$(date +%s)
-while getopts j:n:m:s:S: option; do
+jobs=3 walks=0 minutes=10 steps=40 seed=$(date +%s) on_desktop=0
+while getopts j:n:m:s:S:x option; do
     case $option in
     j) jobs=$OPTARG ;;
     n) walks=$OPTARG ;;
     m) minutes=$OPTARG ;;
     s) steps=$OPTARG ;;
     S) seed=$OPTARG ;;
+    x) on_desktop=1 ;;
     *) sed -n '8p' "$0" >&2; exit 2 ;;
     esac
 done
 if [[ ${NO_BUILD:-0} != 1 ]]; then
     cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" >/dev/null &&
-        nice cmake --build "$dir" -j"$jobs" --target test_walks test_qzwalks test_shell test_qzshell >/dev/null || exit 1
+        nice cmake --build "$dir" -j"$jobs" --target test_walks test_qzwalks test_shell test_qzshell desktop-panel >/dev/null || exit 1
 fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -43,10 +45,13 @@ done)
 (( ${#starts[@]} )) || { echo "no walks listed" >&2; exit 1; }
 
 export QVR_REACH_FILE=$work/reach QVR_WALK_STEPS=$steps QT_QPA_PLATFORM=offscreen
+# With -x each walk runs on a desktop of its own (scripts/real-display.sh), else offscreen.
+desktop=()
+(( on_desktop )) && desktop=(scripts/real-display.sh --)
 walk() {
     local n=$1 binary test
     read -r binary test <<<"${starts[n % ${#starts[@]}]}"
-    RC_PARAMS="seed=$((seed + n)) max_success=1" "$dir/bin/$binary" --gtest_filter="$test" >"$work/walk$n.out" 2>&1
+    RC_PARAMS="seed=$((seed + n)) max_success=1" "${desktop[@]}" "$dir/bin/$binary" --gtest_filter="$test" >"$work/walk$n.out" 2>&1
     echo $? >"$work/walk$n.status"
 }
 began=$(date +%s)
@@ -70,6 +75,6 @@ echo
 touch "$QVR_REACH_FILE"
 scripts/clerk-reach.sh summary "$inventory" "$QVR_REACH_FILE"
 cat "$work"/walk*.out | awk -v secs=$((ended - began)) '
-    /WALK-SUMMARY/ { for (i = 1; i <= NF; ++i) { if ($(i + 1) == "walks,") w += $i; if ($(i + 1) == "actions") a += $i } }
+    /WALK-SUMMARY/ { sub(/.*: /, ""); w += $1; a += $3 }
     END { m = (secs > 0 ? secs : 1) / 60; printf "%d walks, %d actions in %d s: %.1f walks, %.0f actions a minute\n", w, a, secs, w / m, a / m }'
 exit $status

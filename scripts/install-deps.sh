@@ -9,6 +9,7 @@ packages=(
     dpkg-dev file lintian
     fonts-ipafont fonts-noto-cjk locales
     sox poppler-utils
+    xvfb openbox x11-utils libxtst-dev
 )
 missing=()
 for p in "${packages[@]}"; do

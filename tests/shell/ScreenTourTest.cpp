@@ -2,11 +2,14 @@
 // menu items, the buttons of the screen before it), in both editions and on three displays: a
 // main window of 1280×1024, and the main window an operator has on a 1024×768 and a 1366×768
 // display once a 32-pixel desktop panel and the window manager's title bar and frame have
-// taken their part. For each screen it checks that the frame shows whole (not collapsed, not
+// taken their part. Under scripts/real-display.sh it runs on that real desktop instead (X server,
+// window manager, panel), clicking and pressing keys through the X server, and the desktop's
+// judges (tests/support/DesktopJudges.h) look at every screen and page. For each screen it checks that the frame shows whole (not collapsed, not
 // minimised, its content the screen's form size, every visible control inside its parent with
 // its text uncut and clear of its frame's caption, every grid without an empty strip or a cut
 // column, every value in a list or grid drawn whole rather than cut with "…" (free text such as
-// a comment may be cut), the frame inside the work area; the same on every other page of its tab sets), that
+// a comment may be cut), the frame inside the work area; the same on every other page of its tab sets and in every state an option or tick box of it
+// brings that shows or hides controls, set back after), that
 // a way back works and leaves no frame behind, and that opening it again gives the same place.
 // On every display each button of the screen lies in the visible work area without scrolling:
 // a screen taller than the area gives up height in its grid rows (it is marked `yields`) and
@@ -125,11 +128,14 @@ std::vector<ActiveRowControls> activeRowControlsOf(const QString &screen)
     return {};
 }
 
-// A display the tour models. With a desktop panel the main window's client area is what the
-// panel and the window manager's title bar and frame leave of the display.
+// A display the tour models, or the real desktop it runs on. With a desktop panel the main
+// window's client area is what the panel and the window manager's title bar and frame leave of
+// the display. On the real desktop the main window is the program's, maximised by the window
+// manager in what the panel leaves.
 struct TourDisplay {
     QSize size;
     bool panel;
+    bool real = false;
 
     static constexpr int kPanel = 32;
     static constexpr QMargins kWindowFrame{1, 18, 1, 1};   // title bar and edges
@@ -142,13 +148,20 @@ struct TourDisplay {
     }
     std::string name() const
     {
+        if (real)
+            return "desktop";
         return std::to_string(size.width()) + 'x' + std::to_string(size.height()) + (panel ? "-panel" : "");
     }
 };
 
+// The test entry point's choice of platform (tests/support/testMain.cpp): the test suite is
+// made before the application object is.
 const std::vector<TourDisplay> &gTourDisplays()
 {
-    static const std::vector<TourDisplay> displays{{{1280, 1024}, false}, {{1024, 768}, true}, {{1366, 768}, true}};
+    static const std::vector<TourDisplay> displays =
+        qgetenv("QVR_TEST_DISPLAY") == "x11"
+            ? std::vector<TourDisplay>{{{}, false, true}}
+            : std::vector<TourDisplay>{{{1280, 1024}, false}, {{1024, 768}, true}, {{1366, 768}, true}};
     return displays;
 }
 
@@ -180,7 +193,7 @@ public:
     void menuButton(int index)
     {
         if (index >= 10)
-            QTest::mouseClick(menu()->findChild<QWidget *>(QStringLiteral("optMode_1")), Qt::LeftButton);
+            tourClick(menu()->findChild<QWidget *>(QStringLiteral("optMode_1")));
         click(menu(), QStringLiteral("cmdMenu_%1").arg(index));
     }
     static void trigger(QAction *action) { action->trigger(); }
@@ -193,7 +206,7 @@ public:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         auto *button = screen->findChild<QWidget *>(control);
         ASSERT_TRUE(button) << control.toStdString();
-        QTest::mouseClick(button, Qt::LeftButton);
+        tourClick(button);
     }
     static QWidget *shown(const char *screen)
     {
@@ -268,8 +281,14 @@ protected:
             .execute(QStringLiteral("INSERT INTO tblHoliday (fldMonth, fldDay, fldPattern, fldComment) VALUES (8, 15, 0, 'お盆')"));
         writeSparseWave(gState().gsSoundFolder + QStringLiteral("/CHM_23.wav"), muLaw, 22050 * 3);
         frmMain *main = frmMain::loaded();
-        main->showNormal();
-        main->resize(mainSize());
+        if (display().real) {
+            // Maximised as the program shows it, once the window manager has framed it so.
+            const QRect area = main->screen()->availableGeometry();
+            QTRY_VERIFY_WITH_TIMEOUT(main->isActiveWindow() && main->frameGeometry() == area, 5000);
+        } else {
+            main->showNormal();
+            main->resize(mainSize());
+        }
         QCoreApplication::processEvents();
     }
 
@@ -282,7 +301,8 @@ protected:
     QMdiArea *workArea() const { return frmMain::loaded()->mdiArea; }
     QString pictureFile() const
     {
-        const QString folder = QStringLiteral(QVR_TOUR_DIR "/%1-%2").arg(edition().mid(1), QString::fromStdString(display().name()));
+        const QString place = display().real ? realDisplayName() : QString::fromStdString(display().name());
+        const QString folder = QStringLiteral(QVR_TOUR_DIR "/%1-%2").arg(edition().mid(1), place);
         return folder + u'/' + QLatin1String(stop().picture ? stop().picture : stop().screen) + QStringLiteral(".png");
     }
 
@@ -291,7 +311,11 @@ protected:
     void visit(const std::function<void(QWidget *)> &atScreen)
     {
         m_visitor.visit([this] { return findShown(QLatin1String(stop().screen)); }, stop().modal,
-                        [this] { stop().open(*this); }, atScreen);
+                        [this] { stop().open(*this); },
+                        [&atScreen](QWidget *screen) {
+                            awaitFramed(screen->window());
+                            atScreen(screen);
+                        });
     }
 
     TourVisitor m_visitor;
@@ -335,8 +359,10 @@ protected:
         } else {
             expectInside(frame->geometry(), frmMain::loaded()->geometry(), false);
         }
+        expectDesktopJudged(true);
         saveTourPicture(frame, pictureFile());
         expectOtherPagesWhole(screen, frame, pictureFile());
+        expectChoicesWhole(screen, frame, pictureFile());
         expectTabWalksEveryPage(screen);
     }
 
@@ -372,7 +398,7 @@ protected:
     {
         auto *button = screen->findChild<QAbstractButton *>(QLatin1String(stop().back));
         ASSERT_TRUE(button) << stop().back;
-        QTest::mouseClick(button, Qt::LeftButton);
+        tourClick(button);
     }
 };
 
@@ -390,7 +416,7 @@ TEST_P(Tour, OpensWholeLeavesCleanAndReopensInPlace)
         leaveByButton(screen);
     });
     if (stop().esc)
-        visitAndReturn([&](QWidget *screen) { QTest::keyClick(screen, Qt::Key_Escape); });
+        visitAndReturn([&](QWidget *screen) { tourKey(screen, Qt::Key_Escape); });
     QRect again;
     visitAndReturn([&](QWidget *screen) {
         again = childWindowFrame(screen)->geometry();
@@ -466,6 +492,7 @@ const std::vector<TourStop> &gTourStops()
          .leave = [](Tour &) { Tour::back("frmSetMessage"); }, .modal = true, .centred = false},
         {.screen = "frmPrintPreview", .form = {12705, 10065},
          .open = [printFrom](Tour &t) {
+             gState().gfDebugMode = true;   // the print dialog's preview button shows in debug mode only
              t.menuButton(0);
              // Inside the print dialog: its preview, and back from the dialog once it closes.
              QTimer::singleShot(0, [] {

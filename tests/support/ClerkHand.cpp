@@ -2,6 +2,7 @@
 
 #include "tests/support/DoubleClick.h"
 #include "tests/support/WindowSystemWheel.h"
+#include "tests/support/XHand.h"
 
 #include <QApplication>
 #include <QInputMethodEvent>
@@ -65,3 +66,22 @@ void QTestHand::type(const QString &text)
 }
 
 void QTestHand::wheel(QWidget *control, QPoint, int notches) { wheelOver(control, notches); }
+
+namespace {
+// The clerk's inputs through the X server, at the control's point on the screen.
+class XServerHand final : public ClerkHand {
+public:
+    void click(QWidget *control, QPoint at) override { XHand::click(control, at); }
+    void doubleClick(QWidget *control, QPoint at) override { XHand::doubleClick(control, at); }
+    void key(int key, Qt::KeyboardModifiers modifiers) override { XHand::key(Qt::Key(key), modifiers); }
+    void type(const QString &text) override { XHand::type(text); }
+    void wheel(QWidget *control, QPoint at, int notches) override { XHand::wheel(XHand::on(control, at), notches); }
+};
+} // namespace
+
+std::unique_ptr<ClerkHand> clerksHand()
+{
+    if (XHand::available())
+        return std::make_unique<XServerHand>();
+    return std::make_unique<QTestHand>();
+}

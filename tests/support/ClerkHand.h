@@ -1,11 +1,12 @@
 #pragma once
 // The clerk's hand: the inputs a walk gives, at a point of a control, as the clerk gives them.
-// The hand on the offscreen platform delivers them through QTest; a hand that moves a real
-// pointer and keyboard on a display takes the same calls.
+// The hand on the offscreen platform delivers them through QTest; on a real desktop the X
+// server's hand gives them.
 
 #include <QPoint>
 #include <QString>
 #include <Qt>
+#include <memory>
 
 class QWidget;
 
@@ -20,6 +21,10 @@ public:
     virtual void type(const QString &text) = 0;
     virtual void wheel(QWidget *control, QPoint at, int notches) = 0;
 };
+
+// The hand on a real desktop (tests/support/XHand.h) where there is one, else on the offscreen
+// platform.
+std::unique_ptr<ClerkHand> clerksHand();
 
 // The hand on the offscreen platform.
 class QTestHand final : public ClerkHand {

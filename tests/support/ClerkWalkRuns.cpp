@@ -40,10 +40,10 @@ void walkHere(const WalkVariant &variant)
 {
     const std::unique_ptr<WalkedStart> start = variant.make();
     start->up();
-    QTestHand hand;
+    const std::unique_ptr<ClerkHand> hand = clerksHand();
     WalkVerdict verdict = ::testing::Test::HasFatalFailure()
                               ? WalkVerdict{-1, QStringLiteral("start"), QStringLiteral("the fixture did not set up")}
-                              : walkProgram(start->program(), decodeWalk(qEnvironmentVariable("QVR_WALK")), hand);
+                              : walkProgram(start->program(), decodeWalk(qEnvironmentVariable("QVR_WALK")), *hand);
     QFile out(qEnvironmentVariable("QVR_WALK_OUT"));
     if (out.open(QIODevice::WriteOnly))
         out.write(QStringLiteral("%1\t%2\t%3\n").arg(verdict.step).arg(verdict.judge, verdict.what.simplified()).toUtf8());

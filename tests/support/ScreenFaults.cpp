@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
+#include <QStyleOptionHeader>
 #include <QTabBar>
 #include <QTableView>
 #include <QTreeView>
@@ -150,8 +151,73 @@ QRect captionLetters(const QGroupBox *frame)
     return {label.left(), top, label.width(), metrics.ascent() + 1};
 }
 
-// The controls a person sees on the screen, each by its name (its class when it has none);
-// the parts of a compound control are its own.
+// columnFaults() for one view and its header.
+QStringList viewColumnFaults(const QAbstractItemView *view, const QHeaderView *header, bool scrollAcross)
+{
+    // A column's closing grid line may end a pixel or two past the view.
+    constexpr int slack = 2;
+    QStringList faults;
+    const QString name = view->objectName().isEmpty() ? QString::fromLatin1(view->metaObject()->className()) : view->objectName();
+    const int room = view->viewport()->width();
+    const bool scrolls = scrollAcross && view->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff
+                         && view->horizontalScrollBar()->isVisible();
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int logical = header->logicalIndex(visual);
+        if (header->isSectionHidden(logical))
+            continue;
+        const QString text = view->model()->headerData(logical, Qt::Horizontal).toString();
+        const int left = header->sectionPosition(logical);
+        const int width = header->sectionSize(logical);
+        if (scrolls && left >= room)
+            continue;
+        if (left + width > room + slack)
+            faults << QStringLiteral("%1: column %2 \"%3\" (%4 to %5) does not lie whole in its %6-pixel view")
+                          .arg(name)
+                          .arg(logical + 1)
+                          .arg(text)
+                          .arg(left)
+                          .arg(left + width)
+                          .arg(room);
+        if (!header->isVisible() || text.isEmpty())
+            continue;
+        QStyleOptionHeader option;
+        option.initFrom(header);
+        option.orientation = Qt::Horizontal;
+        option.section = logical;
+        option.text = text;
+        if (header->isSortIndicatorShown() && header->sortIndicatorSection() == logical)
+            option.sortIndicator = QStyleOptionHeader::SortDown;
+        const int need = header->style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), header).width();
+        if (need > width)
+            faults << QStringLiteral("%1: the header \"%2\" of column %3 is cut (%4 of %5 pixels)")
+                          .arg(name, text)
+                          .arg(logical + 1)
+                          .arg(width)
+                          .arg(need);
+    }
+    return faults;
+}
+
+// The tabs of a bar that show their caption cut short or lie out of the bar's view, one line each.
+QStringList cutTabs(const QTabBar *bar, const QString &name)
+{
+    QStringList faults;
+    const int frame = bar->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, bar);
+    for (int i = 0; i < bar->count(); ++i) {
+        if (!bar->isTabVisible(i))
+            continue;
+        QString text = bar->tabText(i);
+        text.remove(QLatin1Char('&'));
+        const QRect tab = bar->tabRect(i);
+        const int need = bar->fontMetrics().horizontalAdvance(text) + frame;
+        if (tab.width() < need || !bar->rect().contains(tab))
+            faults << QStringLiteral("%1: the tab \"%2\" is cut (%3 of %4 pixels)").arg(name, text).arg(tab.width()).arg(need);
+    }
+    return faults;
+}
+
+} // namespace
+
 QList<std::pair<QWidget *, QString>> shownControls(QWidget *screen)
 {
     QList<std::pair<QWidget *, QString>> shown;
@@ -160,8 +226,6 @@ QList<std::pair<QWidget *, QString>> shownControls(QWidget *screen)
             shown.append({w, w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName()});
     return shown;
 }
-
-} // namespace
 
 QStringList screenFaults(QWidget *screen)
 {
@@ -174,8 +238,18 @@ QStringList screenFaults(QWidget *screen)
             faults << QStringLiteral("%1 sticks out of %2").arg(name, w->parentWidget()->objectName());
         if (const auto *grid = qobject_cast<const QTableView *>(w))
             faults << gridFaults(grid, name);
+    }
+    return faults + cutTextFaults(screen);
+}
+
+QStringList cutTextFaults(QWidget *screen)
+{
+    QStringList faults;
+    for (const auto &[w, name] : shownControls(screen)) {
         if (const auto *view = qobject_cast<const QAbstractItemView *>(w))
             faults << elidedCells(view, name);
+        if (const auto *bar = qobject_cast<const QTabBar *>(w))
+            faults << cutTabs(bar, name);
         const QString text = shownText(w);
         const QSize need = textNeed(w, text);
         // A line's leading may be a pixel or two short: only a text that loses glyphs counts.
@@ -200,6 +274,20 @@ QStringList captionFaults(QWidget *screen)
         if (const auto *frame = qobject_cast<const QGroupBox *>(w->parentWidget());
             frame && !showsNothing && w->geometry().intersects(captionLetters(frame)))
             faults << QStringLiteral("%1 covers the caption of %2").arg(name, frame->objectName());
+    }
+    return faults;
+}
+
+QStringList columnFaults(QWidget *screen, bool scrollAcross)
+{
+    QStringList faults;
+    for (QAbstractItemView *view : screen->findChildren<QAbstractItemView *>()) {
+        if (!view->isVisible() || !view->model())
+            continue;
+        if (const auto *table = qobject_cast<const QTableView *>(view))
+            faults << viewColumnFaults(view, table->horizontalHeader(), scrollAcross);
+        else if (const auto *tree = qobject_cast<const QTreeView *>(view))
+            faults << viewColumnFaults(view, tree->header(), scrollAcross);
     }
     return faults;
 }

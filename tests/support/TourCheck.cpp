@@ -4,16 +4,25 @@
 #include "core/WindowsFonts.h"
 #include "platform/PromptSeam.h"
 #include "platform/SpreadGrid.h"
+#include "tests/support/DesktopJudges.h"
 #include "tests/support/ScreenFaults.h"
+#include "tests/support/XDisplay.h"
+#include "tests/support/XHand.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontInfo>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QMdiSubWindow>
+#include <QPointer>
+#include <QRadioButton>
 #include <QScopeGuard>
+#include <QScreen>
+#include <QSet>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionHeader>
@@ -68,7 +77,70 @@ void expectCentred(const QRect &frame, const QRect &area)
 void saveTourPicture(QWidget *frame, const QString &file)
 {
     QDir().mkpath(QFileInfo(file).path());
-    EXPECT_TRUE(frame->grab().save(file)) << file.toStdString();
+    const QPixmap picture = XHand::available() ? frame->screen()->grabWindow(0) : frame->grab();
+    EXPECT_TRUE(picture.save(file)) << file.toStdString();
+}
+
+void tourClick(QWidget *control)
+{
+    EXPECT_TRUE(control->isVisible()) << control->objectName().toStdString() << " is hidden from the clerk";
+    if (!XHand::available()) {
+        QTest::mouseClick(control, Qt::LeftButton);
+        return;
+    }
+    // The clerk clicks what the screen shows: its window on the screen where the program placed
+    // it (a window the window manager brings back from the task bar moves there a moment
+    // later), the control in front of the rest of its window where the click lands.
+    QWidget *window = control->window();
+    const QPoint middle = control->mapTo(window, control->rect().center());
+    const auto inFront = [&] {
+        const QWidget *there = window->childAt(middle);
+        return XDisplay::origin(window->winId()) == window->mapToGlobal(QPoint(0, 0)) && there
+               && (there == control || control->isAncestorOf(there));
+    };
+    if (!QTest::qWaitForWindowExposed(window) || !QTest::qWaitFor(inFront)) {
+        const QWidget *there = window->childAt(middle);
+        ADD_FAILURE() << control->objectName().toStdString() << " is not in front where the clerk clicks it: "
+                      << (there ? there->objectName().toStdString() : "nothing") << " is";
+    }
+    XHand::click(control);
+}
+
+void tourKey(QWidget *control, Qt::Key key)
+{
+    if (XHand::available())
+        XHand::key(key);
+    else
+        QTest::keyClick(control, key);
+}
+
+void awaitFramed(QWidget *window)
+{
+    if (!XHand::available() || window->windowFlags().testFlag(Qt::FramelessWindowHint))
+        return;
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window) && QTest::qWaitFor([window] { return window->frameGeometry() != window->geometry(); }))
+        << window->objectName().toStdString() << " never framed by the window manager";
+}
+
+QString realDisplayName()
+{
+    if (!XHand::available())
+        return {};
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QSize size = screen->size();
+    const bool panel = screen->availableGeometry() != screen->geometry();
+    return QStringLiteral("x11-%1x%2%3").arg(size.width()).arg(size.height()).arg(panel ? QStringLiteral("-panel") : QString());
+}
+
+void expectDesktopJudged(bool settled)
+{
+    if (!XHand::available())
+        return;
+    QStringList faults = wholeFaults() + readableFaults();
+    if (settled)
+        faults += mappedFaults() + focusFaults();
+    for (const QString &fault : faults)
+        ADD_FAILURE() << fault.toStdString();
 }
 
 void expectButtonsInView(QWidget *screen, QWidget *view)
@@ -211,81 +283,75 @@ void forEachOtherPage(QWidget *screen, const std::function<void(QTabWidget *, in
     }
 }
 
+namespace {
+
+// The screen in one of its states, checked as it is at load, and pictured as `file` with `state`
+// added to its name.
+void expectStateWhole(QWidget *screen, QWidget *frame, const QString &file, const QString &state)
+{
+    for (const QString &fault : screenFaults(screen) + captionFaults(screen))
+        ADD_FAILURE() << fault.toStdString();
+    expectDesktopJudged(false);
+    QString stateFile = file;
+    stateFile.insert(stateFile.lastIndexOf(u'.'), u'-' + state);
+    saveTourPicture(frame, stateFile);
+}
+
+// The controls the screen shows now.
+QSet<const QWidget *> shownNow(const QWidget *screen)
+{
+    QSet<const QWidget *> shown;
+    for (const QWidget *w : screen->findChildren<QWidget *>())
+        if (w->isVisible())
+            shown.insert(w);
+    return shown;
+}
+
+} // namespace
+
 void expectOtherPagesWhole(QWidget *screen, QWidget *frame, const QString &file)
 {
     forEachOtherPage(screen, [&](QTabWidget *pages, int page) {
-        for (const QString &fault : screenFaults(screen) + captionFaults(screen))
-            ADD_FAILURE() << "page " << page << " of " << pages->objectName().toStdString() << ": " << fault.toStdString();
-        QString pageFile = file;
-        pageFile.insert(pageFile.lastIndexOf(u'.'), QStringLiteral("-%1-%2").arg(pages->objectName()).arg(page));
-        saveTourPicture(frame, pageFile);
+        SCOPED_TRACE("page " + std::to_string(page) + " of " + pages->objectName().toStdString());
+        expectStateWhole(screen, frame, file, QStringLiteral("%1-%2").arg(pages->objectName()).arg(page));
+    });
+}
+
+void forEachChoiceShowingMore(QWidget *screen, const std::function<void(QAbstractButton *choice)> &look)
+{
+    QList<QPointer<QAbstractButton>> choices;
+    for (QAbstractButton *button : screen->findChildren<QAbstractButton *>())
+        if (qobject_cast<QRadioButton *>(button) || qobject_cast<QCheckBox *>(button))
+            choices.append(button);
+    for (QAbstractButton *choice : choices) {
+        if (!choice || !choice->isVisible() || !choice->isEnabled() || (choice->isChecked() && choice->autoExclusive()))
+            continue;
+        QList<std::pair<QPointer<QAbstractButton>, bool>> was;
+        for (QAbstractButton *other : choices)
+            if (other)
+                was.append({other, other->isChecked()});
+        const QSet<const QWidget *> before = shownNow(screen);
+        tourClick(choice);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        if (choice && shownNow(screen) != before)
+            look(choice);
+        // Set back as the clerk would: the option chosen before, the tick given again or taken.
+        for (const auto &[other, checked] : was)
+            if (other && other->isChecked() != checked && other->isVisible() && other->isEnabled() && (checked || !other->autoExclusive()))
+                tourClick(other);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    }
+}
+
+void expectChoicesWhole(QWidget *screen, QWidget *frame, const QString &file)
+{
+    forEachChoiceShowingMore(screen, [&](QAbstractButton *choice) {
+        SCOPED_TRACE(choice->objectName().toStdString() + " chosen");
+        expectStateWhole(screen, frame, file, choice->objectName());
     });
 }
 
 namespace {
-
-// The columns of a view that are cut at its right edge or lie out of view across, and the
-// visible ones whose header text does not fit; one line each. With `scrollAcross`, columns that
-// begin at or past the right edge of a view that scrolls across to them are no fault.
-QStringList columnFaults(const QAbstractItemView *view, const QHeaderView *header, bool scrollAcross)
-{
-    // A column's closing grid line may end a pixel or two past the view.
-    constexpr int slack = 2;
-    QStringList faults;
-    const QString name = view->objectName().isEmpty() ? QString::fromLatin1(view->metaObject()->className()) : view->objectName();
-    const int room = view->viewport()->width();
-    const bool scrolls = scrollAcross && view->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff
-                         && view->horizontalScrollBar()->isVisible();
-    for (int visual = 0; visual < header->count(); ++visual) {
-        const int logical = header->logicalIndex(visual);
-        if (header->isSectionHidden(logical))
-            continue;
-        const QString text = view->model()->headerData(logical, Qt::Horizontal).toString();
-        const int left = header->sectionPosition(logical);
-        const int width = header->sectionSize(logical);
-        if (scrolls && left >= room)
-            continue;
-        if (left + width > room + slack)
-            faults << QStringLiteral("%1: column %2 \"%3\" (%4 to %5) does not lie whole in its %6-pixel view")
-                          .arg(name)
-                          .arg(logical + 1)
-                          .arg(text)
-                          .arg(left)
-                          .arg(left + width)
-                          .arg(room);
-        if (!header->isVisible() || text.isEmpty())
-            continue;
-        QStyleOptionHeader option;
-        option.initFrom(header);
-        option.orientation = Qt::Horizontal;
-        option.section = logical;
-        option.text = text;
-        if (header->isSortIndicatorShown() && header->sortIndicatorSection() == logical)
-            option.sortIndicator = QStyleOptionHeader::SortDown;
-        const int need = header->style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), header).width();
-        if (need > width)
-            faults << QStringLiteral("%1: the header \"%2\" of column %3 is cut (%4 of %5 pixels)")
-                          .arg(name, text)
-                          .arg(logical + 1)
-                          .arg(width)
-                          .arg(need);
-    }
-    return faults;
-}
-
-QStringList shownColumnFaults(QWidget *screen, bool scrollAcross)
-{
-    QStringList faults;
-    for (QAbstractItemView *view : screen->findChildren<QAbstractItemView *>()) {
-        if (!view->isVisible() || !view->model())
-            continue;
-        if (const auto *table = qobject_cast<const QTableView *>(view))
-            faults << columnFaults(view, table->horizontalHeader(), scrollAcross);
-        else if (const auto *tree = qobject_cast<const QTreeView *>(view))
-            faults << columnFaults(view, tree->header(), scrollAcross);
-    }
-    return faults;
-}
 
 // Each fault `faultsOf` finds on the page each tab set shows and on every other page of it.
 void expectNoFaultOnAnyPage(QWidget *screen, const std::function<QStringList()> &faultsOf)
@@ -318,7 +384,7 @@ QStringList fewRowFaults(QWidget *screen, int rows)
 
 void expectColumnsWhole(QWidget *screen, bool scrollAcross)
 {
-    expectNoFaultOnAnyPage(screen, [=] { return shownColumnFaults(screen, scrollAcross); });
+    expectNoFaultOnAnyPage(screen, [=] { return columnFaults(screen, scrollAcross); });
 }
 
 void expectGridRowsShown(QWidget *screen, int rows)

@@ -9,9 +9,11 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <Qt>
 #include <functional>
 #include <vector>
 
+class QAbstractButton;
 class QTabWidget;
 class QWidget;
 class SpreadGrid;
@@ -30,8 +32,8 @@ void expectCentred(const QRect &frame, const QRect &area);
 // set then shows the page it showed at first.
 void forEachOtherPage(QWidget *screen, const std::function<void(QTabWidget *pages, int page)> &look);
 // Every other page of the screen's tab sets, one at a time, checked as the screen's own
-// controls are and pictured beside `file` ("<name>-<tab set>-<page>.png"); each set then shows
-// the page it showed at first.
+// controls are (on a real desktop, judged whole and readable too) and pictured beside `file`
+// ("<name>-<tab set>-<page>.png"); each set then shows the page it showed at first.
 void expectOtherPagesWhole(QWidget *screen, QWidget *frame, const QString &file);
 // Every column the screen's grids, tables and lists show lies whole in its view, none cut at
 // the right edge or scrolled out of view across, and the header text of each is whole: on the
@@ -39,10 +41,32 @@ void expectOtherPagesWhole(QWidget *screen, QWidget *frame, const QString &file)
 // developer columns), columns that begin past the right edge of a view that scrolls across to
 // them may lie there; those before them still show whole.
 void expectColumnsWhole(QWidget *screen, bool scrollAcross = false);
+// Each option and tick box the screen offers that, chosen, shows or hides some of its controls
+// (another panel, say): chosen as the clerk chooses it, the screen then given to `look`, and the
+// screen's options and ticks then set back as they were, by the clerk's clicks.
+void forEachChoiceShowingMore(QWidget *screen, const std::function<void(QAbstractButton *choice)> &look);
+// The screen in each state forEachChoiceShowingMore() brings, checked as the screen at load is
+// (on a real desktop, judged whole and readable too) and pictured beside `file`
+// ("<name>-<option>.png").
+void expectChoicesWhole(QWidget *screen, QWidget *frame, const QString &file);
 // Every grid of the screen, on each page of its tab sets, shows at least `rows` rows whole.
 void expectGridRowsShown(QWidget *screen, int rows);
-// Saves the frame's picture as `file` (its folder made).
+// Saves the frame's picture as `file` (its folder made); on a real desktop, the whole screen as
+// the clerk sees it, panel and window manager's frames included.
 void saveTourPicture(QWidget *frame, const QString &file);
+// A left click on the middle of the control, and a key to the focused control, as the clerk
+// gives them: through the X server on a real desktop, as QTest's events elsewhere.
+void tourClick(QWidget *control);
+void tourKey(QWidget *control, Qt::Key key);
+// On a real desktop, waits until the window manager has mapped and framed the window: the
+// program learns the size of its frame from it a moment after it shows.
+void awaitFramed(QWidget *window);
+// The real desktop the tests run on ("x11-1366x768-panel"), or empty on the offscreen platform.
+QString realDisplayName();
+// On a real desktop, the desktop's judges (tests/support/DesktopJudges.h) over all the program
+// shows: each fault of whole and readable fails the test, and with `settled` (the screen opened
+// and nothing in motion) each of mapped and focused too. Nothing off a real desktop.
+void expectDesktopJudged(bool settled);
 // The Tab key walks the screen's controls in reading order (rows left to right, top to bottom,
 // or columns top to bottom, left to right): going round, it goes back to a control wholly left
 // of it on its line, or wholly above it and not to its right, only once (from the last to the

@@ -1,6 +1,7 @@
 // Test entry point: the programs' application object on the offscreen platform, so screens can
 // be built and driven without a display, with the programs' font rule, and the prompt seam in
-// scripted mode for every test.
+// scripted mode for every test. With QVR_TEST_DISPLAY=x11 (scripts/real-display.sh sets it) the
+// tests run on the X server of DISPLAY instead, a real desktop with its window manager.
 #include "tests/support/ClerkReach.h"
 #include "tests/support/ForkedRuns.h"
 #include "tests/support/ProgramFolderTest.h"
@@ -18,7 +19,7 @@ int main(int argc, char **argv)
 {
     // Before anything starts a thread: a fault run forked from here begins as a fresh start.
     const bool forkedRun = serveForkedRunsIfAsked();
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_QPA_PLATFORM", qgetenv("QVR_TEST_DISPLAY") == "x11" ? "xcb" : "offscreen");
     setJapaneseTestLocale();
     GuardedApplication app(argc, argv);
     ClerkReach::recordIfAsked();

@@ -1,13 +1,15 @@
-// The screen tour of the adapter tool: each of its screens opened the way the operator opens
-// it (the notification area's menu, then the buttons of the screen before), against the fake
-// unit on 127.0.0.1, with the same checks as QVR-PC's tour (tests/support/TourCheck): the window
-// shows whole (no text cut short, no value in a list or grid drawn cut with "…"), centred on
-// the desktop (the tool has no main window), the focus is on one of its controls once it is
-// active, Tab walks it as it reads and reaches every button (tests/support/TabWalkCheck.h), a
-// way back works and opening it again gives the same place. Pictures go under the build folder as
-// "tour/qz-<screen>.png". Each screen is also closed from its title bar, with the adapters'
-// monitoring on: that takes the screen's way back (or is refused, and the way back follows), so
-// the tool is usable afterwards and registered for monitoring again.
+// The screen tour of the adapter tool: each of its screens opened the way the operator opens it
+// (the notification area's menu, then the buttons of the screen before), against the fake unit on
+// 127.0.0.1, with the same checks as QVR-PC's tour (tests/support/TourCheck): the window shows
+// whole (no text cut short, no value in a list or grid drawn cut with "…", in every state an
+// option or tick box that shows or hides controls brings too), centred on the desktop (the tool
+// has no main window), the focus is on one of its controls once it is active, Tab walks it as it
+// reads and reaches every button (tests/support/TabWalkCheck.h), a way back works and opening it
+// again gives the same place. Pictures go under the build folder as "tour/qz-<screen>.png"
+// ("tour/<desktop>/qz-<screen>.png" when the tour runs on a real desktop, tests/support/XHand.h,
+// where the desktop's judges look at each screen too). Each screen is also closed from its title
+// bar, with the adapters' monitoring on: that takes the screen's way back (or is refused, and the
+// way back follows), so the tool is usable afterwards and registered for monitoring again.
 //
 // Adding a screen: one row in gQzTourStops() with its object name, its form size in twips,
 // `open` (what the operator does, from the menu), the name of its way-back button and `leave`
@@ -82,7 +84,7 @@ void click(const char *screen, const char *button)
     ASSERT_TRUE(control) << button;
     // A screen that cancels the monitoring at its load is operable once that has ended.
     QTRY_VERIFY_WITH_TIMEOUT(control->isEnabled(), 5000);
-    QTest::mouseClick(control, Qt::LeftButton);
+    tourClick(control);
 }
 
 class QzTour : public QzSessionFixture, public ::testing::WithParamInterface<int> {
@@ -131,6 +133,7 @@ protected:
         m_visitor.visit([this] { return shownWindow(stop().screen); }, stop().modal, [this] { stop().open(*this); },
                         [&](QWidget *shown) {
             screen = shown;
+            awaitFramed(shown);
             atScreen(shown);
             auto *back = shown->findChild<QAbstractButton *>(QLatin1String(stop().back));
             ASSERT_TRUE(back) << stop().back;
@@ -138,7 +141,7 @@ protected:
             if (titleBarClose)
                 windowSystemClose(*shown);
             else
-                QTest::mouseClick(back, Qt::LeftButton);
+                tourClick(back);
         });
         QTRY_VERIFY_WITH_TIMEOUT(!screen || !screen->isVisible(), 5000);
         if (stop().leave)
@@ -162,6 +165,7 @@ TEST_P(QzTour, OpensWholeLeavesCleanAndReopensInPlace)
         expectCaptionsClear(screen);
         expectRuleFonts(screen);
         expectTabOrderReading(screen);
+        expectDesktopJudged(true);
         if (!gQz().gfDebugMode) // debug mode adds the developer's columns
             expectColumnsWhole(screen);
         // The window system activates a window as it opens; the offscreen platform waits to be
@@ -173,9 +177,13 @@ TEST_P(QzTour, OpensWholeLeavesCleanAndReopensInPlace)
         // (the border around it is the window system's).
         expectCentred(QRect(screen->pos(), screen->size()), desktop);
         expectInside(screen->frameGeometry(), desktop, true);   // one larger than the desktop: its corner on it
-        saveTourPicture(screen, QStringLiteral(QVR_TOUR_DIR "/qz-%1.png")
-                                    .arg(QLatin1String(stop().picture ? stop().picture : stop().screen)));
+        const QString real = realDisplayName();
+        const QString picture = QStringLiteral(QVR_TOUR_DIR "/%1qz-%2.png")
+                                    .arg(real.isEmpty() ? QString() : real + u'/',
+                                         QLatin1String(stop().picture ? stop().picture : stop().screen));
+        saveTourPicture(screen, picture);
         first = screen->frameGeometry();
+        expectChoicesWhole(screen, screen, picture);
         expectTabWalksEveryPage(screen);
     });
     QRect again;
@@ -255,8 +263,10 @@ const std::vector<QzTourStop> &gQzTourStops()
                  editor(t);
              },
          .picture = "frmSettingQZ-debug"},
+        // The list's detail button shows in debug mode only.
         {.screen = "frmSettingQVR", .form = {6795, 4260},
          .open = [editor](QzTour &t) {
+             gQz().gfDebugMode = true;
              editor(t);
              click("frmSettingQZ", "cmdDetail");
          },
