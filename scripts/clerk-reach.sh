@@ -23,9 +23,9 @@ summary() {
     awk -F'\t' '
         FNR == NR && $2 == "offer" && NF == 3 { screens[$1 FS $3] = 1; programs[$1] = 1 }
         FNR == NR && $2 == "offer" && NF == 4 { controls[$1 FS $3 FS $4] = 1; programs[$1] = 1 }
-        $2 == "screen" { shown[$1 FS $3] = 1 }
-        $2 == "press" { pressed[$1 FS $3 FS $4] = 1 }
-        $2 == "dialog" { asked[$1 FS $3] = 1 }
+        FNR != NR && $2 == "screen" { shown[$1 FS $3] = 1 }
+        FNR != NR && $2 == "press" { pressed[$1 FS $3 FS $4] = 1 }
+        FNR != NR && $2 == "dialog" { asked[$1 FS $3] = 1 }
         function sorted(list, n,   i, j, t) {
             for (i = 2; i <= n; ++i)
                 for (j = i; j > 1 && list[j - 1] > list[j]; --j) { t = list[j]; list[j] = list[j - 1]; list[j - 1] = t }

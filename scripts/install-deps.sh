@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
     g++ cmake ninja-build ccache
     qt6-base-dev qt6-multimedia-dev qt6-translations-l10n
-    libsqlite3-dev libgtest-dev libbenchmark-dev
+    libsqlite3-dev libgtest-dev libbenchmark-dev librapidcheck-dev
     clang libclang-rt-14-dev
     dpkg-dev file lintian
     fonts-ipafont fonts-noto-cjk locales

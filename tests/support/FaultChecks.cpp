@@ -2,6 +2,8 @@
 
 #include "core/frmMsgBox.h"
 #include "platform/Database.h"
+#include "tests/support/TestWait.h"
+#include "tests/support/UnstarvedClock.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -16,6 +18,7 @@
 #include <QMdiSubWindow>
 #include <QRegularExpression>
 #include <algorithm>
+#include <sqlite3.h>
 
 namespace {
 
@@ -163,6 +166,33 @@ QString unusableFrontDuringRun()
     if (!modal || !modal->isVisible())
         return unusableFront();
     return unusable(modal);
+}
+
+QString unusableAfterSettling(const std::function<QString()> &check, const std::function<bool()> &atWork, int longestMs)
+{
+    QString front;
+    UnstarvedClock clock;
+    clock.start();
+    (void)testWaitFor(
+        [&] {
+            if (atWork && atWork())
+                clock.start();
+            return (front = check()).isEmpty() || clock.elapsed() > kUsableWithinMs;
+        },
+        longestMs);
+    return front;
+}
+
+bool inTheStoragesWords(const QString &boxText)
+{
+    static const QStringList words = [] {
+        QStringList texts;
+        for (int code : {SQLITE_FULL, SQLITE_BUSY, SQLITE_READONLY, SQLITE_IOERR, SQLITE_NOTADB, SQLITE_CORRUPT})
+            texts << QString::fromUtf8(sqlite3_errstr(code));
+        return texts;
+    }();
+    return !boxText.startsWith(QStringLiteral("重大なエラー"))
+           && std::any_of(words.begin(), words.end(), [&](const QString &text) { return boxText.contains(text); });
 }
 
 FolderSnapshot snapshotFolder(const QString &folder, const QStringList &allowed)

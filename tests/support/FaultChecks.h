@@ -5,6 +5,7 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // How soon after an input, a box's answer or the flow's end the clerk can use the window in front.
 constexpr int kUsableWithinMs = 1000;
@@ -15,6 +16,15 @@ QString unusableFront();
 // The same while a flow runs: a modal window shown in front (the next box, a progress or
 // connecting dialog) is what the clerk faces, so it alone is judged.
 QString unusableFrontDuringRun();
+// What `check` still finds once the program has had kUsableWithinMs of the processor's time
+// to settle, and more while `atWork` says it waits on something outside (the unit answering),
+// up to `longestMs`; empty as soon as it finds nothing.
+QString unusableAfterSettling(const std::function<QString()> &check, const std::function<bool()> &atWork = {},
+                              int longestMs = 10 * kUsableWithinMs);
+
+// Whether a box's text tells a storage fault in the database's own words (English, no file
+// named) rather than by its cause. The fatal report gives the error's own text by design.
+bool inTheStoragesWords(const QString &boxText);
 
 // The program folder's contents: one entry per file (its digest), a database one per table (its
 // rows' digest), keyed by the path in the folder ("QVR-PC.dat#tblHoliday"); files or tables

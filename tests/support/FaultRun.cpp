@@ -34,7 +34,6 @@
 #include <gtest/gtest-spi.h>
 #include <iostream>
 #include <optional>
-#include <sqlite3.h>
 
 namespace {
 
@@ -383,12 +382,7 @@ void performRun(const FaultFlow &flow, const FaultPlan &plan, const QString &log
         // A link cut under the flow's last box may be told as the program settles after it, as
         // the clerk is then told within a second; it is not the clerk's next input's to meet.
         (void)testWaitFor([&] { return !steps.linkEndOwed(); }, kUsableWithinMs);
-        QString front;
-        UnstarvedClock clock;
-        clock.start();
-        (void)testWaitFor([&] { return (front = unusableFront()).isEmpty() || clock.elapsed() > kUsableWithinMs; },
-                              10 * kUsableWithinMs);
-        if (!front.isEmpty())
+        if (const QString front = unusableAfterSettling(unusableFront); !front.isEmpty())
             log.write(QStringLiteral("fail"), {QStringLiteral("c"), front});
 
         const FolderSnapshot after = snapshotFolders(folders, flow.allowedFiles);
@@ -753,18 +747,9 @@ QStringList otherCausesTold(const QList<QStringList> &log, QString fault, const 
 // rather than by its cause: the clerk is told something but not what to do about it.
 QStringList boxesInTheStoragesWords(const QList<QStringList> &log)
 {
-    static const QStringList words = [] {
-        QStringList texts;
-        for (int code : {SQLITE_FULL, SQLITE_BUSY, SQLITE_READONLY, SQLITE_IOERR, SQLITE_NOTADB, SQLITE_CORRUPT})
-            texts << QString::fromUtf8(sqlite3_errstr(code));
-        return texts;
-    }();
-    // The fatal report gives the error's number and text by design, and its end is a's to judge.
-    const QString fatalReport = QStringLiteral("重大なエラー");
     QStringList boxes;
     for (const QStringList &line : log)
-        if (line.value(0) == QLatin1String("prompt") && !line.value(3).startsWith(fatalReport)
-            && std::any_of(words.begin(), words.end(), [&](const QString &text) { return line.value(3).contains(text); }))
+        if (line.value(0) == QLatin1String("prompt") && inTheStoragesWords(line.value(3)))
             boxes << QStringLiteral("told in the storage's own words: ") + promptLine(line);
     return boxes;
 }
