@@ -216,6 +216,22 @@ public:
         return found;
     }
     static void back(const char *screen) { click(screen, "cmdBack"); }
+    // What the operator does inside a modal screen once it shows: the click that opens it may
+    // come through the window system after the events already waiting.
+    static void whenShown(const char *screen, const std::function<void()> &then)
+    {
+        auto *poll = new QTimer;
+        poll->setInterval(5);
+        QObject::connect(poll, &QTimer::timeout, [poll, screen, then] {
+            const QWidget *shownScreen = findShown(QLatin1String(screen));
+            if (!shownScreen || !shownScreen->isEnabled())
+                return;
+            poll->deleteLater();
+            poll->stop();
+            then();
+        });
+        poll->start();
+    }
     static void answerNext(int button) { PromptSeam::queueAnswer(button); }
     static void answerNext(const QString &file) { PromptSeam::queueAnswer(file); }
     // The next prompt of the program's own (a dialog run through the prompt seam) is the screen.
@@ -495,7 +511,7 @@ const std::vector<TourStop> &gTourStops()
              gState().gfDebugMode = true;   // the print dialog's preview button shows in debug mode only
              t.menuButton(0);
              // Inside the print dialog: its preview, and back from the dialog once it closes.
-             QTimer::singleShot(0, [] {
+             Tour::whenShown("frmSetPrinter", [] {
                  Tour::answerNext(mbrYes);   // nothing is registered yet: print anyway
                  Tour::click("frmSetPrinter", "cmdPreview");
                  Tour::back("frmSetPrinter");
@@ -517,7 +533,7 @@ const std::vector<TourStop> &gTourStops()
              dayPatterns(t);
              // Inside the print dialog: the content pages' target, its "参照", and back from the
              // dialog once the list closes.
-             QTimer::singleShot(0, [] {
+             Tour::whenShown("frmSetPrinter", [] {
                  Tour::click("frmSetPrinter", "optObject_1");
                  Tour::click("frmSetPrinter", "cmdDayPattern");
                  Tour::back("frmSetPrinter");

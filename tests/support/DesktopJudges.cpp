@@ -89,6 +89,16 @@ QString rectText(const QRect &r)
 
 QRect globalRect(const QWidget *w) { return {w->mapToGlobal(QPoint(0, 0)), w->size()}; }
 
+// Content larger than what holds it (a printed page in its preview) scrolls there by design, as
+// do the controls on it.
+bool scrolled(const QWidget *w)
+{
+    for (; w->parentWidget() && !w->isWindow(); w = w->parentWidget())
+        if (w->width() > w->parentWidget()->width() || w->height() > w->parentWidget()->height())
+            return true;
+    return false;
+}
+
 // The first control holding `w` that cuts it, or null.
 const QWidget *cutter(const QWidget *w)
 {
@@ -106,7 +116,9 @@ QStringList wholeFaultsOf(QWidget *window, const QRect &area)
         faults << QStringLiteral("%1: its frame (%2) runs out of the work area (%3)")
                       .arg(windowOf(window), rectText(window->frameGeometry()), rectText(area));
     for (const auto &[control, name] : shownControls(window)) {
-        if (!control->isVisible() || !control->isEnabled())
+        // A bare container shows nothing of its own: its controls are judged.
+        if (!control->isVisible() || !control->isEnabled() || control->metaObject() == &QWidget::staticMetaObject
+            || scrolled(control))
             continue;
         const QRect place = globalRect(control);
         if (const QWidget *holder = cutter(control))

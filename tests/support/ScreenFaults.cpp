@@ -222,7 +222,7 @@ QList<std::pair<QWidget *, QString>> shownControls(QWidget *screen)
 {
     QList<std::pair<QWidget *, QString>> shown;
     for (QWidget *w : screen->findChildren<QWidget *>())
-        if (w->isVisibleTo(screen) && !w->isWindow() && !insideCompound(w, screen))
+        if (w->isVisibleTo(screen) && w->window() == screen->window() && !insideCompound(w, screen))
             shown.append({w, w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName()});
     return shown;
 }

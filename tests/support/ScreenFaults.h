@@ -22,5 +22,6 @@ QStringList captionFaults(QWidget *screen);
 // them are no fault.
 QStringList columnFaults(QWidget *screen, bool scrollAcross);
 // The controls a person sees on the screen, each by its name (its class when it has none); the
-// parts of a compound control are its own.
+// parts of a compound control are its own, and a window of its own (a dialog it owns) is not the
+// screen's.
 QList<std::pair<QWidget *, QString>> shownControls(QWidget *screen);

@@ -58,8 +58,9 @@ void saveTourPicture(QWidget *frame, const QString &file);
 // gives them: through the X server on a real desktop, as QTest's events elsewhere.
 void tourClick(QWidget *control);
 void tourKey(QWidget *control, Qt::Key key);
-// On a real desktop, waits until the window manager has mapped and framed the window: the
-// program learns the size of its frame from it a moment after it shows.
+// On a real desktop, waits until the window manager has mapped and framed the window (for a
+// second at most: it frames no tool window): the program learns the size of its frame from it a
+// moment after it shows.
 void awaitFramed(QWidget *window);
 // The real desktop the tests run on ("x11-1366x768-panel"), or empty on the offscreen platform.
 QString realDisplayName();
