@@ -382,6 +382,10 @@ void performRun(const FaultFlow &flow, const FaultPlan &plan, const QString &log
         // A link cut under the flow's last box may be told as the program settles after it, as
         // the clerk is then told within a second; it is not the clerk's next input's to meet.
         (void)testWaitFor([&] { return !steps.linkEndOwed(); }, kUsableWithinMs);
+        // The second press of the flow's last click comes within the double-click interval: it
+        // lands on what the run left at that point (a screen closed, nothing of the program's
+        // there), never on a screen the run again opens at the same place.
+        (void)testWaitFor([&] { return !steps.pressOwed(); }, kUsableWithinMs);
         if (const QString front = unusableAfterSettling(unusableFront); !front.isEmpty())
             log.write(QStringLiteral("fail"), {QStringLiteral("c"), front});
 

@@ -50,6 +50,8 @@ public:
     bool fired() const { return m_fired; }
     // The link was cut under a box of an open session, and its end is yet to be told.
     bool linkEndOwed() const { return m_linkCut && !m_linkEndTold; }
+    // A press given again that the event loop has yet to deliver.
+    bool pressOwed() const { return m_repeat.pending(); }
     // The watched folders as they stood when the fault fired: what the writes before it committed.
     const FolderSnapshot &atFault() const { return m_atFault; }
     // The fake unit as it stood when the fault fired.
