@@ -7,8 +7,8 @@ scripts/install-deps.sh
 scripts/build.sh build
 # The fault matrix's slice is drawn from the commit under test, so that
 # successive commits meet different steps; a failure prints the seed that draws it again.
-if [[ -z ${QVR_FAULT_SEED:-} ]] && commit=$(git rev-parse --short=8 HEAD 2>/dev/null); then
-    export QVR_FAULT_SEED=$((16#$commit))
+if [[ -z ${QVR_FAULT_SEED:-} ]] && commit=$(git rev-parse HEAD 2>/dev/null); then
+    export QVR_FAULT_SEED=$((16#${commit:0:8}))
 fi
 echo "seed of the fault slice: ${QVR_FAULT_SEED:-fixed}"
 ctest --test-dir build -j"$(nproc)" --output-on-failure --timeout 300
