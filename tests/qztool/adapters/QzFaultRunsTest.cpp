@@ -351,6 +351,17 @@ protected:
             QTest::mouseClick(monitor->cmdBack, Qt::LeftButton);
         }
     }
+    // The option dialog from the tray menu, once its `ready` button takes a press.
+    static void openOptionDialog(QPushButton *frmSetOption::*ready, QPointer<frmSetOption> &dialog)
+    {
+        dismissMonitor();
+        QPointer<frmMain> window = frmMain::loaded();
+        ASSERT_TRUE(window);
+        pickFromTray(window->mnuSettingOption, frmSetOption::loaded());
+        dialog = frmSetOption::loaded();
+        ASSERT_TRUE(dialog);
+        QTRY_VERIFY_WITH_TIMEOUT(dialog && dialog->isEnabled() && (dialog->*ready)->isEnabled(), 5000);
+    }
     // The registration standing again, the tray menu usable. It takes the unit's answers and the
     // tool's own pauses between them: a machine running many runs at once may take seconds more.
     static void waitRegistered()
@@ -365,13 +376,8 @@ class OptionWhileRegisteredFlow : public MonitoringFlow {
 public:
     void run()
     {
-        dismissMonitor();
-        QPointer<frmMain> window = frmMain::loaded();
-        ASSERT_TRUE(window);
-        pickFromTray(window->mnuSettingOption, frmSetOption::loaded());
-        QPointer<frmSetOption> dialog = frmSetOption::loaded();
-        ASSERT_TRUE(dialog);
-        QTRY_VERIFY_WITH_TIMEOUT(dialog && dialog->isEnabled() && dialog->cmdEntry->isEnabled(), 5000);
+        QPointer<frmSetOption> dialog;
+        ASSERT_NO_FATAL_FAILURE(openOptionDialog(&frmSetOption::cmdEntry, dialog));
         if (!dialog->chkMonitorPort->isChecked())
             dialog->chkMonitorPort->click();
         dialog->txtMonitorPort->setText(QString::number(freeUdpPort()));
@@ -387,13 +393,8 @@ class OptionConnectTestFlow : public MonitoringFlow {
 public:
     void run()
     {
-        dismissMonitor();
-        QPointer<frmMain> window = frmMain::loaded();
-        ASSERT_TRUE(window);
-        pickFromTray(window->mnuSettingOption, frmSetOption::loaded());
-        QPointer<frmSetOption> dialog = frmSetOption::loaded();
-        ASSERT_TRUE(dialog);
-        QTRY_VERIFY_WITH_TIMEOUT(dialog && dialog->isEnabled() && dialog->cmdConnect->isEnabled(), 5000);
+        QPointer<frmSetOption> dialog;
+        ASSERT_NO_FATAL_FAILURE(openOptionDialog(&frmSetOption::cmdConnect, dialog));
         PromptSeam::queueAnswer(mbrOk); // the test's result
         QTest::mouseClick(dialog->cmdConnect, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!dialog || (dialog->isEnabled() && dialog->cmdBack->isEnabled() && !hubLoaded()), 5000);
